@@ -1,0 +1,48 @@
+// Whole-file reading and writing, atomic replacement, and path helpers. Paths are UTF-8 strings
+// with "/" separators; code above this layer joins paths only through JoinPath.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvart::platform {
+
+// Reads the whole file. nullopt when it cannot be opened or read; `error` gets a message that
+// names the path.
+std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
+
+// Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
+// `path`. On any failure the temporary file is removed, the old file is left as it was and false
+// is returned with a message in `error`.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                     std::string* error = nullptr);
+
+bool FileExists(const std::string& path);    // a regular file (or a link to one)
+bool FolderExists(const std::string& path);  // a directory
+bool CreateFolders(const std::string& path, std::string* error = nullptr);
+// Copies a file (atomically at the destination); overwrites an existing destination.
+bool CopyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// Deletes a file; true when it is gone afterwards (also when it never existed).
+bool DeleteFile(const std::string& path, std::string* error = nullptr);
+// Modification time in seconds since the epoch; nullopt when the file does not exist.
+std::optional<std::int64_t> ModificationTime(const std::string& path);
+
+// Joins with exactly one "/" between the parts; an empty part is skipped; an absolute second
+// part still joins (it is not an override).
+std::string JoinPath(std::string_view a, std::string_view b);
+template <typename... Rest>
+std::string JoinPath(std::string_view a, std::string_view b, Rest... rest) {
+  return JoinPath(JoinPath(a, b), rest...);
+}
+std::string FileName(std::string_view path);       // "dir/a.b.zrw" -> "a.b.zrw"
+std::string FolderOf(std::string_view path);       // "dir/a.zrw" -> "dir", "a.zrw" -> ""
+std::string Extension(std::string_view path);      // "a.B.zrw" -> "zrw", "a" -> ""
+std::string ReplaceExtension(std::string_view path, std::string_view ext);  // ext without "."
+
+std::string HomeFolder();     // $HOME, else the password entry, else "/"
+std::string DesktopFolder();  // XDG desktop folder, else HomeFolder()/Desktop
+std::string TempFolder();     // $TMPDIR, else /tmp
+
+}  // namespace zelvart::platform

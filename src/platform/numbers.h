@@ -1,0 +1,35 @@
+// Numbers as text: the one formatter for doubles, numeric tests, a leading-number parse and
+// the rounding helpers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvart::platform {
+
+// Formats a double with at most 15 significant digits, no trailing zeros and no trailing ".";
+// -0 prints "0"; magnitudes from 1e-5 up to below 1e15 never use an exponent; outside that range
+// the form is "1.5E+20" / "1E-07". NaN prints "NaN", infinities "Inf" / "-Inf".
+std::string FormatNumber(double value);
+std::string FormatInt(std::int64_t value);
+
+// True when the whole text (after trimming ASCII blanks) is a decimal number: optional sign,
+// digits with an optional ".", optional exponent "E"/"e" with optional sign and digits.
+// "", "+", ".", "1e", "1,5" and "0x10" are not numeric.
+bool IsNumericText(std::string_view s);
+
+// Leading-number parse: skips leading blanks, reads the longest numeric prefix (sign, digits,
+// ".", exponent) and ignores the rest; "" or no digits gives 0. "12abc" -> 12, " -3.5e2x" -> -350.
+double Val(std::string_view s);
+
+// Parses the whole text (after trimming ASCII blanks) as a double; nullopt when it is not
+// numeric (see IsNumericText) or out of range. Locale-independent.
+std::optional<double> ParseDouble(std::string_view s);
+std::optional<std::int64_t> ParseInt(std::string_view s);
+
+// Rounds half to even to a whole number ("nearest whole").
+double RoundHalfEven(double value);
+
+}  // namespace zelvart::platform

@@ -1,0 +1,98 @@
+// Text primitives: CP932 <-> UTF-8 at file edges, character helpers by code point,
+// half-width <-> full-width conversion and display width.
+//
+// Strings are UTF-8 std::string everywhere inside the program. Positions and lengths in the
+// character helpers count Unicode code points, 1-based where the classic string functions were
+// (Left/Mid/Right/InStr), so code ported from them reads the same.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvart::platform {
+
+// ---- CP932 ------------------------------------------------------------------------------------
+
+struct DecodeResult {
+  std::string text;         // UTF-8
+  std::size_t invalid = 0;  // bytes (or byte pairs) that became U+FFFD
+};
+
+struct EncodeResult {
+  std::string bytes;             // CP932
+  std::size_t unmappable = 0;    // characters written as "?"
+};
+
+// Decodes CP932 bytes to UTF-8. An invalid byte or pair becomes U+FFFD and is counted; decoding
+// never stops early.
+DecodeResult DecodeCp932(std::string_view bytes);
+
+// Encodes UTF-8 to CP932. A character without a CP932 form (or an invalid UTF-8 sequence) is
+// written as "?" and counted.
+EncodeResult EncodeCp932(std::string_view utf8);
+
+// True when the UTF-8 text has a CP932 form for every character.
+bool IsCp932Encodable(std::string_view utf8);
+
+// Reading a line-oriented file of the system: a UTF-8 BOM is removed and the rest taken as UTF-8
+// when it is valid UTF-8 after the BOM; otherwise the bytes are CP932. Lines end at CR LF, LF or
+// a lone CR; a final line without terminator is kept; a final empty line is not produced.
+struct TextLines {
+  std::vector<std::string> lines;
+  std::size_t invalid = 0;  // decoding replacements, see DecodeCp932
+};
+TextLines SplitFileLines(std::string_view bytes);
+
+// Joins lines with CR LF after each line and encodes them as CP932 (the system's file form).
+EncodeResult JoinFileLines(const std::vector<std::string>& lines);
+
+// ---- characters (code points) -----------------------------------------------------------------
+
+// Decodes UTF-8 to code points; an invalid sequence yields U+FFFD per offending byte.
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view cps);
+void AppendUtf8(std::string& out, char32_t cp);
+
+std::size_t Len(std::string_view s);                              // code points
+std::string Left(std::string_view s, std::size_t n);              // first n code points
+std::string Right(std::string_view s, std::size_t n);             // last n code points
+// Mid(s, start) / Mid(s, start, n): start is 1-based; start past the end gives "".
+std::string Mid(std::string_view s, std::size_t start);
+std::string Mid(std::string_view s, std::size_t start, std::size_t n);
+// InStr: 1-based position of the first occurrence of `what` at or after code point `start`
+// (1-based); 0 when not found. An empty `what` returns `start` when start <= Len(s) + 1.
+std::size_t InStr(std::string_view s, std::string_view what, std::size_t start = 1);
+// Replaces every non-overlapping occurrence, left to right. An empty `what` leaves s unchanged.
+std::string Replace(std::string_view s, std::string_view what, std::string_view with);
+std::string Trim(std::string_view s);   // ASCII blanks (space, tab) at both ends
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+std::string UCase(std::string_view s);  // ASCII letters only
+std::string LCase(std::string_view s);
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+// Splits at every occurrence of the delimiter: "a,,b" -> {"a", "", "b"}, "" -> {""},
+// "a," -> {"a", ""}. An empty delimiter returns {s}.
+std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
+std::string Join(const std::vector<std::string>& items, std::string_view delimiter);
+
+// ---- width ------------------------------------------------------------------------------------
+
+// Full width: ASCII 0x21-0x7E -> U+FF01-FF5E, blank -> U+3000, half-width katakana -> full-width
+// katakana with a following voiced / semi-voiced mark combined (ｶﾞ -> ガ, ﾊﾟ -> パ, ｳﾞ -> ヴ).
+std::string ToFullWidth(std::string_view s);
+// Half width: the reverse; combined voiced katakana split into base + mark (ガ -> ｶﾞ).
+// Characters without a half-width form are left as they are.
+std::string ToHalfWidth(std::string_view s);
+// Width-insensitive equality: both sides converted to full width.
+bool EqualsWidthInsensitive(std::string_view a, std::string_view b);
+
+// Display width of one code point: its CP932 byte count (1 for ASCII and half-width katakana,
+// 2 for other CP932 characters); a character outside CP932 counts 2, a control character 1.
+int CharDisplayWidth(char32_t cp);
+// Sum of CharDisplayWidth over the text.
+std::size_t DisplayWidth(std::string_view s);
+
+}  // namespace zelvart::platform
