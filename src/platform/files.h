@@ -16,8 +16,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
 // `path`. On any failure the temporary file is removed, the old file is left as it was and false
 // is returned with a message in `error`.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
@@ -36,9 +35,9 @@ template <typename... Rest>
 std::string JoinPath(std::string_view a, std::string_view b, Rest... rest) {
   return JoinPath(JoinPath(a, b), rest...);
 }
-std::string FileName(std::string_view path);       // "dir/a.b.zrw" -> "a.b.zrw"
-std::string FolderOf(std::string_view path);       // "dir/a.zrw" -> "dir", "a.zrw" -> ""
-std::string Extension(std::string_view path);      // "a.B.zrw" -> "zrw", "a" -> ""
+std::string FileName(std::string_view path);   // "dir/a.b.zrw" -> "a.b.zrw"
+std::string FolderOf(std::string_view path);   // "dir/a.zrw" -> "dir", "a.zrw" -> ""
+std::string Extension(std::string_view path);  // "a.B.zrw" -> "zrw", "a" -> ""
 std::string ReplaceExtension(std::string_view path, std::string_view ext);  // ext without "."
 
 std::string HomeFolder();     // $HOME, else the password entry, else "/"

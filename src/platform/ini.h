@@ -11,6 +11,15 @@
 // of the file, creating the file if needed. Every other line, comment and blank line is kept.
 // The file is rewritten atomically (temporary file + rename), so a failed write leaves the old
 // file intact.
+//
+// Defined results for unusual input:
+// - Values are returned whole, however long (10 000 characters and more).
+// - Duplicate keys in a section: the first one is read and the first one is replaced.
+// - A line "[name" without "]" is not a section header; a line whose key part is empty
+//   ("=value") is not a key line.
+// - Invalid CP932 bytes read as U+FFFD; the lines holding them are written back unchanged.
+// - An unreadable file (a folder, no permission) reads as "" and a write to it returns false;
+//   a read-only file (no write permission bits) is never replaced: the write returns false.
 #pragma once
 
 #include <string>
@@ -36,12 +45,26 @@ class IniFile {
   static bool Load(const std::string& path, IniFile* out, std::string* error = nullptr);
 
   std::string Get(std::string_view section, std::string_view key) const;
-  void Set(std::string_view section, std::string_view key, std::string_view value);
-  std::string Serialize() const;  // CP932 bytes with CR LF
+  // Sets a key (see "Writing" above). Returns false and changes nothing when the section is
+  // empty or holds "]" or a line break, the key is empty or holds "=" or a line break, the value
+  // holds a line break, or (in a CP932 file) a text has no CP932 form; `error` gets a message.
+  // A value with leading or trailing blanks, or one enclosed in double quotes, is written inside
+  // double quotes so that it reads back unchanged.
+  bool Set(std::string_view section, std::string_view key, std::string_view value,
+           std::string* error = nullptr);
+  // The file's bytes with CR LF: CP932, or UTF-8 with its BOM when it was read that way. Lines
+  // that were not changed are written back byte for byte (invalid CP932 bytes included).
+  std::string Serialize() const;
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
-  std::vector<std::string> lines_;  // UTF-8, without terminators
+  struct Line {
+    std::string text;  // UTF-8, without terminator
+    std::string raw;   // the bytes as read (CP932 files), kept while the line is unchanged
+    bool has_raw = false;
+  };
+  std::vector<Line> lines_;
+  bool utf8_ = false;  // read from a UTF-8 file with a BOM; saved the same way
 };
 
 }  // namespace zelvart::platform

@@ -21,8 +21,8 @@ struct DecodeResult {
 };
 
 struct EncodeResult {
-  std::string bytes;             // CP932
-  std::size_t unmappable = 0;    // characters written as "?"
+  std::string bytes;           // CP932
+  std::size_t unmappable = 0;  // characters written as "?"
 };
 
 // Decodes CP932 bytes to UTF-8. An invalid byte or pair becomes U+FFFD and is counted; decoding
@@ -50,14 +50,17 @@ EncodeResult JoinFileLines(const std::vector<std::string>& lines);
 
 // ---- characters (code points) -----------------------------------------------------------------
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or truncation).
+bool IsValidUtf8(std::string_view s);
+
 // Decodes UTF-8 to code points; an invalid sequence yields U+FFFD per offending byte.
 std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view cps);
 void AppendUtf8(std::string& out, char32_t cp);
 
-std::size_t Len(std::string_view s);                              // code points
-std::string Left(std::string_view s, std::size_t n);              // first n code points
-std::string Right(std::string_view s, std::size_t n);             // last n code points
+std::size_t Len(std::string_view s);                   // code points
+std::string Left(std::string_view s, std::size_t n);   // first n code points
+std::string Right(std::string_view s, std::size_t n);  // last n code points
 // Mid(s, start) / Mid(s, start, n): start is 1-based; start past the end gives "".
 std::string Mid(std::string_view s, std::size_t start);
 std::string Mid(std::string_view s, std::size_t start, std::size_t n);
@@ -66,7 +69,7 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t n);
 std::size_t InStr(std::string_view s, std::string_view what, std::size_t start = 1);
 // Replaces every non-overlapping occurrence, left to right. An empty `what` leaves s unchanged.
 std::string Replace(std::string_view s, std::string_view what, std::string_view with);
-std::string Trim(std::string_view s);   // ASCII blanks (space, tab) at both ends
+std::string Trim(std::string_view s);  // ASCII blanks (space, tab) at both ends
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII letters only

@@ -1,0 +1,285 @@
+// Whole-file I/O over POSIX calls, atomic replacement through a temporary file, path helpers.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace zelvart::platform {
+namespace {
+
+void SetError(std::string* error, const std::string& message) {
+  if (error) *error = message;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open \"" + path + "\": " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    SetError(error, "cannot read \"" + path + "\": it is a folder");
+    return std::nullopt;
+  }
+  std::string data;
+  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof(buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      SetError(error, "cannot read \"" + path + "\": " + ErrnoText(err));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  if (path.empty()) {
+    SetError(error, "cannot write a file without a name");
+    return false;
+  }
+  // Write through a symbolic link to the file it names, so the link stays.
+  std::string target = path;
+  {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+      auto resolved = std::filesystem::weakly_canonical(path, ec);
+      if (!ec) target = resolved.string();
+    }
+  }
+  struct stat st {};
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  mode_t mode = 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) {
+      SetError(error, "cannot write \"" + path + "\": it is a folder");
+      return false;
+    }
+    // A read-only file stays as it is, also for a user whom the permissions would not stop.
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      SetError(error, "cannot write \"" + path + "\": the file is read-only");
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string folder = FolderOf(target);
+  std::string tmpl =
+      JoinPath(folder.empty() ? std::string(".") : folder, "." + FileName(target) + ".tmp-XXXXXX");
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(errno));
+    return false;
+  }
+  std::string tmp(name.data());
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    return false;
+  };
+  if (!WriteAll(fd, bytes)) return fail(errno);
+  if (::fchmod(fd, mode) != 0) return fail(errno);
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    return false;
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    return false;
+  }
+  // Make the rename itself durable; a failure here does not undo the write.
+  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolders(const std::string& path, std::string* error) {
+  if (FolderExists(path)) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (FolderExists(path)) return true;
+  SetError(error, "cannot create the folder \"" + path + "\"" +
+                      (ec ? ": " + ec.message() : std::string()));
+  return false;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
+  std::optional<std::string> data = ReadFile(from, error);
+  if (!data) return false;
+  return WriteFileAtomic(to, *data, error);
+}
+
+bool DeleteFile(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    SetError(error, "cannot delete \"" + path + "\": " + ErrnoText(errno));
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    SetError(error, "cannot delete \"" + path + "\": it is a folder");
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    SetError(error, "cannot delete \"" + path + "\": " + ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::int64_t> ModificationTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  std::string_view head = a;
+  while (!head.empty() && head.back() == '/') head.remove_suffix(1);
+  while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+  std::string out(head);
+  out.push_back('/');
+  out.append(b);
+  return out;
+}
+
+std::string FileName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string FolderOf(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return "";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string Extension(std::string_view path) {
+  std::string name = FileName(path);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return "";
+  return name.substr(dot + 1);
+}
+
+std::string ReplaceExtension(std::string_view path, std::string_view ext) {
+  std::string name = FileName(path);
+  std::size_t dot = name.rfind('.');
+  std::size_t cut = path.size();
+  if (dot != std::string::npos && dot != 0) cut = path.size() - (name.size() - dot);
+  std::string out(path.substr(0, cut));
+  if (!ext.empty()) {
+    out.push_back('.');
+    out.append(ext);
+  }
+  return out;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    return pw->pw_dir;
+  }
+  return "/";
+}
+
+std::string DesktopFolder() {
+  std::string home = HomeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs = JoinPath((config && *config) ? std::string(config) : JoinPath(home, ".config"),
+                              "user-dirs.dirs");
+  if (std::optional<std::string> text = ReadFile(dirs)) {
+    std::size_t pos = 0;
+    while (pos < text->size()) {
+      std::size_t end = text->find('\n', pos);
+      if (end == std::string::npos) end = text->size();
+      std::string_view line(text->data() + pos, end - pos);
+      pos = end + 1;
+      constexpr std::string_view kKey = "XDG_DESKTOP_DIR=";
+      if (line.substr(0, kKey.size()) != kKey) continue;
+      std::string_view value = line.substr(kKey.size());
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+      }
+      std::string folder;
+      if (value.substr(0, 5) == "$HOME") {
+        folder = home + std::string(value.substr(5));
+      } else {
+        folder = std::string(value);
+      }
+      if (!folder.empty() && folder.front() == '/') return folder;
+    }
+  }
+  return JoinPath(home, "Desktop");
+}
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp) return tmp;
+  return "/tmp";
+}
+
+}  // namespace zelvart::platform

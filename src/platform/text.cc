@@ -1,0 +1,611 @@
+// CP932 conversion through lookup tables built once from iconv, and the code-point helpers.
+#include "platform/text.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace zelvart::platform {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+constexpr char32_t kLeadByte = 0xFFFFFFFE;
+constexpr std::uint16_t kUnmappable = 0xFFFF;
+
+// Lookup tables for CP932, filled once from glibc's converter. Decoding covers every single byte
+// and every lead/trail pair; encoding covers the Basic Multilingual Plane (CP932 has nothing
+// beyond it).
+struct Cp932Tables {
+  std::array<char32_t, 256> single{};
+  std::vector<char32_t> pair;         // index (lead << 8) | trail; kInvalid when not a character
+  std::vector<std::uint16_t> encode;  // index code point; kUnmappable when there is no form
+
+  Cp932Tables() : pair(0x10000, kInvalid), encode(0x10000, kUnmappable) {
+    iconv_t dec = iconv_open("UTF-32LE", "CP932");
+    iconv_t enc = iconv_open("CP932", "UTF-32LE");
+    if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1)) {
+      // Without the converter only ASCII is known; everything else decodes as U+FFFD.
+      for (int b = 0; b < 256; ++b) single[b] = b < 0x80 ? static_cast<char32_t>(b) : kInvalid;
+      for (int c = 0; c < 0x80; ++c) encode[c] = static_cast<std::uint16_t>(c);
+      if (dec != reinterpret_cast<iconv_t>(-1)) iconv_close(dec);
+      if (enc != reinterpret_cast<iconv_t>(-1)) iconv_close(enc);
+      return;
+    }
+    for (int b = 0; b < 256; ++b) {
+      unsigned char in[1] = {static_cast<unsigned char>(b)};
+      int status = 0;
+      char32_t cp = DecodeOne(dec, in, 1, &status);
+      if (status == 0) {
+        single[b] = cp;
+      } else if (status == EINVAL) {
+        single[b] = kLeadByte;
+      } else {
+        single[b] = kInvalid;
+      }
+    }
+    for (int lead = 0; lead < 256; ++lead) {
+      if (single[lead] != kLeadByte) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+        int status = 0;
+        char32_t cp = DecodeOne(dec, in, 2, &status);
+        if (status == 0) pair[(lead << 8) | trail] = cp;
+      }
+    }
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8), 0,
+                             0};
+      char out[4];
+      char* inp = reinterpret_cast<char*>(in);
+      char* outp = out;
+      std::size_t inleft = 4, outleft = sizeof(out);
+      iconv(enc, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(enc, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1)) continue;
+      std::size_t n = sizeof(out) - outleft;
+      if (n == 1) {
+        encode[cp] = static_cast<unsigned char>(out[0]);
+      } else if (n == 2) {
+        encode[cp] = static_cast<std::uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
+                                                static_cast<unsigned char>(out[1]));
+      }
+    }
+    iconv_close(dec);
+    iconv_close(enc);
+  }
+
+  // Converts one complete character; status 0 on success, EINVAL for an incomplete sequence,
+  // EILSEQ (or any other errno) for an invalid one.
+  static char32_t DecodeOne(iconv_t cd, unsigned char* in, std::size_t len, int* status) {
+    unsigned char out[8];
+    char* inp = reinterpret_cast<char*>(in);
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inleft = len, outleft = sizeof(out);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1)) {
+      *status = errno;
+      return kInvalid;
+    }
+    if (inleft != 0 || sizeof(out) - outleft != 4) {
+      *status = EILSEQ;
+      return kInvalid;
+    }
+    *status = 0;
+    return static_cast<char32_t>(out[0]) | (static_cast<char32_t>(out[1]) << 8) |
+           (static_cast<char32_t>(out[2]) << 16) | (static_cast<char32_t>(out[3]) << 24);
+  }
+};
+
+const Cp932Tables& Tables() {
+  static const Cp932Tables tables;
+  return tables;
+}
+
+// Reads one code point at byte `i` and advances `i`. An invalid, overlong, surrogate or
+// truncated sequence yields U+FFFD and advances one byte; `bad` is set then.
+char32_t NextCodePoint(std::string_view s, std::size_t& i, bool* bad = nullptr) {
+  unsigned char c0 = static_cast<unsigned char>(s[i]);
+  if (c0 < 0x80) {
+    ++i;
+    if (bad) *bad = false;
+    return c0;
+  }
+  int len = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (c0 >= 0xC2 && c0 <= 0xDF) {
+    len = 2, cp = c0 & 0x1F, min = 0x80;
+  } else if (c0 >= 0xE0 && c0 <= 0xEF) {
+    len = 3, cp = c0 & 0x0F, min = 0x800;
+  } else if (c0 >= 0xF0 && c0 <= 0xF4) {
+    len = 4, cp = c0 & 0x07, min = 0x10000;
+  }
+  if (len != 0 && i + len <= s.size()) {
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      unsigned char c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+      i += len;
+      if (bad) *bad = false;
+      return cp;
+    }
+  }
+  ++i;
+  if (bad) *bad = true;
+  return kReplacement;
+}
+
+// Byte offset of code point `n` (0-based); s.size() when the text is shorter.
+std::size_t ByteOffsetOf(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  while (n > 0 && i < s.size()) {
+    NextCodePoint(s, i);
+    --n;
+  }
+  return i;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Half-width katakana U+FF61..U+FF9F and their full-width forms, in order.
+constexpr char16_t kHalfKanaToFull[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+static_assert(sizeof(kHalfKanaToFull) / sizeof(kHalfKanaToFull[0]) == 0xFF9F - 0xFF61 + 1);
+
+constexpr char32_t kVoicedMark = 0xFF9E;
+constexpr char32_t kSemiVoicedMark = 0xFF9F;
+
+// Full-width katakana that take the voiced mark: カ..ト, ハ..ホ (base + 1) and ウ (-> ヴ).
+bool TakesVoiced(char32_t full) {
+  switch (full) {
+    case 0x30AB:
+    case 0x30AD:
+    case 0x30AF:
+    case 0x30B1:
+    case 0x30B3:  // カキクケコ
+    case 0x30B5:
+    case 0x30B7:
+    case 0x30B9:
+    case 0x30BB:
+    case 0x30BD:  // サシスセソ
+    case 0x30BF:
+    case 0x30C1:
+    case 0x30C4:
+    case 0x30C6:
+    case 0x30C8:  // タチツテト
+    case 0x30CF:
+    case 0x30D2:
+    case 0x30D5:
+    case 0x30D8:
+    case 0x30DB:  // ハヒフヘホ
+    case 0x30A6:  // ウ
+      return true;
+    default:
+      return false;
+  }
+}
+bool TakesSemiVoiced(char32_t full) {
+  return full == 0x30CF || full == 0x30D2 || full == 0x30D5 || full == 0x30D8 || full == 0x30DB;
+}
+char32_t Voiced(char32_t full) { return full == 0x30A6 ? 0x30F4 : full + 1; }
+
+// Reverse table: full-width code point -> half-width base and optional mark.
+struct HalfForm {
+  char32_t base = 0;
+  char32_t mark = 0;
+};
+const std::vector<std::pair<char32_t, HalfForm>>& FullToHalfKana() {
+  static const auto table = [] {
+    std::vector<std::pair<char32_t, HalfForm>> t;
+    for (char32_t h = 0xFF61; h <= 0xFF9F; ++h) {
+      char32_t f = kHalfKanaToFull[h - 0xFF61];
+      t.push_back({f, {h, 0}});
+      if (TakesVoiced(f)) t.push_back({Voiced(f), {h, kVoicedMark}});
+      if (TakesSemiVoiced(f)) t.push_back({f + 2, {h, kSemiVoicedMark}});
+    }
+    t.push_back({0x3099, {kVoicedMark, 0}});  // combining marks
+    t.push_back({0x309A, {kSemiVoicedMark, 0}});
+    std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+// ---- CP932 ------------------------------------------------------------------------------------
+
+DecodeResult DecodeCp932(std::string_view bytes) {
+  const Cp932Tables& t = Tables();
+  DecodeResult r;
+  r.text.reserve(bytes.size() + bytes.size() / 2);
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      // Runs of ASCII are copied as they are.
+      std::size_t j = i + 1;
+      while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+      r.text.append(bytes.data() + i, j - i);
+      i = j;
+      continue;
+    }
+    char32_t cp = t.single[b];
+    if (cp == kLeadByte) {
+      if (i + 1 < n) {
+        char32_t pair = t.pair[(b << 8) | static_cast<unsigned char>(bytes[i + 1])];
+        if (pair != kInvalid) {
+          AppendUtf8(r.text, pair);
+          i += 2;
+          continue;
+        }
+      }
+      cp = kInvalid;  // the lead byte alone is dropped; the next byte is read afresh
+    }
+    if (cp == kInvalid) {
+      AppendUtf8(r.text, kReplacement);
+      ++r.invalid;
+    } else {
+      AppendUtf8(r.text, cp);
+    }
+    ++i;
+  }
+  return r;
+}
+
+EncodeResult EncodeCp932(std::string_view utf8) {
+  const Cp932Tables& t = Tables();
+  EncodeResult r;
+  r.bytes.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      r.bytes.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    bool bad = false;
+    char32_t cp = NextCodePoint(utf8, i, &bad);
+    std::uint16_t code = (!bad && cp < 0x10000) ? t.encode[cp] : kUnmappable;
+    if (code == kUnmappable) {
+      r.bytes.push_back('?');
+      ++r.unmappable;
+    } else if (code < 0x100) {
+      r.bytes.push_back(static_cast<char>(code));
+    } else {
+      r.bytes.push_back(static_cast<char>(code >> 8));
+      r.bytes.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  return r;
+}
+
+bool IsCp932Encodable(std::string_view utf8) {
+  const Cp932Tables& t = Tables();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    bool bad = false;
+    char32_t cp = NextCodePoint(utf8, i, &bad);
+    if (bad || cp >= 0x10000 || t.encode[cp] == kUnmappable) return false;
+  }
+  return true;
+}
+
+TextLines SplitFileLines(std::string_view bytes) {
+  TextLines out;
+  std::string text;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes)) {
+      text.assign(bytes);
+    } else {
+      DecodeResult d = DecodeCp932(bytes);
+      text = std::move(d.text);
+      out.invalid = d.invalid;
+    }
+  } else {
+    DecodeResult d = DecodeCp932(bytes);
+    text = std::move(d.text);
+    out.invalid = d.invalid;
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    out.lines.emplace_back(text, start, i - start);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) out.lines.emplace_back(text, start);
+  return out;
+}
+
+EncodeResult JoinFileLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  std::size_t total = 0;
+  for (const auto& l : lines) total += l.size() + 2;
+  joined.reserve(total);
+  for (const auto& l : lines) {
+    joined += l;
+    joined += "\r\n";
+  }
+  return EncodeCp932(joined);
+}
+
+// ---- characters -------------------------------------------------------------------------------
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    bool bad = false;
+    NextCodePoint(s, i, &bad);
+    if (bad) return false;
+  }
+  return true;
+}
+
+std::u32string ToCodePoints(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) out.push_back(NextCodePoint(utf8, i));
+  return out;
+}
+
+std::string FromCodePoints(std::u32string_view cps) {
+  std::string out;
+  out.reserve(cps.size());
+  for (char32_t cp : cps) AppendUtf8(out, cp);
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::size_t Len(std::string_view s) {
+  std::size_t n = 0, i = 0;
+  while (i < s.size()) {
+    NextCodePoint(s, i);
+    ++n;
+  }
+  return n;
+}
+
+std::string Left(std::string_view s, std::size_t n) {
+  return std::string(s.substr(0, ByteOffsetOf(s, n)));
+}
+
+std::string Right(std::string_view s, std::size_t n) {
+  std::size_t len = Len(s);
+  if (n >= len) return std::string(s);
+  return std::string(s.substr(ByteOffsetOf(s, len - n)));
+}
+
+std::string Mid(std::string_view s, std::size_t start) {
+  if (start == 0) start = 1;
+  return std::string(s.substr(ByteOffsetOf(s, start - 1)));
+}
+
+std::string Mid(std::string_view s, std::size_t start, std::size_t n) {
+  if (start == 0) start = 1;
+  std::string_view rest = s.substr(ByteOffsetOf(s, start - 1));
+  return std::string(rest.substr(0, ByteOffsetOf(rest, n)));
+}
+
+std::size_t InStr(std::string_view s, std::string_view what, std::size_t start) {
+  if (start == 0) start = 1;
+  std::size_t len = Len(s);
+  if (start > len + 1) return 0;
+  if (what.empty()) return start;
+  std::size_t from = ByteOffsetOf(s, start - 1);
+  std::size_t pos = s.find(what, from);
+  if (pos == std::string_view::npos) return 0;
+  return start + Len(s.substr(from, pos - from));
+}
+
+std::string Replace(std::string_view s, std::string_view what, std::string_view with) {
+  if (what.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (true) {
+    std::size_t pos = s.find(what, i);
+    if (pos == std::string_view::npos) break;
+    out.append(s.substr(i, pos - i));
+    out.append(with);
+    i = pos + what.size();
+  }
+  out.append(s.substr(i));
+  return out;
+}
+
+std::string LTrim(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && IsBlank(s[b])) ++b;
+  return std::string(s.substr(b));
+}
+
+std::string RTrim(std::string_view s) {
+  std::size_t e = s.size();
+  while (e > 0 && IsBlank(s[e - 1])) --e;
+  return std::string(s.substr(0, e));
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string UCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
+
+std::string LCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
+  std::vector<std::string> out;
+  if (delimiter.empty()) {
+    out.emplace_back(s);
+    return out;
+  }
+  std::size_t i = 0;
+  while (true) {
+    std::size_t pos = s.find(delimiter, i);
+    if (pos == std::string_view::npos) break;
+    out.emplace_back(s.substr(i, pos - i));
+    i = pos + delimiter.size();
+  }
+  out.emplace_back(s.substr(i));
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& items, std::string_view delimiter) {
+  std::string out;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) out.append(delimiter);
+    out.append(items[k]);
+  }
+  return out;
+}
+
+// ---- width ------------------------------------------------------------------------------------
+
+std::string ToFullWidth(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 3);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char32_t cp = NextCodePoint(s, i);
+    if (cp == 0x20) {
+      AppendUtf8(out, 0x3000);
+    } else if (cp >= 0x21 && cp <= 0x7E) {
+      AppendUtf8(out, cp + 0xFEE0);
+    } else if (cp >= 0xFF61 && cp <= 0xFF9F) {
+      char32_t full = kHalfKanaToFull[cp - 0xFF61];
+      if (i < s.size()) {
+        std::size_t j = i;
+        char32_t next = NextCodePoint(s, j);
+        if (next == kVoicedMark && TakesVoiced(full)) {
+          full = Voiced(full);
+          i = j;
+        } else if (next == kSemiVoicedMark && TakesSemiVoiced(full)) {
+          full = full + 2;
+          i = j;
+        }
+      }
+      AppendUtf8(out, full);
+    } else {
+      AppendUtf8(out, cp);
+    }
+  }
+  return out;
+}
+
+std::string ToHalfWidth(std::string_view s) {
+  const auto& table = FullToHalfKana();
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char32_t cp = NextCodePoint(s, i);
+    if (cp == 0x3000) {
+      out.push_back(' ');
+    } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
+      out.push_back(static_cast<char>(cp - 0xFEE0));
+    } else if (cp >= 0x3000 && cp <= 0x30FF) {
+      auto it = std::lower_bound(table.begin(), table.end(), cp,
+                                 [](const auto& e, char32_t v) { return e.first < v; });
+      if (it != table.end() && it->first == cp) {
+        AppendUtf8(out, it->second.base);
+        if (it->second.mark != 0) AppendUtf8(out, it->second.mark);
+      } else {
+        AppendUtf8(out, cp);
+      }
+    } else {
+      AppendUtf8(out, cp);
+    }
+  }
+  return out;
+}
+
+bool EqualsWidthInsensitive(std::string_view a, std::string_view b) {
+  return ToFullWidth(a) == ToFullWidth(b);
+}
+
+int CharDisplayWidth(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return 1;
+  if (cp >= 0x10000) return 2;
+  std::uint16_t code = Tables().encode[cp];
+  if (code == kUnmappable) return 2;
+  return code < 0x100 ? 1 : 2;
+}
+
+std::size_t DisplayWidth(std::string_view s) {
+  std::size_t w = 0, i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++w;
+      ++i;
+      continue;
+    }
+    w += static_cast<std::size_t>(CharDisplayWidth(NextCodePoint(s, i)));
+  }
+  return w;
+}
+
+}  // namespace zelvart::platform
