@@ -1,0 +1,21 @@
+// Reading and writing keys of the settings file "ZelvartPro.INI" in the program folder.
+#include "host/ini_access.h"
+
+#include "host/app_folder.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+
+namespace zelvart {
+
+std::string SettingsFilePath() { return platform::JoinPath(AppFolder(), kSettingsFileName); }
+
+std::string ReadIniValue(std::string_view section, std::string_view key) {
+  return platform::ReadIni(SettingsFilePath(), section, key);
+}
+
+bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
+                   std::string* error) {
+  return platform::WriteIni(SettingsFilePath(), section, key, value, error);
+}
+
+}  // namespace zelvart
