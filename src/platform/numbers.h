@@ -22,11 +22,15 @@ bool IsNumericText(std::string_view s);
 
 // Leading-number parse: skips leading blanks, reads the longest numeric prefix (sign, digits,
 // ".", exponent) and ignores the rest; "" or no digits gives 0. "12abc" -> 12, " -3.5e2x" -> -350.
+// An exponent without digits is not part of the number ("1e" -> 1); a number out of the range of
+// a double ("1e999", "1e-999") gives 0.
 double Val(std::string_view s);
 
 // Parses the whole text (after trimming ASCII blanks) as a double; nullopt when it is not
 // numeric (see IsNumericText) or out of range. Locale-independent.
 std::optional<double> ParseDouble(std::string_view s);
+// Parses the whole text (after trimming ASCII blanks) as a decimal integer with an optional sign;
+// nullopt for anything else ("1.5", "1e3", "") or a value out of the 64-bit range.
 std::optional<std::int64_t> ParseInt(std::string_view s);
 
 // Rounds half to even to a whole number ("nearest whole").

@@ -1,0 +1,200 @@
+// Tests of whole-file I/O, atomic replacement and the path helpers.
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/temp_dir.h"
+
+namespace zelvart::platform {
+namespace {
+
+using zelvart::testing::TempDir;
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReadFileTest, ReadsBytesAndNamesThePathOnFailure) {
+  TempDir dir;
+  std::string bytes("a\0b\xFF\r\n", 6);
+  std::string path = dir.Put("f.bin", bytes);
+  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_EQ(ReadFile(dir.Put("empty", "")), "");
+  std::string error;
+  EXPECT_EQ(ReadFile(dir.File("missing"), &error), std::nullopt);
+  EXPECT_NE(error.find(dir.File("missing")), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.path(), &error), std::nullopt);  // a folder
+}
+
+TEST(WriteFileAtomicTest, CreatesAndReplacesWithoutLeavingTemporaries) {
+  TempDir dir;
+  std::string path = dir.File("out.txt");
+  ASSERT_TRUE(WriteFileAtomic(path, "first"));
+  EXPECT_EQ(TempDir::Get(path), "first");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "second"));
+  EXPECT_EQ(TempDir::Get(path), "second");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions are kept
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(WriteFileAtomicTest, WritesThroughASymbolicLink) {
+  TempDir dir;
+  std::string target = dir.Put("target.txt", "old");
+  std::string link = dir.File("link.txt");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(link, "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TempDir::Get(target), "new");
+}
+
+TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
+  TempDir dir;
+  std::string plain = dir.Put("plain", "keep");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(plain + "/child", "x", &error));  // parent is a regular file
+  EXPECT_NE(error.find(plain + "/child"), std::string::npos) << error;
+  EXPECT_FALSE(WriteFileAtomic(dir.path(), "x", &error));  // a folder
+  EXPECT_FALSE(WriteFileAtomic("", "x", &error));
+  std::string ro = dir.Put("ro", "keep");
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteFileAtomic(ro, "x", &error));
+  EXPECT_EQ(TempDir::Get(ro), "keep");
+  EXPECT_EQ(TempDir::Get(plain), "keep");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
+}
+
+TEST(WriteFileAtomicTest, ReadOnlyFolderFails) {
+  if (zelvart::testing::RunningAsRoot()) {
+    GTEST_SKIP() << "permission bits do not stop the superuser";
+  }
+  TempDir dir;
+  std::string path = dir.Put("f", "keep");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(TempDir::Get(path), "keep");
+}
+
+TEST(FileOpsTest, ExistsCopyDeleteAndModificationTime) {
+  TempDir dir;
+  std::string a = dir.Put("a", "data");
+  EXPECT_TRUE(FileExists(a));
+  EXPECT_FALSE(FileExists(dir.path()));
+  EXPECT_TRUE(FolderExists(dir.path()));
+  EXPECT_FALSE(FolderExists(a));
+  EXPECT_FALSE(FileExists(dir.File("none")));
+
+  ASSERT_TRUE(CopyFile(a, dir.File("b")));
+  EXPECT_EQ(TempDir::Get(dir.File("b")), "data");
+  std::string error;
+  EXPECT_FALSE(CopyFile(dir.File("none"), dir.File("c"), &error));
+  EXPECT_FALSE(FileExists(dir.File("c")));
+
+  EXPECT_TRUE(DeleteFile(dir.File("b")));
+  EXPECT_FALSE(FileExists(dir.File("b")));
+  EXPECT_TRUE(DeleteFile(dir.File("b")));  // already gone
+  EXPECT_FALSE(DeleteFile(dir.path(), &error));
+
+  ASSERT_EQ(::truncate(a.c_str(), 4), 0);
+  std::optional<std::int64_t> t = ModificationTime(a);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_GT(*t, 1600000000);
+  EXPECT_EQ(ModificationTime(dir.File("none")), std::nullopt);
+
+  std::string nested = JoinPath(dir.path(), "x", "y", "z");
+  EXPECT_TRUE(CreateFolders(nested));
+  EXPECT_TRUE(FolderExists(nested));
+  EXPECT_TRUE(CreateFolders(nested));
+  EXPECT_FALSE(CreateFolders(JoinPath(a, "sub"), &error));
+}
+
+TEST(PathTest, JoinAndSplitPaths) {
+  struct Join {
+    const char* a;
+    const char* b;
+    const char* joined;
+  };
+  for (const auto& c : std::vector<Join>{{"a", "b", "a/b"},
+                                         {"a/", "b", "a/b"},
+                                         {"a", "/b", "a/b"},
+                                         {"a//", "//b", "a/b"},
+                                         {"/", "b", "/b"},
+                                         {"", "b", "b"},
+                                         {"a", "", "a"},
+                                         {"/opt/app", "frm/f1.zrw", "/opt/app/frm/f1.zrw"}}) {
+    EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
+  }
+  EXPECT_EQ(JoinPath("a", "b", "c.txt"), "a/b/c.txt");
+
+  EXPECT_EQ(FileName("dir/a.b.zrw"), "a.b.zrw");
+  EXPECT_EQ(FileName("a.zrw"), "a.zrw");
+  EXPECT_EQ(FileName("dir/"), "");
+  EXPECT_EQ(FolderOf("dir/sub/a.zrw"), "dir/sub");
+  EXPECT_EQ(FolderOf("a.zrw"), "");
+  EXPECT_EQ(FolderOf("/a.zrw"), "/");
+  EXPECT_EQ(Extension("a.B.zrw"), "zrw");
+  EXPECT_EQ(Extension("dir.x/a"), "");
+  EXPECT_EQ(Extension(".hidden"), "");
+  EXPECT_EQ(Extension("a."), "");
+  EXPECT_EQ(ReplaceExtension("dir/a.dxf", "ADW"), "dir/a.ADW");
+  EXPECT_EQ(ReplaceExtension("dir.x/a", "ADW"), "dir.x/a.ADW");
+  EXPECT_EQ(ReplaceExtension("a.b.c", ""), "a.b");
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v, had_ = true;
+  }
+  ~EnvGuard() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(PathTest, HomeDesktopAndTempFolders) {
+  EnvGuard home("HOME"), config("XDG_CONFIG_HOME"), tmp("TMPDIR");
+  TempDir dir;
+  ::setenv("HOME", "/home/someone", 1);
+  ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  EXPECT_EQ(HomeFolder(), "/home/someone");
+  EXPECT_EQ(DesktopFolder(), "/home/someone/Desktop");
+  dir.Put("user-dirs.dirs", "# comment\nXDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
+  EXPECT_EQ(DesktopFolder(), "/home/someone/デスクトップ");
+  ::unsetenv("HOME");
+  EXPECT_FALSE(HomeFolder().empty());
+  ::setenv("TMPDIR", "/var/tmp/x", 1);
+  EXPECT_EQ(TempFolder(), "/var/tmp/x");
+  ::unsetenv("TMPDIR");
+  EXPECT_EQ(TempFolder(), "/tmp");
+}
+
+}  // namespace
+}  // namespace zelvart::platform
