@@ -1,0 +1,301 @@
+// Form instances, focus and activation, modality, the busy guard, dispatch and program end.
+#include "ui/app.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "ui/controls.h"
+
+namespace zelvart::ui {
+
+App::App(EventLoop& loop, MessageBoxes& boxes, FileDialogs& dialogs)
+    : loop_(loop), boxes_(boxes), dialogs_(dialogs) {
+  loop_.Attach(this);
+}
+
+App::~App() {
+  binding_ = nullptr;
+  focused_ = nullptr;
+  active_form_ = nullptr;
+  forms_.clear();
+  unloaded_.clear();
+  loop_.Attach(nullptr);
+}
+
+// ---- forms ------------------------------------------------------------------------------------
+
+void App::Adopt(std::type_index type, std::unique_ptr<Form> form) {
+  Form& ref = *form;
+  forms_.push_back(Instance{type, std::move(form)});
+  ref.LoadNow();
+}
+
+Form* App::FindLoaded(std::type_index type) const {
+  for (const Instance& i : forms_) {
+    if (i.type == type && !i.form->IsUnloaded()) return i.form.get();
+  }
+  return nullptr;
+}
+
+void App::Forget(Form& form) {
+  auto it = std::find_if(forms_.begin(), forms_.end(),
+                         [&](const Instance& i) { return i.form.get() == &form; });
+  if (it == forms_.end()) return;
+  unloaded_.push_back(std::move(it->form));
+  forms_.erase(it);
+}
+
+std::vector<Form*> App::LoadedForms() const {
+  std::vector<Form*> result;
+  for (const Instance& i : forms_) {
+    if (i.form->IsLoaded()) result.push_back(i.form.get());
+  }
+  return result;
+}
+
+Form* App::FindForm(std::string_view name) const {
+  for (const Instance& i : forms_) {
+    if (i.form->IsLoaded() && platform::EqualsIgnoreAsciiCase(i.form->Name(), name)) {
+      return i.form.get();
+    }
+  }
+  return nullptr;
+}
+
+void App::CollectUnloaded() {
+  if (entry_depth_ > 0 || dispatch_depth_ > 0 || pump_depth_ > 0 || !modal_.empty()) return;
+  unloaded_.clear();
+}
+
+// ---- message boxes and dialogs ----------------------------------------------------------------
+
+namespace {
+// Marks a message box or dialog as the innermost modal window while it is open.
+class ModalBox {
+ public:
+  explicit ModalBox(std::vector<Form*>& stack) : stack_(stack) { stack_.push_back(nullptr); }
+  ModalBox(const ModalBox&) = delete;
+  ModalBox& operator=(const ModalBox&) = delete;
+  ~ModalBox() { stack_.pop_back(); }
+
+ private:
+  std::vector<Form*>& stack_;
+};
+}  // namespace
+
+Answer App::MsgBox(std::string text, Buttons buttons, std::string title, int default_button) {
+  if (ended_) throw ProgramEnded();
+  BoxRequest request{std::move(text), std::move(title), buttons, default_button};
+  Answer answer;
+  {
+    ModalBox modal(modal_);
+    PumpScope scope(*this);
+    answer = boxes_.Show(request);
+  }
+  if (ended_) throw ProgramEnded();
+  return answer;
+}
+
+std::string App::OpenFileDialog(const OpenFileRequest& request) {
+  if (ended_) throw ProgramEnded();
+  std::string path;
+  {
+    ModalBox modal(modal_);
+    PumpScope scope(*this);
+    path = dialogs_.OpenFile(request);
+  }
+  if (ended_) throw ProgramEnded();
+  return path;
+}
+
+std::optional<std::string> App::BrowseFolderDialog(const BrowseFolderRequest& request) {
+  if (ended_) throw ProgramEnded();
+  std::optional<std::string> folder;
+  {
+    ModalBox modal(modal_);
+    PumpScope scope(*this);
+    folder = dialogs_.BrowseFolder(request);
+  }
+  if (ended_) throw ProgramEnded();
+  return folder;
+}
+
+// ---- focus and activation ---------------------------------------------------------------------
+
+void App::NotifyFocus() {
+  if (binding_ != nullptr && !ended_) binding_->FocusChanged(focused_);
+}
+
+bool App::DropFocusFrom(bool raise_lost_focus) {
+  Control* old = focused_;
+  if (old == nullptr) return true;
+  focused_ = nullptr;
+  NotifyFocus();
+  if (raise_lost_focus) Raise(old->form(), old->lost_focus_);
+  return focused_ == nullptr;
+}
+
+bool App::MoveFocus(Control& target) {
+  if (ended_) return false;
+  if (focused_ == &target) return true;
+  if (!target.CanReceiveFocus()) return false;
+  // LostFocus of the old control comes first; a handler that takes the focus back wins.
+  if (!DropFocusFrom(/*raise_lost_focus=*/true)) return focused_ == &target;
+  if (!target.CanReceiveFocus()) return false;
+  Form& form = target.form();
+  if (active_form_ != &form) {
+    active_form_ = &form;
+    engine_active_ = false;
+    Raise(form, [&form] { form.OnActivate(); });
+    if (focused_ != nullptr) return focused_ == &target;
+    if (!target.CanReceiveFocus()) return false;
+  }
+  focused_ = &target;
+  form.active_control_ = &target;
+  engine_active_ = false;
+  NotifyFocus();
+  Raise(form, target.got_focus_);
+  return true;
+}
+
+void App::ActivateForm(Form& form) {
+  if (ended_ || !form.IsLoaded() || !form.Visible()) return;
+  if (active_form_ == &form) return;
+  Control* next = nullptr;
+  if (form.active_control_ != nullptr && form.active_control_->CanReceiveFocus()) {
+    next = form.active_control_;
+  } else {
+    for (Control* c : form.TabOrder()) {
+      if (c->CanReceiveFocus()) {
+        next = c;
+        break;
+      }
+    }
+  }
+  if (next != nullptr) {
+    MoveFocus(*next);
+    return;
+  }
+  if (!DropFocusFrom(/*raise_lost_focus=*/true)) return;
+  active_form_ = &form;
+  engine_active_ = false;
+  Raise(form, [&form] { form.OnActivate(); });
+}
+
+void App::FormGone(Form& form, bool raise_lost_focus) {
+  if (focused_ != nullptr && &focused_->form() == &form) DropFocusFrom(raise_lost_focus);
+  if (active_form_ != &form) return;
+  active_form_ = nullptr;
+  // Closing or hiding an owned window activates its owner.
+  const WindowRef owner = form.Owner();
+  if (Form* o = owner.form(); o != nullptr && o->IsLoaded() && o->Visible()) {
+    ActivateForm(*o);
+  } else if (owner.IsEngineWindow()) {
+    engine_active_ = true;
+    NotifyFocus();
+  }
+}
+
+void App::ControlGone(Control& control) {
+  if (focused_ == nullptr) return;
+  for (const Control* c = focused_; c != nullptr; c = c->Container()) {
+    if (c == &control) {
+      DropFocusFrom(/*raise_lost_focus=*/true);
+      return;
+    }
+  }
+}
+
+void App::FocusEngineWindow() {
+  if (ended_) return;
+  if (!DropFocusFrom(/*raise_lost_focus=*/true)) return;
+  active_form_ = nullptr;
+  engine_active_ = true;
+  NotifyFocus();
+}
+
+void App::UserActivateEngineWindow() {
+  Entry([this] {
+    if (AcceptsUserInput(nullptr)) FocusEngineWindow();
+  });
+}
+
+// ---- modality and busy guard ------------------------------------------------------------------
+
+App::BusyScope::BusyScope(App& app, std::string exempt_form) : app_(app) {
+  app_.busy_exempt_.push_back(std::move(exempt_form));
+}
+
+App::BusyScope::~BusyScope() { app_.busy_exempt_.pop_back(); }
+
+bool App::AcceptsUserInput(const Form* form) const {
+  if (ended_) return false;
+  if (!modal_.empty() && (modal_.back() == nullptr || modal_.back() != form)) return false;
+  if (!busy_exempt_.empty()) {
+    return form != nullptr && platform::EqualsIgnoreAsciiCase(form->Name(), busy_exempt_.back());
+  }
+  return true;
+}
+
+// ---- program end ------------------------------------------------------------------------------
+
+void App::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  focused_ = nullptr;
+  active_form_ = nullptr;
+  for (const Instance& i : forms_) {
+    i.form->visible_ = false;
+    i.form->NotifyTimers();
+  }
+  if (binding_ != nullptr) binding_->ProgramEnded();
+}
+
+// ---- dispatch ---------------------------------------------------------------------------------
+
+void App::Raise(Form& form, const std::function<void()>& handler) {
+  if (!handler || ended_ || !form.Live()) return;
+  // A copy, so that a handler may replace itself while it runs.
+  const std::function<void()> run = handler;
+  ++dispatch_depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{dispatch_depth_};
+  run();
+}
+
+void App::Entry(const std::function<void()>& action) {
+  if (entry_depth_ == 0) CollectUnloaded();
+  ++entry_depth_;
+  try {
+    action();
+  } catch (const ProgramEnded&) {
+    --entry_depth_;
+    if (entry_depth_ > 0) throw;
+    return;
+  } catch (...) {
+    --entry_depth_;
+    throw;
+  }
+  --entry_depth_;
+}
+
+bool App::TimerMayFire(const Timer& timer) const {
+  if (ended_ || !timer.Armed() || timer.Running()) return false;
+  return modal_.empty() || modal_.back() == &timer.form();
+}
+
+void App::FireTimer(Timer& timer) {
+  Entry([&] {
+    if (!TimerMayFire(timer)) return;
+    timer.running_ = true;
+    struct Done {
+      Timer& t;
+      ~Done() { t.running_ = false; }
+    } done{timer};
+    Raise(timer.form(), timer.timer_);
+  });
+}
+
+}  // namespace zelvart::ui

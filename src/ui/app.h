@@ -1,0 +1,180 @@
+// The application object of the forms model: auto-instantiated forms, focus and activation,
+// modality, the busy guard, message boxes and dialogs, event dispatch and program end.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "ui/binding.h"
+#include "ui/event_loop.h"
+#include "ui/file_dialogs.h"
+#include "ui/form.h"
+#include "ui/message_boxes.h"
+#include "ui/properties.h"
+
+namespace zelvart::ui {
+
+class Desktop;
+class Timer;
+
+class App {
+ public:
+  App(EventLoop& loop, MessageBoxes& boxes, FileDialogs& dialogs);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  ~App();
+
+  EventLoop& loop() const { return loop_; }
+  MessageBoxes& boxes() const { return boxes_; }
+  FileDialogs& dialogs() const { return dialogs_; }
+  Binding* binding() const { return binding_; }
+  void SetBinding(Binding* binding) { binding_ = binding; }
+  // Where Browser::Navigate sends addresses; may stay null (navigation then fails).
+  Desktop* desktop() const { return desktop_; }
+  void SetDesktop(Desktop* desktop) { desktop_ = desktop; }
+  const ScreenInfo& Screen() const { return screen_; }
+  void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
+
+  // ---- forms -----------------------------------------------------------------------------
+  // The loaded instance of F; when there is none, a new one is built and loaded (not shown).
+  // After an unload the next call builds a fresh instance ("loaded afresh"). F needs a
+  // constructor F(App&). Returns the live instance even when Load unloaded it again.
+  template <class F>
+  F& Get() {
+    if (F* f = Loaded<F>()) return *f;
+    auto owned = std::make_unique<F>(*this);
+    F& ref = *owned;
+    Adopt(std::type_index(typeid(F)), std::move(owned));
+    return ref;
+  }
+  // The loaded instance of F, or nullptr (never loads).
+  template <class F>
+  F* Loaded() const {
+    return static_cast<F*>(FindLoaded(std::type_index(typeid(F))));
+  }
+  // Loaded forms in load order; FindForm compares names ASCII case-insensitively.
+  std::vector<Form*> LoadedForms() const;
+  Form* FindForm(std::string_view name) const;
+
+  // ---- message boxes and dialogs (modal) -------------------------------------------------
+  // Throw ProgramEnded after program end.
+  Answer MsgBox(std::string text, Buttons buttons = Buttons::kOk, std::string title = "",
+                int default_button = 0);
+  std::string OpenFileDialog(const OpenFileRequest& request);
+  std::optional<std::string> BrowseFolderDialog(const BrowseFolderRequest& request);
+
+  // ---- focus and activation --------------------------------------------------------------
+  // The control with the keyboard focus; nullptr when the engine window (or nothing) has it.
+  Control* Focused() const { return focused_; }
+  // The active form; nullptr when the engine window is active.
+  Form* ActiveForm() const { return active_form_; }
+  // Gives the focus to the engine window: LostFocus of the focused control, no form active.
+  void FocusEngineWindow();
+  bool EngineWindowActive() const { return engine_active_; }
+  // The user clicks into the engine window (subject to the busy guard and modality).
+  void UserActivateEngineWindow();
+
+  // ---- modality and busy guard -----------------------------------------------------------
+  int ModalDepth() const { return static_cast<int>(modal_.size()); }
+  // The innermost modal form; nullptr when none is open or a message box is innermost.
+  Form* TopModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+  // While a BusyScope lives, user input to every form but `exempt_form` (by name) and to the
+  // engine window is dropped: a long run that lets events run cannot be re-entered by a
+  // click on the panel, while the progress window's close box still works.
+  class BusyScope {
+   public:
+    BusyScope(App& app, std::string exempt_form);
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    ~BusyScope();
+
+   private:
+    App& app_;
+  };
+  bool Busy() const { return !busy_exempt_.empty(); }
+  // Whether user input to `form` (nullptr: the engine window) is taken now.
+  bool AcceptsUserInput(const Form* form) const;
+
+  // ---- program end -----------------------------------------------------------------------
+  // Ends the program at once: no QueryUnload or Unload runs, every timer stops, no handler of
+  // any form runs afterwards, and Pump()/RunModal()/MsgBox throw ProgramEnded.
+  void EndProgram();
+  bool Ended() const { return ended_; }
+
+  // Frees the instances of unloaded forms. Runs by itself at the start of every top-level
+  // event; a front end may call it when idle. Only safe when no event is running.
+  void CollectUnloaded();
+
+  // ---- plumbing for controls, forms and loops --------------------------------------------
+  // Runs a handler of `form` if the form is loaded and the program has not ended.
+  void Raise(Form& form, const std::function<void()>& handler);
+  // Runs `action` as a top-level event: ProgramEnded thrown inside stops at the outermost one.
+  void Entry(const std::function<void()>& action);
+  // Whether `timer` may tick now (armed, not running its handler, not held by a modal box).
+  bool TimerMayFire(const Timer& timer) const;
+  // Runs one tick of `timer` (nothing when it may not fire).
+  void FireTimer(Timer& timer);
+  // Loops mark the code they run while pumping or in a modal loop.
+  class PumpScope {
+   public:
+    explicit PumpScope(App& app) : app_(app) { ++app_.pump_depth_; }
+    PumpScope(const PumpScope&) = delete;
+    PumpScope& operator=(const PumpScope&) = delete;
+    ~PumpScope() { --app_.pump_depth_; }
+
+   private:
+    App& app_;
+  };
+
+ private:
+  friend class Control;
+  friend class Form;
+
+  void Adopt(std::type_index type, std::unique_ptr<Form> form);
+  Form* FindLoaded(std::type_index type) const;
+  void Forget(Form& form);
+  // Focus moves: LostFocus (old), Activate (new form if it changes), GotFocus (new). Returns
+  // whether `target` has the focus afterwards; a handler that moved the focus elsewhere wins.
+  bool MoveFocus(Control& target);
+  // Activates a form and focuses its active (or first tab-order) control.
+  void ActivateForm(Form& form);
+  // The form left the screen: its control loses the focus, its owner becomes active.
+  void FormGone(Form& form, bool raise_lost_focus);
+  // A control was hidden or disabled: when it (or a control inside it) has the focus, the focus
+  // leaves it with LostFocus and goes nowhere.
+  void ControlGone(Control& control);
+  bool DropFocusFrom(bool raise_lost_focus);
+  void NotifyFocus();
+
+  struct Instance {
+    std::type_index type;
+    std::unique_ptr<Form> form;
+  };
+
+  EventLoop& loop_;
+  MessageBoxes& boxes_;
+  FileDialogs& dialogs_;
+  Binding* binding_ = nullptr;
+  Desktop* desktop_ = nullptr;
+  ScreenInfo screen_;
+
+  std::vector<Instance> forms_;
+  std::vector<std::unique_ptr<Form>> unloaded_;
+  Control* focused_ = nullptr;
+  Form* active_form_ = nullptr;
+  bool engine_active_ = true;
+  std::vector<Form*> modal_;  // nullptr entries are message boxes and dialogs
+  std::vector<std::string> busy_exempt_;
+  bool ended_ = false;
+  int entry_depth_ = 0;
+  int dispatch_depth_ = 0;
+  int pump_depth_ = 0;
+};
+
+}  // namespace zelvart::ui

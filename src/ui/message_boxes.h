@@ -1,0 +1,46 @@
+// Modal message boxes behind an interface: the request, the answer codes and the service.
+#pragma once
+
+#include <string>
+
+namespace zelvart::ui {
+
+enum class Buttons { kOk, kOkCancel, kYesNo };
+
+// The classic result codes.
+enum class Answer { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
+
+struct BoxRequest {
+  // Kept verbatim: bare CRs are line breaks, trailing blanks stay; the front end renders them.
+  std::string text;
+  // "" means the program's own title (the front end supplies it).
+  std::string title;
+  Buttons buttons = Buttons::kOk;
+  // 0 = first button, 1 = second.
+  int default_button = 0;
+};
+
+// The answers a box with these buttons can give, first button first.
+inline bool AnswerFits(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return answer == Answer::kOk;
+    case Buttons::kOkCancel:
+      return answer == Answer::kOk || answer == Answer::kCancel;
+    case Buttons::kYesNo:
+      return answer == Answer::kYes || answer == Answer::kNo;
+  }
+  return false;
+}
+Answer DefaultAnswer(const BoxRequest& request);
+const char* AnswerName(Answer answer);
+const char* ButtonsName(Buttons buttons);
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // Shows the box and waits for the answer. Called by App::MsgBox, which makes it modal.
+  virtual Answer Show(const BoxRequest& request) = 0;
+};
+
+}  // namespace zelvart::ui
