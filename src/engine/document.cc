@@ -1,0 +1,531 @@
+// The drawing: element table, groups, signs, area marking, layers and the undo journal.
+#include "engine/document.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/area.h"
+#include "engine/constants.h"
+
+namespace zelvart::engine {
+
+EngineDocument::EngineDocument() {
+  groups_.emplace_back(1, "0");
+  layers_.push_back({"0", 1});
+  group_stacks_.emplace_back();  // index 0: no group
+}
+
+EngineDocument::EngineDocument(std::string file_path) : EngineDocument() {
+  file_path_ = std::move(file_path);
+}
+
+// ---- element table -----------------------------------------------------------------------
+
+EngineDocument::Slot* EngineDocument::LiveSlot(std::int32_t id) {
+  if (id < 1 || id > ElementCount()) return nullptr;
+  Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  return s.alive ? &s : nullptr;
+}
+
+const EngineDocument::Slot* EngineDocument::LiveSlot(std::int32_t id) const {
+  if (id < 1 || id > ElementCount()) return nullptr;
+  const Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  return s.alive ? &s : nullptr;
+}
+
+bool EngineDocument::IsElementAlive(std::int32_t id) const { return LiveSlot(id) != nullptr; }
+
+std::int32_t EngineDocument::FirstElementId(int /*unused1*/, int /*unused2*/) const {
+  return NextElementId(0);
+}
+
+std::int32_t EngineDocument::NextElementId(std::int32_t id, int /*unused*/) const {
+  if (id < 0) id = 0;
+  for (std::int32_t next = id + 1; next <= ElementCount(); ++next) {
+    if (slots_[static_cast<std::size_t>(next) - 1].alive) return next;
+  }
+  return 0;
+}
+
+std::optional<EngineElement> EngineDocument::GetElement(std::int32_t id) const {
+  const Slot* s = LiveSlot(id);
+  if (!s) return std::nullopt;
+  return s->element;
+}
+
+const EngineElement* EngineDocument::PeekElement(std::int32_t id) const {
+  const Slot* s = LiveSlot(id);
+  return s ? &s->element : nullptr;
+}
+
+std::optional<EngineAttributes> EngineDocument::GetAttributes(std::int32_t id) const {
+  const Slot* s = LiveSlot(id);
+  if (!s) return std::nullopt;
+  return s->attrs;
+}
+
+std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32_t id) const {
+  const Slot* s = LiveSlot(id);
+  if (!s || s->element.Kind() != kKindText) return std::nullopt;
+  return s->element.TextAttributes();
+}
+
+void EngineDocument::Touch() {
+  modified_ = true;
+  needs_redraw_ = true;
+  redo_steps_.clear();
+}
+
+void EngineDocument::Record(std::int32_t id) {
+  const Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  pending_.push_back({id, {s.element, s.attrs, s.group_stack, s.alive}});
+}
+
+void EngineDocument::RecordAdd(std::int32_t id) { pending_.push_back({id, {}}); }
+
+std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAttributes& attrs,
+                                        bool /*unused*/) {
+  if (el.IsEmpty()) return 0;
+  if (ElementCount() == INT32_MAX) return 0;
+  EngineAttributes a = attrs;
+  if (a.Layer() == 0) a.SetLayer(current_layer_);
+  if (a.Layer() < 1 || a.Layer() > LayerCount()) return 0;
+  a.SetKind(el.Kind());
+  Slot slot;
+  slot.element = el;
+  slot.attrs = a;
+  slot.group_stack = CurrentGroupStack();
+  slot.alive = true;
+  slots_.push_back(std::move(slot));
+  ++live_count_;
+  const std::int32_t id = ElementCount();
+  RecordAdd(id);
+  Touch();
+  return id;
+}
+
+bool EngineDocument::ReplaceElement(std::int32_t id, const EngineElement& el,
+                                    const EngineAttributes& attrs, bool /*unused*/) {
+  Slot* s = LiveSlot(id);
+  if (!s || el.IsEmpty()) return false;
+  EngineAttributes a = attrs;
+  if (a.Layer() == 0) a.SetLayer(s->attrs.Layer());
+  if (a.Layer() < 1 || a.Layer() > LayerCount()) return false;
+  a.SetKind(el.Kind());
+  Record(id);
+  s->element = el;
+  s->attrs = a;
+  Touch();
+  return true;
+}
+
+bool EngineDocument::ReplaceElement(std::int32_t id, const EngineTextAttributes& text_attrs,
+                                    const EngineAttributes& attrs, bool /*unused*/) {
+  Slot* s = LiveSlot(id);
+  if (!s || s->element.Kind() != kKindText || !text_attrs.IsFinite() || text_attrs.Height() < 0) {
+    return false;
+  }
+  EngineTextAttributes t = s->element.TextAttributes();
+  t.SetText(text_attrs.Text());
+  t.SetLength(text_attrs.Length());
+  t.SetHeight(text_attrs.Height());
+  t.SetWidth(text_attrs.Width());
+  t.SetSpacing(text_attrs.Spacing());
+  EngineElement el;
+  el.Define(t, t.Text(), s->element.FontIndex());
+  return ReplaceElement(id, el, attrs);
+}
+
+bool EngineDocument::ReplaceGeometry(std::int32_t id, const EngineElement& el) {
+  Slot* s = LiveSlot(id);
+  if (!s || el.IsEmpty() || el.Kind() != s->element.Kind()) return false;
+  Record(id);
+  s->element = el;
+  Touch();
+  return true;
+}
+
+bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
+  Slot* s = LiveSlot(id);
+  if (!s) return false;
+  Record(id);
+  s->alive = false;
+  s->signs = 0;
+  --live_count_;
+  Touch();
+  return true;
+}
+
+// ---- groups --------------------------------------------------------------------------------
+
+void EngineDocument::BeginGroup(std::string_view name) {
+  open_groups_.emplace_back(name);
+  open_stack_id_ = -1;
+}
+
+void EngineDocument::EndGroup(std::string_view name) {
+  for (std::size_t i = open_groups_.size(); i-- > 0;) {
+    if (open_groups_[i] == name) {
+      open_groups_.erase(open_groups_.begin() + static_cast<std::ptrdiff_t>(i));
+      open_stack_id_ = -1;
+      return;
+    }
+  }
+}
+
+std::int32_t EngineDocument::InternGroupStack(const std::vector<std::string>& outermost_first) {
+  if (outermost_first.empty()) return 0;
+  auto it = group_stack_ids_.find(outermost_first);
+  if (it != group_stack_ids_.end()) return it->second;
+  const auto id = static_cast<std::int32_t>(group_stacks_.size());
+  group_stacks_.push_back(outermost_first);
+  group_stack_ids_.emplace(outermost_first, id);
+  return id;
+}
+
+std::int32_t EngineDocument::CurrentGroupStack() {
+  if (open_stack_id_ < 0) open_stack_id_ = InternGroupStack(open_groups_);
+  return open_stack_id_;
+}
+
+std::string EngineDocument::GetElementGroupName(std::int32_t id, int level) const {
+  const Slot* s = LiveSlot(id);
+  if (!s || level < 0) return {};
+  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)];
+  if (static_cast<std::size_t>(level) >= stack.size()) return {};
+  return stack[stack.size() - 1 - static_cast<std::size_t>(level)];
+}
+
+std::vector<std::string> EngineDocument::GetElementGroupNames(std::int32_t id) const {
+  const Slot* s = LiveSlot(id);
+  if (!s) return {};
+  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)];
+  return {stack.rbegin(), stack.rend()};
+}
+
+bool EngineDocument::SetElementGroupNames(std::int32_t id,
+                                          const std::vector<std::string>& innermost_first) {
+  Slot* s = LiveSlot(id);
+  if (!s) return false;
+  const std::vector<std::string> outer(innermost_first.rbegin(), innermost_first.rend());
+  const std::int32_t stack = InternGroupStack(outer);
+  if (stack == s->group_stack) return true;
+  Record(id);
+  s->group_stack = stack;
+  Touch();
+  return true;
+}
+
+// ---- signs ---------------------------------------------------------------------------------
+
+void EngineDocument::AllClearEntySign(int sign) {
+  if (sign < 0 || sign > 31) return;
+  const std::uint32_t mask = ~(std::uint32_t{1} << sign);
+  for (Slot& s : slots_) s.signs &= mask;
+}
+
+bool EngineDocument::SetEntySign(std::int32_t id, int sign, bool on) {
+  Slot* s = LiveSlot(id);
+  if (!s || sign < 0 || sign > 31) return false;
+  const std::uint32_t bit = std::uint32_t{1} << sign;
+  s->signs = on ? (s->signs | bit) : (s->signs & ~bit);
+  return true;
+}
+
+bool EngineDocument::GetEntySign(std::int32_t id, int sign) const {
+  const Slot* s = LiveSlot(id);
+  if (!s || sign < 0 || sign > 31) return false;
+  return (s->signs >> sign) & 1u;
+}
+
+EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
+  std::vector<std::int32_t> ids;
+  if (sign < 0 || sign > 31) return EngineEntySet();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].alive && ((slots_[i].signs >> sign) & 1u)) {
+      ids.push_back(static_cast<std::int32_t>(i) + 1);
+    }
+  }
+  return EngineEntySet(std::move(ids));
+}
+
+std::int32_t EngineDocument::SignEntysInArea(int /*count*/, const EngineDoubleList& xs,
+                                             const EngineDoubleList& ys, int sign, bool on,
+                                             int /*mode*/, std::int32_t kind_mask,
+                                             const EngineAttributes* /*filter*/, int, int, int) {
+  const std::int32_t n = std::min(xs.Count(), ys.Count());
+  std::vector<Vec2> pts;
+  pts.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) pts.push_back({xs.Item(i), ys.Item(i)});
+  return SignEntysInArea(pts, sign, on, kind_mask);
+}
+
+std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int sign, bool on,
+                                             std::int32_t kind_mask) {
+  if (sign < 0 || sign > 31) return 0;
+  std::vector<Vec2> pts(points.begin(), points.end());
+  for (Vec2 p : pts) {
+    if (!IsFinite(p)) return 0;
+  }
+  if (pts.size() >= 2 && pts.back() == pts.front()) pts.pop_back();
+  if (pts.size() < 2) return 0;
+  EngineBox area = EngineBox::Around(pts[0]);
+  double magnitude = 0.0;
+  for (Vec2 p : pts) {
+    area.Add(p);
+    magnitude = std::max(magnitude, Magnitude(p));
+  }
+  const double slack = OnElementTolerance(magnitude);
+  area.min = area.min - Vec2{slack, slack};
+  area.max = area.max + Vec2{slack, slack};
+  const bool fence = pts.size() == 2;
+  const std::uint32_t bit = std::uint32_t{1} << sign;
+  std::int32_t count = 0;
+  for (Slot& s : slots_) {
+    if (!s.alive) continue;
+    const int kind = s.element.Kind();
+    if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) continue;
+    const auto box = s.element.Extents();
+    if (!box) continue;
+    bool hit;
+    if (fence) {
+      hit = box->Overlaps(area) && ElementMeetsSegment(s.element, pts[0], pts[1]);
+    } else {
+      hit = box->min.x >= area.min.x && box->min.y >= area.min.y && box->max.x <= area.max.x &&
+            box->max.y <= area.max.y && ElementInsidePolygon(s.element, pts);
+    }
+    if (!hit) continue;
+    s.signs = on ? (s.signs | bit) : (s.signs & ~bit);
+    ++count;
+  }
+  return count;
+}
+
+// ---- undo journal ------------------------------------------------------------------------
+
+void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
+  if (pending_.empty()) return;
+  undo_steps_.push_back(std::move(pending_));
+  pending_.clear();
+}
+
+EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
+  // The states found before applying, one per id (its first appearance in application order),
+  // make the opposite step.
+  Step opposite;
+  std::vector<std::int32_t> seen;
+  auto apply = [&](const Change& c) {
+    if (c.id < 1 || c.id > ElementCount()) return;
+    Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
+    if (std::find(seen.begin(), seen.end(), c.id) == seen.end()) {
+      seen.push_back(c.id);
+      opposite.push_back({c.id, {s.element, s.attrs, s.group_stack, s.alive}});
+    }
+    if (s.alive && !c.state.alive) --live_count_;
+    if (!s.alive && c.state.alive) ++live_count_;
+    if (!c.state.alive) s.signs = 0;
+    s.element = c.state.element;
+    s.attrs = c.state.attrs;
+    s.group_stack = c.state.group_stack;
+    s.alive = c.state.alive;
+  };
+  if (reverse) {
+    for (auto it = step.rbegin(); it != step.rend(); ++it) apply(*it);
+  } else {
+    for (const Change& c : step) apply(c);
+  }
+  modified_ = true;
+  needs_redraw_ = true;
+  return opposite;
+}
+
+EngineUndoResult EngineDocument::Undo() {
+  CommitEdit();
+  if (undo_steps_.empty()) return {false, 0};
+  Step step = std::move(undo_steps_.back());
+  undo_steps_.pop_back();
+  // The journal holds states before each change: applied newest first they restore the state
+  // before the step. What they replace is the state after the step, i.e. the redo.
+  Step redo = ApplyStep(step, /*reverse=*/true);
+  redo_steps_.push_back(std::move(redo));
+  return {true, 1};
+}
+
+EngineUndoResult EngineDocument::Redo() {
+  if (!pending_.empty() || redo_steps_.empty()) return {false, 0};
+  Step step = std::move(redo_steps_.back());
+  redo_steps_.pop_back();
+  Step undo = ApplyStep(step, /*reverse=*/false);
+  undo_steps_.push_back(std::move(undo));
+  return {true, 1};
+}
+
+void EngineDocument::ClearUndoHistory() {
+  pending_.clear();
+  undo_steps_.clear();
+  redo_steps_.clear();
+}
+
+// ---- layers --------------------------------------------------------------------------------
+
+std::string EngineDocument::GetLayerName(int index, int /*unused*/) const {
+  if (index < 1 || index > LayerCount()) return {};
+  return layers_[static_cast<std::size_t>(index) - 1].name;
+}
+
+int EngineDocument::AddLayer(std::string_view name) {
+  if (name.empty() || LayerCount() >= kMaxLayers) return 0;
+  layers_.push_back({std::string(name), current_group_});
+  modified_ = true;
+  return LayerCount();
+}
+
+int EngineDocument::FindLayer(std::string_view name) const {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    if (layers_[i].name == name) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+bool EngineDocument::SetCurrentLayer(int index) {
+  if (index < 1 || index > LayerCount()) return false;
+  current_layer_ = index;
+  return true;
+}
+
+int EngineDocument::LayerGroupOf(int layer) const {
+  if (layer < 1 || layer > LayerCount()) return 0;
+  return layers_[static_cast<std::size_t>(layer) - 1].group;
+}
+
+bool EngineDocument::SetLayerGroupOf(int layer, int group) {
+  if (layer < 1 || layer > LayerCount() || group < 1 || group > LayerGroupCount()) return false;
+  layers_[static_cast<std::size_t>(layer) - 1].group = group;
+  modified_ = true;
+  return true;
+}
+
+// ---- layer groups --------------------------------------------------------------------------
+
+std::string EngineDocument::GetLayerGroupName(int index) const {
+  if (index == 0) index = current_group_;
+  if (index < 1 || index > LayerGroupCount()) return {};
+  return groups_[static_cast<std::size_t>(index) - 1].Name();
+}
+
+int EngineDocument::FindLayerGroup(std::string_view name) const {
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i].Name() == name) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+int EngineDocument::AddLayerGroup(std::string_view name) {
+  if (LayerGroupCount() >= kMaxLayerGroups) return 0;
+  groups_.emplace_back(LayerGroupCount() + 1, std::string(name));
+  modified_ = true;
+  return LayerGroupCount();
+}
+
+bool EngineDocument::SelectLayerGroup(int index, int /*unused*/) {
+  if (index < 1 || index > LayerGroupCount()) return false;
+  current_group_ = index;
+  return true;
+}
+
+EngineLayerGroup EngineDocument::GetLayerGroup(int index) const {
+  if (index < 1 || index > LayerGroupCount()) index = current_group_;
+  return groups_[static_cast<std::size_t>(index) - 1];
+}
+
+bool EngineDocument::UpdateLayerGroup(const EngineLayerGroup& group, int /*flags*/,
+                                      int /*unused*/) {
+  const int index = group.Index();
+  if (index < 1 || index > LayerGroupCount()) return false;
+  for (double v : {group.ScaleX(), group.ScaleY()}) {
+    if (!std::isfinite(v) || v == 0) return false;
+  }
+  if (!std::isfinite(group.OriginX()) || !std::isfinite(group.OriginY())) return false;
+  groups_[static_cast<std::size_t>(index) - 1] = group;
+  modified_ = true;
+  needs_redraw_ = true;
+  return true;
+}
+
+// ---- display -------------------------------------------------------------------------------
+
+void EngineDocument::Redraw() {
+  needs_redraw_ = false;
+  if (display_) display_->Redraw(*this);
+}
+
+void EngineDocument::RefreshView(int, const void*, int, int, int, int) {
+  needs_redraw_ = false;
+  if (display_) display_->RefreshView(*this);
+}
+
+void EngineDocument::ShowElement(std::int32_t id, int style) {
+  if (display_ && IsElementAlive(id)) display_->ShowElement(*this, id, style);
+}
+
+void EngineDocument::ShowMarker(int kind, const EngineMarker& marker) {
+  if (display_) display_->ShowMarker(*this, kind, marker);
+}
+
+void EngineDocument::DrawTemp(EngineDrawEnv& env, const EngineAttributes& attrs,
+                              const EngineElement& el, int /*unused*/) {
+  if (!el.IsEmpty()) env.DrawTemp(attrs, el);
+}
+
+// ---- transforms ----------------------------------------------------------------------------
+
+std::vector<std::int32_t> TransformElements(EngineDocument& doc, const EngineEntySet& set,
+                                            const EngineMatrix& matrix, int keep,
+                                            EngineDocument* dest) {
+  std::vector<std::int32_t> out;
+  if (keep != -1 && keep != -2) return out;
+  EngineDocument& target = dest ? *dest : doc;
+  const bool same = &target == &doc;
+  for (std::int32_t id : set.Ids()) {
+    const EngineElement* el = doc.PeekElement(id);
+    if (!el) continue;
+    EngineElement image = el->Transformed(matrix);
+    if (image.IsEmpty()) continue;
+    EngineAttributes attrs = *doc.GetAttributes(id);
+    if (keep == -2 && same) {
+      if (doc.ReplaceElement(id, image, attrs)) out.push_back(id);
+      continue;
+    }
+    const std::vector<std::string> groups = doc.GetElementGroupNames(id);
+    if (!same && attrs.Layer() > target.LayerCount()) attrs.SetLayer(0);
+    const std::int32_t new_id = target.AddElement(image, attrs);
+    if (new_id == 0) continue;
+    target.SetElementGroupNames(new_id, groups);
+    out.push_back(new_id);
+    if (keep == -2) doc.DeleteElement(id);
+  }
+  return out;
+}
+
+// ---- element shortcuts ----------------------------------------------------------------------
+
+bool EngineElement::Define(const EngineDocument& doc, std::int32_t id) {
+  const EngineElement* el = doc.PeekElement(id);
+  if (!el) {
+    Clear();
+    return false;
+  }
+  *this = *el;
+  return true;
+}
+
+std::int32_t EngineElement::AddTo(EngineDocument& doc, const EngineAttributes& attrs,
+                                  bool /*unused*/) const {
+  return doc.AddElement(*this, attrs);
+}
+
+int EngineElement::ReplaceIn(EngineDocument& doc, std::int32_t id, bool /*unused*/) const {
+  return doc.ReplaceGeometry(id, *this) ? 1 : 0;
+}
+
+}  // namespace zelvart::engine

@@ -1,0 +1,259 @@
+// The drawing: element table with ids that only grow, attributes, nested element groups, entity
+// signs and area marking, layers and layer groups, the undo journal and the file identity.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/attributes.h"
+#include "engine/document_display.h"
+#include "engine/element.h"
+#include "engine/enty_set.h"
+#include "engine/geom.h"
+#include "engine/layers.h"
+#include "engine/lists.h"
+#include "engine/text_attributes.h"
+
+namespace zelvart::engine {
+
+// Kind mask bits for SignEntysInArea: bit (kind - 1) selects a kind; kLiveOnlyBit is accepted
+// (only live elements are ever marked).
+inline constexpr std::int32_t kKindMaskAll = 0x7F;
+inline constexpr std::int32_t kLiveOnlyBit = 0x40000000;
+
+// Result of Undo / Redo: changed = the drawing changed; success 0 = nothing to undo / redo.
+struct EngineUndoResult {
+  bool changed = false;
+  std::int16_t success = 0;
+};
+
+class EngineDocument {
+ public:
+  static constexpr int kMaxLayers = 255;
+  static constexpr int kMaxLayerGroups = 255;
+
+  // A new drawing: layer group 1 "0" (scale 1), layer 1 "0" in it, both current; no elements.
+  EngineDocument();
+  explicit EngineDocument(std::string file_path);
+
+  EngineDocument(const EngineDocument&) = default;
+  EngineDocument& operator=(const EngineDocument&) = default;
+  EngineDocument(EngineDocument&&) = default;
+  EngineDocument& operator=(EngineDocument&&) = default;
+
+  // ---- identity ------------------------------------------------------------------------------
+  // The path exactly as given when the drawing was opened or created; saving a copy elsewhere
+  // does not change it.
+  const std::string& FilePath() const { return file_path_; }
+  void SetFilePath(std::string path) { file_path_ = std::move(path); }
+  // True after any change not yet saved. Edits, undo and redo set it; a native save clears it.
+  bool IsModified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+  // True after changes not yet painted; MarkRedrawn clears it.
+  bool NeedsRedraw() const { return needs_redraw_; }
+  void MarkRedrawn() { needs_redraw_ = false; }
+  // Free-form document information (sheet size, comments of a new drawing ...), kept by files.
+  const std::map<std::string, std::string>& Info() const { return info_; }
+  void SetInfo(const std::string& key, std::string value) { info_[key] = std::move(value); }
+
+  // ---- element table -------------------------------------------------------------------------
+  // Highest id handed out. Ids run 1..ElementCount; a deleted id stays, not alive.
+  std::int32_t ElementCount() const { return static_cast<std::int32_t>(slots_.size()); }
+  std::int32_t LiveElementCount() const { return live_count_; }
+  bool IsElementAlive(std::int32_t id) const;
+  // Walk over live ids in ascending order; 0 at the end.
+  std::int32_t FirstElementId(int unused1 = 0, int unused2 = 0) const;
+  std::int32_t NextElementId(std::int32_t id, int unused = 0) const;
+  // A copy of the element; nullopt for an id without live element.
+  std::optional<EngineElement> GetElement(std::int32_t id) const;
+  // The stored element without copying; null for an id without live element. Valid until the
+  // next change of the document.
+  const EngineElement* PeekElement(std::int32_t id) const;
+  std::optional<EngineAttributes> GetAttributes(std::int32_t id) const;
+  // A copy of a text element's attributes; nullopt for id 0, dead ids and other kinds.
+  std::optional<EngineTextAttributes> GetTextAttributes(std::int32_t id) const;
+
+  // Adds an element: the new id (ElementCount + 1), or 0 when refused (empty element, layer
+  // index without layer). Attributes' layer 0 = the current layer; Kind is set from the
+  // element. The element carries the names of the open groups.
+  std::int32_t AddElement(const EngineElement& el, const EngineAttributes& attrs,
+                          bool unused = true);
+  // New geometry and attributes for a live element (same id, same groups, signs kept).
+  // Attributes' layer 0 keeps the element's layer. False when id is dead or el is empty.
+  bool ReplaceElement(std::int32_t id, const EngineElement& el, const EngineAttributes& attrs,
+                      bool unused = true);
+  // A text element takes the new text, height, width and spacing of `text_attrs`, keeping its
+  // anchor, alignment, angle and font; attributes as above. False for dead ids, other kinds and
+  // non-finite values.
+  bool ReplaceElement(std::int32_t id, const EngineTextAttributes& text_attrs,
+                      const EngineAttributes& attrs, bool unused = true);
+  // New geometry only (EngineElement::ReplaceIn): false when id is dead or the kinds differ.
+  bool ReplaceGeometry(std::int32_t id, const EngineElement& el);
+  // The id stays, not alive; its signs are cleared. False when it was not alive.
+  bool DeleteElement(std::int32_t id, bool unused = true);
+
+  // ---- groups --------------------------------------------------------------------------------
+  // Opens a group: elements added until the matching EndGroup carry the name (and the names of
+  // the groups open around it). Names are kept byte for byte, any length.
+  void BeginGroup(std::string_view name);
+  // Closes the innermost open group of that name; an unmatched name is ignored.
+  void EndGroup(std::string_view name);
+  // Open group names, outermost first.
+  const std::vector<std::string>& OpenGroups() const { return open_groups_; }
+  // Group name of an element at `level` (0 innermost, 1 the enclosing one ...); "" for none, a
+  // dead id or a level beyond the nesting.
+  std::string GetElementGroupName(std::int32_t id, int level) const;
+  // All group names of an element, innermost first (empty for none or a dead id).
+  std::vector<std::string> GetElementGroupNames(std::int32_t id) const;
+  // Replaces the group names of a live element (innermost first); false for a dead id. For
+  // readers of files.
+  bool SetElementGroupNames(std::int32_t id, const std::vector<std::string>& innermost_first);
+
+  // ---- entity signs --------------------------------------------------------------------------
+  // Signs 0..31 per element. They survive ReplaceElement and are cleared on delete.
+  void AllClearEntySign(int sign);
+  // False for a dead id or a sign outside 0..31.
+  bool SetEntySign(std::int32_t id, int sign, bool on);
+  bool GetEntySign(std::int32_t id, int sign) const;
+  // Live ids carrying the sign, ascending.
+  EngineEntySet GatherSignedEntys(int sign) const;
+  // Marks elements by area. Points come from both lists (every item held; the count argument
+  // is not used); a last point equal to the first is dropped. Two points: a fence - every live
+  // element of a kind in kind_mask (bit kind - 1) that meets the closed segment. Three or more
+  // points: a polygon - every such element lying wholly inside or on it. `on` sets the sign,
+  // false clears it. `mode` and the trailing arguments are accepted and not used. Returns the
+  // number of elements whose sign was set (cleared); one point or none marks nothing.
+  std::int32_t SignEntysInArea(int count, const EngineDoubleList& xs, const EngineDoubleList& ys,
+                               int sign = 1, bool on = true, int mode = 1,
+                               std::int32_t kind_mask = kKindMaskAll | kLiveOnlyBit,
+                               const EngineAttributes* filter = nullptr, int unused1 = 0,
+                               int unused2 = 0, int unused3 = 0);
+  std::int32_t SignEntysInArea(std::span<const Vec2> points, int sign, bool on,
+                               std::int32_t kind_mask);
+
+  // ---- undo journal --------------------------------------------------------------------------
+  // Closes one undo step: everything changed since the previous commit. Uncommitted changes are
+  // folded into the next step; Undo commits them first.
+  void CommitEdit(int unused1 = 0, const void* unused2 = nullptr);
+  EngineUndoResult Undo();
+  EngineUndoResult Redo();
+  bool CanUndo() const { return !undo_steps_.empty() || !pending_.empty(); }
+  bool CanRedo() const { return !redo_steps_.empty(); }
+  // Forgets every step (after loading a file).
+  void ClearUndoHistory();
+
+  // ---- layers --------------------------------------------------------------------------------
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  // Name of layer `index` (1-based); "" for an index without layer.
+  std::string GetLayerName(int index, int unused = 0) const;
+  // Appends a layer in the current layer group; its index, or 0 when refused (empty name,
+  // 255 layers already).
+  int AddLayer(std::string_view name);
+  // First layer with exactly this name, 0 when none.
+  int FindLayer(std::string_view name) const;
+  int CurrentLayer() const { return current_layer_; }
+  bool SetCurrentLayer(int index);
+  // Layer group of a layer (0 for an index without layer).
+  int LayerGroupOf(int layer) const;
+  bool SetLayerGroupOf(int layer, int group);
+
+  // ---- layer groups --------------------------------------------------------------------------
+  int LayerGroupCount() const { return static_cast<int>(groups_.size()); }
+  // Name of layer group `index`; 0 = the current group; "" for an index without group.
+  std::string GetLayerGroupName(int index) const;
+  // First group with exactly this name (1-based), 0 when none.
+  int FindLayerGroup(std::string_view name) const;
+  // Appends a group (scale 1); its index, or 0 when refused (255 groups already).
+  int AddLayerGroup(std::string_view name);
+  bool SelectLayerGroup(int index, int unused = 0);
+  int CurrentLayerGroup() const { return current_group_; }
+  // A copy of group `index` (0 = current); an index without group gives the current group.
+  EngineLayerGroup GetLayerGroup(int index = 0) const;
+  // Writes a changed copy back to the group it came from; false when that index has no group
+  // or a scale is not finite or is 0.
+  bool UpdateLayerGroup(const EngineLayerGroup& group, int flags = 0x40000, int unused = 0);
+
+  // ---- display -------------------------------------------------------------------------------
+  // The front end's display for this document (not owned; null detaches).
+  void SetDisplay(EngineDocumentDisplay* display) { display_ = display; }
+  EngineDocumentDisplay* Display() const { return display_; }
+  void Redraw();
+  void RefreshView(int unused1 = 0, const void* unused2 = nullptr, int unused3 = 1, int unused4 = 0,
+                   int unused5 = 0, int unused6 = 0);
+  void ShowElement(std::int32_t id, int style);
+  void ShowMarker(int kind, const EngineMarker& marker);
+  // Draws one temporary element into a rubber band's drawing environment.
+  void DrawTemp(EngineDrawEnv& env, const EngineAttributes& attrs, const EngineElement& el,
+                int unused = 0);
+
+ private:
+  struct Slot {
+    EngineElement element;
+    EngineAttributes attrs;
+    std::int32_t group_stack = 0;  // index into group_stacks_; 0 = no group
+    std::uint32_t signs = 0;
+    bool alive = false;
+  };
+  struct SlotState {
+    EngineElement element;
+    EngineAttributes attrs;
+    std::int32_t group_stack = 0;
+    bool alive = false;
+  };
+  struct Change {
+    std::int32_t id = 0;
+    SlotState state;  // journal: state before the change; redo: state after the step
+  };
+  using Step = std::vector<Change>;
+
+  Slot* LiveSlot(std::int32_t id);
+  const Slot* LiveSlot(std::int32_t id) const;
+  void Record(std::int32_t id);
+  void RecordAdd(std::int32_t id);
+  void Touch();
+  std::int32_t CurrentGroupStack();
+  std::int32_t InternGroupStack(const std::vector<std::string>& outermost_first);
+  // Applies a step's states; returns the states found before (for the opposite step).
+  Step ApplyStep(const Step& step, bool reverse);
+
+  std::string file_path_;
+  bool modified_ = false;
+  bool needs_redraw_ = false;
+  std::map<std::string, std::string> info_;
+
+  std::vector<Slot> slots_;  // slots_[id - 1]
+  std::int32_t live_count_ = 0;
+
+  std::vector<std::string> open_groups_;                // outermost first
+  std::int32_t open_stack_id_ = -1;                     // interned id of open_groups_, -1 = not yet
+  std::vector<std::vector<std::string>> group_stacks_;  // [0] = none; outermost first
+  std::map<std::vector<std::string>, std::int32_t> group_stack_ids_;
+
+  Step pending_;
+  std::vector<Step> undo_steps_;
+  std::vector<Step> redo_steps_;
+
+  std::vector<EngineLayer> layers_;
+  int current_layer_ = 1;
+  std::vector<EngineLayerGroup> groups_;
+  int current_group_ = 1;
+
+  EngineDocumentDisplay* display_ = nullptr;
+};
+
+// TransformElements(doc, set, matrix, 0, 0, 0, 0, keep, destDoc, null): keep -2 moves the
+// elements of the set (same ids; into `dest` when it is another drawing: deleted here and added
+// there), keep -1 adds transformed copies (to `dest`, or to doc when dest is null) and leaves the
+// sources. Copies and moved elements keep their attributes and group names; the open groups are
+// not added. Dead ids and elements whose image is empty are skipped. Other keep values do
+// nothing. Returns the ids of the transformed elements in their drawing, in set order.
+std::vector<std::int32_t> TransformElements(EngineDocument& doc, const EngineEntySet& set,
+                                            const EngineMatrix& matrix, int keep,
+                                            EngineDocument* dest = nullptr);
+
+}  // namespace zelvart::engine

@@ -1,0 +1,1071 @@
+// Element definitions and the pure element operations.
+#include "engine/element.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/constants.h"
+#include "engine/text_box.h"
+
+namespace zelvart::engine {
+
+struct EngineElement::Extra {
+  // Text.
+  EngineTextAttributes text;
+  int font = 0;
+  // Free curve: the file's data and the drawn polyline with its cumulative lengths (0..total).
+  EngineSplineData spline;
+  std::vector<Vec2> samples;
+  std::vector<double> cumulative;
+  // Dimension.
+  EngineDimensionData dimension;
+};
+
+namespace {
+
+constexpr double kTwoPi = 2 * kPi;
+// Segments used for ellipses in numeric work (polylines, quadrature).
+constexpr int kEllipseSegments = 512;
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+double ClampSweep(double sweep) {
+  if (sweep > kTwoPi) return kTwoPi;
+  if (sweep < -kTwoPi) return -kTwoPi;
+  return sweep;
+}
+
+const std::string& EmptyString() {
+  static const std::string kEmpty;
+  return kEmpty;
+}
+
+const EngineTextAttributes& EmptyTextAttributes() {
+  static const EngineTextAttributes kEmpty;
+  return kEmpty;
+}
+
+Vec2 Unit(Vec2 v) {
+  const double n = Norm(v);
+  if (n == 0 || !std::isfinite(n)) return {};
+  return v / n;
+}
+
+// ---- B-spline evaluation ------------------------------------------------------------------
+
+// Knot vector for n control points of the given degree: the file's when it fits, else clamped
+// uniform.
+std::vector<double> KnotsFor(const EngineSplineData& s, int degree, std::size_t n) {
+  const std::size_t want = n + static_cast<std::size_t>(degree) + 1;
+  if (s.knots.size() == want) {
+    bool ok = true;
+    for (std::size_t i = 1; i < want; ++i) {
+      if (!(s.knots[i] >= s.knots[i - 1]) || !std::isfinite(s.knots[i])) ok = false;
+    }
+    if (ok && std::isfinite(s.knots[0]) && s.knots[want - 1] > s.knots[0]) return s.knots;
+  }
+  std::vector<double> k(want);
+  const std::size_t inner = n - static_cast<std::size_t>(degree);  // number of spans
+  for (std::size_t i = 0; i < want; ++i) {
+    if (i <= static_cast<std::size_t>(degree)) {
+      k[i] = 0.0;
+    } else if (i >= n) {
+      k[i] = static_cast<double>(inner);
+    } else {
+      k[i] = static_cast<double>(i - static_cast<std::size_t>(degree));
+    }
+  }
+  return k;
+}
+
+// De Boor evaluation of a (rational) B-spline at u.
+Vec2 DeBoor(int p, const std::vector<double>& knots, const std::vector<Vec2>& ctrl,
+            const std::vector<double>& w, double u) {
+  const std::size_t n = ctrl.size();
+  // Span index k with knots[k] <= u < knots[k + 1], clamped to the valid range.
+  std::size_t k = static_cast<std::size_t>(p);
+  const std::size_t last = n - 1;
+  if (u >= knots[last + 1]) {
+    k = last;
+  } else {
+    auto it = std::upper_bound(knots.begin() + p, knots.begin() + static_cast<long>(last) + 1, u);
+    k = static_cast<std::size_t>(it - knots.begin()) - 1;
+    if (k < static_cast<std::size_t>(p)) k = static_cast<std::size_t>(p);
+  }
+  struct H {
+    double x, y, w;
+  };
+  std::vector<H> d(static_cast<std::size_t>(p) + 1);
+  for (int j = 0; j <= p; ++j) {
+    const std::size_t idx = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+    const double wi = w.empty() ? 1.0 : w[idx];
+    d[static_cast<std::size_t>(j)] = {ctrl[idx].x * wi, ctrl[idx].y * wi, wi};
+  }
+  for (int r = 1; r <= p; ++r) {
+    for (int j = p; j >= r; --j) {
+      const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+      const double denom = knots[i + static_cast<std::size_t>(p - r) + 1] - knots[i];
+      const double a = denom == 0 ? 0.0 : (u - knots[i]) / denom;
+      H& cur = d[static_cast<std::size_t>(j)];
+      const H& prev = d[static_cast<std::size_t>(j) - 1];
+      cur = {(1 - a) * prev.x + a * cur.x, (1 - a) * prev.y + a * cur.y,
+             (1 - a) * prev.w + a * cur.w};
+    }
+  }
+  const H& r = d[static_cast<std::size_t>(p)];
+  if (r.w == 0) return {r.x, r.y};
+  return {r.x / r.w, r.y / r.w};
+}
+
+// The drawn polyline of a free curve; empty when the data describe no curve.
+std::vector<Vec2> SampleSpline(const EngineSplineData& s) {
+  std::vector<Vec2> out;
+  const std::vector<Vec2>& ctrl = s.control_points.size() >= 2 ? s.control_points : s.fit_points;
+  const std::size_t n = ctrl.size();
+  if (n < 2) return out;
+  for (Vec2 p : ctrl) {
+    if (!IsFinite(p)) return {};
+  }
+  int degree = &ctrl == &s.fit_points ? 1 : std::clamp(s.degree, 1, 11);
+  if (static_cast<std::size_t>(degree) >= n) degree = static_cast<int>(n) - 1;
+  if (degree == 1) return ctrl;
+  std::vector<double> w;
+  if (s.weights.size() == n) {
+    bool ok = true;
+    for (double v : s.weights) {
+      if (!(v > 0) || !std::isfinite(v)) ok = false;
+    }
+    if (ok) w = s.weights;
+  }
+  const std::vector<double> knots = KnotsFor(s, degree, n);
+  const double u0 = knots[static_cast<std::size_t>(degree)];
+  const double u1 = knots[n];
+  const std::size_t spans = n - static_cast<std::size_t>(degree);
+  const std::size_t count = std::clamp<std::size_t>(spans * 16, 32, 8192);
+  out.reserve(count + 1);
+  for (std::size_t i = 0; i <= count; ++i) {
+    const double u = u0 + (u1 - u0) * static_cast<double>(i) / static_cast<double>(count);
+    out.push_back(DeBoor(degree, knots, ctrl, w, u));
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- Define --------------------------------------------------------------------------------
+
+EngineElement::Extra& EngineElement::MutableExtra() {
+  if (!extra_) {
+    extra_ = std::make_shared<Extra>();
+  } else if (extra_.use_count() > 1) {
+    extra_ = std::make_shared<Extra>(*extra_);
+  }
+  return const_cast<Extra&>(*extra_);
+}
+
+bool EngineElement::Define(double x, double y) {
+  Clear();
+  if (!AllFinite({x, y})) return false;
+  kind_ = kKindPoint;
+  p0_ = {x, y};
+  return true;
+}
+
+bool EngineElement::Define(double x1, double y1, double x2, double y2) {
+  Clear();
+  if (!AllFinite({x1, y1, x2, y2})) return false;
+  kind_ = kKindLine;
+  p0_ = {x1, y1};
+  p1_ = {x2, y2};
+  return true;
+}
+
+bool EngineElement::Define(double cx, double cy, double r, double start, double sweep) {
+  Clear();
+  if (!AllFinite({cx, cy, r, start, sweep}) || !(r > 0) || sweep == 0) return false;
+  kind_ = kKindArc;
+  p0_ = {cx, cy};
+  r_ = r;
+  a0_ = start;
+  sw_ = ClampSweep(sweep);
+  return true;
+}
+
+bool EngineElement::Define(double cx, double cy, double a, double b, double rotation, double start,
+                           double sweep) {
+  Clear();
+  if (!AllFinite({cx, cy, a, b, rotation, start, sweep}) || !(a > 0) || !(b > 0) || sweep == 0) {
+    return false;
+  }
+  kind_ = kKindEllipse;
+  p0_ = {cx, cy};
+  r_ = a;
+  b_ = b;
+  rot_ = rotation;
+  a0_ = start;
+  sw_ = ClampSweep(sweep);
+  return true;
+}
+
+bool EngineElement::Define(const EngineTextAttributes& attrs, std::string_view text, int font) {
+  Clear();
+  if (!attrs.IsFinite() || attrs.Height() < 0) return false;
+  kind_ = kKindText;
+  Extra& e = MutableExtra();
+  e.text = attrs;
+  e.text.SetText(std::string(text));
+  e.font = font;
+  p0_ = {attrs.X(), attrs.Y()};
+  return true;
+}
+
+bool EngineElement::DefineSpline(EngineSplineData data) {
+  Clear();
+  for (double v : data.knots) {
+    if (!std::isfinite(v)) return false;
+  }
+  std::vector<Vec2> samples = SampleSpline(data);
+  if (samples.size() < 2) return false;
+  std::vector<double> cum(samples.size(), 0.0);
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    cum[i] = cum[i - 1] + Distance(samples[i - 1], samples[i]);
+  }
+  if (!(cum.back() > 0) || !std::isfinite(cum.back())) return false;
+  kind_ = kKindSpline;
+  Extra& e = MutableExtra();
+  e.spline = std::move(data);
+  e.samples = std::move(samples);
+  e.cumulative = std::move(cum);
+  return true;
+}
+
+bool EngineElement::DefineDimension(EngineDimensionData data) {
+  Clear();
+  if (!IsFinite(data.text_point) || !AllFinite({data.text_height, data.text_angle})) return false;
+  for (Vec2 p : data.points) {
+    if (!IsFinite(p)) return false;
+  }
+  if (data.outline.size() % 2 != 0) data.outline.pop_back();
+  for (Vec2 p : data.outline) {
+    if (!IsFinite(p)) return false;
+  }
+  kind_ = kKindDimension;
+  p0_ = data.text_point;
+  MutableExtra().dimension = std::move(data);
+  return true;
+}
+
+// ---- fields --------------------------------------------------------------------------------
+
+int EngineElement::SubKind() const {
+  return kind_ == kKindDimension ? extra_->dimension.sub_kind : 0;
+}
+
+double EngineElement::X() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.x; }
+double EngineElement::Y() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.y; }
+
+void EngineElement::SetX(double x) {
+  if (!std::isfinite(x)) return;
+  switch (kind_) {
+    case kKindPoint:
+    case kKindArc:
+    case kKindEllipse:
+      p0_.x = x;
+      break;
+    case kKindText:
+      p0_.x = x;
+      MutableExtra().text.SetX(x);
+      break;
+    default:
+      break;
+  }
+}
+
+void EngineElement::SetY(double y) {
+  if (!std::isfinite(y)) return;
+  switch (kind_) {
+    case kKindPoint:
+    case kKindArc:
+    case kKindEllipse:
+      p0_.y = y;
+      break;
+    case kKindText:
+      p0_.y = y;
+      MutableExtra().text.SetY(y);
+      break;
+    default:
+      break;
+  }
+}
+
+double EngineElement::StartX() const {
+  return kind_ >= kKindLine && kind_ <= kKindSpline ? StartPoint().x : 0.0;
+}
+double EngineElement::StartY() const {
+  return kind_ >= kKindLine && kind_ <= kKindSpline ? StartPoint().y : 0.0;
+}
+double EngineElement::EndX() const {
+  return kind_ >= kKindLine && kind_ <= kKindSpline ? EndPoint().x : 0.0;
+}
+double EngineElement::EndY() const {
+  return kind_ >= kKindLine && kind_ <= kKindSpline ? EndPoint().y : 0.0;
+}
+void EngineElement::SetStartX(double v) {
+  if (kind_ == kKindLine && std::isfinite(v)) p0_.x = v;
+}
+void EngineElement::SetStartY(double v) {
+  if (kind_ == kKindLine && std::isfinite(v)) p0_.y = v;
+}
+void EngineElement::SetEndX(double v) {
+  if (kind_ == kKindLine && std::isfinite(v)) p1_.x = v;
+}
+void EngineElement::SetEndY(double v) {
+  if (kind_ == kKindLine && std::isfinite(v)) p1_.y = v;
+}
+
+double EngineElement::Radius() const {
+  return kind_ == kKindArc || kind_ == kKindEllipse ? r_ : 0.0;
+}
+double EngineElement::StartAngle() const {
+  return kind_ == kKindArc || kind_ == kKindEllipse ? a0_ : 0.0;
+}
+double EngineElement::SweepAngle() const {
+  return kind_ == kKindArc || kind_ == kKindEllipse ? sw_ : 0.0;
+}
+double EngineElement::ShapeParam1() const { return kind_ == kKindEllipse ? r_ : 0.0; }
+double EngineElement::ShapeParam2() const { return kind_ == kKindEllipse ? b_ : 0.0; }
+double EngineElement::ShapeParam3() const { return kind_ == kKindEllipse ? rot_ : 0.0; }
+
+const std::string& EngineElement::TextString() const {
+  if (kind_ == kKindText) return extra_->text.Text();
+  if (kind_ == kKindDimension) return extra_->dimension.text;
+  return EmptyString();
+}
+
+const EngineTextAttributes& EngineElement::TextAttributes() const {
+  return kind_ == kKindText ? extra_->text : EmptyTextAttributes();
+}
+
+int EngineElement::FontIndex() const { return kind_ == kKindText ? extra_->font : 0; }
+
+const EngineSplineData* EngineElement::Spline() const {
+  return kind_ == kKindSpline ? &extra_->spline : nullptr;
+}
+
+const EngineDimensionData* EngineElement::Dimension() const {
+  return kind_ == kKindDimension ? &extra_->dimension : nullptr;
+}
+
+// ---- evaluation ----------------------------------------------------------------------------
+
+namespace {
+
+Vec2 EllipsePoint(Vec2 c, double a, double b, double rot, double phi) {
+  const double ca = std::cos(rot);
+  const double sa = std::sin(rot);
+  const double x = a * std::cos(phi);
+  const double y = b * std::sin(phi);
+  return {c.x + x * ca - y * sa, c.y + x * sa + y * ca};
+}
+
+// Derivative of the ellipse point with respect to phi.
+Vec2 EllipseDerivative(double a, double b, double rot, double phi) {
+  const double ca = std::cos(rot);
+  const double sa = std::sin(rot);
+  const double x = -a * std::sin(phi);
+  const double y = b * std::cos(phi);
+  return {x * ca - y * sa, x * sa + y * ca};
+}
+
+// Position along a polyline by arc length s (0..total), continued along the end segments.
+Vec2 PolylineAt(const std::vector<Vec2>& pts, const std::vector<double>& cum, double s) {
+  const std::size_t n = pts.size();
+  std::size_t i;
+  if (s <= 0) {
+    i = 0;
+  } else if (s >= cum.back()) {
+    i = n - 2;
+  } else {
+    i = static_cast<std::size_t>(std::upper_bound(cum.begin(), cum.end(), s) - cum.begin()) - 1;
+    if (i > n - 2) i = n - 2;
+  }
+  // Skip zero-length segments so the direction is defined.
+  std::size_t j = i;
+  while (j + 1 < n && cum[j + 1] == cum[j]) ++j;
+  if (j + 1 >= n) {
+    j = i;
+    while (j > 0 && cum[j + 1] == cum[j]) --j;
+  }
+  const double len = cum[j + 1] - cum[j];
+  if (len <= 0) return pts[j];
+  const double f = (s - cum[j]) / len;
+  return pts[j] + (pts[j + 1] - pts[j]) * f;
+}
+
+Vec2 PolylineDirection(const std::vector<Vec2>& pts, const std::vector<double>& cum, double s) {
+  const std::size_t n = pts.size();
+  std::size_t i;
+  if (s <= 0) {
+    i = 0;
+  } else if (s >= cum.back()) {
+    i = n - 2;
+  } else {
+    i = static_cast<std::size_t>(std::upper_bound(cum.begin(), cum.end(), s) - cum.begin()) - 1;
+    if (i > n - 2) i = n - 2;
+  }
+  for (std::size_t j = i; j + 1 < n; ++j) {
+    if (cum[j + 1] > cum[j]) return Unit(pts[j + 1] - pts[j]);
+  }
+  for (std::size_t j = i + 1; j-- > 0;) {
+    if (cum[j + 1] > cum[j]) return Unit(pts[j + 1] - pts[j]);
+  }
+  return {};
+}
+
+}  // namespace
+
+Vec2 EngineElement::Evaluate(double t) const {
+  switch (kind_) {
+    case kKindPoint:
+    case kKindText:
+    case kKindDimension:
+      return p0_;
+    case kKindLine:
+      return p0_ + (p1_ - p0_) * t;
+    case kKindArc:
+      return PolarPoint(p0_, r_, a0_ + t * sw_);
+    case kKindEllipse:
+      return EllipsePoint(p0_, r_, b_, rot_, a0_ + t * sw_);
+    case kKindSpline:
+      return PolylineAt(extra_->samples, extra_->cumulative, t * extra_->cumulative.back());
+    default:
+      return {};
+  }
+}
+
+Vec2 EngineElement::Tangent(double t) const {
+  switch (kind_) {
+    case kKindLine:
+      return Unit(p1_ - p0_);
+    case kKindArc: {
+      const double a = a0_ + t * sw_;
+      const double s = sw_ < 0 ? -1.0 : 1.0;
+      return {-std::sin(a) * s, std::cos(a) * s};
+    }
+    case kKindEllipse:
+      return Unit(EllipseDerivative(r_, b_, rot_, a0_ + t * sw_) * (sw_ < 0 ? -1.0 : 1.0));
+    case kKindSpline:
+      return PolylineDirection(extra_->samples, extra_->cumulative, t * extra_->cumulative.back());
+    default:
+      return {};
+  }
+}
+
+EngineElement EngineElement::Vertex(int k) const {
+  EngineElement out;
+  if (kind_ == kKindText && k >= 0 && k <= 8) {
+    const Vec2 v = TextBoxVertices(extra_->text)[static_cast<std::size_t>(k)];
+    out.Define(v.x, v.y);
+  } else if (kind_ == kKindDimension && k == 10) {
+    out.Define(p0_.x, p0_.y);
+  }
+  return out;
+}
+
+EngineElement EngineElement::PointAt(double t) const {
+  EngineElement out;
+  if (kind_ != kKindEmpty && std::isfinite(t)) {
+    const Vec2 p = Evaluate(t);
+    out.Define(p.x, p.y);
+  }
+  return out;
+}
+
+EngineElement EngineElement::DirectionAt(double t) const {
+  EngineElement out;
+  if (kind_ != kKindEmpty && std::isfinite(t)) {
+    const Vec2 d = Tangent(t);
+    out.Define(d.x, d.y);
+  }
+  return out;
+}
+
+// ---- measures ------------------------------------------------------------------------------
+
+namespace {
+
+// Arc length of an ellipse between parametric angles (Simpson's rule on the speed).
+double EllipseArcLength(double a, double b, double phi0, double phi1) {
+  const double span = phi1 - phi0;
+  if (span == 0) return 0.0;
+  int n = static_cast<int>(std::ceil(std::fabs(span) / kTwoPi * kEllipseSegments));
+  n = std::max(n, 8);
+  if (n % 2) ++n;
+  const double h = span / n;
+  auto speed = [&](double phi) { return std::hypot(a * std::sin(phi), b * std::cos(phi)); };
+  double sum = speed(phi0) + speed(phi1);
+  for (int i = 1; i < n; ++i) sum += speed(phi0 + i * h) * (i % 2 ? 4 : 2);
+  return std::fabs(sum * h / 3);
+}
+
+}  // namespace
+
+double EngineElement::Length(double t0, double t1) const {
+  const double dt = std::fabs(t1 - t0);
+  switch (kind_) {
+    case kKindLine:
+      return dt * Distance(p0_, p1_);
+    case kKindArc:
+      return dt * r_ * std::fabs(sw_);
+    case kKindEllipse:
+      return EllipseArcLength(r_, b_, a0_ + t0 * sw_, a0_ + t1 * sw_);
+    case kKindSpline:
+      return dt * extra_->cumulative.back();
+    default:
+      return 0.0;
+  }
+}
+
+double EngineElement::ParameterOf(double t0, int dir, double dist) const {
+  if (!std::isfinite(t0) || !std::isfinite(dist) || (dir != 1 && dir != -1)) return kHugeValue;
+  const double signed_dist = dir * dist;
+  double speed = 0.0;  // length per unit of t (constant except for ellipses)
+  switch (kind_) {
+    case kKindLine:
+      speed = Distance(p0_, p1_);
+      break;
+    case kKindArc:
+      speed = r_ * std::fabs(sw_);
+      break;
+    case kKindSpline:
+      speed = extra_->cumulative.back();
+      break;
+    case kKindEllipse: {
+      // Whole turns first, then bisection on Length(base, t) = rest within one turn.
+      if (signed_dist == 0) return t0;
+      const double step = signed_dist > 0 ? 1.0 : -1.0;
+      const double target = std::fabs(signed_dist);
+      const double turn_t = kTwoPi / std::fabs(sw_);
+      const double per_turn = EllipseArcLength(r_, b_, 0, kTwoPi);
+      const double turns = std::floor(target / per_turn);
+      if (!(per_turn > 0) || turns > 1e6) return kHugeValue;
+      const double base = t0 + step * turns * turn_t;
+      const double rest = target - turns * per_turn;
+      double lo = 0.0;
+      double hi = 1.0;
+      for (int i = 0; i < 80; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (Length(base, base + step * mid * turn_t) < rest) {
+          lo = mid;
+        } else {
+          hi = mid;
+        }
+      }
+      return base + step * (lo + hi) / 2 * turn_t;
+    }
+    default:
+      return kHugeValue;
+  }
+  if (!(speed > 0)) return kHugeValue;
+  return t0 + signed_dist / speed;
+}
+
+EngineElement EngineElement::PartBetween(double t1, double t2) const {
+  EngineElement out;
+  if (!std::isfinite(t1) || !std::isfinite(t2) || t1 == t2) return out;
+  switch (kind_) {
+    case kKindLine: {
+      const Vec2 a = Evaluate(t1);
+      const Vec2 b = Evaluate(t2);
+      if (a == b) return out;
+      out.Define(a.x, a.y, b.x, b.y);
+      break;
+    }
+    case kKindArc:
+      out.Define(p0_.x, p0_.y, r_, a0_ + t1 * sw_, (t2 - t1) * sw_);
+      break;
+    case kKindEllipse:
+      out.Define(p0_.x, p0_.y, r_, b_, rot_, a0_ + t1 * sw_, (t2 - t1) * sw_);
+      break;
+    case kKindSpline: {
+      const auto& pts = extra_->samples;
+      const auto& cum = extra_->cumulative;
+      const double total = cum.back();
+      const double s1 = t1 * total;
+      const double s2 = t2 * total;
+      const double lo = std::min(s1, s2);
+      const double hi = std::max(s1, s2);
+      EngineSplineData piece;
+      piece.degree = 1;
+      piece.control_points.push_back(PolylineAt(pts, cum, lo));
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (cum[i] > lo && cum[i] < hi) piece.control_points.push_back(pts[i]);
+      }
+      piece.control_points.push_back(PolylineAt(pts, cum, hi));
+      if (s1 > s2) std::reverse(piece.control_points.begin(), piece.control_points.end());
+      out.DefineSpline(std::move(piece));
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}
+
+namespace {
+
+// Integral x dy - y dx over a straight piece (twice the area term).
+double ChordCross(Vec2 a, Vec2 b) { return Cross(a, b); }
+
+// First-moment terms of a straight piece a -> b.
+Vec2 ChordMoments(Vec2 a, Vec2 b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  return {dy / 2 * (a.x * a.x + a.x * dx + dx * dx / 3),
+          -dx / 2 * (a.y * a.y + a.y * dy + dy * dy / 3)};
+}
+
+// Points of the piece t0 -> t1 of an element, fine enough for quadrature of curves.
+std::vector<Vec2> PiecePoints(const EngineElement& el, double t0, double t1, int segments) {
+  std::vector<Vec2> out;
+  out.reserve(static_cast<std::size_t>(segments) + 1);
+  for (int i = 0; i <= segments; ++i) {
+    out.push_back(el.Evaluate(t0 + (t1 - t0) * i / segments));
+  }
+  return out;
+}
+
+}  // namespace
+
+double EngineElement::AreaTerm(double t0, double t1) const {
+  switch (kind_) {
+    case kKindLine:
+      return ChordCross(Evaluate(t0), Evaluate(t1)) / 2;
+    case kKindArc: {
+      const Vec2 d = Evaluate(t1) - Evaluate(t0);
+      return (Cross(p0_, d) + r_ * r_ * (t1 - t0) * sw_) / 2;
+    }
+    case kKindEllipse: {
+      const Vec2 d = Evaluate(t1) - Evaluate(t0);
+      return (Cross(p0_, d) + r_ * b_ * (t1 - t0) * sw_) / 2;
+    }
+    case kKindSpline: {
+      // Exact for the drawn polyline: walk its vertices between the two parameters.
+      const auto& pts = extra_->samples;
+      const auto& cum = extra_->cumulative;
+      const double total = cum.back();
+      const double s0 = t0 * total;
+      const double s1 = t1 * total;
+      std::vector<Vec2> path{PolylineAt(pts, cum, s0)};
+      if (s0 < s1) {
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+          if (cum[i] > s0 && cum[i] < s1) path.push_back(pts[i]);
+        }
+      } else {
+        for (std::size_t i = pts.size(); i-- > 0;) {
+          if (cum[i] < s0 && cum[i] > s1) path.push_back(pts[i]);
+        }
+      }
+      path.push_back(PolylineAt(pts, cum, s1));
+      double sum = 0.0;
+      for (std::size_t i = 1; i < path.size(); ++i) sum += ChordCross(path[i - 1], path[i]);
+      return sum / 2;
+    }
+    default:
+      return 0.0;
+  }
+}
+
+Vec2 EngineElement::PairTermValue(double t0, double t1) const {
+  switch (kind_) {
+    case kKindLine:
+      return ChordMoments(Evaluate(t0), Evaluate(t1));
+    case kKindArc: {
+      const double th0 = a0_ + t0 * sw_;
+      const double th1 = a0_ + t1 * sw_;
+      const double cx = p0_.x;
+      const double cy = p0_.y;
+      const double r = r_;
+      auto int_cos = [](double a) { return std::sin(a); };
+      auto int_cos2 = [](double a) { return a / 2 + std::sin(2 * a) / 4; };
+      auto int_cos3 = [](double a) { return std::sin(a) - std::pow(std::sin(a), 3) / 3; };
+      auto int_sin = [](double a) { return -std::cos(a); };
+      auto int_sin2 = [](double a) { return a / 2 - std::sin(2 * a) / 4; };
+      auto int_sin3 = [](double a) { return -std::cos(a) + std::pow(std::cos(a), 3) / 3; };
+      const double mx =
+          r / 2 *
+          (cx * cx * (int_cos(th1) - int_cos(th0)) + 2 * cx * r * (int_cos2(th1) - int_cos2(th0)) +
+           r * r * (int_cos3(th1) - int_cos3(th0)));
+      const double my =
+          r / 2 *
+          (cy * cy * (int_sin(th1) - int_sin(th0)) + 2 * cy * r * (int_sin2(th1) - int_sin2(th0)) +
+           r * r * (int_sin3(th1) - int_sin3(th0)));
+      return {mx, my};
+    }
+    case kKindEllipse:
+    case kKindSpline: {
+      const int segments =
+          kind_ == kKindSpline
+              ? static_cast<int>(extra_->samples.size()) * 4
+              : std::max(16, static_cast<int>(std::fabs((t1 - t0) * sw_) / kTwoPi * 4096));
+      const std::vector<Vec2> pts = PiecePoints(*this, t0, t1, segments);
+      Vec2 sum;
+      for (std::size_t i = 1; i < pts.size(); ++i) sum = sum + ChordMoments(pts[i - 1], pts[i]);
+      return sum;
+    }
+    default:
+      return {};
+  }
+}
+
+void EngineElement::PairTerm(EngineElement& acc, double t0, double t1) const {
+  const Vec2 add = PairTermValue(t0, t1);
+  if (acc.Kind() != kKindPoint) acc.Define(0.0, 0.0);
+  acc.Define(acc.X() + add.x, acc.Y() + add.y);
+}
+
+// ---- predicates ----------------------------------------------------------------------------
+
+namespace {
+
+// Offset of angle a from the start a0 in the direction of the sweep, in [0, 2 pi).
+double SweepOffset(double a, double a0, double sw) {
+  const double d = sw >= 0 ? a - a0 : a0 - a;
+  return NormalizeAngle(d);
+}
+
+double DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 d = b - a;
+  const double len2 = Dot(d, d);
+  if (len2 == 0) return Distance(p, a);
+  const double t = std::clamp(Dot(p - a, d) / len2, 0.0, 1.0);
+  return Distance(p, a + d * t);
+}
+
+}  // namespace
+
+double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) const {
+  const int n = std::max(64, static_cast<int>(std::fabs((t_hi - t_lo) * sw_) / kTwoPi * 1024));
+  double best = kHugeValue;
+  int best_i = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double d = Distance(p, Evaluate(t_lo + (t_hi - t_lo) * i / n));
+    if (d < best) {
+      best = d;
+      best_i = i;
+    }
+  }
+  const double step = (t_hi - t_lo) / n;
+  double lo = std::max(t_lo, t_lo + (best_i - 1) * step);
+  double hi = std::min(t_hi, t_lo + (best_i + 1) * step);
+  for (int i = 0; i < 100; ++i) {
+    const double m1 = lo + (hi - lo) / 3;
+    const double m2 = hi - (hi - lo) / 3;
+    if (Distance(p, Evaluate(m1)) < Distance(p, Evaluate(m2))) {
+      hi = m2;
+    } else {
+      lo = m1;
+    }
+  }
+  return (lo + hi) / 2;
+}
+
+bool EngineElement::PassesThrough(Vec2 p) const {
+  if (!IsFinite(p)) return false;
+  switch (kind_) {
+    case kKindPoint:
+      return Distance(p, p0_) <= OnElementTolerance(std::max(Magnitude(p), Magnitude(p0_)));
+    case kKindLine: {
+      const double tol =
+          OnElementTolerance(std::max({Magnitude(p), Magnitude(p0_), Magnitude(p1_)}));
+      return DistanceToSegment(p, p0_, p1_) <= tol;
+    }
+    case kKindArc: {
+      const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(p0_) + r_));
+      const double d = Distance(p, p0_);
+      if (std::fabs(d - r_) > tol) return false;
+      if (std::fabs(sw_) >= kTwoPi) return true;
+      const double off = SweepOffset(std::atan2(p.y - p0_.y, p.x - p0_.x), a0_, sw_);
+      const double slack = tol / r_;
+      return off <= std::fabs(sw_) + slack || off >= kTwoPi - slack;
+    }
+    case kKindSpline: {
+      const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(StartPoint())));
+      const auto& pts = extra_->samples;
+      for (std::size_t i = 1; i < pts.size(); ++i) {
+        if (DistanceToSegment(p, pts[i - 1], pts[i]) <= tol) return true;
+      }
+      return false;
+    }
+    case kKindEllipse: {
+      const double tol =
+          OnElementTolerance(std::max(Magnitude(p), Magnitude(p0_) + std::max(r_, b_)));
+      return Distance(p, Evaluate(NearestEllipseParameter(p, 0.0, 1.0))) <= tol;
+    }
+    default:
+      return false;
+  }
+}
+
+bool EngineElement::PassesThrough(const EngineElement& point, bool /*unused*/) const {
+  if (point.Kind() != kKindPoint) return false;
+  return PassesThrough(point.p0_);
+}
+
+bool EngineElement::IsClosed() const {
+  switch (kind_) {
+    case kKindArc:
+    case kKindEllipse:
+      return std::fabs(sw_) >= kTwoPi;
+    case kKindSpline: {
+      const Vec2 a = extra_->samples.front();
+      const Vec2 b = extra_->samples.back();
+      return Distance(a, b) <= OnElementTolerance(std::max(Magnitude(a), Magnitude(b)));
+    }
+    default:
+      return false;
+  }
+}
+
+std::optional<EngineElement> EngineElement::Normalized() const {
+  if (kind_ == kKindEmpty) return std::nullopt;
+  return *this;
+}
+
+// ---- extents -------------------------------------------------------------------------------
+
+std::optional<EngineBox> EngineElement::Extents() const {
+  switch (kind_) {
+    case kKindPoint:
+      return EngineBox::Around(p0_);
+    case kKindLine: {
+      EngineBox box = EngineBox::Around(p0_);
+      box.Add(p1_);
+      return box;
+    }
+    case kKindArc:
+    case kKindEllipse: {
+      EngineBox box = EngineBox::Around(StartPoint());
+      box.Add(EndPoint());
+      // Parameters where x or y is extreme: quadrant angles for arcs; for ellipses the angles
+      // where the derivative of x or y vanishes.
+      double cands[4];
+      if (kind_ == kKindArc) {
+        cands[0] = 0;
+        cands[1] = kPi / 2;
+        cands[2] = kPi;
+        cands[3] = 3 * kPi / 2;
+      } else {
+        const double ca = std::cos(rot_);
+        const double sa = std::sin(rot_);
+        cands[0] = std::atan2(-b_ * sa, r_ * ca);
+        cands[1] = cands[0] + kPi;
+        cands[2] = std::atan2(b_ * ca, r_ * sa);
+        cands[3] = cands[2] + kPi;
+      }
+      const bool full = std::fabs(sw_) >= kTwoPi;
+      for (double c : cands) {
+        if (full || SweepOffset(c, a0_, sw_) <= std::fabs(sw_)) {
+          box.Add(kind_ == kKindArc ? PolarPoint(p0_, r_, c) : EllipsePoint(p0_, r_, b_, rot_, c));
+        }
+      }
+      return box;
+    }
+    case kKindSpline: {
+      EngineBox box = EngineBox::Around(extra_->samples.front());
+      for (Vec2 p : extra_->samples) box.Add(p);
+      return box;
+    }
+    case kKindText: {
+      const auto v = TextBoxVertices(extra_->text);
+      EngineBox box = EngineBox::Around(v[0]);
+      box.Add(v[2]);
+      box.Add(v[6]);
+      box.Add(v[8]);
+      return box;
+    }
+    case kKindDimension: {
+      EngineBox box = EngineBox::Around(p0_);
+      for (Vec2 p : extra_->dimension.outline) box.Add(p);
+      return box;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool EngineElement::GetExtents(EngineElement& min_point, EngineElement& max_point,
+                               int /*unused_group*/, bool /*unused*/) const {
+  const auto box = Extents();
+  if (!box) return false;
+  min_point.Define(box->min.x, box->min.y);
+  max_point.Define(box->max.x, box->max.y);
+  return true;
+}
+
+// ---- transforms ----------------------------------------------------------------------------
+
+namespace {
+
+// 2x2 decomposition M = Rot(alpha) diag(s1, s2) Rot(theta), s1 >= |s2| (s2 < 0 for a mirror).
+struct Decomposed {
+  double alpha, s1, s2, theta;
+};
+
+Decomposed Decompose(double m00, double m01, double m10, double m11) {
+  const double e = (m00 + m11) / 2;
+  const double f = (m00 - m11) / 2;
+  const double g = (m10 + m01) / 2;
+  const double h = (m10 - m01) / 2;
+  const double q = std::hypot(e, h);
+  const double r = std::hypot(f, g);
+  const double a1 = std::atan2(g, f);
+  const double a2 = std::atan2(h, e);
+  return {(a2 + a1) / 2, q + r, q - r, (a2 - a1) / 2};
+}
+
+}  // namespace
+
+EngineElement EngineElement::Transformed(const EngineMatrix& m) const {
+  EngineElement out;
+  if (!m.IsFinite()) return out;
+  switch (kind_) {
+    case kKindPoint: {
+      const Vec2 p = m.Apply(p0_);
+      out.Define(p.x, p.y);
+      return out;
+    }
+    case kKindLine: {
+      const Vec2 a = m.Apply(p0_);
+      const Vec2 b = m.Apply(p1_);
+      out.Define(a.x, a.y, b.x, b.y);
+      return out;
+    }
+    case kKindArc:
+    case kKindEllipse: {
+      const double a = kind_ == kKindArc ? r_ : r_;
+      const double b = kind_ == kKindArc ? r_ : b_;
+      const double rot = kind_ == kKindArc ? 0.0 : rot_;
+      // Ellipse point = c + M (cos phi, sin phi) with M = L Rot(rot) diag(a, b).
+      const double cr = std::cos(rot);
+      const double sr = std::sin(rot);
+      const Vec2 col0 = m.ApplyLinear({a * cr, a * sr});
+      const Vec2 col1 = m.ApplyLinear({-b * sr, b * cr});
+      const Decomposed d = Decompose(col0.x, col1.x, col0.y, col1.y);
+      const Vec2 c = m.Apply(p0_);
+      if (!(std::fabs(d.s2) > 1e-12 * d.s1)) return out;  // collapsed to a line
+      double start = a0_ + d.theta;
+      double sweep = sw_;
+      if (d.s2 < 0) {
+        start = -start;
+        sweep = -sweep;
+      }
+      const double b2 = std::fabs(d.s2);
+      if (kind_ == kKindArc && std::fabs(d.s1 - b2) <= 1e-12 * d.s1) {
+        out.Define(c.x, c.y, d.s1, start + d.alpha, sweep);
+      } else {
+        out.Define(c.x, c.y, d.s1, b2, d.alpha, start, sweep);
+      }
+      return out;
+    }
+    case kKindSpline: {
+      EngineSplineData s = extra_->spline;
+      for (Vec2& p : s.control_points) p = m.Apply(p);
+      for (Vec2& p : s.fit_points) p = m.Apply(p);
+      out.DefineSpline(std::move(s));
+      return out;
+    }
+    case kKindText: {
+      EngineTextAttributes t = extra_->text;
+      const Vec2 anchor = m.Apply(p0_);
+      const Vec2 dir = m.ApplyLinear({std::cos(t.Angle()), std::sin(t.Angle())});
+      const double scale = std::sqrt(std::fabs(m.Determinant()));
+      t.SetX(anchor.x);
+      t.SetY(anchor.y);
+      if (Norm(dir) > 0) t.SetAngle(std::atan2(dir.y, dir.x));
+      t.SetHeight(t.Height() * scale);
+      out.Define(t, t.Text(), extra_->font);
+      return out;
+    }
+    case kKindDimension: {
+      EngineDimensionData dd = extra_->dimension;
+      dd.text_point = m.Apply(dd.text_point);
+      for (Vec2& p : dd.points) p = m.Apply(p);
+      for (Vec2& p : dd.outline) p = m.Apply(p);
+      const Vec2 dir = m.ApplyLinear({std::cos(dd.text_angle), std::sin(dd.text_angle)});
+      if (Norm(dir) > 0) dd.text_angle = std::atan2(dir.y, dir.x);
+      dd.text_height *= std::sqrt(std::fabs(m.Determinant()));
+      out.DefineDimension(std::move(dd));
+      return out;
+    }
+    default:
+      return out;
+  }
+}
+
+std::vector<Vec2> EngineElement::Polyline(int segments_per_turn) const {
+  std::vector<Vec2> out;
+  segments_per_turn = std::max(segments_per_turn, 8);
+  switch (kind_) {
+    case kKindPoint:
+      out.push_back(p0_);
+      break;
+    case kKindLine:
+      out = {p0_, p1_};
+      break;
+    case kKindArc:
+    case kKindEllipse: {
+      const int n =
+          std::max(2, static_cast<int>(std::ceil(std::fabs(sw_) / kTwoPi * segments_per_turn)));
+      out.reserve(static_cast<std::size_t>(n) + 1);
+      for (int i = 0; i <= n; ++i) out.push_back(Evaluate(static_cast<double>(i) / n));
+      break;
+    }
+    case kKindSpline:
+      out = extra_->samples;
+      break;
+    case kKindText: {
+      const auto v = TextBoxVertices(extra_->text);
+      out = {v[0], v[2], v[8], v[6], v[0]};
+      break;
+    }
+    case kKindDimension:
+      out.push_back(p0_);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+bool operator==(const EngineElement& a, const EngineElement& b) {
+  if (a.kind_ != b.kind_) return false;
+  switch (a.kind_) {
+    case kKindEmpty:
+      return true;
+    case kKindPoint:
+      return a.p0_ == b.p0_;
+    case kKindLine:
+      return a.p0_ == b.p0_ && a.p1_ == b.p1_;
+    case kKindArc:
+      return a.p0_ == b.p0_ && a.r_ == b.r_ && a.a0_ == b.a0_ && a.sw_ == b.sw_;
+    case kKindEllipse:
+      return a.p0_ == b.p0_ && a.r_ == b.r_ && a.b_ == b.b_ && a.rot_ == b.rot_ && a.a0_ == b.a0_ &&
+             a.sw_ == b.sw_;
+    case kKindText:
+      return a.extra_->text == b.extra_->text && a.extra_->font == b.extra_->font;
+    case kKindSpline:
+      return a.extra_->spline == b.extra_->spline;
+    case kKindDimension:
+      return a.extra_->dimension == b.extra_->dimension;
+    default:
+      return false;
+  }
+}
+
+}  // namespace zelvart::engine

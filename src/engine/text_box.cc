@@ -1,0 +1,46 @@
+// The text-metrics function and the nine box points of a text.
+#include "engine/text_box.h"
+
+#include <cmath>
+
+#include "engine/text_format.h"
+#include "platform/text.h"
+
+namespace zelvart::engine {
+
+TextBoxSize MeasureTextBox(std::string_view text, double height, double width, double spacing,
+                           bool vertical) {
+  if (vertical) {
+    const double n = static_cast<double>(platform::Len(text));
+    return {height * width, n * height * spacing};
+  }
+  // A double-byte character (display width 2) advances Height x Width x Spacing, a single-byte
+  // one half that.
+  const double half_units = static_cast<double>(platform::DisplayWidth(text));
+  return {half_units * 0.5 * height * width * spacing, height};
+}
+
+TextBoxSize MeasureTextBox(const EngineTextAttributes& attrs) {
+  return MeasureTextBox(attrs.Text(), attrs.Height(), attrs.Width(), attrs.Spacing(),
+                        TextFormatFlag(attrs.Format()));
+}
+
+std::array<Vec2, 9> TextBoxVertices(const EngineTextAttributes& attrs) {
+  const TextBoxSize size = MeasureTextBox(attrs);
+  int h = TextFormatHAlign(attrs.Format());
+  int v = TextFormatVAlign(attrs.Format());
+  if (h < 0 || h > 2 || v < 0 || v > 2) h = v = 0;
+  // Box in the text's own frame, column c at c x length / 2, row r at r x height / 2, shifted
+  // so that the anchor vertex sits at the origin.
+  const double c = std::cos(attrs.Angle());
+  const double s = std::sin(attrs.Angle());
+  std::array<Vec2, 9> out;
+  for (int k = 0; k < 9; ++k) {
+    const double lx = (k % 3 - h) * size.length / 2;
+    const double ly = (k / 3 - v) * size.height / 2;
+    out[static_cast<std::size_t>(k)] = {attrs.X() + lx * c - ly * s, attrs.Y() + lx * s + ly * c};
+  }
+  return out;
+}
+
+}  // namespace zelvart::engine
