@@ -1,0 +1,72 @@
+// Recording front end for tests and batch runs.
+#include "engine/headless/headless_front_end.h"
+
+#include "engine/document.h"
+
+namespace zelvart::engine {
+
+void HeadlessFrontEnd::ClearDecorations() {
+  shown_elements.clear();
+  markers.clear();
+}
+
+void HeadlessFrontEnd::Redraw(EngineDocument&) {
+  ++redraws;
+  ClearDecorations();
+}
+
+void HeadlessFrontEnd::RefreshView(EngineDocument&) {
+  ++redraws;
+  ClearDecorations();
+}
+
+void HeadlessFrontEnd::ShowElement(EngineDocument& doc, std::int32_t id, int style) {
+  shown_elements.push_back({&doc, id, style});
+}
+
+void HeadlessFrontEnd::ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) {
+  markers.push_back({&doc, kind, marker.Value1(), marker.Value2(), marker.Value3()});
+}
+
+void HeadlessFrontEnd::Repaint(EngineViewControl&) {
+  ++repaints;
+  ClearDecorations();
+}
+
+void HeadlessFrontEnd::TemporaryDrawingChanged(const TemporaryDrawing& drawing) {
+  ++temp_updates;
+  last_temp_count = drawing.items.size() + drawing.drag_preview.size();
+}
+
+void HeadlessFrontEnd::PromptChanged(std::string_view text, const Prompt&) {
+  prompts.emplace_back(text);
+}
+
+bool HeadlessFrontEnd::Print(EngineDocument&, const PrintRequest& request) {
+  prints.push_back(request);
+  return print_result;
+}
+
+bool HeadlessFrontEnd::PrintInteractive(EngineDocument&) {
+  ++interactive_prints;
+  return print_result;
+}
+
+bool HeadlessFrontEnd::PageSetup() {
+  ++page_setups;
+  return print_result;
+}
+
+SaveChoice HeadlessFrontEnd::AskSaveChanges(EngineDocument& doc) {
+  save_questions.push_back(doc.FilePath());
+  if (save_answers_.empty()) return SaveChoice::kDiscard;
+  SaveChoice choice = save_answers_.front();
+  save_answers_.pop_front();
+  return choice;
+}
+
+void HeadlessFrontEnd::ReportError(std::string_view title, std::string_view message) {
+  errors.push_back(std::string(title) + ": " + std::string(message));
+}
+
+}  // namespace zelvart::engine

@@ -1,0 +1,76 @@
+// HeadlessFrontEnd: a front end without a window that records what the engine tells it
+// (repaints, decorations, temporary drawing, prompts, beeps, prints, errors) and answers
+// save-changes questions from a script.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/front_end.h"
+
+namespace zelvart::engine {
+
+class HeadlessFrontEnd : public FrontEnd {
+ public:
+  struct ShownElement {
+    const EngineDocument* doc = nullptr;
+    std::int32_t id = 0;
+    int style = 0;
+  };
+  struct ShownMarker {
+    const EngineDocument* doc = nullptr;
+    int kind = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+  };
+
+  // ---- EngineDocumentDisplay: decorations last until the next redraw / refresh / repaint ----
+  void Redraw(EngineDocument& doc) override;
+  void RefreshView(EngineDocument& doc) override;
+  void ShowElement(EngineDocument& doc, std::int32_t id, int style) override;
+  void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override;
+
+  // ---- FrontEnd ----
+  std::intptr_t MainWindow() override { return 1; }
+  void Repaint(EngineViewControl& view) override;
+  void TemporaryDrawingChanged(const TemporaryDrawing& drawing) override;
+  void PromptChanged(std::string_view text, const Prompt& prompt) override;
+  void Beep() override { ++beeps; }
+  void SetFocus() override { ++focus_requests; }
+  void SelectionModeChanged(bool on) override { selection_mode = on; }
+  bool Print(EngineDocument& doc, const PrintRequest& request) override;
+  bool PrintInteractive(EngineDocument& doc) override;
+  bool PageSetup() override;
+  SaveChoice AskSaveChanges(EngineDocument& doc) override;
+  void ReportError(std::string_view title, std::string_view message) override;
+
+  // Answers for the next save-changes questions, in order; when none is left: discard.
+  void QueueSaveAnswer(SaveChoice choice) { save_answers_.push_back(choice); }
+
+  // ---- what was recorded ----
+  int repaints = 0;  // view repaints
+  int redraws = 0;   // document Redraw / RefreshView
+  int temp_updates = 0;
+  std::size_t last_temp_count = 0;  // items + drag preview of the last temporary drawing
+  std::vector<ShownElement> shown_elements;
+  std::vector<ShownMarker> markers;
+  std::vector<std::string> prompts;  // every prompt text shown, in order
+  int beeps = 0;
+  int focus_requests = 0;
+  bool selection_mode = false;
+  std::vector<PrintRequest> prints;
+  int interactive_prints = 0;
+  int page_setups = 0;
+  bool print_result = true;                 // what Print / PrintInteractive / PageSetup answer
+  std::vector<std::string> save_questions;  // paths of drawings the engine asked about
+  std::vector<std::string> errors;          // "title: message"
+
+ private:
+  void ClearDecorations();
+  std::deque<SaveChoice> save_answers_;
+};
+
+}  // namespace zelvart::engine

@@ -1,0 +1,877 @@
+// EngineApp: drawings, the command dispatcher (state protocol), input arming and previews.
+#include "engine/runtime/engine_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/numbers.h"
+
+namespace zelvart::engine {
+namespace {
+
+constexpr char kErrorTitle[] = "ｴﾗｰ";
+
+// A front end that shows nothing and answers every question with "discard".
+class SilentFrontEnd : public FrontEnd {
+ public:
+  void Redraw(EngineDocument&) override {}
+  void RefreshView(EngineDocument&) override {}
+  void ShowElement(EngineDocument&, std::int32_t, int) override {}
+  void ShowMarker(EngineDocument&, int, const EngineMarker&) override {}
+  std::intptr_t MainWindow() override { return 1; }
+  void Repaint(EngineViewControl&) override {}
+  void TemporaryDrawingChanged(const TemporaryDrawing&) override {}
+  void PromptChanged(std::string_view, const Prompt&) override {}
+  void Beep() override {}
+  void SetFocus() override {}
+  void SelectionModeChanged(bool) override {}
+  bool Print(EngineDocument&, const PrintRequest&) override { return false; }
+  bool PrintInteractive(EngineDocument&) override { return false; }
+  bool PageSetup() override { return false; }
+  SaveChoice AskSaveChanges(EngineDocument&) override { return SaveChoice::kDiscard; }
+  void ReportError(std::string_view, std::string_view) override {}
+};
+
+// Collects what a rubber band's Draw hands to DrawTemp.
+class TempCollector : public EngineDrawEnv {
+ public:
+  explicit TempCollector(std::vector<TempItem>& out) : out_(out) {}
+  void DrawTemp(const EngineAttributes& attrs, const EngineElement& el) override {
+    out_.push_back(TempItem{attrs, el});
+  }
+
+ private:
+  std::vector<TempItem>& out_;
+};
+
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Distance from p to a segment.
+double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  double len2 = Dot(ab, ab);
+  double t = len2 > 0 ? std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+  return Distance(p, a + ab * t);
+}
+
+double DistanceTo(const EngineElement& el, Vec2 p) {
+  switch (el.Kind()) {
+    case kKindPoint:
+      return Distance(p, {el.X(), el.Y()});
+    case kKindLine:
+      return SegmentDistance(p, el.StartPoint(), el.EndPoint());
+    case kKindText:
+    case kKindDimension: {
+      auto box = el.Extents();
+      if (!box) return std::numeric_limits<double>::infinity();
+      double dx = std::max({box->min.x - p.x, 0.0, p.x - box->max.x});
+      double dy = std::max({box->min.y - p.y, 0.0, p.y - box->max.y});
+      return std::hypot(dx, dy);
+    }
+    case kKindArc: {
+      Vec2 c{el.X(), el.Y()};
+      double d = std::min(Distance(p, el.StartPoint()), Distance(p, el.EndPoint()));
+      if (el.PassesThrough(c + (p - c) * (Norm(p - c) > 0 ? el.Radius() / Norm(p - c) : 0.0))) {
+        d = std::min(d, std::fabs(Norm(p - c) - el.Radius()));
+      }
+      return d;
+    }
+    default: {
+      std::vector<Vec2> pts = el.Polyline();
+      double d = std::numeric_limits<double>::infinity();
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
+      if (pts.size() == 1) d = Distance(p, pts[0]);
+      return d;
+    }
+  }
+}
+
+// The element points a pick snaps to.
+std::vector<Vec2> SnapCandidates(const EngineElement& el) {
+  switch (el.Kind()) {
+    case kKindPoint:
+    case kKindText:
+    case kKindDimension:
+      return {Vec2{el.X(), el.Y()}};
+    case kKindLine:
+    case kKindArc:
+    case kKindEllipse:
+    case kKindSpline:
+      return {el.StartPoint(), el.EndPoint(), el.Evaluate(0.5)};
+    default:
+      return {};
+  }
+}
+
+int CodePointCount(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+// ---- life cycle
+// ----------------------------------------------------------------------------------
+
+EngineApp::EngineApp(FrontEnd* front_end)
+    : front_end_(front_end), files_(DefaultDrawingFiles()), table_(*this) {
+  if (front_end_ == nullptr) {
+    silent_front_end_ = std::make_unique<SilentFrontEnd>();
+    front_end_ = silent_front_end_.get();
+  }
+  empty_view_ = std::make_unique<EngineViewControl>(nullptr, front_end_);
+}
+
+// Destruction raises no handler (the objects they belong to may be gone): call Shutdown first
+// for an orderly release.
+EngineApp::~EngineApp() {
+  for (auto& d : docs_) d.doc->SetDisplay(nullptr);
+}
+
+void EngineApp::Startup() { shut_down_ = false; }
+
+void EngineApp::Shutdown() {
+  if (shut_down_) return;
+  EndRunningCommands();
+  for (const std::string& group : table_.Groups()) table_.Remove(group);
+  while (!docs_.empty()) CloseDocument(docs_.back().doc.get(), /*ask=*/false);
+  shut_down_ = true;
+}
+
+// ---- drawings
+// ------------------------------------------------------------------------------------
+
+EngineDocument* EngineApp::ActiveDocument() const { return active_; }
+
+std::vector<EngineDocument*> EngineApp::Documents() const {
+  std::vector<EngineDocument*> out;
+  for (const auto& d : docs_) out.push_back(d.doc.get());
+  return out;
+}
+
+EngineDocument* EngineApp::FindDocument(std::string_view path) const {
+  const Doc* best = nullptr;
+  for (const auto& d : docs_) {
+    if (d.doc->FilePath() == path && (best == nullptr || d.last_active > best->last_active)) {
+      best = &d;
+    }
+  }
+  return best ? best->doc.get() : nullptr;
+}
+
+EngineDocument& EngineApp::AddDocument(std::unique_ptr<EngineDocument> doc) {
+  EngineDocument* raw = doc.get();
+  raw->SetDisplay(front_end_);
+  Doc entry;
+  entry.doc = std::move(doc);
+  entry.view = std::make_unique<EngineViewControl>(raw, front_end_);
+  docs_.push_back(std::move(entry));
+  Activate(raw);
+  if (raw->LiveElementCount() > 0) docs_.back().view->ZoomAll();
+  return *raw;
+}
+
+void EngineApp::Activate(EngineDocument* doc) {
+  for (auto& d : docs_) {
+    if (d.doc.get() == doc) {
+      d.last_active = ++activation_clock_;
+      active_ = doc;
+      return;
+    }
+  }
+}
+
+EngineViewControl* EngineApp::ViewOf(const EngineDocument* doc) const {
+  for (const auto& d : docs_) {
+    if (d.doc.get() == doc) return d.view.get();
+  }
+  return nullptr;
+}
+
+EngineViewControl& EngineApp::ViewControl() {
+  EngineViewControl* v = ViewOf(active_);
+  return v ? *v : *empty_view_;
+}
+
+ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
+  auto it =
+      std::find_if(docs_.begin(), docs_.end(), [&](const Doc& d) { return d.doc.get() == doc; });
+  if (it == docs_.end()) return ExecStatus::kOk;
+  if (ask && doc->IsModified()) {
+    switch (front_end_->AskSaveChanges(*doc)) {
+      case SaveChoice::kCancel:
+        return ExecStatus::kCancelled;
+      case SaveChoice::kSave: {
+        std::string ext = Lower(doc->FilePath().substr(
+            doc->FilePath().rfind('.') == std::string::npos ? doc->FilePath().size()
+                                                            : doc->FilePath().rfind('.')));
+        int type = ext == ".dxf" ? 3 : 0;
+        if (doc->FilePath().empty()) {
+          Report("図面に名前がないため保存できません");
+          return ExecStatus::kFailed;
+        }
+        if (SaveAs(*doc, doc->FilePath(), type) != ExecStatus::kOk) return ExecStatus::kFailed;
+        break;
+      }
+      case SaveChoice::kDiscard:
+        break;
+    }
+  }
+  ForgetDocument(doc);
+  doc->SetDisplay(nullptr);
+  closed_docs_.push_back(std::move(it->doc));
+  docs_.erase(it);
+  active_ = nullptr;
+  const Doc* best = nullptr;
+  for (const auto& d : docs_) {
+    if (best == nullptr || d.last_active > best->last_active) best = &d;
+  }
+  if (best) active_ = best->doc.get();
+  if (callback_depth_ == 0) closed_docs_.clear();
+  return ExecStatus::kOk;
+}
+
+ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int type,
+                             const EngineRect* region, double, double scale) {
+  std::string error;
+  bool ok = false;
+  if (path.empty()) {
+    error = "ファイル名がありません";
+  } else if (!files_.save) {
+    error = "図面ファイルを書き込めません";
+  } else {
+    ok = files_.save(doc, path, type, region, scale, &error);
+  }
+  if (!ok) {
+    Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
+    return ExecStatus::kFailed;
+  }
+  if (type == 0) doc.SetModified(false);
+  return ExecStatus::kOk;
+}
+
+void EngineApp::ForgetDocument(EngineDocument* doc) {
+  auto scrub = [&](Interaction& ui) {
+    if (ui.doc == doc) ui.doc = nullptr;
+    if (ui.rubber_doc == doc) {
+      ui.rubber_band.reset();
+      ui.rubber_doc = nullptr;
+    }
+    if (ui.drag.doc == doc) ui.drag = DragState{};
+  };
+  for (auto& f : frames_) {
+    if (f->has_saved) scrub(f->saved);
+  }
+  Interaction next = ui_;
+  scrub(next);
+  bool changed = next.rubber_band != ui_.rubber_band || next.drag.active != ui_.drag.active;
+  if (changed) {
+    SetInteraction(std::move(next));
+  } else {
+    ui_.doc = next.doc;
+  }
+}
+
+// ---- commands
+// ------------------------------------------------------------------------------------
+
+ExecStatus EngineApp::ExecCommand(std::string_view name, const EngineArgList* args, bool,
+                                  std::int32_t* result) {
+  if (result) *result = 0;
+  if (shut_down_) return ExecStatus::kRefused;
+  ExecStatus status;
+  if (auto cmd = table_.FindShared(name)) {
+    status = StartRegistered(cmd, args);
+  } else if (name == "%CreateZRW_" || name == "%DeleteModel" || name == "%PageSetup" ||
+             name == "%Print") {
+    status = RunBuiltIn(name, args);
+  } else {
+    Report("コマンドがありません: \"" + std::string(name) + "\"");
+    status = ExecStatus::kUnknownCommand;
+  }
+  if (result) *result = static_cast<std::int32_t>(status);
+  return status;
+}
+
+ExecStatus EngineApp::StartRegistered(const std::shared_ptr<EngineCommand>& cmd,
+                                      const EngineArgList* args) {
+  if (static_cast<int>(frames_.size()) >= kMaxNesting) {
+    Report("コマンドの入れ子が深すぎます: " + cmd->Name());
+    return ExecStatus::kRefused;
+  }
+  bool nested = callback_depth_ > 0 && !frames_.empty();
+  if (!nested) EndRunningCommands();
+  auto frame = std::make_shared<Frame>();
+  frame->command = cmd;
+  if (nested) {
+    frame->has_saved = true;
+    frame->saved = ui_;
+  }
+  frames_.push_back(frame);
+  if (cmd->begin_handler()) {
+    std::string error;
+    if (!Guard([&] { cmd->begin_handler()(args); }, &error)) {
+      frame->failed = true;
+      FinishFrame(frame, error);
+      return ExecStatus::kFailed;
+    }
+    if (frame->ended) return ExecStatus::kOk;
+  }
+  EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+  d.event_code = kEventStartStep;
+  d.document = active_;
+  d.view = &ViewControl();
+  RunProc(frame, kStateStart, EngineInput(std::move(d)));
+  return frame->failed ? ExecStatus::kFailed : ExecStatus::kOk;
+}
+
+void EngineApp::RunProc(const std::shared_ptr<Frame>& frame, std::int16_t state_in,
+                        EngineInput input) {
+  for (;;) {
+    std::int16_t state = state_in;
+    std::uint64_t arms_before = arm_serial_;
+    std::string error;
+    bool ok = true;
+    if (const auto& proc = frame->command->proc_handler()) {
+      ok = Guard([&] { proc(state, input); }, &error);
+    }
+    if (frame->ended) return;  // ended or removed while the handler ran
+    if (!ok) {
+      frame->failed = true;
+      FinishFrame(frame, error);
+      return;
+    }
+    if (state == kStateFinish) {
+      FinishFrame(frame);
+      return;
+    }
+    if (state == kStateStart) {
+      if (state_in != kStateStart) {  // restart: the start step at once
+        state_in = kStateStart;
+        EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+        d.event_code = kEventStartStep;
+        d.document = active_;
+        d.view = &ViewControl();
+        input = EngineInput(std::move(d));
+        continue;
+      }
+      if (arm_serial_ == arms_before) {  // start step that armed nothing: done
+        FinishFrame(frame);
+        return;
+      }
+    }
+    frame->step = state;
+    return;
+  }
+}
+
+void EngineApp::FinishFrame(const std::shared_ptr<Frame>& frame, const std::string& error) {
+  auto it = std::find(frames_.begin(), frames_.end(), frame);
+  if (it == frames_.end()) return;
+  EndFrames(static_cast<std::size_t>(it - frames_.begin()), error);
+}
+
+void EngineApp::EndFrames(std::size_t from, const std::string& error) {
+  while (frames_.size() > from) {
+    std::shared_ptr<Frame> f = frames_.back();
+    frames_.pop_back();
+    f->ended = true;
+    if (const auto& end = f->command->end_handler()) {
+      std::string end_error;
+      if (!Guard(end, &end_error)) {
+        Report("コマンド " + f->command->Name() +
+               " の終了処理でエラーが発生しました: " + end_error);
+      }
+    }
+    SetInteraction(f->has_saved ? f->saved : Interaction{});
+    if (!error.empty() && frames_.size() == from) {
+      Report("コマンド " + f->command->Name() + " でエラーが発生しました: " + error);
+    }
+  }
+}
+
+void EngineApp::EndRunningCommands() {
+  if (!frames_.empty()) EndFrames(0);
+}
+
+void EngineApp::ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>>& removed) {
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    if (!frames_[i]->command->IsRegistered()) {
+      EndFrames(i);
+      break;
+    }
+  }
+  for (const auto& cmd : removed) {
+    const auto& proc = cmd->proc_handler();
+    if (!proc) continue;
+    EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+    d.event_code = kEventStartStep;
+    d.document = active_;
+    EngineInput input(std::move(d));
+    std::int16_t state = kStateRelease;
+    std::string error;
+    if (!Guard([&] { proc(state, input); }, &error)) {
+      Report("コマンド " + cmd->Name() + " の解放でエラーが発生しました: " + error);
+    }
+  }
+}
+
+bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
+  bool ok = true;
+  ++callback_depth_;
+  try {
+    call();
+  } catch (const std::exception& e) {
+    ok = false;
+    *error = e.what();
+  } catch (...) {
+    ok = false;
+    *error = "不明なエラー";
+  }
+  --callback_depth_;
+  if (callback_depth_ == 0) closed_docs_.clear();
+  return ok;
+}
+
+void EngineApp::Report(const std::string& message) {
+  front_end_->ReportError(kErrorTitle, message);
+}
+
+// ---- built-ins
+// -----------------------------------------------------------------------------------
+
+ExecStatus EngineApp::RunBuiltIn(std::string_view name, const EngineArgList* args) {
+  if (name == "%CreateZRW_") return CreateDrawing(args);
+  if (name == "%DeleteModel") return DeleteModel(args);
+  if (callback_depth_ == 0) EndRunningCommands();
+  CancelInput();
+  if (name == "%PageSetup")
+    return front_end_->PageSetup() ? ExecStatus::kOk : ExecStatus::kCancelled;
+  // "%Print"
+  if (active_ == nullptr) {
+    Report("印刷する図面がありません");
+    return ExecStatus::kFailed;
+  }
+  return front_end_->PrintInteractive(*active_) ? ExecStatus::kOk : ExecStatus::kFailed;
+}
+
+ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
+  EngineArgList empty;
+  const EngineArgList& a = args ? *args : empty;
+  std::string path = a.ItemString(0);
+  if (a.Has(1)) {  // create
+    auto doc = std::make_unique<EngineDocument>(path);
+    for (int key = 1; key <= 9; ++key) {
+      if (a.Has(key)) doc->SetInfo("arg" + std::to_string(key), a.ItemString(key));
+    }
+    double scale = a.ItemDouble(7);
+    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
+    EngineLayerGroup group = doc->GetLayerGroup(0);
+    group.SetScaleX(scale);
+    group.SetScaleY(scale);
+    doc->UpdateLayerGroup(group);
+    doc->SetModified(false);
+    AddDocument(std::move(doc));
+    return ExecStatus::kOk;
+  }
+  if (path.empty()) return ExecStatus::kOk;  // a cancelled open dialog: nothing to open
+  if (EngineDocument* open = FindDocument(path)) {
+    Activate(open);
+    return ExecStatus::kOk;
+  }
+  std::string error;
+  std::unique_ptr<EngineDocument> doc = files_.open ? files_.open(path, &error) : nullptr;
+  if (!doc) {
+    Report("図面を開けませんでした: " + path + (error.empty() ? "" : "\n" + error));
+    return ExecStatus::kFailed;
+  }
+  doc->SetFilePath(path);
+  doc->SetModified(false);
+  AddDocument(std::move(doc));
+  return ExecStatus::kOk;
+}
+
+ExecStatus EngineApp::DeleteModel(const EngineArgList* args) {
+  std::string path = args ? args->ItemString(0) : "";
+  EngineDocument* doc = FindDocument(path);
+  if (doc == nullptr) return ExecStatus::kOk;
+  return CloseDocument(doc, /*ask=*/true);
+}
+
+bool EngineApp::PrintDocument(EngineDocument& doc, double x, double y, double width, double height,
+                              double factor) {
+  return front_end_->Print(doc, PrintRequest{false, x, y, width, height, factor});
+}
+
+bool EngineApp::PreviewDocument(EngineDocument& doc, double x, double y, double width,
+                                double height, double factor) {
+  return front_end_->Print(doc, PrintRequest{true, x, y, width, height, factor});
+}
+
+// ---- arming and prompt
+// ---------------------------------------------------------------------------
+
+void EngineApp::SetInteraction(Interaction next) {
+  bool prompt_changed = next.prompt_text != ui_.prompt_text;
+  bool had_temp = !temp_.empty();
+  ui_ = std::move(next);
+  if (prompt_changed) front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
+  temp_.items.clear();
+  temp_.drag_preview.clear();
+  temp_.shape = ui_.shape;
+  if (ui_.drag.active) RebuildDragPreview();
+  if (had_temp || !temp_.empty()) NotifyTemp();
+}
+
+void EngineApp::CancelInput() {
+  Interaction next;
+  SetInteraction(std::move(next));
+}
+
+void EngineApp::SetPrompt(std::string_view text, std::int32_t* result) {
+  if (result) *result = 0;
+  ui_.prompt_text = std::string(text);
+  ui_.prompt = ParsePrompt(text);
+  ui_.fields.clear();
+  for (const auto& part : ui_.prompt.parts) {
+    if (part.kind == PromptPart::Kind::kField) ui_.fields[part.number] = part.initial;
+  }
+  front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
+}
+
+void EngineApp::SetInputMode(std::int32_t mode, EngineDocument* doc, std::int32_t filter, int) {
+  ui_.armed = true;
+  ui_.mode = mode;
+  ui_.filter = filter;
+  ui_.doc = ViewOf(doc) ? doc : nullptr;
+  ++arm_serial_;
+}
+
+std::string EngineApp::GetPromptValue(int field) const {
+  auto it = ui_.fields.find(field);
+  return it == ui_.fields.end() ? std::string() : it->second;
+}
+
+void EngineApp::SetSelectionMode(bool on) {
+  selection_mode_ = on;
+  front_end_->SelectionModeChanged(on);
+}
+
+// ---- previews
+// ------------------------------------------------------------------------------------
+
+void EngineApp::StartRubberBand(EngineDocument* doc, int, std::shared_ptr<EngineRubberBand> rb,
+                                std::int32_t* result) {
+  if (result) *result = rb ? 0 : -1;
+  if (!rb) return;
+  ui_.rubber_band = std::move(rb);
+  ui_.rubber_doc = doc;
+  DrawRubberBand();
+}
+
+void EngineApp::StartRubberBox(EngineDocument*, int style, const EnginePoint& corner, const void*,
+                               std::int32_t* result) {
+  if (result) *result = 0;
+  ui_.shape = RubberShape{RubberShape::Kind::kBox, style, corner.ToVec(), cursor_};
+  temp_.shape = ui_.shape;
+  NotifyTemp();
+}
+
+void EngineApp::StartRubberLine(EngineDocument*, int style, const EnginePoint& from, const void*,
+                                const void*) {
+  ui_.shape = RubberShape{RubberShape::Kind::kLine, style, from.ToVec(), cursor_};
+  temp_.shape = ui_.shape;
+  NotifyTemp();
+}
+
+void EngineApp::DrawRubberBand() {
+  std::shared_ptr<EngineRubberBand> rb = ui_.rubber_band;
+  if (!rb) return;
+  EngineDocument* doc = ui_.rubber_doc;
+  auto stop = [&](const std::string& error) {
+    if (ui_.rubber_band == rb) {
+      ui_.rubber_band.reset();
+      temp_.items.clear();
+      NotifyTemp();
+    }
+    Report("プレビューでエラーが発生しました: " + error);
+  };
+  bool accept = false;
+  std::string error;
+  if (const auto& update = rb->update_handler()) {
+    if (!Guard([&] { update(doc, cursor_.x, cursor_.y, 0.0, accept); }, &error)) return stop(error);
+    if (ui_.rubber_band != rb) return;  // the preview ended inside Update
+  } else {
+    accept = true;
+  }
+  if (!accept) return;
+  temp_.items.clear();
+  if (const auto& draw = rb->draw_handler()) {
+    TempCollector env(temp_.items);
+    if (!Guard([&] { draw(doc, env); }, &error)) return stop(error);
+    if (ui_.rubber_band != rb) return;
+  }
+  NotifyTemp();
+}
+
+void EngineApp::StartDragElements(EngineDocument* doc, const EngineEntySet& set, double base_x,
+                                  double base_y, double scale_x, double rotation, double scale_y,
+                                  const void*) {
+  DragState drag;
+  drag.active = true;
+  drag.doc = doc ? doc : active_;
+  drag.set = set;
+  drag.base = {base_x, base_y};
+  drag.target = drag.base;
+  drag.scale_x = std::isfinite(scale_x) && scale_x != 0 ? scale_x : 1.0;
+  drag.scale_y = std::isfinite(scale_y) && scale_y != 0 ? scale_y : 1.0;
+  drag.rotation = std::isfinite(rotation) ? rotation : 0.0;
+  ui_.drag = std::move(drag);
+  RebuildDragPreview();
+  NotifyTemp();
+}
+
+void EngineApp::ResetDrag(double, double, double, double) {
+  if (!ui_.drag.active) return;
+  ui_.drag.scale_x = 1.0;
+  ui_.drag.scale_y = 1.0;
+  ui_.drag.rotation = 0.0;
+  RebuildDragPreview();
+  NotifyTemp();
+}
+
+void EngineApp::SetDragPosition(EngineDocument*, double x, double y) {
+  if (!ui_.drag.active || !Finite(x, y)) return;
+  ui_.drag.target = {x, y};
+  RebuildDragPreview();
+  NotifyTemp();
+}
+
+EngineDocument* EngineApp::GetDragResult(EngineDocument** doc, EngineMatrix& matrix, double, double,
+                                         double, double, std::int32_t* result) {
+  const DragState& d = ui_.drag;
+  if (!d.active) {
+    if (doc) *doc = nullptr;
+    if (result) *result = -1;
+    return nullptr;
+  }
+  matrix = EngineMatrix::Translation(d.target.x, d.target.y) * EngineMatrix::Rotation(d.rotation) *
+           EngineMatrix::Scaling(d.scale_x, d.scale_y) *
+           EngineMatrix::Translation(-d.base.x, -d.base.y);
+  if (doc) *doc = d.doc;
+  if (result) *result = 0;
+  return d.doc;
+}
+
+void EngineApp::RebuildDragPreview() {
+  temp_.drag_preview.clear();
+  const DragState& d = ui_.drag;
+  if (!d.active || d.doc == nullptr) return;
+  EngineMatrix m;
+  GetDragResult(nullptr, m);
+  for (std::int32_t id : d.set.Ids()) {
+    const EngineElement* el = d.doc->PeekElement(id);
+    if (el == nullptr) continue;
+    temp_.drag_preview.push_back(
+        TempItem{d.doc->GetAttributes(id).value_or(EngineAttributes()), el->Transformed(m)});
+  }
+}
+
+void EngineApp::NotifyTemp() { front_end_->TemporaryDrawingChanged(temp_); }
+
+// ---- input
+// ---------------------------------------------------------------------------------------
+
+EngineDocument* EngineApp::InputDocument() const { return ui_.doc ? ui_.doc : active_; }
+
+EngineInput::Data EngineApp::BaseInput(double x, double y) const {
+  EngineInput::Data d;
+  d.x = x;
+  d.y = y;
+  d.picked_point = EnginePoint(x, y);
+  d.document = InputDocument();
+  EngineViewControl* view = ViewOf(d.document);
+  if (view == nullptr) view = empty_view_.get();
+  d.view = view;
+  ScreenPoint s = view->transform().ToScreen(x, y);
+  d.screen_x = s.x;
+  d.screen_y = s.y;
+  return d;
+}
+
+InputStatus EngineApp::Refuse(std::string why) {
+  last_refusal_ = std::move(why);
+  return InputStatus::kRefused;
+}
+
+InputStatus EngineApp::Deliver(EngineInput::Data data) {
+  if (frames_.empty() || shut_down_) return InputStatus::kIgnored;
+  if (callback_depth_ > 0) return Refuse("input while a command handler runs");
+  std::shared_ptr<Frame> frame = frames_.back();
+  last_refusal_.clear();
+  RunProc(frame, frame->step, EngineInput(std::move(data)));
+  return InputStatus::kDelivered;
+}
+
+void EngineApp::MoveCursor(double x, double y) {
+  if (!Finite(x, y)) return;
+  cursor_ = {x, y};
+  if (ui_.shape.kind != RubberShape::Kind::kNone) {
+    ui_.shape.to = cursor_;
+    temp_.shape = ui_.shape;
+  }
+  if (ui_.drag.active) {
+    ui_.drag.target = cursor_;
+    RebuildDragPreview();
+  }
+  if (ui_.rubber_band && callback_depth_ == 0) {
+    DrawRubberBand();
+  } else if (ui_.shape.kind != RubberShape::Kind::kNone || ui_.drag.active) {
+    NotifyTemp();
+  }
+}
+
+InputStatus EngineApp::SendPoint(double x, double y) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  if (!ui_.armed || (ui_.mode & kModePoint) == 0) return Refuse("no point input is armed");
+  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  cursor_ = {x, y};
+  EngineInput::Data d = BaseInput(x, y);
+  d.event_code = kEventPoint;
+  return Deliver(std::move(d));
+}
+
+std::int32_t EngineApp::HitTest(const EngineDocument& doc, double x, double y,
+                                std::int32_t filter) const {
+  if (!Finite(x, y)) return 0;
+  const EngineViewControl* view = ViewOf(&doc);
+  double scale = view ? view->transform().scale() : 1.0;
+  double aperture = kPickAperture / scale;
+  std::int32_t best = 0;
+  double best_d = aperture;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || !FilterAcceptsKind(filter, el->Kind())) continue;
+    double d = DistanceTo(*el, {x, y});
+    if (d <= best_d) {
+      best_d = d;
+      best = id;
+    }
+  }
+  return best;
+}
+
+InputStatus EngineApp::SendPick(std::int32_t id, double x, double y) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  if (!ui_.armed || (ui_.mode & kModePick) == 0) return Refuse("no element pick is armed");
+  EngineDocument* doc = InputDocument();
+  if (doc == nullptr) return Refuse("no drawing to pick from");
+  const EngineElement* el = doc->PeekElement(id);
+  if (el == nullptr) return Refuse("element " + std::to_string(id) + " does not exist");
+  if (!FilterAcceptsKind(ui_.filter, el->Kind())) {
+    return Refuse("element " + std::to_string(id) + " is not of a kind this input accepts");
+  }
+  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  cursor_ = {x, y};
+  EngineInput::Data d = BaseInput(x, y);
+  d.event_code = kEventPick;
+  d.picked_id = id;
+  d.picked_kind = el->Kind();
+  d.picked_element.Define(x, y);
+  d.snap_element = *el;
+  // The point taken: an element point within the aperture, else the foot on the element.
+  const EngineViewControl* view = ViewOf(doc);
+  double aperture = kPickAperture / (view ? view->transform().scale() : 1.0);
+  Vec2 p{x, y};
+  Vec2 taken = p;
+  double best = aperture;
+  bool snapped = false;
+  for (Vec2 c : SnapCandidates(*el)) {
+    if (IsFinite(c) && Distance(c, p) <= best) {
+      best = Distance(c, p);
+      taken = c;
+      snapped = true;
+    }
+  }
+  if (!snapped) {
+    EngineElement foot = engine::ConstructFrom2(d.picked_element, *el);
+    if (!foot.IsEmpty()) taken = {foot.X(), foot.Y()};
+  }
+  d.picked_point = EnginePoint(taken);
+  return Deliver(std::move(d));
+}
+
+InputStatus EngineApp::SendPickAt(double x, double y) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  EngineDocument* doc = InputDocument();
+  if (ui_.armed && (ui_.mode & kModePick) != 0 && doc != nullptr) {
+    if (std::int32_t id = HitTest(*doc, x, y, ui_.filter)) return SendPick(id, x, y);
+  }
+  if (ui_.armed && (ui_.mode & kModePoint) != 0) return SendPoint(x, y);
+  return Refuse("nothing the input accepts lies there");
+}
+
+InputStatus EngineApp::SendButton(int n, bool strict) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  if (n < 0 || n > kMaxModeButton) return Refuse("mode buttons are numbered 0 to 9");
+  if (strict && !ui_.prompt.HasButton(n)) {
+    return Refuse("the prompt shows no button " + std::to_string(n));
+  }
+  EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+  d.event_code = static_cast<std::int16_t>(n);
+  return Deliver(std::move(d));
+}
+
+InputStatus EngineApp::SendField(int k, std::string_view text) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  const PromptPart* field = ui_.prompt.FindField(k);
+  if (field == nullptr) return Refuse("the prompt shows no field " + std::to_string(k));
+  if (field->max_length > 0 && CodePointCount(text) > field->max_length) {
+    return Refuse("the value is longer than the field allows");
+  }
+  std::optional<double> value = platform::ParseDouble(text);
+  if (field->numeric && !value) return Refuse("\"" + std::string(text) + "\" is not a number");
+  ui_.fields[k] = std::string(text);
+  EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+  d.event_code = static_cast<std::int16_t>(k);
+  d.picked_value = value.value_or(0.0);
+  return Deliver(std::move(d));
+}
+
+InputStatus EngineApp::SendCancel() {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
+  d.event_code = kEventCancel;
+  return Deliver(std::move(d));
+}
+
+InputStatus EngineApp::SendClick(int button, double x, double y) {
+  if (frames_.empty()) return InputStatus::kIgnored;
+  if (!ui_.armed || (ui_.mode & kModeClick) == 0) return Refuse("no mouse click input is armed");
+  if (button != 1 && button != 2) return Refuse("button must be 1 (left) or 2 (right)");
+  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  cursor_ = {x, y};
+  EngineInput::Data d = BaseInput(x, y);
+  d.event_code = kEventClick;
+  d.button = button;
+  return Deliver(std::move(d));
+}
+
+const EngineCommand* EngineApp::RunningCommand() const {
+  return frames_.empty() ? nullptr : frames_.back()->command.get();
+}
+
+std::int16_t EngineApp::CurrentStep() const {
+  return frames_.empty() ? kStateFinish : frames_.back()->step;
+}
+
+}  // namespace zelvart::engine

@@ -1,0 +1,326 @@
+// EngineApp: the engine's application object — open drawings and the active one, the command
+// table and the state-protocol dispatcher, input arming, prompts, rubber bands, drag, and the
+// make/construct/measure services commands call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/construct.h"
+#include "engine/document.h"
+#include "engine/font_table.h"
+#include "engine/geom.h"
+#include "engine/intersect.h"
+#include "engine/runtime/arg_list.h"
+#include "engine/runtime/command.h"
+#include "engine/runtime/front_end.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/markup.h"
+#include "engine/runtime/protocol.h"
+#include "engine/runtime/view_control.h"
+#include "engine/text_format.h"
+
+namespace zelvart::engine {
+
+// Result of ExecCommand and of the file built-ins.
+enum class ExecStatus {
+  kOk = 0,
+  kUnknownCommand,  // no registered or built-in command of that name; nothing ran
+  kFailed,          // the command (or file operation) failed; reported through the front end
+  kCancelled,       // the user cancelled (save question)
+  kRefused,         // not possible now (nested too deep, engine shut down)
+};
+
+// Result of one input event handed to the engine.
+enum class InputStatus {
+  kDelivered,  // a command's Proc received it
+  kIgnored,    // no command is running
+  kRefused,    // the running command did not arm this kind of input, or the value is invalid
+};
+
+// File access for the built-ins "%CreateZRW_" and SaveAs; the drawing-file layer plugs in here.
+struct DrawingFiles {
+  // Opens a drawing; null with `error` set when it cannot be read.
+  std::function<std::unique_ptr<EngineDocument>(const std::string& path, std::string* error)> open;
+  // Saves a copy of the drawing: type 0 = native (by the path's extension otherwise), 3 DXF,
+  // 4 DWG, 5 JWC, 6 EMF (region and scale), 8 JWW. false with `error` set when it failed.
+  std::function<bool(EngineDocument& doc, const std::string& path, int type,
+                     const EngineRect* region, double scale, std::string* error)>
+      save;
+};
+// The default file access (native and DXF drawings through the drawing-file layer).
+DrawingFiles DefaultDrawingFiles();
+
+class EngineApp {
+ public:
+  // Pixels around the cursor within which picks and snaps find elements.
+  static constexpr int kPickAperture = 5;
+  static constexpr int kMaxNesting = 16;
+
+  // The front end is not owned; null gives a silent one (no window, no questions: discard).
+  explicit EngineApp(FrontEnd* front_end = nullptr);
+  ~EngineApp();
+  EngineApp(const EngineApp&) = delete;
+  EngineApp& operator=(const EngineApp&) = delete;
+
+  // ---- life cycle ----------------------------------------------------------------------------
+  void Startup();
+  // Ends the running command, releases every registered command (Proc with kStateRelease) and
+  // closes every drawing without asking. Later calls do nothing.
+  void Shutdown();
+  bool IsShutDown() const { return shut_down_; }
+  FrontEnd& front_end() { return *front_end_; }
+  void SetDrawingFiles(DrawingFiles files) { files_ = std::move(files); }
+
+  // ---- drawings ------------------------------------------------------------------------------
+  EngineDocument* ActiveDocument() const;
+  std::vector<EngineDocument*> Documents() const;
+  // The drawing opened or created under exactly this path; null when none.
+  EngineDocument* FindDocument(std::string_view path) const;
+  // Takes a drawing (opened or built by a caller) and makes it active; returns it.
+  EngineDocument& AddDocument(std::unique_ptr<EngineDocument> doc);
+  void Activate(EngineDocument* doc);
+  // Closes a drawing: a modified one is offered for saving first (ask = true). Afterwards the
+  // most recently active remaining drawing is active.
+  ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
+  // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path; a
+  // native save clears the modified flag. A failure is reported and returns kFailed.
+  ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
+                    const EngineRect* region = nullptr, double unused = 0.0, double scale = 1.0);
+  // The view of a drawing (null for a drawing not open here) and the active view (a view
+  // without drawing when none is open).
+  EngineViewControl* ViewOf(const EngineDocument* doc) const;
+  EngineViewControl& ViewControl();
+
+  // ---- commands ------------------------------------------------------------------------------
+  EngineCommandTable& CommandTable() { return table_; }
+  // Runs a registered command ("a registered name takes precedence") or a built-in:
+  // "%CreateZRW_" (open: key 0 = path; create: key 1 present), "%DeleteModel" (key 0 = path),
+  // "%PageSetup", "%Print". Started at top level, a registered command ends the running one;
+  // started from inside a callback it runs nested and the caller continues afterwards.
+  ExecStatus ExecCommand(std::string_view name, const EngineArgList* args = nullptr,
+                         bool wait = true, std::int32_t* result = nullptr);
+  // Ends every running command (input cancelled, End raised; Proc not called).
+  void EndRunningCommands();
+
+  // ---- input arming and prompt ---------------------------------------------------------------
+  // Clears the armed input and the prompt and ends a rubber band, rubber box / line and drag.
+  // Harmless with nothing armed.
+  void CancelInput();
+  void SetPrompt(std::string_view text, std::int32_t* result = nullptr);
+  void SetInputMode(std::int32_t mode, EngineDocument* doc, std::int32_t filter, int unused = 1);
+  // Current text of entry field k ("" for a field not shown).
+  std::string GetPromptValue(int field) const;
+  void GetPromptValue(int field, std::string& value) const { value = GetPromptValue(field); }
+  void SetSelectionMode(bool on);
+  bool SelectionMode() const { return selection_mode_; }
+  int QueryAfterStop() { return 0; }
+
+  // ---- previews ------------------------------------------------------------------------------
+  // The rubber band's Update and Draw run on every pointer move until the next CancelInput;
+  // it is updated and drawn once at once with the last cursor position.
+  void StartRubberBand(EngineDocument* doc, int unused, std::shared_ptr<EngineRubberBand> rb,
+                       std::int32_t* result = nullptr);
+  void StartRubberBox(EngineDocument* doc, int style, const EnginePoint& corner,
+                      const void* unused = nullptr, std::int32_t* result = nullptr);
+  void StartRubberLine(EngineDocument* doc, int style, const EnginePoint& from,
+                       const void* unused1 = nullptr, const void* unused2 = nullptr);
+  // Drag of a set of elements: the preview is the set under the drag matrix
+  // T(target) R(rotation) S(scale_x, scale_y) T(-base).
+  void StartDragElements(EngineDocument* doc, const EngineEntySet& set, double base_x,
+                         double base_y, double scale_x = 1.0, double rotation = 0.0,
+                         double scale_y = 1.0, const void* unused = nullptr);
+  // Zeroes rotation and returns the scale to 1.
+  void ResetDrag(double = 0, double = 0, double = 0, double = 0);
+  void SetDragPosition(EngineDocument* doc, double x, double y);
+  // Fills the matrix carrying the set from the base to the target; returns the drawing (null
+  // when no drag was started).
+  EngineDocument* GetDragResult(EngineDocument** doc, EngineMatrix& matrix, double d1 = 0,
+                                double d2 = 0, double d3 = 0, double d4 = 0,
+                                std::int32_t* result = nullptr);
+
+  // ---- input from a front end ----------------------------------------------------------------
+  // Pointer moved (drawing units): rubber band Update/Draw, rubber box/line and drag preview.
+  void MoveCursor(double x, double y);
+  // A free point (needs an armed point mode).
+  InputStatus SendPoint(double x, double y);
+  // A pick of element `id` at (x, y) (needs an armed pick mode and a live element whose kind
+  // the filter accepts). The picked point is the element point snapped within the aperture,
+  // else the foot of (x, y) on the element.
+  InputStatus SendPick(std::int32_t id, double x, double y);
+  // A click at (x, y): picks the nearest element the filter accepts within the aperture, else
+  // gives a free point when the mode takes points.
+  InputStatus SendPickAt(double x, double y);
+  // Mode button n; with `strict` it must be on the current prompt.
+  InputStatus SendButton(int n, bool strict = true);
+  // Entry field k confirmed with `text`. A numeric field refuses text that is not a number
+  // (the field keeps its old value).
+  InputStatus SendField(int k, std::string_view text);
+  // Esc: reaches the running command whatever it armed.
+  InputStatus SendCancel();
+  // Raw mouse click (button 1 left, 2 right); needs the click mode.
+  InputStatus SendClick(int button, double x, double y);
+  // Why the last Send* was refused.
+  const std::string& last_refusal() const { return last_refusal_; }
+  // Element under (x, y) of a kind the filter accepts, within the aperture; 0 when none.
+  std::int32_t HitTest(const EngineDocument& doc, double x, double y, std::int32_t filter) const;
+
+  // ---- state (front ends and the headless driver read it) ------------------------------------
+  const EngineCommand* RunningCommand() const;
+  std::int16_t CurrentStep() const;
+  int RunningDepth() const { return static_cast<int>(frames_.size()); }
+  bool InCallback() const { return callback_depth_ > 0; }
+  const std::string& PromptText() const { return ui_.prompt_text; }
+  const Prompt& CurrentPrompt() const { return ui_.prompt; }
+  bool InputArmed() const { return ui_.armed; }
+  std::int32_t ArmedMode() const { return ui_.mode; }
+  std::int32_t ArmedFilter() const { return ui_.filter; }
+  EngineDocument* ArmedDocument() const { return ui_.doc; }
+  bool RubberBandActive() const { return ui_.rubber_band != nullptr; }
+  bool DragActive() const { return ui_.drag.active; }
+  const TemporaryDrawing& TempDrawing() const { return temp_; }
+  Vec2 Cursor() const { return cursor_; }
+
+  // ---- services (thin forwarders to the geometry layer) ---------------------------------------
+  EngineAttributes MakeAttributes(int layer, int colour, int line_type, int font, int extra = 0) {
+    return engine::MakeAttributes(layer, colour, line_type, font, extra);
+  }
+  int MakeTextFormat(int h, int v, int flag = 0, int u1 = 0, int u2 = 0, int u3 = 0) {
+    return engine::MakeTextFormat(h, v, flag, u1, u2, u3);
+  }
+  int TextFormatHAlign(int format) { return engine::TextFormatHAlign(format); }
+  int TextFormatVAlign(int format) { return engine::TextFormatVAlign(format); }
+  int FindFont(std::string_view name, int unused = 0) { return engine::FindFont(name, unused); }
+  int AddFont(std::string_view name) { return engine::AddFont(name); }
+  EnginePoint MakePoint(double x, double y) { return engine::MakePoint(x, y); }
+  EngineRect MakeRect(double l, double b, double r, double t) {
+    return engine::MakeRect(l, b, r, t);
+  }
+  EngineElement MakeElement(double x, double y) {
+    EngineElement el;
+    el.Define(x, y);
+    return el;
+  }
+  double MeasureAt(double x, double y, double unused = 0.0) {
+    return engine::MeasureAt(x, y, unused);
+  }
+  double MeasureBetween(const EngineElement& point, const EngineElement& el, bool extend) {
+    return engine::MeasureBetween(point, el, extend);
+  }
+  double AngleBetween(double ux, double uy, double vx, double vy) {
+    return engine::AngleBetween(ux, uy, vx, vy);
+  }
+  double NormalizeValue(double v) { return engine::NormalizeValue(v); }
+  EngineElement ConstructFrom2(const EngineElement& pick, const EngineElement& el, int u = 0) {
+    return engine::ConstructFrom2(pick, el, u);
+  }
+  EngineElement ConstructFrom3(const EngineElement& p, const EngineElement& el,
+                               const EngineElement& snap, int u = 0) {
+    return engine::ConstructFrom3(p, el, snap, u);
+  }
+  EngineElementList IntersectElements(const EngineElement& a, const EngineElement& b, int u = 0) {
+    return engine::IntersectElements(a, b, u);
+  }
+  std::vector<std::int32_t> TransformElements(EngineDocument& doc, const EngineEntySet& set,
+                                              const EngineMatrix& m, int keep,
+                                              EngineDocument* dest = nullptr) {
+    return engine::TransformElements(doc, set, m, keep, dest);
+  }
+  // PrintDocument / PreviewDocument of a rectangle (paper units); synchronous.
+  bool PrintDocument(EngineDocument& doc, double x, double y, double width, double height,
+                     double factor);
+  bool PreviewDocument(EngineDocument& doc, double x, double y, double width, double height,
+                       double factor);
+
+ private:
+  friend class EngineCommandTable;
+
+  struct DragState {
+    bool active = false;
+    EngineDocument* doc = nullptr;
+    EngineEntySet set;
+    Vec2 base;
+    Vec2 target;
+    double scale_x = 1.0;
+    double rotation = 0.0;
+    double scale_y = 1.0;
+  };
+  // What the prompt bar and the input arm show; a nested interactive command saves its
+  // caller's copy and puts it back when it finishes.
+  struct Interaction {
+    std::string prompt_text;
+    Prompt prompt;
+    std::map<int, std::string> fields;
+    bool armed = false;
+    std::int32_t mode = 0;
+    std::int32_t filter = 0;
+    EngineDocument* doc = nullptr;
+    std::shared_ptr<EngineRubberBand> rubber_band;
+    EngineDocument* rubber_doc = nullptr;
+    RubberShape shape;
+    DragState drag;
+  };
+  struct Frame {
+    std::shared_ptr<EngineCommand> command;
+    std::int16_t step = kStateStart;
+    bool ended = false;
+    bool failed = false;
+    bool has_saved = false;
+    Interaction saved;  // the caller's interaction when this command started nested
+  };
+  struct Doc {
+    std::unique_ptr<EngineDocument> doc;
+    std::unique_ptr<EngineViewControl> view;
+    std::uint64_t last_active = 0;
+  };
+
+  ExecStatus StartRegistered(const std::shared_ptr<EngineCommand>& cmd, const EngineArgList* args);
+  ExecStatus RunBuiltIn(std::string_view name, const EngineArgList* args);
+  ExecStatus CreateDrawing(const EngineArgList* args);
+  ExecStatus DeleteModel(const EngineArgList* args);
+  void RunProc(const std::shared_ptr<Frame>& frame, std::int16_t state, EngineInput input);
+  InputStatus Deliver(EngineInput::Data data);
+  // Ends frames from index `from` up (newest first); raises End on each.
+  void EndFrames(std::size_t from, const std::string& error = "");
+  void FinishFrame(const std::shared_ptr<Frame>& frame, const std::string& error = "");
+  void ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>>& removed);
+  void SetInteraction(Interaction next);
+  // Runs a handler at the callback edge: false (with the message) when it threw.
+  bool Guard(const std::function<void()>& call, std::string* error);
+  void Report(const std::string& message);
+  void DrawRubberBand();
+  void RebuildDragPreview();
+  void NotifyTemp();
+  void ForgetDocument(EngineDocument* doc);
+  EngineInput::Data BaseInput(double x, double y) const;
+  EngineDocument* InputDocument() const;
+  InputStatus Refuse(std::string why);
+
+  FrontEnd* front_end_;
+  std::unique_ptr<FrontEnd> silent_front_end_;
+  DrawingFiles files_;
+  EngineCommandTable table_;
+  std::vector<Doc> docs_;
+  std::vector<std::unique_ptr<EngineDocument>> closed_docs_;  // freed when no callback runs
+  std::uint64_t activation_clock_ = 0;
+  EngineDocument* active_ = nullptr;
+  std::unique_ptr<EngineViewControl> empty_view_;
+
+  std::vector<std::shared_ptr<Frame>> frames_;  // running commands, outermost first
+  int callback_depth_ = 0;
+  std::uint64_t arm_serial_ = 0;
+  Interaction ui_;
+  TemporaryDrawing temp_;
+  Vec2 cursor_;
+  bool selection_mode_ = false;
+  bool shut_down_ = false;
+  bool in_rubber_callback_ = false;
+  std::string last_refusal_;
+};
+
+}  // namespace zelvart::engine

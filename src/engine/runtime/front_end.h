@@ -1,0 +1,86 @@
+// FrontEnd: what the engine asks of the window or headless side — painting, the temporary
+// drawing of previews, the prompt bar, beeps, focus, printing, save-changes questions and error
+// reports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/attributes.h"
+#include "engine/document_display.h"
+#include "engine/element.h"
+#include "engine/geom.h"
+#include "engine/runtime/markup.h"
+
+namespace zelvart::engine {
+
+class EngineViewControl;
+
+// One element of the temporary drawing (rubber-band Draw output or drag preview).
+struct TempItem {
+  EngineAttributes attrs;
+  EngineElement element;
+};
+
+// The engine's own previews: a window box or a line from a fixed point to the cursor.
+struct RubberShape {
+  enum class Kind { kNone, kBox, kLine };
+  Kind kind = Kind::kNone;
+  int style = 0;
+  Vec2 from;  // first corner / start point
+  Vec2 to;    // the cursor
+};
+
+// Everything drawn over the document that is not part of it.
+struct TemporaryDrawing {
+  std::vector<TempItem> items;  // of the last rubber-band Draw
+  std::vector<TempItem> drag_preview;
+  RubberShape shape;
+  bool empty() const {
+    return items.empty() && drag_preview.empty() && shape.kind == RubberShape::Kind::kNone;
+  }
+};
+
+// A print or preview of a rectangle of the active drawing (paper units of its layer group).
+struct PrintRequest {
+  bool preview = false;
+  double x = 0.0;
+  double y = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  double factor = 1.0;
+};
+
+enum class SaveChoice { kSave, kDiscard, kCancel };
+
+// Display calls for documents (Redraw, RefreshView, ShowElement, ShowMarker) arrive through the
+// EngineDocumentDisplay base: the engine attaches its front end to every drawing it opens.
+class FrontEnd : public EngineDocumentDisplay {
+ public:
+  // Opaque non-zero handle of the main window (the owner of dialogs and the focus target).
+  virtual std::intptr_t MainWindow() = 0;
+  virtual void Repaint(EngineViewControl& view) = 0;
+  // The temporary drawing changed (after a Draw, a rubber box/line move, a drag move, or when
+  // the preview ended). The object stays owned by the engine.
+  virtual void TemporaryDrawingChanged(const TemporaryDrawing& drawing) = 0;
+  // The prompt bar shows a new prompt (raw text and its parsed form).
+  virtual void PromptChanged(std::string_view text, const Prompt& prompt) = 0;
+  virtual void Beep() = 0;
+  virtual void SetFocus() = 0;
+  // Selection mode on (pick-box cursor) or off.
+  virtual void SelectionModeChanged(bool on) = 0;
+  // Prints or previews synchronously; false when it failed or was cancelled.
+  virtual bool Print(EngineDocument& doc, const PrintRequest& request) = 0;
+  // The interactive print command and page setup (keys "%FP", "%FU").
+  virtual bool PrintInteractive(EngineDocument& doc) = 0;
+  virtual bool PageSetup() = 0;
+  // Asked before a modified drawing is closed.
+  virtual SaveChoice AskSaveChanges(EngineDocument& doc) = 0;
+  // Reports an engine-side failure to the user (a failed command, a bad file, an unknown
+  // command name).
+  virtual void ReportError(std::string_view title, std::string_view message) = 0;
+};
+
+}  // namespace zelvart::engine
