@@ -1,0 +1,46 @@
+// Opening and saving drawings by file type: the one entry point for "%CreateZRW_" and SaveAs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/document.h"
+
+namespace zelvart::engine::io {
+
+// SaveAs file types (the type argument of EngineDocument.SaveAs).
+inline constexpr int kSaveNative = 0;  // type omitted
+inline constexpr int kSaveDxf = 3;
+inline constexpr int kSaveDwg = 4;
+inline constexpr int kSaveJwc = 5;
+inline constexpr int kSaveEmf = 6;
+inline constexpr int kSaveJww = 8;
+
+struct OpenDrawingResult {
+  std::unique_ptr<EngineDocument> document;  // null when the file could not be read
+  std::string error;                         // why, naming the file (and the line)
+  std::vector<std::string> warnings;         // entities skipped, kinds left out ...
+  bool ok() const { return document != nullptr; }
+};
+
+// Opens a drawing by its extension (case-insensitive): ".zrw" native, ".dxf" ASCII DXF; ".dwg",
+// ".jww", ".jwc" give an "unsupported format" error; anything else an unknown-type error. The
+// drawing's FilePath is `path` exactly as given; it is unmodified and has no undo history. The
+// file is read into a new drawing, so a failure touches nothing that is open.
+OpenDrawingResult OpenDrawing(const std::string& path);
+
+struct SaveDrawingResult {
+  bool ok = false;
+  std::string error;  // why the file was not written (the old file, if any, is intact)
+};
+
+// SaveAs(path, type): writes a copy of the drawing. Type omitted = native, 3 = DXF; 4 (DWG),
+// 5 (JWC), 8 (JWW) and 6 (EMF, written elsewhere) are refused here with an "unsupported format"
+// error. The write is atomic. The drawing keeps its FilePath; a successful native save clears
+// its modified flag.
+SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
+                              std::optional<int> type = std::nullopt);
+
+}  // namespace zelvart::engine::io

@@ -1,0 +1,1606 @@
+// ASCII DXF reader: sections, tables, blocks, entities and groups; block references and
+// polylines are exploded into engine elements.
+#include "engine/io/dxf_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/constants.h"
+#include "engine/font_table.h"
+#include "engine/io/dxf_colours.h"
+#include "engine/io/dxf_text.h"
+#include "engine/io/dxf_tokenizer.h"
+#include "engine/text_format.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace zelvart::engine::io {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Coordinates and sizes beyond this are taken as corrupt (they overflow any later arithmetic).
+constexpr double kMaxMagnitude = 1.0e15;
+constexpr std::size_t kMaxWarnings = 200;
+constexpr int kMaxNesting = 64;
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+bool EqualsUpper(std::string_view s, std::string_view upper) {
+  if (s.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+std::string Line(std::int64_t line) { return "line " + std::to_string(line); }
+
+// Colour and line type as written on an entity, before BYLAYER / BYBLOCK are taken.
+struct Props {
+  std::string_view layer = "0";
+  int aci = 256;  // 256 = by layer, 0 = by block
+  std::int32_t true_colour = -1;
+  std::string_view line_type = "BYLAYER";
+};
+
+struct Shape {
+  EngineElement element;
+  Props props;
+  std::int64_t line = 0;
+};
+
+struct Insert {
+  std::string_view block;
+  Vec2 position;
+  double sx = 1.0, sy = 1.0, rotation = 0.0;
+  std::int64_t columns = 1, rows = 1;
+  double column_spacing = 0.0, row_spacing = 0.0;
+  bool mirrored_ocs = false;
+  Props props;
+  std::vector<Shape> attribs;
+  std::int64_t line = 0;
+};
+
+// Entities of a block or of the drawing, in file order.
+struct Container {
+  std::vector<Shape> shapes;
+  std::vector<Insert> inserts;
+  struct Item {
+    bool is_insert;
+    std::uint32_t index;
+    std::uint64_t handle;  // 0 when the entity has none
+  };
+  std::vector<Item> order;
+};
+
+struct Block {
+  Vec2 base;
+  Container content;
+};
+
+struct LayerDef {
+  int index;  // into DxfDrawing::layers
+  int aci = 7;
+  std::int32_t true_colour = -1;
+  std::string_view line_type = "CONTINUOUS";
+};
+
+struct StyleDef {
+  std::string font_name;
+  double height = 0.0;
+  double width = 1.0;
+  int font = 0;  // font index, found when first used
+};
+
+struct GroupObject {
+  std::string description;
+  bool unnamed = false;
+  std::vector<std::uint64_t> members;
+};
+
+std::optional<std::uint64_t> ParseHandle(std::string_view s) {
+  s = TrimDxf(s);
+  if (s.empty() || s.size() > 16) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : s) {
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    v = v * 16 + static_cast<std::uint64_t>(d);
+  }
+  return v;
+}
+
+// Arcs and elliptic arcs are kept counter-clockwise (positive sweep), as DXF draws them.
+EngineElement CounterClockwise(const EngineElement& e) {
+  if (e.Kind() == kKindArc && e.SweepAngle() < 0) {
+    EngineElement out;
+    out.Define(e.X(), e.Y(), e.Radius(), e.StartAngle() + e.SweepAngle(), -e.SweepAngle());
+    return out;
+  }
+  if (e.Kind() == kKindEllipse && e.SweepAngle() < 0) {
+    EngineElement out;
+    out.Define(e.X(), e.Y(), e.ShapeParam1(), e.ShapeParam2(), e.ShapeParam3(),
+               e.StartAngle() + e.SweepAngle(), -e.SweepAngle());
+    return out;
+  }
+  return e;
+}
+
+bool Small(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxMagnitude; }
+bool Small(Vec2 v) { return Small(v.x) && Small(v.y); }
+
+// True when every coordinate and size of the element is finite and of sane magnitude.
+bool Sane(const EngineElement& e) {
+  switch (e.Kind()) {
+    case kKindPoint:
+      return Small(Vec2{e.X(), e.Y()});
+    case kKindLine:
+      return Small(Vec2{e.StartX(), e.StartY()}) && Small(Vec2{e.EndX(), e.EndY()});
+    case kKindArc:
+      return Small(Vec2{e.X(), e.Y()}) && Small(e.Radius()) && std::isfinite(e.StartAngle());
+    case kKindEllipse:
+      return Small(Vec2{e.X(), e.Y()}) && Small(e.ShapeParam1()) && Small(e.ShapeParam2()) &&
+             std::isfinite(e.ShapeParam3()) && std::isfinite(e.StartAngle());
+    case kKindText: {
+      const EngineTextAttributes& t = e.TextAttributes();
+      return Small(Vec2{t.X(), t.Y()}) && Small(t.Height()) && Small(t.Width()) &&
+             std::isfinite(t.Angle());
+    }
+    case kKindSpline: {
+      const EngineSplineData* s = e.Spline();
+      if (!s) return false;
+      for (Vec2 p : s->control_points) {
+        if (!Small(p)) return false;
+      }
+      for (Vec2 p : s->fit_points) {
+        if (!Small(p)) return false;
+      }
+      return true;
+    }
+    case kKindDimension: {
+      const EngineDimensionData* d = e.Dimension();
+      if (!d || !Small(d->text_point)) return false;
+      for (Vec2 p : d->points) {
+        if (!Small(p)) return false;
+      }
+      for (Vec2 p : d->outline) {
+        if (!Small(p)) return false;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options,
+         DxfReadReport& report)
+      : tok_(bytes), out_(out), options_(options), report_(report) {}
+
+  bool Run();
+
+ private:
+  // ---- pairs ---------------------------------------------------------------------------------
+  // Next pair; a malformed code line is reported, reading skips to the next code 0 and the
+  // entity being read is dropped (bad_ set).
+  bool Next(DxfPair& p);
+  // Reads the pairs after a "0 TYPE" pair up to (not including) the next code 0.
+  void CollectPairs();
+  void Warn(std::string message);
+  void SkipEntity(std::string_view type, std::int64_t line, std::string_view why);
+  double Number(const DxfPair& p);
+  std::int64_t Integer(const DxfPair& p);
+  std::string DecodeText(std::string_view raw) const {
+    return DxfPlainText(DecodeDxfBytes(raw, codepage_));
+  }
+
+  // ---- sections ------------------------------------------------------------------------------
+  void ReadHeader();
+  void ReadTables();
+  void ReadBlocks();
+  void ReadObjects();
+  void SkipSection();
+  // Reads entities into `into` until ENDSEC (top level) or ENDBLK (block).
+  void ReadEntities(Container& into, bool in_block);
+  bool SectionEnds(const DxfPair& p, bool in_block);
+
+  // ---- entities ------------------------------------------------------------------------------
+  // Common fields; returns false when the pair was not one of them.
+  bool CommonField(const DxfPair& p, Props& props);
+  void ReadEntity(std::string_view type, std::int64_t line, Container& into, bool in_block);
+  void AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
+                std::uint64_t handle);
+  void ReadLine(Container& into, std::int64_t line, bool in_block);
+  void ReadPoint(Container& into, std::int64_t line, bool in_block);
+  void ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool in_block);
+  void ReadText(Container& into, std::int64_t line, bool attrib, bool in_block,
+                std::vector<Shape>* attribs);
+  void ReadMtext(Container& into, std::int64_t line, bool in_block);
+  void ReadLwPolyline(Container& into, std::int64_t line, bool in_block);
+  void ReadPolyline(Container& into, std::int64_t line, bool in_block);
+  void ReadEllipse(Container& into, std::int64_t line, bool in_block);
+  void ReadSpline(Container& into, std::int64_t line, bool in_block);
+  void ReadDimension(Container& into, std::int64_t line, bool in_block);
+  void ReadInsert(Container& into, std::int64_t line, bool in_block);
+  struct Vertex {
+    Vec2 p;
+    double bulge = 0.0;
+  };
+  void AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed, bool mirrored,
+                   const Props& props, std::int64_t line, std::uint64_t handle);
+  EngineElement MakeText(Vec2 anchor, double height, double width, double angle, double oblique,
+                         int h, int v, std::string text, std::string_view style);
+  StyleDef* FindStyle(std::string_view name);
+  bool Paper() const { return paper_; }
+
+  // ---- output --------------------------------------------------------------------------------
+  struct Resolved {
+    std::string_view layer;
+    int aci;
+    std::int32_t true_colour;
+    std::string_view line_type;
+  };
+  Resolved ResolveIn(const Props& props, const Resolved& parent) const;
+  void Emit(const EngineElement& element, const Resolved& r, std::int64_t line);
+  void ExpandInsert(const Insert& insert, const EngineMatrix& outer, const Resolved& parent,
+                    std::vector<std::string_view>& stack);
+  void EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
+                     std::vector<std::string_view>& stack, bool top_level);
+  int LayerIndex(std::string_view raw_name);
+  void BuildGroups();
+
+  DxfTokenizer tok_;
+  DxfDrawing& out_;
+  const DxfReadOptions& options_;
+  DxfReadReport& report_;
+
+  std::vector<DxfPair> pairs_;
+  bool bad_ = false;  // the entity being read is malformed
+  std::int64_t bad_line_ = 0;
+  std::string bad_why_;
+  bool paper_ = false;         // the entity being read lies in paper space
+  std::uint64_t handle_ = 0;   // handle of the entity being read (0 none)
+  bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
+
+  DxfCodepage codepage_ = DxfCodepage::kGuess;
+  std::string_view dwgcodepage_;
+  double text_size_ = 2.5;
+  bool saw_section_ = false;
+  bool saw_eof_ = false;
+  bool truncated_expansion_ = false;
+
+  std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
+  std::unordered_map<std::string, StyleDef> styles_;
+  std::unordered_map<std::string, Block> blocks_;
+  Container top_;
+  std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> handle_ranges_;
+  std::unordered_map<std::uint64_t, std::vector<std::pair<std::string, std::uint64_t>>> dicts_;
+  std::uint64_t root_dict_ = 0;
+  bool have_root_dict_ = false;
+  std::unordered_map<std::uint64_t, GroupObject> group_objects_;
+};
+
+void Reader::Warn(std::string message) {
+  if (report_.warnings.size() < kMaxWarnings) {
+    report_.warnings.push_back(std::move(message));
+  } else if (report_.warnings.size() == kMaxWarnings) {
+    report_.warnings.push_back("further warnings left out");
+  }
+}
+
+void Reader::SkipEntity(std::string_view type, std::int64_t line, std::string_view why) {
+  ++report_.skipped_entities;
+  Warn(Line(line) + ": " + std::string(type) + " skipped: " + std::string(why));
+}
+
+bool Reader::Next(DxfPair& p) {
+  while (true) {
+    if (tok_.Next(p)) return true;
+    if (tok_.error().empty()) return false;
+    bad_ = true;
+    bad_line_ = tok_.error_line();
+    bad_why_ = std::string(tok_.error());
+    Warn(Line(tok_.error_line()) + ": " + std::string(tok_.error()) +
+         "; reading goes on at the next entity");
+    if (!tok_.Resync()) return false;
+  }
+}
+
+void Reader::CollectPairs() {
+  pairs_.clear();
+  DxfPair p;
+  while (true) {
+    if (!Next(p)) return;
+    if (p.code == 0) {
+      tok_.PushBack(p);
+      return;
+    }
+    pairs_.push_back(p);
+  }
+}
+
+double Reader::Number(const DxfPair& p) {
+  std::optional<double> v = ParseDxfDouble(p.value);
+  if (!v || std::fabs(*v) > kMaxMagnitude) {
+    if (!bad_) {
+      bad_ = true;
+      bad_line_ = p.line;
+      bad_why_ = "value \"" + std::string(TrimDxf(p.value).substr(0, 40)) + "\" of group " +
+                 std::to_string(p.code) + (v ? " is out of range" : " is not a number");
+    }
+    return 0.0;
+  }
+  return *v;
+}
+
+std::int64_t Reader::Integer(const DxfPair& p) {
+  std::optional<std::int64_t> v = ParseDxfInt(p.value);
+  if (!v) {
+    if (!bad_) {
+      bad_ = true;
+      bad_line_ = p.line;
+      bad_why_ = "value \"" + std::string(TrimDxf(p.value).substr(0, 40)) + "\" of group " +
+                 std::to_string(p.code) + " is not an integer";
+    }
+    return 0;
+  }
+  return *v;
+}
+
+bool Reader::Run() {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code == 999) continue;  // comment
+    if (p.code != 0) continue;
+    std::string_view word = TrimDxf(p.value);
+    if (EqualsUpper(word, "EOF")) {
+      saw_eof_ = true;
+      break;
+    }
+    if (!EqualsUpper(word, "SECTION")) continue;
+    saw_section_ = true;
+    DxfPair name;
+    if (!Next(name)) break;
+    if (name.code != 2) {
+      tok_.PushBack(name);
+      continue;
+    }
+    std::string_view section = TrimDxf(name.value);
+    if (EqualsUpper(section, "HEADER")) {
+      ReadHeader();
+    } else if (EqualsUpper(section, "TABLES")) {
+      ReadTables();
+    } else if (EqualsUpper(section, "BLOCKS")) {
+      ReadBlocks();
+    } else if (EqualsUpper(section, "ENTITIES")) {
+      ReadEntities(top_, false);
+    } else if (EqualsUpper(section, "OBJECTS")) {
+      ReadObjects();
+    } else {
+      SkipSection();
+    }
+  }
+  if (!saw_section_) {
+    report_.error = "not a DXF file: no SECTION found";
+    return false;
+  }
+  if (!saw_eof_) Warn("the file ends without EOF; it may be truncated");
+
+  std::vector<std::string_view> stack;
+  Resolved root{"0", 7, -1, "CONTINUOUS"};
+  EmitContainer(top_, EngineMatrix::Identity(), root, stack, true);
+  BuildGroups();
+  for (const auto& [kind, count] : report_.unsupported) {
+    Warn(std::to_string(count) + " " + kind + " left out (no such element kind)");
+  }
+  return true;
+}
+
+bool Reader::SectionEnds(const DxfPair& p, bool in_block) {
+  std::string_view word = TrimDxf(p.value);
+  if (EqualsUpper(word, "ENDSEC")) return true;
+  if (EqualsUpper(word, "SECTION") || EqualsUpper(word, "EOF")) {
+    Warn(Line(p.line) + ": section ends without ENDSEC");
+    tok_.PushBack(p);
+    return true;
+  }
+  if (in_block && EqualsUpper(word, "ENDBLK")) return true;
+  return false;
+}
+
+void Reader::SkipSection() {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code == 0 && SectionEnds(p, false)) return;
+  }
+}
+
+void Reader::ReadHeader() {
+  DxfPair p;
+  std::string_view variable;
+  while (Next(p)) {
+    if (p.code == 0) {
+      if (SectionEnds(p, false)) return;
+      continue;
+    }
+    if (p.code == 9) {
+      variable = TrimDxf(p.value);
+      continue;
+    }
+    if (variable == "$ACADVER" && p.code == 1) {
+      out_.acadver = std::string(TrimDxf(p.value));
+    } else if (variable == "$DWGCODEPAGE" && p.code == 3) {
+      dwgcodepage_ = TrimDxf(p.value);
+    } else if (variable == "$INSUNITS" && p.code == 70) {
+      if (auto v = ParseDxfInt(p.value)) out_.insunits = static_cast<int>(*v);
+    } else if (variable == "$TEXTSIZE" && p.code == 40) {
+      if (auto v = ParseDxfDouble(p.value); v && *v > 0 && *v < kMaxMagnitude) text_size_ = *v;
+    }
+    codepage_ = CodepageFor(dwgcodepage_, out_.acadver);
+  }
+}
+
+void Reader::ReadTables() {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    if (SectionEnds(p, false)) return;
+    std::string_view type = TrimDxf(p.value);
+    std::int64_t line = p.line;
+    bad_ = false;
+    CollectPairs();
+    if (EqualsUpper(type, "LAYER")) {
+      std::string_view name;
+      LayerDef def{0};
+      for (const DxfPair& q : pairs_) {
+        switch (q.code) {
+          case 2:
+            name = q.value;
+            break;
+          case 62:
+            def.aci = static_cast<int>(std::llabs(Integer(q)));
+            break;
+          case 420:
+            def.true_colour = static_cast<std::int32_t>(Integer(q) & 0xFFFFFF);
+            break;
+          case 6:
+            def.line_type = TrimDxf(q.value);
+            break;
+          default:
+            break;
+        }
+      }
+      if (bad_ || name.empty()) {
+        SkipEntity("LAYER", line, bad_ ? bad_why_ : "no name");
+        continue;
+      }
+      std::string key = Upper(name);
+      if (layers_.count(key)) continue;  // a duplicate entry: the first one holds
+      DxfLayerInfo info;
+      info.name = DecodeText(name);
+      info.colour =
+          def.true_colour >= 0 ? ColourFromTrueColour(def.true_colour) : ColourFromAci(def.aci);
+      info.line_type = LineTypeFromName(def.line_type);
+      def.index = static_cast<int>(out_.layers.size());
+      out_.layers.push_back(std::move(info));
+      layers_.emplace(std::move(key), def);
+    } else if (EqualsUpper(type, "STYLE")) {
+      std::string_view name;
+      StyleDef def;
+      bool in_acad_xdata = false;
+      for (const DxfPair& q : pairs_) {
+        switch (q.code) {
+          case 2:
+            name = q.value;
+            break;
+          case 40:
+            def.height = Number(q);
+            break;
+          case 41:
+            def.width = Number(q);
+            break;
+          case 1001:
+            in_acad_xdata = EqualsUpper(TrimDxf(q.value), "ACAD");
+            break;
+          case 1000:
+            if (in_acad_xdata && def.font_name.empty()) def.font_name = DecodeText(q.value);
+            break;
+          default:
+            break;
+        }
+      }
+      if (bad_ || name.empty()) continue;
+      if (def.font_name.empty()) def.font_name = DecodeText(name);
+      styles_.emplace(Upper(name), std::move(def));
+    }
+  }
+}
+
+StyleDef* Reader::FindStyle(std::string_view name) {
+  auto it = styles_.find(Upper(TrimDxf(name)));
+  if (it == styles_.end()) return nullptr;
+  return &it->second;
+}
+
+void Reader::ReadBlocks() {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    if (SectionEnds(p, false)) return;
+    if (!EqualsUpper(TrimDxf(p.value), "BLOCK")) continue;
+    bad_ = false;
+    CollectPairs();
+    std::string_view name;
+    Vec2 base;
+    for (const DxfPair& q : pairs_) {
+      if (q.code == 2) name = q.value;
+      if (q.code == 10) base.x = Number(q);
+      if (q.code == 20) base.y = Number(q);
+    }
+    Block block;
+    block.base = bad_ ? Vec2{} : base;
+    ReadEntities(block.content, true);
+    if (name.empty()) continue;
+    std::string key = Upper(TrimDxf(name));
+    if (blocks_.count(key)) {
+      Warn(Line(p.line) + ": block \"" + DecodeText(name) + "\" defined twice; the first holds");
+      continue;
+    }
+    blocks_.emplace(std::move(key), std::move(block));
+  }
+}
+
+void Reader::ReadObjects() {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    if (SectionEnds(p, false)) return;
+    std::string_view type = TrimDxf(p.value);
+    bad_ = false;
+    CollectPairs();
+    std::optional<std::uint64_t> handle;
+    for (const DxfPair& q : pairs_) {
+      if (q.code == 5) {
+        handle = ParseHandle(q.value);
+        break;
+      }
+    }
+    if (!handle) continue;
+    if (EqualsUpper(type, "DICTIONARY")) {
+      if (!have_root_dict_) {
+        have_root_dict_ = true;
+        root_dict_ = *handle;
+      }
+      auto& entries = dicts_[*handle];
+      std::string_view key;
+      for (const DxfPair& q : pairs_) {
+        if (q.code == 3) key = q.value;
+        if ((q.code == 350 || q.code == 360) && !key.empty()) {
+          if (auto h = ParseHandle(q.value)) entries.emplace_back(std::string(key), *h);
+          key = {};
+        }
+      }
+    } else if (EqualsUpper(type, "GROUP")) {
+      GroupObject group;
+      for (const DxfPair& q : pairs_) {
+        if (q.code == 300) group.description = DecodeText(q.value);
+        if (q.code == 70) group.unnamed = ParseDxfInt(q.value).value_or(0) != 0;
+        if (q.code == 340) {
+          if (auto h = ParseHandle(q.value)) group.members.push_back(*h);
+        }
+      }
+      group_objects_.emplace(*handle, std::move(group));
+    }
+  }
+}
+
+void Reader::ReadEntities(Container& into, bool in_block) {
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    if (SectionEnds(p, in_block)) {
+      if (in_block && EqualsUpper(TrimDxf(p.value), "ENDBLK")) {
+        bad_ = false;
+        CollectPairs();
+      }
+      return;
+    }
+    std::string_view type = TrimDxf(p.value);
+    if (in_block && (EqualsUpper(type, "BLOCK"))) {
+      Warn(Line(p.line) + ": block without ENDBLK");
+      tok_.PushBack(p);
+      return;
+    }
+    ReadEntity(type, p.line, into, in_block);
+  }
+}
+
+bool Reader::CommonField(const DxfPair& p, Props& props) {
+  switch (p.code) {
+    case 8:
+      props.layer = TrimDxf(p.value);
+      return true;
+    case 62:
+      props.aci = static_cast<int>(std::llabs(Integer(p)));
+      return true;
+    case 420:
+      props.true_colour = static_cast<std::int32_t>(Integer(p) & 0xFFFFFF);
+      return true;
+    case 6:
+      props.line_type = TrimDxf(p.value);
+      return true;
+    case 67:
+      paper_ = ParseDxfInt(p.value).value_or(0) == 1;
+      return true;
+    case 5: {
+      auto h = ParseHandle(p.value);
+      if (!h) {
+        Warn(Line(p.line) + ": handle \"" + std::string(TrimDxf(p.value).substr(0, 40)) +
+             "\" is not a hexadecimal number; ignored");
+      } else {
+        handle_ = *h;
+      }
+      return true;
+    }
+    case 230: {
+      auto z = ParseDxfDouble(p.value);
+      ocs_mirrored_ = z && *z < 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& into, bool in_block) {
+  bad_ = false;
+  paper_ = false;
+  handle_ = 0;
+  ocs_mirrored_ = false;
+  CollectPairs();
+  if (EqualsUpper(type, "LINE")) {
+    ReadLine(into, line, in_block);
+  } else if (EqualsUpper(type, "POINT")) {
+    ReadPoint(into, line, in_block);
+  } else if (EqualsUpper(type, "CIRCLE")) {
+    ReadCircleOrArc(into, line, false, in_block);
+  } else if (EqualsUpper(type, "ARC")) {
+    ReadCircleOrArc(into, line, true, in_block);
+  } else if (EqualsUpper(type, "TEXT")) {
+    ReadText(into, line, false, in_block, nullptr);
+  } else if (EqualsUpper(type, "ATTRIB")) {
+    ReadText(into, line, true, in_block, nullptr);  // a stray attribute: a plain text
+  } else if (EqualsUpper(type, "MTEXT")) {
+    ReadMtext(into, line, in_block);
+  } else if (EqualsUpper(type, "LWPOLYLINE")) {
+    ReadLwPolyline(into, line, in_block);
+  } else if (EqualsUpper(type, "POLYLINE")) {
+    ReadPolyline(into, line, in_block);
+  } else if (EqualsUpper(type, "ELLIPSE")) {
+    ReadEllipse(into, line, in_block);
+  } else if (EqualsUpper(type, "SPLINE")) {
+    ReadSpline(into, line, in_block);
+  } else if (EqualsUpper(type, "DIMENSION")) {
+    ReadDimension(into, line, in_block);
+  } else if (EqualsUpper(type, "INSERT")) {
+    ReadInsert(into, line, in_block);
+  } else if (EqualsUpper(type, "ATTDEF") || EqualsUpper(type, "SEQEND") ||
+             EqualsUpper(type, "VERTEX")) {
+    // Attribute definitions are templates, not drawn; stray SEQEND / VERTEX carry nothing.
+  } else {
+    ++report_.unsupported[Upper(type)];
+  }
+}
+
+void Reader::AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
+                      std::uint64_t handle) {
+  into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle});
+  into.shapes.push_back({std::move(element), props, line});
+}
+
+// Skips paper-space entities; reports malformed ones. True when the entity is to be kept.
+#define ZELVART_ENTITY_CHECK(type_name)                \
+  do {                                                 \
+    if (bad_) {                                        \
+      SkipEntity(type_name, bad_line_, bad_why_);      \
+      return;                                          \
+    }                                                  \
+    if (paper_ && !in_block) {                         \
+      ++report_.unsupported["paper space " type_name]; \
+      return;                                          \
+    }                                                  \
+  } while (false)
+
+void Reader::ReadLine(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        x1 = Number(p);
+        break;
+      case 20:
+        y1 = Number(p);
+        break;
+      case 11:
+        x2 = Number(p);
+        break;
+      case 21:
+        y2 = Number(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("LINE");
+  EngineElement e;
+  if (!e.Define(x1, y1, x2, y2)) return SkipEntity("LINE", line, "invalid coordinates");
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+void Reader::ReadPoint(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  double x = 0, y = 0;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        x = Number(p);
+        break;
+      case 20:
+        y = Number(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("POINT");
+  EngineElement e;
+  if (!e.Define(x, y)) return SkipEntity("POINT", line, "invalid coordinates");
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool in_block) {
+  Props props;
+  double x = 0, y = 0, r = 0, a0 = 0, a1 = 360;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        x = Number(p);
+        break;
+      case 20:
+        y = Number(p);
+        break;
+      case 40:
+        r = Number(p);
+        break;
+      case 50:
+        a0 = Number(p);
+        break;
+      case 51:
+        a1 = Number(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  const char* name = arc ? "ARC" : "CIRCLE";
+  if (bad_) return SkipEntity(name, bad_line_, bad_why_);
+  if (paper_ && !in_block) {
+    ++report_.unsupported[std::string("paper space ") + name];
+    return;
+  }
+  if (!(r > 0)) {
+    return SkipEntity(name, line, "radius " + platform::FormatNumber(r) + " is not positive");
+  }
+  double start = 0, sweep = kTwoPi;
+  if (arc) {
+    start = std::fmod(a0, 360.0) * kDegree;
+    double sweep_deg = std::fmod(a1 - a0, 360.0);
+    if (sweep_deg <= 0) sweep_deg += 360.0;
+    sweep = sweep_deg * kDegree;
+  }
+  EngineElement e;
+  if (!e.Define(x, y, r, start, sweep)) return SkipEntity(name, line, "invalid geometry");
+  if (ocs_mirrored_) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+EngineElement Reader::MakeText(Vec2 anchor, double height, double width, double angle,
+                               double oblique, int h, int v, std::string text,
+                               std::string_view style) {
+  StyleDef* st = FindStyle(style);
+  if (!(height > 0)) height = (st && st->height > 0) ? st->height : text_size_;
+  if (!(width > 0)) width = (st && st->width > 0) ? st->width : 1.0;
+  int font = 1;
+  if (st) {
+    if (st->font == 0) st->font = AddFont(st->font_name);
+    if (st->font > 0) font = st->font;
+  }
+  EngineTextAttributes attrs;
+  attrs.SetX(anchor.x);
+  attrs.SetY(anchor.y);
+  attrs.SetHeight(height);
+  attrs.SetWidth(width);
+  attrs.SetSpacing(1.0);
+  attrs.SetSlant(oblique);
+  attrs.SetAngle(angle);
+  attrs.SetLength(static_cast<int>(platform::Len(text)));
+  attrs.SetFormat(MakeTextFormat(h, v, 0));
+  attrs.SetText(text);
+  EngineElement e;
+  e.Define(attrs, text, font);
+  return e;
+}
+
+void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_block,
+                      std::vector<Shape>* attribs) {
+  Props props;
+  Vec2 p1, p2;
+  bool has_p2 = false;
+  double height = 0, width = 0, rotation = 0, oblique = 0;
+  std::int64_t h72 = 0, v73 = 0, flags = 0;
+  std::string_view raw, style = "STANDARD";
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        p1.x = Number(p);
+        break;
+      case 20:
+        p1.y = Number(p);
+        break;
+      case 11:
+        p2.x = Number(p);
+        has_p2 = true;
+        break;
+      case 21:
+        p2.y = Number(p);
+        has_p2 = true;
+        break;
+      case 40:
+        height = Number(p);
+        break;
+      case 41:
+        width = Number(p);
+        break;
+      case 50:
+        rotation = Number(p);
+        break;
+      case 51:
+        oblique = Number(p);
+        break;
+      case 1:
+        raw = p.value;
+        break;
+      case 7:
+        style = TrimDxf(p.value);
+        break;
+      case 72:
+        h72 = Integer(p);
+        break;
+      case 73:
+        if (!attrib) v73 = Integer(p);
+        break;
+      case 74:
+        if (attrib) v73 = Integer(p);
+        break;
+      case 70:
+        if (attrib) flags = Integer(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  const char* name = attrib ? "ATTRIB" : "TEXT";
+  if (bad_) return SkipEntity(name, bad_line_, bad_why_);
+  if (paper_ && !in_block && !attribs) {
+    ++report_.unsupported[std::string("paper space ") + name];
+    return;
+  }
+  if (attrib && (flags & 1)) return;  // invisible attribute
+  std::string text = DecodeText(raw);
+  if (text.empty()) return;
+  int h = 0, v = 0;
+  Vec2 anchor = p1;
+  double angle = rotation * kDegree;
+  switch (h72) {
+    case 1:
+      h = 1;
+      break;
+    case 2:
+      h = 2;
+      break;
+    case 4:
+      h = 1;
+      v = 1;
+      break;  // "middle": centre of the text
+    default:
+      break;  // left, aligned and fit start at the first point
+  }
+  if (h72 == 3 || h72 == 5) {
+    if (has_p2 && Distance(p1, p2) > 0) angle = std::atan2(p2.y - p1.y, p2.x - p1.x);
+  } else if (h72 != 4) {
+    if (v73 == 2) v = 1;
+    if (v73 == 3) v = 2;
+  }
+  if ((h72 != 0 || v73 != 0) && h72 != 3 && h72 != 5 && has_p2) anchor = p2;
+  EngineElement e =
+      MakeText(anchor, height, width, angle, oblique * kDegree, h, v, std::move(text), style);
+  if (e.IsEmpty()) return SkipEntity(name, line, "invalid text size or position");
+  if (ocs_mirrored_) e = e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0));
+  if (attribs) {
+    attribs->push_back({std::move(e), props, line});
+  } else {
+    AddShape(into, std::move(e), props, line, handle_);
+  }
+}
+
+void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  Vec2 ins, xdir;
+  bool has_xdir = false;
+  double height = 0, rotation = 0, spacing = 1.0;
+  std::int64_t attach = 1;
+  std::string raw;
+  std::string_view last_chunk, style = "STANDARD";
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        ins.x = Number(p);
+        break;
+      case 20:
+        ins.y = Number(p);
+        break;
+      case 11:
+        xdir.x = Number(p);
+        has_xdir = true;
+        break;
+      case 21:
+        xdir.y = Number(p);
+        has_xdir = true;
+        break;
+      case 40:
+        height = Number(p);
+        break;
+      case 44:
+        spacing = Number(p);
+        break;
+      case 50:
+        rotation = Number(p);
+        break;
+      case 71:
+        attach = Integer(p);
+        break;
+      case 3:
+        raw.append(p.value);
+        break;
+      case 1:
+        last_chunk = p.value;
+        break;
+      case 7:
+        style = TrimDxf(p.value);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("MTEXT");
+  raw.append(last_chunk);
+  std::vector<std::string> lines = MtextParagraphs(DecodeDxfBytes(raw, codepage_));
+  if (!(height > 0)) {
+    StyleDef* st = FindStyle(style);
+    height = (st && st->height > 0) ? st->height : text_size_;
+  }
+  if (!(spacing > 0) || spacing > 10) spacing = 1.0;
+  double angle = rotation * kDegree;
+  if (has_xdir && (xdir.x != 0 || xdir.y != 0)) angle = std::atan2(xdir.y, xdir.x);
+  if (attach < 1 || attach > 9) attach = 1;
+  int h = static_cast<int>((attach - 1) % 3);
+  int row = static_cast<int>((attach - 1) / 3);  // 0 top, 1 middle, 2 bottom
+  Vec2 up{-std::sin(angle), std::cos(angle)};
+  double pitch = height * 5.0 / 3.0 * spacing;
+  std::size_t n = lines.size();
+  double block = height + static_cast<double>(n - 1) * pitch;
+  Vec2 top = ins + up * (row == 0 ? 0.0 : row == 1 ? block / 2.0 : block);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string text = platform::RTrim(lines[i]);
+    if (text.empty()) continue;
+    Vec2 anchor = top - up * (static_cast<double>(i) * pitch);
+    int v = 2;
+    if (n == 1) {
+      anchor = ins;
+      v = 2 - row;
+    }
+    EngineElement e = MakeText(anchor, height, 0.0, angle, 0.0, h, v, std::move(text), style);
+    if (e.IsEmpty()) return SkipEntity("MTEXT", line, "invalid text size or position");
+    AddShape(into, std::move(e), props, line, handle_);
+  }
+}
+
+void Reader::AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed,
+                         bool mirrored, const Props& props, std::int64_t line,
+                         std::uint64_t handle) {
+  std::size_t n = vertices.size();
+  if (n < 2) return;
+  std::size_t segments = closed ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vertex& a = vertices[i];
+    const Vertex& b = vertices[(i + 1) % n];
+    if (a.p == b.p) continue;
+    EngineElement e;
+    double bulge = a.bulge;
+    if (std::fabs(bulge) < 1e-12 || !std::isfinite(bulge) || std::fabs(bulge) > 1e6) {
+      e.Define(a.p.x, a.p.y, b.p.x, b.p.y);
+    } else {
+      // Bulge = tan(included angle / 4); positive runs counter-clockwise from a to b.
+      double theta = 4.0 * std::atan(bulge);
+      Vec2 chord = b.p - a.p;
+      double c = Norm(chord);
+      Vec2 left{-chord.y / c, chord.x / c};
+      Vec2 mid = (a.p + b.p) * 0.5;
+      Vec2 centre = mid + left * (c / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge));
+      double r = Distance(centre, a.p);
+      double start = std::atan2(a.p.y - centre.y, a.p.x - centre.x);
+      if (theta < 0) {
+        start = std::atan2(b.p.y - centre.y, b.p.x - centre.x);
+        theta = -theta;
+      }
+      if (!e.Define(centre.x, centre.y, r, start, theta)) {
+        e.Define(a.p.x, a.p.y, b.p.x, b.p.y);
+      }
+    }
+    if (e.IsEmpty()) continue;
+    if (mirrored) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
+    into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle});
+    into.shapes.push_back({std::move(e), props, line});
+  }
+}
+
+void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  std::vector<Vertex> vertices;
+  std::int64_t flags = 0;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        vertices.push_back({{Number(p), 0.0}, 0.0});
+        break;
+      case 20:
+        if (!vertices.empty()) vertices.back().p.y = Number(p);
+        break;
+      case 42:
+        if (!vertices.empty()) vertices.back().bulge = Number(p);
+        break;
+      case 70:
+        flags = Integer(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("LWPOLYLINE");
+  AddPolyline(into, vertices, (flags & 1) != 0, ocs_mirrored_, props, line, handle_);
+}
+
+void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  std::int64_t flags = 0;
+  for (const DxfPair& p : pairs_) {
+    if (p.code == 70) {
+      flags = Integer(p);
+    } else {
+      CommonField(p, props);
+    }
+  }
+  bool bad = bad_;
+  std::string why = bad_why_;
+  std::int64_t bad_line = bad_line_;
+  bool paper = paper_;
+  bool mirrored = ocs_mirrored_ && !(flags & 8);
+  std::uint64_t handle = handle_;
+  // The vertices follow as VERTEX entities up to SEQEND.
+  std::vector<Vertex> vertices;
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    std::string_view type = TrimDxf(p.value);
+    bool vertex = EqualsUpper(type, "VERTEX");
+    if (!vertex && !EqualsUpper(type, "SEQEND")) {
+      tok_.PushBack(p);
+      break;
+    }
+    bad_ = false;
+    CollectPairs();
+    if (!vertex) break;
+    Vertex v;
+    std::int64_t vflags = 0;
+    for (const DxfPair& q : pairs_) {
+      if (q.code == 10) v.p.x = Number(q);
+      if (q.code == 20) v.p.y = Number(q);
+      if (q.code == 42) v.bulge = Number(q);
+      if (q.code == 70) vflags = Integer(q);
+    }
+    if (bad_) {
+      if (!bad) {
+        bad = true;
+        why = bad_why_;
+        bad_line = bad_line_;
+      }
+      continue;
+    }
+    if (vflags & 16) continue;                     // spline frame control point, not on the curve
+    if (vflags & 128 && !(vflags & 64)) continue;  // polyface face record
+    vertices.push_back(v);
+  }
+  if (bad) return SkipEntity("POLYLINE", bad_line, why);
+  if (paper && !in_block) {
+    ++report_.unsupported["paper space POLYLINE"];
+    return;
+  }
+  if (flags & (16 | 64)) {
+    ++report_.unsupported["POLYLINE mesh"];
+    return;
+  }
+  AddPolyline(into, vertices, (flags & 1) != 0, mirrored, props, line, handle);
+}
+
+void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  Vec2 centre, major;
+  double ratio = 1.0, t0 = 0.0, t1 = kTwoPi;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 10:
+        centre.x = Number(p);
+        break;
+      case 20:
+        centre.y = Number(p);
+        break;
+      case 11:
+        major.x = Number(p);
+        break;
+      case 21:
+        major.y = Number(p);
+        break;
+      case 40:
+        ratio = Number(p);
+        break;
+      case 41:
+        t0 = Number(p);
+        break;
+      case 42:
+        t1 = Number(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("ELLIPSE");
+  double a = Norm(major);
+  if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "zero axis");
+  double sweep = std::fmod(t1 - t0, kTwoPi);
+  if (sweep <= 1e-12) sweep += kTwoPi;
+  double start = std::fmod(t0, kTwoPi);
+  if (ocs_mirrored_) {
+    // With the extrusion (0, 0, -1) the minor axis points the other way: the parameter runs
+    // clockwise in world coordinates.
+    start = -std::fmod(t1, kTwoPi);
+  }
+  EngineElement e;
+  if (!e.Define(centre.x, centre.y, a, a * ratio, std::atan2(major.y, major.x), start, sweep)) {
+    return SkipEntity("ELLIPSE", line, "invalid geometry");
+  }
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  EngineSplineData data;
+  std::int64_t flags = 0, degree = 3;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 70:
+        flags = Integer(p);
+        break;
+      case 71:
+        degree = Integer(p);
+        break;
+      case 40:
+        data.knots.push_back(Number(p));
+        break;
+      case 41:
+        data.weights.push_back(Number(p));
+        break;
+      case 10:
+        data.control_points.push_back({Number(p), 0.0});
+        break;
+      case 20:
+        if (!data.control_points.empty()) data.control_points.back().y = Number(p);
+        break;
+      case 11:
+        data.fit_points.push_back({Number(p), 0.0});
+        break;
+      case 21:
+        if (!data.fit_points.empty()) data.fit_points.back().y = Number(p);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("SPLINE");
+  if (degree < 1 || degree > 25) return SkipEntity("SPLINE", line, "degree out of range");
+  data.degree = static_cast<int>(degree);
+  data.closed = (flags & 1) != 0;
+  EngineElement e;
+  if (!e.DefineSpline(std::move(data))) {
+    return SkipEntity("SPLINE", line, "inconsistent control points, knots or weights");
+  }
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  EngineDimensionData data;
+  std::string_view block_name, raw_text;
+  bool has_text_point = false;
+  double measurement = 0.0, text_angle = 0.0;
+  bool has_measurement = false;
+  Vec2 pts[7];
+  bool has_pt[7] = {};
+  for (const DxfPair& p : pairs_) {
+    int c = p.code;
+    if ((c >= 10 && c <= 16) || (c >= 20 && c <= 26)) {
+      int k = c % 10;
+      (c < 20 ? pts[k].x : pts[k].y) = Number(p);
+      has_pt[k] = true;
+      continue;
+    }
+    switch (c) {
+      case 2:
+        block_name = TrimDxf(p.value);
+        break;
+      case 1:
+        raw_text = p.value;
+        break;
+      case 42:
+        measurement = Number(p);
+        has_measurement = true;
+        break;
+      case 53:
+        text_angle = Number(p) * kDegree;
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  ZELVART_ENTITY_CHECK("DIMENSION");
+  for (int k : {0, 3, 4, 5, 6}) {
+    if (has_pt[k]) data.points.push_back(pts[k]);
+  }
+  has_text_point = has_pt[1];
+  data.text_point = has_text_point ? pts[1] : pts[0];
+  data.text_angle = text_angle;
+  // The drawn geometry lives in the dimension's own block: its lines form the outline, its
+  // text is the text shown.
+  std::string shown;
+  double shown_height = 0.0;
+  if (auto it = blocks_.find(Upper(block_name)); !block_name.empty() && it != blocks_.end()) {
+    for (const Shape& s : it->second.content.shapes) {
+      const EngineElement& el = s.element;
+      if (el.Kind() == kKindLine) {
+        data.outline.push_back({el.StartX(), el.StartY()});
+        data.outline.push_back({el.EndX(), el.EndY()});
+      } else if (el.Kind() == kKindText) {
+        if (!shown.empty()) shown += ' ';
+        shown += el.TextString();
+        shown_height = el.TextAttributes().Height();
+      }
+    }
+  }
+  std::string text = DecodeDxfBytes(raw_text, codepage_);
+  std::string measured = !shown.empty()    ? shown
+                         : has_measurement ? platform::FormatNumber(measurement)
+                                           : std::string();
+  if (!text.empty() && text != "<>" && text != " ") {
+    data.sub_kind = 2;
+    std::size_t at = text.find("<>");
+    if (at != std::string::npos) {
+      text.replace(at, 2, has_measurement ? platform::FormatNumber(measurement) : measured);
+    }
+    std::vector<std::string> parts = MtextParagraphs(text);
+    text = platform::Join(parts, " ");
+  } else {
+    data.sub_kind = 1;
+    text = measured;
+  }
+  data.text = text;
+  data.text_height = shown_height > 0 ? shown_height : text_size_;
+  EngineElement e;
+  if (!e.DefineDimension(std::move(data))) return SkipEntity("DIMENSION", line, "invalid data");
+  AddShape(into, std::move(e), props, line, handle_);
+}
+
+void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
+  Insert ins;
+  ins.line = line;
+  for (const DxfPair& p : pairs_) {
+    switch (p.code) {
+      case 2:
+        ins.block = TrimDxf(p.value);
+        break;
+      case 10:
+        ins.position.x = Number(p);
+        break;
+      case 20:
+        ins.position.y = Number(p);
+        break;
+      case 41:
+        ins.sx = Number(p);
+        break;
+      case 42:
+        ins.sy = Number(p);
+        break;
+      case 50:
+        ins.rotation = Number(p) * kDegree;
+        break;
+      case 70:
+        ins.columns = Integer(p);
+        break;
+      case 71:
+        ins.rows = Integer(p);
+        break;
+      case 44:
+        ins.column_spacing = Number(p);
+        break;
+      case 45:
+        ins.row_spacing = Number(p);
+        break;
+      default:
+        CommonField(p, ins.props);
+        break;
+    }
+  }
+  bool bad = bad_;
+  std::string why = bad_why_;
+  std::int64_t bad_line = bad_line_;
+  bool paper = paper_;
+  ins.mirrored_ocs = ocs_mirrored_;
+  std::uint64_t handle = handle_;
+  // Attributes follow as ATTRIB entities up to SEQEND.
+  DxfPair p;
+  while (Next(p)) {
+    if (p.code != 0) continue;
+    std::string_view type = TrimDxf(p.value);
+    bool attrib = EqualsUpper(type, "ATTRIB");
+    if (!attrib && !EqualsUpper(type, "SEQEND")) {
+      tok_.PushBack(p);
+      break;
+    }
+    bad_ = false;
+    paper_ = false;
+    ocs_mirrored_ = false;
+    CollectPairs();
+    if (!attrib) break;
+    ReadText(into, p.line, true, in_block, &ins.attribs);
+  }
+  if (bad) return SkipEntity("INSERT", bad_line, why);
+  if (paper && !in_block) {
+    ++report_.unsupported["paper space INSERT"];
+    return;
+  }
+  if (ins.block.empty()) return SkipEntity("INSERT", line, "no block name");
+  if (ins.sx == 0 || ins.sy == 0) return SkipEntity("INSERT", line, "zero scale");
+  if (ins.columns < 1) ins.columns = 1;
+  if (ins.rows < 1) ins.rows = 1;
+  into.order.push_back({true, static_cast<std::uint32_t>(into.inserts.size()), handle});
+  into.inserts.push_back(std::move(ins));
+}
+
+#undef ZELVART_ENTITY_CHECK
+
+// ---- output ------------------------------------------------------------------------------------
+
+Reader::Resolved Reader::ResolveIn(const Props& props, const Resolved& parent) const {
+  Resolved r{props.layer, props.aci, props.true_colour, props.line_type};
+  if (r.layer == "0") r.layer = parent.layer;
+  if (r.aci == 0) {
+    r.aci = parent.aci;
+    r.true_colour = parent.true_colour;
+  }
+  if (EqualsUpper(r.line_type, "BYBLOCK")) r.line_type = parent.line_type;
+  return r;
+}
+
+int Reader::LayerIndex(std::string_view raw_name) {
+  std::string key = Upper(raw_name.empty() ? std::string_view("0") : raw_name);
+  auto it = layers_.find(key);
+  if (it != layers_.end()) return it->second.index;
+  DxfLayerInfo info;
+  info.name = DecodeText(raw_name.empty() ? std::string_view("0") : raw_name);
+  LayerDef def{static_cast<int>(out_.layers.size())};
+  out_.layers.push_back(std::move(info));
+  layers_.emplace(std::move(key), def);
+  return def.index;
+}
+
+void Reader::Emit(const EngineElement& element, const Resolved& r, std::int64_t line) {
+  if (static_cast<std::int64_t>(out_.elements.size()) >= options_.max_elements) {
+    if (!truncated_expansion_) {
+      truncated_expansion_ = true;
+      Warn("more than " + std::to_string(options_.max_elements) +
+           " elements; the rest of the drawing was left out");
+    }
+    return;
+  }
+  if (element.IsEmpty() || !Sane(element)) {
+    ++report_.skipped_entities;
+    Warn(Line(line) + ": element skipped: coordinates out of range after placing the block");
+    return;
+  }
+  DxfElement out;
+  out.layer = LayerIndex(r.layer);
+  const LayerDef& layer =
+      layers_.find(Upper(r.layer.empty() ? std::string_view("0") : r.layer))->second;
+  if (r.true_colour >= 0) {
+    out.colour = ColourFromTrueColour(r.true_colour);
+  } else if (r.aci == 256 || r.aci > 256 || r.aci < 0) {
+    out.colour =
+        layer.true_colour >= 0 ? ColourFromTrueColour(layer.true_colour) : ColourFromAci(layer.aci);
+  } else {
+    out.colour = ColourFromAci(r.aci);
+  }
+  if (EqualsUpper(r.line_type, "BYLAYER") || r.line_type.empty()) {
+    out.line_type = LineTypeFromName(layer.line_type);
+  } else {
+    out.line_type = LineTypeFromName(r.line_type);
+  }
+  out.element = element;
+  out_.elements.push_back(std::move(out));
+}
+
+void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
+                           std::vector<std::string_view>& stack, bool top_level) {
+  bool identity = m == EngineMatrix::Identity();
+  for (const Container::Item& item : c.order) {
+    if (truncated_expansion_) return;
+    auto first = static_cast<std::int32_t>(out_.elements.size());
+    if (item.is_insert) {
+      const Insert& ins = c.inserts[item.index];
+      ExpandInsert(ins, m, ResolveIn(ins.props, parent), stack);
+    } else {
+      const Shape& s = c.shapes[item.index];
+      if (identity) {
+        Emit(s.element, ResolveIn(s.props, parent), s.line);
+      } else {
+        Emit(CounterClockwise(s.element.Transformed(m)), ResolveIn(s.props, parent), s.line);
+      }
+    }
+    if (top_level && item.handle != 0) {
+      auto last = static_cast<std::int32_t>(out_.elements.size());
+      if (!handle_ranges_.emplace(item.handle, std::make_pair(first, last)).second) {
+        Warn("handle " + std::to_string(item.handle) + " is used twice; groups use the first");
+      }
+    }
+  }
+}
+
+void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Resolved& self,
+                          std::vector<std::string_view>& stack) {
+  std::string key = Upper(ins.block);
+  auto it = blocks_.find(key);
+  if (it == blocks_.end()) {
+    ++report_.skipped_entities;
+    Warn(Line(ins.line) + ": INSERT of undefined block \"" + DecodeText(ins.block) + "\" skipped");
+  } else if (std::find_if(stack.begin(), stack.end(),
+                          [&](std::string_view s) { return Upper(s) == key; }) != stack.end()) {
+    ++report_.skipped_entities;
+    Warn(Line(ins.line) + ": block \"" + DecodeText(ins.block) +
+         "\" inserts itself (directly or through other blocks); that insert is skipped");
+  } else if (static_cast<int>(stack.size()) >= kMaxNesting) {
+    ++report_.skipped_entities;
+    Warn(Line(ins.line) + ": blocks nested deeper than " + std::to_string(kMaxNesting) +
+         "; insert skipped");
+  } else {
+    const Block& block = it->second;
+    EngineMatrix ocs = ins.mirrored_ocs ? EngineMatrix(-1, 0, 0, 0, 1, 0) : EngineMatrix();
+    EngineMatrix place = EngineMatrix::Translation(ins.position.x, ins.position.y) *
+                         EngineMatrix::Rotation(ins.rotation);
+    EngineMatrix shape = EngineMatrix::Scaling(ins.sx, ins.sy) *
+                         EngineMatrix::Translation(-block.base.x, -block.base.y);
+    stack.push_back(ins.block);
+    for (std::int64_t r = 0; r < ins.rows && !truncated_expansion_; ++r) {
+      for (std::int64_t col = 0; col < ins.columns && !truncated_expansion_; ++col) {
+        EngineMatrix cell = EngineMatrix::Translation(static_cast<double>(col) * ins.column_spacing,
+                                                      static_cast<double>(r) * ins.row_spacing);
+        EngineMatrix m = outer * ocs * place * cell * shape;
+        if (!m.IsFinite()) continue;
+        EmitContainer(block.content, m, self, stack, false);
+      }
+    }
+    stack.pop_back();
+  }
+  // The attributes are already placed in the coordinates of the insert's parent.
+  bool identity = outer == EngineMatrix::Identity();
+  for (const Shape& a : ins.attribs) {
+    Resolved r = ResolveIn(a.props, self);
+    Emit(identity ? a.element : a.element.Transformed(outer), r, a.line);
+  }
+}
+
+void Reader::BuildGroups() {
+  if (!have_root_dict_) return;
+  auto root = dicts_.find(root_dict_);
+  if (root == dicts_.end()) return;
+  std::uint64_t group_dict = 0;
+  for (const auto& [name, handle] : root->second) {
+    if (name == "ACAD_GROUP") group_dict = handle;
+  }
+  auto gd = dicts_.find(group_dict);
+  if (gd == dicts_.end()) return;
+  for (const auto& [key, handle] : gd->second) {
+    auto g = group_objects_.find(handle);
+    if (g == group_objects_.end()) continue;
+    DxfGroup group;
+    bool anonymous = !key.empty() && key[0] == '*';
+    group.name = (anonymous || g->second.unnamed) ? g->second.description : DecodeText(key);
+    if (group.name.empty()) continue;
+    for (std::uint64_t member : g->second.members) {
+      auto range = handle_ranges_.find(member);
+      if (range == handle_ranges_.end()) continue;
+      for (std::int32_t i = range->second.first; i < range->second.second; ++i) {
+        group.members.push_back(i);
+      }
+    }
+    if (!group.members.empty()) out_.groups.push_back(std::move(group));
+  }
+}
+
+}  // namespace
+
+DxfReadReport ParseDxf(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options) {
+  DxfReadReport report;
+  if (TrimDxf(bytes).empty()) {
+    report.error = "the file is empty";
+    return report;
+  }
+  if (bytes.substr(0, 18) == "AutoCAD Binary DXF") {
+    report.error = "binary DXF is not supported; save the drawing as ASCII DXF";
+    return report;
+  }
+  Reader reader(bytes, out, options, report);
+  report.ok = reader.Run();
+  return report;
+}
+
+}  // namespace zelvart::engine::io

@@ -1,0 +1,61 @@
+// ASCII DXF reader (R12 .. R2018): turns a DXF text into engine elements with their layer,
+// colour, line type and group names, exploding what the engine has no kind for.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/element.h"
+
+namespace zelvart::engine::io {
+
+struct DxfReadOptions {
+  // Upper bound on the elements one file may produce (block arrays and nested inserts multiply
+  // quickly); expansion stops with a warning beyond it.
+  std::int64_t max_elements = 20'000'000;
+};
+
+struct DxfLayerInfo {
+  std::string name;
+  int colour = 1;     // engine colour of the layer (1..16)
+  int line_type = 1;  // engine line type (1..8)
+};
+
+// One element read from the file, with its resolved attributes (BYLAYER and BYBLOCK taken).
+struct DxfElement {
+  EngineElement element;
+  int layer = 0;  // index into DxfDrawing::layers
+  int colour = 1;
+  int line_type = 1;
+};
+
+// A DXF GROUP: its name and the indices (into DxfDrawing::elements) of its members.
+struct DxfGroup {
+  std::string name;
+  std::vector<std::int32_t> members;
+};
+
+struct DxfDrawing {
+  std::vector<DxfLayerInfo> layers;  // the layer table in file order, then layers only used
+  std::vector<DxfElement> elements;  // in file order
+  std::vector<DxfGroup> groups;
+  std::string acadver;  // "$ACADVER", e.g. "AC1015"
+  int insunits = 0;     // "$INSUNITS" (0 when absent)
+};
+
+struct DxfReadReport {
+  bool ok = false;
+  std::string error;                  // why the file could not be read (names the line)
+  std::vector<std::string> warnings;  // entities skipped and why (the first 200), summaries
+  std::int64_t skipped_entities = 0;  // malformed entities left out
+  std::map<std::string, std::int64_t> unsupported;  // kinds left out (HATCH, SOLID ...) by count
+};
+
+// Reads a whole DXF text. On failure `out` is left in an unspecified state and report.error says
+// why; the caller reads into a fresh drawing.
+DxfReadReport ParseDxf(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options = {});
+
+}  // namespace zelvart::engine::io

@@ -1,0 +1,41 @@
+// Text of DXF files: byte decoding by code page, the escape forms (\U+XXXX, \M+nXXXX, %%c/%%d/%%p)
+// and the removal of MTEXT formatting codes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvart::engine::io {
+
+// How the bytes of a DXF string are to be read.
+enum class DxfCodepage {
+  kUtf8,   // R2007 and later
+  kCp932,  // $DWGCODEPAGE ANSI_932
+  kGuess,  // anything else or no $DWGCODEPAGE: valid UTF-8 stays UTF-8, else CP932 when the
+           // bytes are clean CP932, else Latin-1
+};
+
+// Maps a $DWGCODEPAGE value ("ANSI_932", "dbcs_932"...) and the $ACADVER value to the decoding.
+DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver);
+
+bool IsValidUtf8(std::string_view s);
+
+// Decodes the raw bytes of one DXF string to UTF-8; escapes are left as they are.
+std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage);
+
+// A TEXT/ATTRIB string (already UTF-8): resolves \U+XXXX, \M+nXXXX and the %% control codes
+// (%%c -> "φ", %%d -> "°", %%p -> "±", %%% -> "%", %%nnn -> that character; the underline and
+// overline toggles %%u, %%o, %%k are dropped).
+std::string DxfPlainText(std::string_view utf8);
+
+// An MTEXT string (already UTF-8): removes the formatting codes and splits it into paragraphs
+// (\P, \N, \X and ^J end a paragraph). Escapes are resolved as in DxfPlainText.
+std::vector<std::string> MtextParagraphs(std::string_view utf8);
+
+// Encodes a UTF-8 string for a DXF file written with $DWGCODEPAGE ANSI_932: characters that have
+// a CP932 form are written as CP932 bytes, all others as \U+XXXX; line breaks and other control
+// characters become blanks (a DXF value is one line).
+std::string EncodeDxfCp932(std::string_view utf8);
+
+}  // namespace zelvart::engine::io

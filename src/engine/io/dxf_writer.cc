@@ -1,0 +1,666 @@
+// ASCII DXF writer: header, tables, blocks, entities and the group objects of a drawing.
+#include "engine/io/dxf_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "engine/font_table.h"
+#include "engine/io/dxf_colours.h"
+#include "engine/io/dxf_text.h"
+#include "engine/text_format.h"
+
+namespace zelvart::engine::io {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Longest string value written (DXF R2000 strings hold 255 bytes).
+constexpr std::size_t kMaxDxfString = 255;
+
+class DxfOut {
+ public:
+  explicit DxfOut(std::string& s) : s_(s) {}
+  void Code(int code) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, code);
+    // Group codes right-aligned in three columns, as common writers do.
+    for (std::ptrdiff_t pad = 3 - (r.ptr - buf); pad > 0; --pad) s_ += ' ';
+    s_.append(buf, r.ptr);
+    s_ += '\n';
+  }
+  void Str(int code, std::string_view v) {
+    Code(code);
+    s_.append(v);
+    s_ += '\n';
+  }
+  void Int(int code, std::int64_t v) {
+    Code(code);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s_.append(buf, r.ptr);
+    s_ += '\n';
+  }
+  void Num(int code, double v) {
+    Code(code);
+    if (v == 0 || !std::isfinite(v)) v = 0;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s_.append(buf, r.ptr);
+    // Integral values get a ".0" so readers that want a decimal point find one.
+    bool has_point = false;
+    for (const char* p = buf; p != r.ptr; ++p) {
+      if (*p == '.' || *p == 'e' || *p == 'E') has_point = true;
+    }
+    if (!has_point) s_ += ".0";
+    s_ += '\n';
+  }
+  void Hex(int code, std::uint64_t h) {
+    Code(code);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+    for (char* p = buf; p != r.ptr; ++p) {
+      if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 32);
+    }
+    s_.append(buf, r.ptr);
+    s_ += '\n';
+  }
+  void Point(int code, Vec2 p) {
+    Num(code, p.x);
+    Num(code + 10, p.y);
+    Num(code + 20, 0.0);
+  }
+
+ private:
+  std::string& s_;
+};
+
+// A name usable as a DXF table entry name: no < > / \ " : ; ? * | = ` nor control characters.
+bool IsValidDxfName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxDxfString) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+// Table entry names of a drawing's layers or fonts: encoded, valid and unique.
+class NameSet {
+ public:
+  std::string Make(std::string_view utf8, std::string_view fallback) {
+    std::string name = EncodeDxfCp932(utf8);
+    for (char& c : name) {
+      if (std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos) c = '_';
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    if (name.empty() || name.size() > kMaxDxfString) name = std::string(fallback);
+    std::string unique = name;
+    for (int n = 2; used_.count(UpperAscii(unique)); ++n) unique = name + "_" + std::to_string(n);
+    used_.insert(UpperAscii(unique));
+    return unique;
+  }
+
+ private:
+  std::set<std::string> used_;
+};
+
+class Writer {
+ public:
+  explicit Writer(const EngineDocument& doc) : doc_(doc) {}
+  std::string Run();
+
+ private:
+  std::uint64_t NewHandle() { return next_handle_++; }
+  void TableHead(DxfOut& o, std::string_view name, std::uint64_t handle, int count);
+  void EntryHead(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t owner,
+                 std::string_view subclass);
+  void EntityHead(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t owner,
+                  const std::string& layer, int colour, int line_type);
+  void WriteElement(DxfOut& o, const EngineElement& e, const EngineAttributes& a,
+                    std::uint64_t handle, std::uint64_t owner);
+  std::string StyleFor(int font);
+
+  const EngineDocument& doc_;
+  std::uint64_t next_handle_ = 0x20;
+  std::vector<std::string> layer_names_;  // by layer index - 1
+  std::map<int, std::string> styles_;     // font index -> style name
+  NameSet style_names_;
+  struct DimBlock {
+    std::string name;
+    std::uint64_t record, begin, end;
+    std::vector<std::uint64_t> entity_handles;
+    const EngineElement* element;
+    EngineAttributes attrs;
+  };
+  std::vector<DimBlock> dim_blocks_;
+};
+
+void Writer::TableHead(DxfOut& o, std::string_view name, std::uint64_t handle, int count) {
+  o.Str(0, "TABLE");
+  o.Str(2, name);
+  o.Hex(5, handle);
+  o.Str(330, "0");
+  o.Str(100, "AcDbSymbolTable");
+  o.Int(70, count);
+}
+
+void Writer::EntryHead(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t owner,
+                       std::string_view subclass) {
+  o.Str(0, type);
+  o.Hex(type == "DIMSTYLE" ? 105 : 5, handle);
+  o.Hex(330, owner);
+  o.Str(100, "AcDbSymbolTableRecord");
+  o.Str(100, subclass);
+}
+
+void Writer::EntityHead(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t owner,
+                        const std::string& layer, int colour, int line_type) {
+  o.Str(0, type);
+  o.Hex(5, handle);
+  o.Hex(330, owner);
+  o.Str(100, "AcDbEntity");
+  o.Str(8, layer);
+  if (line_type != 1) o.Str(6, LineTypeName(line_type));
+  o.Int(62, AciForColour(colour));
+  std::int32_t tc = TrueColourForColour(colour);
+  if (tc >= 0) o.Int(420, tc);
+}
+
+std::string Writer::StyleFor(int font) {
+  auto it = styles_.find(font);
+  if (it != styles_.end()) return it->second;
+  std::string name = font == 1 ? style_names_.Make("Standard", "Standard")
+                               : style_names_.Make(SharedFontTable().FontName(font),
+                                                   "FONT" + std::to_string(font));
+  styles_.emplace(font, name);
+  return name;
+}
+
+void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttributes& a,
+                          std::uint64_t handle, std::uint64_t owner) {
+  int layer_index = a.Layer();
+  const std::string& layer =
+      (layer_index >= 1 && layer_index <= static_cast<int>(layer_names_.size()))
+          ? layer_names_[static_cast<std::size_t>(layer_index) - 1]
+          : layer_names_[0];
+  int colour = a.Colour();
+  int line_type = a.LineType();
+  switch (e.Kind()) {
+    case kKindPoint:
+      EntityHead(o, "POINT", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbPoint");
+      o.Point(10, {e.X(), e.Y()});
+      break;
+    case kKindLine:
+      EntityHead(o, "LINE", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbLine");
+      o.Point(10, {e.StartX(), e.StartY()});
+      o.Point(11, {e.EndX(), e.EndY()});
+      break;
+    case kKindArc: {
+      double sweep = e.SweepAngle();
+      double start = e.StartAngle();
+      bool full = std::fabs(sweep) >= kTwoPi - 1e-12;
+      EntityHead(o, full ? "CIRCLE" : "ARC", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbCircle");
+      o.Point(10, {e.X(), e.Y()});
+      o.Num(40, e.Radius());
+      if (!full) {
+        if (sweep < 0) {
+          start += sweep;
+          sweep = -sweep;
+        }
+        o.Str(100, "AcDbArc");
+        o.Num(50, start * kRadToDeg);
+        o.Num(51, (start + sweep) * kRadToDeg);
+      }
+      break;
+    }
+    case kKindEllipse: {
+      double a_axis = e.ShapeParam1(), b_axis = e.ShapeParam2(), rot = e.ShapeParam3();
+      double start = e.StartAngle(), sweep = e.SweepAngle();
+      if (sweep < 0) {
+        start += sweep;
+        sweep = -sweep;
+      }
+      // DXF wants the major axis and a ratio <= 1: a taller ellipse turns a quarter and its
+      // parameters shift by a quarter turn back.
+      if (b_axis > a_axis) {
+        std::swap(a_axis, b_axis);
+        rot += std::numbers::pi / 2;
+        start -= std::numbers::pi / 2;
+      }
+      bool full = sweep >= kTwoPi - 1e-12;
+      EntityHead(o, "ELLIPSE", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbEllipse");
+      o.Point(10, {e.X(), e.Y()});
+      o.Point(11, {a_axis * std::cos(rot), a_axis * std::sin(rot)});
+      o.Num(40, b_axis / a_axis);
+      o.Num(41, full ? 0.0 : start);
+      o.Num(42, full ? kTwoPi : start + sweep);
+      break;
+    }
+    case kKindSpline: {
+      const EngineSplineData& s = *e.Spline();
+      EntityHead(o, "SPLINE", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbSpline");
+      o.Num(210, 0.0);
+      o.Num(220, 0.0);
+      o.Num(230, 1.0);
+      std::size_t n = s.control_points.size();
+      int degree = s.degree;
+      std::vector<double> knots = s.knots;
+      if (n > 0 && knots.size() != n + static_cast<std::size_t>(degree) + 1) {
+        // A clamped uniform knot vector for the control points.
+        if (static_cast<std::size_t>(degree) >= n) degree = static_cast<int>(n) - 1;
+        if (degree < 1) degree = 1;
+        knots.clear();
+        std::size_t spans = n - static_cast<std::size_t>(degree);
+        for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
+        for (std::size_t i = 1; i < spans; ++i) knots.push_back(static_cast<double>(i) / spans);
+        for (int i = 0; i <= degree; ++i) knots.push_back(1.0);
+      }
+      bool rational = !s.weights.empty() && s.weights.size() == n;
+      int flags = 8 | (s.closed ? 1 : 0) | (rational ? 4 : 0);
+      o.Int(70, flags);
+      o.Int(71, degree);
+      o.Int(72, static_cast<std::int64_t>(n > 0 ? knots.size() : 0));
+      o.Int(73, static_cast<std::int64_t>(n));
+      o.Int(74, static_cast<std::int64_t>(s.fit_points.size()));
+      o.Num(42, 1e-10);
+      o.Num(43, 1e-10);
+      if (!s.fit_points.empty()) o.Num(44, 1e-10);
+      if (n > 0) {
+        for (double k : knots) o.Num(40, k);
+        if (rational) {
+          for (double w : s.weights) o.Num(41, w);
+        }
+        for (Vec2 p : s.control_points) o.Point(10, p);
+      }
+      for (Vec2 p : s.fit_points) o.Point(11, p);
+      break;
+    }
+    case kKindText: {
+      const EngineTextAttributes& t = e.TextAttributes();
+      int h = TextFormatHAlign(t.Format());
+      int v = TextFormatVAlign(t.Format());
+      if (h < 0 || h > 2) h = 0;
+      if (v < 0 || v > 2) v = 0;
+      static constexpr int kVertical[3] = {0, 2, 3};  // bottom -> baseline, middle, top
+      EntityHead(o, "TEXT", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbText");
+      o.Point(10, {t.X(), t.Y()});
+      o.Num(40, t.Height() > 0 ? t.Height() : 1e-6);
+      o.Str(1, EncodeDxfCp932(e.TextString()));
+      if (t.Angle() != 0) o.Num(50, t.Angle() * kRadToDeg);
+      if (t.Width() != 1.0 && t.Width() > 0) o.Num(41, t.Width());
+      if (t.Slant() != 0) o.Num(51, t.Slant() * kRadToDeg);
+      o.Str(7, StyleFor(e.FontIndex()));
+      if (h != 0) o.Int(72, h);
+      if (h != 0 || v != 0) o.Point(11, {t.X(), t.Y()});
+      o.Str(100, "AcDbText");
+      if (v != 0) o.Int(73, kVertical[v]);
+      break;
+    }
+    case kKindDimension: {
+      const EngineDimensionData& d = *e.Dimension();
+      const DimBlock* block = nullptr;
+      for (const DimBlock& b : dim_blocks_) {
+        if (b.element == &e) block = &b;
+      }
+      EntityHead(o, "DIMENSION", handle, owner, layer, colour, line_type);
+      o.Str(100, "AcDbDimension");
+      if (block) o.Str(2, block->name);
+      Vec2 def = d.points.empty() ? d.text_point : d.points[0];
+      o.Point(10, def);
+      o.Point(11, d.text_point);
+      o.Int(70, 1 | 32);  // aligned, its block belongs to this dimension only
+      o.Str(1, d.sub_kind == 2 ? EncodeDxfCp932(d.text) : std::string());
+      o.Str(3, "Standard");
+      if (d.text_angle != 0) o.Num(53, d.text_angle * kRadToDeg);
+      o.Str(100, "AcDbAlignedDimension");
+      o.Point(13, d.points.size() > 1 ? d.points[1] : def);
+      o.Point(14, d.points.size() > 2 ? d.points[2] : def);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::string Writer::Run() {
+  // Fixed handles of the tables and the containers.
+  const std::uint64_t kVportTable = 1, kLtypeTable = 2, kLayerTable = 3, kStyleTable = 4,
+                      kViewTable = 5, kUcsTable = 6, kAppidTable = 7, kDimstyleTable = 8,
+                      kBlockRecordTable = 9, kModelRecord = 0x0A, kPaperRecord = 0x0B,
+                      kRootDict = 0x0C, kGroupDict = 0x0D, kModelBegin = 0x0E, kModelEnd = 0x0F,
+                      kPaperBegin = 0x10, kPaperEnd = 0x11, kAppidAcad = 0x12,
+                      kDimstyleStandard = 0x13, kVportActive = 0x14;
+
+  NameSet layer_names;
+  layer_names.Make("0", "0");  // layer 0 always exists
+  layer_names_.push_back("0");
+  for (int l = 2; l <= doc_.LayerCount(); ++l) {
+    layer_names_.push_back(layer_names.Make(doc_.GetLayerName(l), "LAYER" + std::to_string(l)));
+  }
+  StyleFor(1);
+
+  // Elements with their handles; dimensions get blocks of their own; groups collect members.
+  struct Item {
+    std::int32_t id;
+    std::uint64_t handle;
+  };
+  std::vector<Item> items;
+  items.reserve(static_cast<std::size_t>(doc_.LiveElementCount()));
+  std::map<std::vector<std::string>, std::size_t> group_index;  // path (outermost first)
+  struct Group {
+    std::string name;
+    std::vector<std::uint64_t> members;
+    std::uint64_t handle = 0;
+  };
+  std::vector<Group> groups;
+  for (std::int32_t id = doc_.FirstElementId(); id != 0; id = doc_.NextElementId(id)) {
+    const EngineElement* e = doc_.PeekElement(id);
+    if (!e || e->IsEmpty()) continue;
+    std::uint64_t handle = NewHandle();
+    items.push_back({id, handle});
+    if (e->Kind() == kKindText) StyleFor(e->FontIndex());
+    if (e->Kind() == kKindDimension) {
+      DimBlock b;
+      b.name = "*D" + std::to_string(dim_blocks_.size() + 1);
+      b.record = NewHandle();
+      b.begin = NewHandle();
+      b.end = NewHandle();
+      b.element = e;
+      b.attrs = doc_.GetAttributes(id).value_or(EngineAttributes());
+      const EngineDimensionData& d = *e->Dimension();
+      for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
+        b.entity_handles.push_back(NewHandle());
+      }
+      b.entity_handles.push_back(NewHandle());  // the text
+      dim_blocks_.push_back(std::move(b));
+    }
+    std::vector<std::string> names = doc_.GetElementGroupNames(id);  // innermost first
+    std::vector<std::string> path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      path.push_back(*it);
+      auto [slot, added] = group_index.emplace(path, groups.size());
+      if (added) groups.push_back({*it, {}, 0});
+      groups[slot->second].members.push_back(handle);
+    }
+  }
+  for (Group& g : groups) g.handle = NewHandle();
+  std::vector<std::uint64_t> style_handles;
+  for (std::size_t i = 0; i < styles_.size(); ++i) style_handles.push_back(NewHandle());
+  std::vector<std::uint64_t> layer_handles;
+  for (std::size_t i = 0; i < layer_names_.size(); ++i) layer_handles.push_back(NewHandle());
+  std::vector<std::uint64_t> ltype_handles;
+  for (int i = 0; i < 2 + 8; ++i) ltype_handles.push_back(NewHandle());
+
+  std::string text;
+  text.reserve(items.size() * 160 + 8192);
+  DxfOut o(text);
+
+  // ---- header ----
+  o.Str(0, "SECTION");
+  o.Str(2, "HEADER");
+  o.Str(9, "$ACADVER");
+  o.Str(1, "AC1015");
+  o.Str(9, "$DWGCODEPAGE");
+  o.Str(3, "ANSI_932");
+  o.Str(9, "$INSUNITS");
+  int insunits = 4;  // millimetres
+  if (auto it = doc_.Info().find("INSUNITS"); it != doc_.Info().end()) {
+    std::from_chars(it->second.data(), it->second.data() + it->second.size(), insunits);
+  }
+  o.Int(70, insunits);
+  o.Str(9, "$HANDSEED");
+  o.Hex(5, next_handle_ + 1);
+  o.Str(0, "ENDSEC");
+
+  o.Str(0, "SECTION");
+  o.Str(2, "CLASSES");
+  o.Str(0, "ENDSEC");
+
+  // ---- tables ----
+  o.Str(0, "SECTION");
+  o.Str(2, "TABLES");
+  TableHead(o, "VPORT", kVportTable, 1);
+  EntryHead(o, "VPORT", kVportActive, kVportTable, "AcDbViewportTableRecord");
+  o.Str(2, "*ACTIVE");
+  o.Int(70, 0);
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "LTYPE", kLtypeTable, 2 + 8);
+  {
+    const char* kFixed[2] = {"ByBlock", "ByLayer"};
+    for (int i = 0; i < 2; ++i) {
+      EntryHead(o, "LTYPE", ltype_handles[static_cast<std::size_t>(i)], kLtypeTable,
+                "AcDbLinetypeTableRecord");
+      o.Str(2, kFixed[i]);
+      o.Int(70, 0);
+      o.Str(3, "");
+      o.Int(72, 65);
+      o.Int(73, 0);
+      o.Num(40, 0.0);
+    }
+    int k = 2;
+    for (int lt = 1; lt <= 8; ++lt) {
+      std::string_view name = LineTypeName(lt);
+      EntryHead(o, "LTYPE", ltype_handles[static_cast<std::size_t>(k++)], kLtypeTable,
+                "AcDbLinetypeTableRecord");
+      o.Str(2, name);
+      o.Int(70, 0);
+      o.Str(3, "");
+      o.Int(72, 65);
+      double pattern[6];
+      int n = LineTypePattern(lt, pattern);
+      o.Int(73, n);
+      double total = 0;
+      for (int i = 0; i < n; ++i) total += std::fabs(pattern[i]);
+      o.Num(40, total);
+      for (int i = 0; i < n; ++i) {
+        o.Num(49, pattern[i]);
+        o.Int(74, 0);
+      }
+    }
+  }
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "LAYER", kLayerTable, static_cast<int>(layer_names_.size()));
+  for (std::size_t i = 0; i < layer_names_.size(); ++i) {
+    EntryHead(o, "LAYER", layer_handles[i], kLayerTable, "AcDbLayerTableRecord");
+    o.Str(2, layer_names_[i]);
+    o.Int(70, 0);
+    o.Int(62, 7);
+    o.Str(6, "CONTINUOUS");
+  }
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "STYLE", kStyleTable, static_cast<int>(styles_.size()));
+  {
+    std::size_t i = 0;
+    for (const auto& [font, name] : styles_) {
+      EntryHead(o, "STYLE", style_handles[i++], kStyleTable, "AcDbTextStyleTableRecord");
+      o.Str(2, name);
+      o.Int(70, 0);
+      o.Num(40, 0.0);
+      o.Num(41, 1.0);
+      o.Num(50, 0.0);
+      o.Int(71, 0);
+      o.Num(42, 2.5);
+      o.Str(3, "txt");
+      o.Str(4, "");
+      // The engine's font name, for readers that know it (this program reads it back).
+      std::string font_name = EncodeDxfCp932(SharedFontTable().FontName(font));
+      if (font_name.size() <= kMaxDxfString) {
+        o.Str(1001, "ACAD");
+        o.Str(1000, font_name);
+      }
+    }
+  }
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "VIEW", kViewTable, 0);
+  o.Str(0, "ENDTAB");
+  TableHead(o, "UCS", kUcsTable, 0);
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "APPID", kAppidTable, 1);
+  EntryHead(o, "APPID", kAppidAcad, kAppidTable, "AcDbRegAppTableRecord");
+  o.Str(2, "ACAD");
+  o.Int(70, 0);
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "DIMSTYLE", kDimstyleTable, 1);
+  o.Str(100, "AcDbDimStyleTable");
+  EntryHead(o, "DIMSTYLE", kDimstyleStandard, kDimstyleTable, "AcDbDimStyleTableRecord");
+  o.Str(2, "Standard");
+  o.Int(70, 0);
+  o.Str(0, "ENDTAB");
+
+  TableHead(o, "BLOCK_RECORD", kBlockRecordTable, 2 + static_cast<int>(dim_blocks_.size()));
+  EntryHead(o, "BLOCK_RECORD", kModelRecord, kBlockRecordTable, "AcDbBlockTableRecord");
+  o.Str(2, "*Model_Space");
+  EntryHead(o, "BLOCK_RECORD", kPaperRecord, kBlockRecordTable, "AcDbBlockTableRecord");
+  o.Str(2, "*Paper_Space");
+  for (const DimBlock& b : dim_blocks_) {
+    EntryHead(o, "BLOCK_RECORD", b.record, kBlockRecordTable, "AcDbBlockTableRecord");
+    o.Str(2, b.name);
+  }
+  o.Str(0, "ENDTAB");
+  o.Str(0, "ENDSEC");
+
+  // ---- blocks ----
+  auto block_begin = [&o](std::string_view name, std::uint64_t handle, std::uint64_t record,
+                          int flags) {
+    o.Str(0, "BLOCK");
+    o.Hex(5, handle);
+    o.Hex(330, record);
+    o.Str(100, "AcDbEntity");
+    o.Str(8, "0");
+    o.Str(100, "AcDbBlockBegin");
+    o.Str(2, name);
+    o.Int(70, flags);
+    o.Point(10, {0, 0});
+    o.Str(3, name);
+    o.Str(1, "");
+  };
+  auto block_end = [&o](std::uint64_t handle, std::uint64_t record) {
+    o.Str(0, "ENDBLK");
+    o.Hex(5, handle);
+    o.Hex(330, record);
+    o.Str(100, "AcDbEntity");
+    o.Str(8, "0");
+    o.Str(100, "AcDbBlockEnd");
+  };
+  o.Str(0, "SECTION");
+  o.Str(2, "BLOCKS");
+  block_begin("*Model_Space", kModelBegin, kModelRecord, 0);
+  block_end(kModelEnd, kModelRecord);
+  block_begin("*Paper_Space", kPaperBegin, kPaperRecord, 0);
+  block_end(kPaperEnd, kPaperRecord);
+  for (const DimBlock& b : dim_blocks_) {
+    block_begin(b.name, b.begin, b.record, 1);  // anonymous
+    const EngineDimensionData& d = *b.element->Dimension();
+    std::size_t k = 0;
+    for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
+      EngineElement line;
+      line.Define(d.outline[i].x, d.outline[i].y, d.outline[i + 1].x, d.outline[i + 1].y);
+      EngineAttributes a = b.attrs;
+      WriteElement(o, line, a, b.entity_handles[k++], b.record);
+    }
+    if (!d.text.empty()) {
+      EngineTextAttributes t;
+      t.SetX(d.text_point.x);
+      t.SetY(d.text_point.y);
+      t.SetHeight(d.text_height > 0 ? d.text_height : 2.5);
+      t.SetAngle(d.text_angle);
+      t.SetFormat(MakeTextFormat(1, 1, 0));
+      EngineElement label;
+      if (label.Define(t, d.text, 1)) {
+        WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
+      }
+    }
+    block_end(b.end, b.record);
+  }
+  o.Str(0, "ENDSEC");
+
+  // ---- entities ----
+  o.Str(0, "SECTION");
+  o.Str(2, "ENTITIES");
+  for (const Item& item : items) {
+    const EngineElement* e = doc_.PeekElement(item.id);
+    std::optional<EngineAttributes> a = doc_.GetAttributes(item.id);
+    if (!e || !a) continue;
+    WriteElement(o, *e, *a, item.handle, kModelRecord);
+  }
+  o.Str(0, "ENDSEC");
+
+  // ---- objects: the root dictionary and the groups ----
+  std::vector<std::pair<std::string, const Group*>> entries;
+  std::set<std::string> used;
+  int anonymous = 0;
+  for (const Group& g : groups) {
+    std::string encoded = EncodeDxfCp932(g.name);
+    if (IsValidDxfName(encoded) && used.insert(UpperAscii(encoded)).second) {
+      entries.emplace_back(encoded, &g);
+    } else if (encoded.size() <= kMaxDxfString) {
+      entries.emplace_back("*A" + std::to_string(++anonymous), &g);
+    }
+  }
+  o.Str(0, "SECTION");
+  o.Str(2, "OBJECTS");
+  o.Str(0, "DICTIONARY");
+  o.Hex(5, kRootDict);
+  o.Str(330, "0");
+  o.Str(100, "AcDbDictionary");
+  o.Int(281, 1);
+  o.Str(3, "ACAD_GROUP");
+  o.Hex(350, kGroupDict);
+  o.Str(0, "DICTIONARY");
+  o.Hex(5, kGroupDict);
+  o.Hex(330, kRootDict);
+  o.Str(100, "AcDbDictionary");
+  o.Int(281, 1);
+  for (const auto& [key, g] : entries) {
+    o.Str(3, key);
+    o.Hex(350, g->handle);
+  }
+  for (const auto& [key, g] : entries) {
+    bool unnamed = key[0] == '*';
+    o.Str(0, "GROUP");
+    o.Hex(5, g->handle);
+    o.Hex(330, kGroupDict);
+    o.Str(100, "AcDbGroup");
+    o.Str(300, unnamed ? EncodeDxfCp932(g->name) : std::string());
+    o.Int(70, unnamed ? 1 : 0);
+    o.Int(71, 1);
+    for (std::uint64_t h : g->members) o.Hex(340, h);
+  }
+  o.Str(0, "ENDSEC");
+  o.Str(0, "EOF");
+  return text;
+}
+
+}  // namespace
+
+std::string WriteDxf(const EngineDocument& doc) { return Writer(doc).Run(); }
+
+}  // namespace zelvart::engine::io

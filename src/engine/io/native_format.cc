@@ -1,0 +1,615 @@
+// Writer and reader of the native ".zrw" drawing format.
+#include "engine/io/native_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/font_table.h"
+#include "engine/io/dxf_text.h"
+
+namespace zelvart::engine::io {
+
+namespace {
+
+constexpr std::string_view kMagic = "ZRW ";
+
+// ---- writing
+// -------------------------------------------------------------------------------------
+
+class Out {
+ public:
+  explicit Out(std::string& s) : s_(s) {}
+  Out& Word(std::string_view w) {
+    Sep();
+    s_.append(w);
+    return *this;
+  }
+  Out& Int(std::int64_t v) {
+    Sep();
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s_.append(buf, r.ptr);
+    return *this;
+  }
+  Out& Num(double v) {
+    Sep();
+    if (v == 0) v = 0;  // no "-0"
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back exactly
+    s_.append(buf, r.ptr);
+    return *this;
+  }
+  Out& Pt(Vec2 p) { return Num(p.x).Num(p.y); }
+  Out& Str(std::string_view v) {
+    Sep();
+    s_ += '"';
+    for (char c : v) {
+      switch (c) {
+        case '"':
+          s_ += "\\\"";
+          break;
+        case '\\':
+          s_ += "\\\\";
+          break;
+        case '\n':
+          s_ += "\\n";
+          break;
+        case '\r':
+          s_ += "\\r";
+          break;
+        case '\t':
+          s_ += "\\t";
+          break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            s_ += "\\x";
+            s_ += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            s_ += kHex[static_cast<unsigned char>(c) & 0xF];
+          } else {
+            s_ += c;
+          }
+      }
+    }
+    s_ += '"';
+    return *this;
+  }
+  void End() {
+    s_ += '\n';
+    first_ = true;
+  }
+
+ private:
+  void Sep() {
+    if (!first_) s_ += ' ';
+    first_ = false;
+  }
+  std::string& s_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string WriteNative(const EngineDocument& doc) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(doc.LiveElementCount()) * 64 + 1024);
+  Out o(text);
+  o.Word("ZRW").Int(kNativeFormatVersion).End();
+  for (const auto& [key, value] : doc.Info()) o.Word("info").Str(key).Str(value).End();
+  for (int g = 1; g <= doc.LayerGroupCount(); ++g) {
+    EngineLayerGroup lg = doc.GetLayerGroup(g);
+    o.Word("layergroup").Int(g).Str(lg.Name()).Num(lg.ScaleX()).Num(lg.ScaleY());
+    o.Num(lg.OriginX()).Num(lg.OriginY()).End();
+  }
+  for (int l = 1; l <= doc.LayerCount(); ++l) {
+    o.Word("layer").Int(l).Int(doc.LayerGroupOf(l)).Str(doc.GetLayerName(l)).End();
+  }
+  o.Word("current").Int(doc.CurrentLayer()).Int(doc.CurrentLayerGroup()).End();
+
+  // Fonts and group stacks are numbered in the order they first appear.
+  std::map<int, int> fonts;  // engine font index -> file number
+  auto font_number = [&](int index) {
+    auto it = fonts.find(index);
+    if (it != fonts.end()) return it->second;
+    int n = static_cast<int>(fonts.size()) + 1;
+    fonts.emplace(index, n);
+    o.Word("font").Int(n).Str(SharedFontTable().FontName(index)).End();
+    return n;
+  };
+  std::map<std::vector<std::string>, int> stacks;
+  auto stack_number = [&](std::int32_t id) {
+    std::vector<std::string> names = doc.GetElementGroupNames(id);  // innermost first
+    if (names.empty()) return 0;
+    auto it = stacks.find(names);
+    if (it != stacks.end()) return it->second;
+    int n = static_cast<int>(stacks.size()) + 1;
+    o.Word("groups").Int(n);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) o.Str(*name);
+    o.End();
+    stacks.emplace(std::move(names), n);
+    return n;
+  };
+
+  o.Word("count").Int(doc.ElementCount()).End();
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const EngineElement* e = doc.PeekElement(id);
+    std::optional<EngineAttributes> a = doc.GetAttributes(id);
+    if (!e || !a) continue;
+    int attr_font = font_number(a->FontIndex());
+    int text_font = e->Kind() == kKindText ? font_number(e->FontIndex()) : 0;
+    int stack = stack_number(id);
+    static constexpr std::string_view kLetters[8] = {"", "P", "L", "A", "E", "S", "T", "D"};
+    if (e->Kind() < 1 || e->Kind() > 7) continue;
+    o.Word(kLetters[e->Kind()]).Int(id).Int(a->Layer()).Int(a->Colour()).Int(a->LineType());
+    o.Int(attr_font).Int(stack);
+    switch (e->Kind()) {
+      case kKindPoint:
+        o.Num(e->X()).Num(e->Y());
+        break;
+      case kKindLine:
+        o.Num(e->StartX()).Num(e->StartY()).Num(e->EndX()).Num(e->EndY());
+        break;
+      case kKindArc:
+        o.Num(e->X()).Num(e->Y()).Num(e->Radius()).Num(e->StartAngle()).Num(e->SweepAngle());
+        break;
+      case kKindEllipse:
+        o.Num(e->X()).Num(e->Y()).Num(e->ShapeParam1()).Num(e->ShapeParam2());
+        o.Num(e->ShapeParam3()).Num(e->StartAngle()).Num(e->SweepAngle());
+        break;
+      case kKindSpline: {
+        const EngineSplineData& s = *e->Spline();
+        o.Int(s.degree).Int(s.closed ? 1 : 0);
+        o.Int(static_cast<std::int64_t>(s.control_points.size()));
+        for (Vec2 p : s.control_points) o.Pt(p);
+        o.Int(static_cast<std::int64_t>(s.knots.size()));
+        for (double k : s.knots) o.Num(k);
+        o.Int(static_cast<std::int64_t>(s.weights.size()));
+        for (double w : s.weights) o.Num(w);
+        o.Int(static_cast<std::int64_t>(s.fit_points.size()));
+        for (Vec2 p : s.fit_points) o.Pt(p);
+        break;
+      }
+      case kKindText: {
+        const EngineTextAttributes& t = e->TextAttributes();
+        o.Num(t.X()).Num(t.Y()).Num(t.Height()).Num(t.Width()).Num(t.Spacing()).Num(t.Slant());
+        o.Num(t.Angle()).Int(t.Length()).Int(t.Format()).Int(text_font).Str(e->TextString());
+        break;
+      }
+      case kKindDimension: {
+        const EngineDimensionData& d = *e->Dimension();
+        o.Int(d.sub_kind).Pt(d.text_point).Num(d.text_height).Num(d.text_angle).Str(d.text);
+        o.Int(static_cast<std::int64_t>(d.points.size()));
+        for (Vec2 p : d.points) o.Pt(p);
+        o.Int(static_cast<std::int64_t>(d.outline.size()));
+        for (Vec2 p : d.outline) o.Pt(p);
+        break;
+      }
+      default:
+        break;
+    }
+    o.End();
+  }
+  o.Word("end").End();
+  return text;
+}
+
+// ---- reading
+// -------------------------------------------------------------------------------------
+
+namespace {
+
+// Fields of one record line.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : rest_(line) {}
+
+  bool Word(std::string_view& out) {
+    if (!Start()) return false;
+    std::size_t end = rest_.find(' ');
+    if (end == std::string_view::npos) end = rest_.size();
+    out = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return !out.empty();
+  }
+  bool Int(std::int64_t& out) {
+    std::string_view w;
+    if (!Word(w)) return false;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+  }
+  bool Int(int& out) {
+    std::int64_t v = 0;
+    if (!Int(v) || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  bool Num(double& out) {
+    std::string_view w;
+    if (!Word(w)) return false;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
+  }
+  bool Pt(Vec2& p) { return Num(p.x) && Num(p.y); }
+  // Count of following items; refuses counts the rest of the line cannot hold.
+  bool Count(std::size_t& n, std::size_t min_chars_each) {
+    std::int64_t v = 0;
+    if (!Int(v) || v < 0) return false;
+    if (static_cast<std::uint64_t>(v) * min_chars_each > rest_.size()) return false;
+    n = static_cast<std::size_t>(v);
+    return true;
+  }
+  bool Str(std::string& out) {
+    out.clear();
+    if (!Start() || rest_[0] != '"') return false;
+    std::size_t i = 1;
+    while (i < rest_.size()) {
+      char c = rest_[i];
+      if (c == '"') {
+        rest_.remove_prefix(i + 1);
+        return true;
+      }
+      if (c != '\\') {
+        out += c;
+        ++i;
+        continue;
+      }
+      if (i + 1 >= rest_.size()) return false;
+      char k = rest_[i + 1];
+      switch (k) {
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'x': {
+          if (i + 3 >= rest_.size()) return false;
+          int v = 0;
+          for (int k2 = 2; k2 <= 3; ++k2) {
+            char h = rest_[i + k2];
+            int d = (h >= '0' && h <= '9')   ? h - '0'
+                    : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                    : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                             : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+          }
+          out += static_cast<char>(v);
+          i += 2;
+          break;
+        }
+        default:
+          return false;
+      }
+      i += 2;
+    }
+    return false;
+  }
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  bool Start() {
+    if (rest_.empty()) return false;
+    if (rest_[0] == ' ') rest_.remove_prefix(1);
+    return !rest_.empty();
+  }
+  std::string_view rest_;
+};
+
+class NativeReader {
+ public:
+  NativeReader(std::string_view bytes, EngineDocument& doc, NativeReadReport& report)
+      : bytes_(bytes), doc_(doc), report_(report) {}
+
+  bool Run();
+
+ private:
+  bool Record(std::string_view kind, Fields& f);
+  bool Element(int kind, Fields& f);
+  void Warn(std::int64_t line, std::string_view what) {
+    if (report_.warnings.size() < 200) {
+      report_.warnings.push_back("line " + std::to_string(line) + ": " + std::string(what));
+    }
+  }
+  bool PadTo(std::int32_t id);
+
+  std::string_view bytes_;
+  EngineDocument& doc_;
+  NativeReadReport& report_;
+  std::map<std::int64_t, int> fonts_;                        // file number -> engine font index
+  std::map<std::int64_t, std::vector<std::string>> stacks_;  // innermost first
+  std::map<int, int> layer_map_;  // file layer index -> document layer index
+  std::int64_t count_ = -1;
+  std::int64_t line_ = 0;
+  int current_layer_ = 1;
+  int current_group_ = 1;
+};
+
+bool NativeReader::PadTo(std::int32_t id) {
+  // Ids the file leaves out were deleted in the saved drawing: they stay dead here too.
+  EngineElement dummy;
+  dummy.Define(0.0, 0.0);
+  while (doc_.ElementCount() < id - 1) {
+    std::int32_t dead = doc_.AddElement(dummy, EngineAttributes(1, 1, 1, 1));
+    if (dead == 0) return false;
+    doc_.DeleteElement(dead);
+  }
+  return true;
+}
+
+bool NativeReader::Run() {
+  if (bytes_.empty()) {
+    report_.error = "the file is empty";
+    return false;
+  }
+  std::size_t eol = bytes_.find('\n');
+  std::string_view first = bytes_.substr(0, eol);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  if (first.substr(0, kMagic.size()) != kMagic) {
+    report_.error = "not a drawing in this program's native format (.zrw)";
+    return false;
+  }
+  std::int64_t version = 0;
+  Fields head(first.substr(kMagic.size()));
+  if (!head.Int(version) || version < 1) {
+    report_.error = "not a drawing in this program's native format (.zrw): bad version";
+    return false;
+  }
+  if (version > kNativeFormatVersion) {
+    report_.error = "the drawing was saved by a newer version of the program (format " +
+                    std::to_string(version) + "); this version reads format " +
+                    std::to_string(kNativeFormatVersion);
+    return false;
+  }
+  if (!IsValidUtf8(bytes_)) {
+    report_.error = "the drawing file is damaged: it is not UTF-8 text";
+    return false;
+  }
+  bool ended = false;
+  std::size_t pos = eol == std::string_view::npos ? bytes_.size() : eol + 1;
+  line_ = 1;
+  while (pos < bytes_.size()) {
+    std::size_t next = bytes_.find('\n', pos);
+    if (next == std::string_view::npos) next = bytes_.size();
+    std::string_view line = bytes_.substr(pos, next - pos);
+    pos = next + 1;
+    ++line_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    Fields f(line);
+    std::string_view kind;
+    f.Word(kind);
+    if (kind == "end") {
+      ended = true;
+      break;
+    }
+    if (!Record(kind, f)) Warn(line_, "malformed \"" + std::string(kind) + "\" record skipped");
+  }
+  if (!ended) Warn(line_, "the file ends without \"end\"; it may be truncated");
+  if (count_ > doc_.ElementCount() && count_ <= INT32_MAX) {
+    PadTo(static_cast<std::int32_t>(count_) + 1);
+  }
+  doc_.SetCurrentLayer(current_layer_);
+  doc_.SelectLayerGroup(current_group_);
+  doc_.ClearUndoHistory();
+  doc_.SetModified(false);
+  return true;
+}
+
+bool NativeReader::Record(std::string_view kind, Fields& f) {
+  if (kind.size() == 1) {
+    static constexpr std::string_view kLetters = "PLAESTD";
+    std::size_t k = kLetters.find(kind[0]);
+    if (k == std::string_view::npos) return false;
+    return Element(static_cast<int>(k) + 1, f);
+  }
+  if (kind == "info") {
+    std::string key, value;
+    if (!f.Str(key) || !f.Str(value)) return false;
+    doc_.SetInfo(key, std::move(value));
+    return true;
+  }
+  if (kind == "layergroup") {
+    int index = 0;
+    std::string name;
+    double sx, sy, ox, oy;
+    if (!f.Int(index) || !f.Str(name) || !f.Num(sx) || !f.Num(sy) || !f.Num(ox) || !f.Num(oy)) {
+      return false;
+    }
+    if (index != 1 && index != doc_.LayerGroupCount() + 1) return false;
+    if (index != 1 && doc_.AddLayerGroup(name) != index) return false;
+    EngineLayerGroup g = doc_.GetLayerGroup(index);
+    g.SetName(name);
+    g.SetScaleX(sx);
+    g.SetScaleY(sy);
+    g.SetOriginX(ox);
+    g.SetOriginY(oy);
+    return doc_.UpdateLayerGroup(g);
+  }
+  if (kind == "layer") {
+    int index = 0, group = 0;
+    std::string name;
+    if (!f.Int(index) || !f.Int(group) || !f.Str(name)) return false;
+    int mine = index == 1 ? 1 : doc_.AddLayer(name);
+    if (mine == 0) return false;
+    layer_map_[index] = mine;
+    if (group >= 1 && group <= doc_.LayerGroupCount()) doc_.SetLayerGroupOf(mine, group);
+    return true;
+  }
+  if (kind == "current") {
+    return f.Int(current_layer_) && f.Int(current_group_);
+  }
+  if (kind == "font") {
+    std::int64_t n = 0;
+    std::string name;
+    if (!f.Int(n) || !f.Str(name)) return false;
+    int index = AddFont(name);
+    fonts_[n] = index > 0 ? index : 1;
+    return true;
+  }
+  if (kind == "groups") {
+    std::int64_t n = 0;
+    if (!f.Int(n)) return false;
+    std::vector<std::string> names;
+    std::string name;
+    while (!f.AtEnd()) {
+      if (!f.Str(name)) return false;
+      names.push_back(name);
+    }
+    std::reverse(names.begin(), names.end());
+    stacks_[n] = std::move(names);
+    return true;
+  }
+  if (kind == "count") {
+    return f.Int(count_) && count_ >= 0;
+  }
+  return false;
+}
+
+bool NativeReader::Element(int kind, Fields& f) {
+  std::int64_t id = 0, stack = 0, font = 0;
+  int layer = 0, colour = 0, line_type = 0;
+  if (!f.Int(id) || !f.Int(layer) || !f.Int(colour) || !f.Int(line_type) || !f.Int(font) ||
+      !f.Int(stack)) {
+    return false;
+  }
+  if (id <= doc_.ElementCount() || id > INT32_MAX) return false;  // ids only grow
+  auto lm = layer_map_.find(layer);
+  if (lm == layer_map_.end()) return false;
+  auto font_of = [this](std::int64_t n) {
+    auto it = fonts_.find(n);
+    return it == fonts_.end() ? 1 : it->second;
+  };
+  EngineElement e;
+  bool ok = false;
+  switch (kind) {
+    case kKindPoint: {
+      double x, y;
+      ok = f.Num(x) && f.Num(y) && e.Define(x, y);
+      break;
+    }
+    case kKindLine: {
+      double x1, y1, x2, y2;
+      ok = f.Num(x1) && f.Num(y1) && f.Num(x2) && f.Num(y2) && e.Define(x1, y1, x2, y2);
+      break;
+    }
+    case kKindArc: {
+      double x, y, r, a0, sw;
+      ok = f.Num(x) && f.Num(y) && f.Num(r) && f.Num(a0) && f.Num(sw) && e.Define(x, y, r, a0, sw);
+      break;
+    }
+    case kKindEllipse: {
+      double x, y, a, b, rot, a0, sw;
+      ok = f.Num(x) && f.Num(y) && f.Num(a) && f.Num(b) && f.Num(rot) && f.Num(a0) && f.Num(sw) &&
+           e.Define(x, y, a, b, rot, a0, sw);
+      break;
+    }
+    case kKindSpline: {
+      EngineSplineData s;
+      std::int64_t closed = 0;
+      std::size_t n = 0;
+      if (!f.Int(s.degree) || !f.Int(closed)) return false;
+      s.closed = closed != 0;
+      if (!f.Count(n, 4)) return false;
+      s.control_points.resize(n);
+      for (Vec2& p : s.control_points) {
+        if (!f.Pt(p)) return false;
+      }
+      if (!f.Count(n, 2)) return false;
+      s.knots.resize(n);
+      for (double& k : s.knots) {
+        if (!f.Num(k)) return false;
+      }
+      if (!f.Count(n, 2)) return false;
+      s.weights.resize(n);
+      for (double& w : s.weights) {
+        if (!f.Num(w)) return false;
+      }
+      if (!f.Count(n, 4)) return false;
+      s.fit_points.resize(n);
+      for (Vec2& p : s.fit_points) {
+        if (!f.Pt(p)) return false;
+      }
+      ok = e.DefineSpline(std::move(s));
+      break;
+    }
+    case kKindText: {
+      double x, y, h, w, sp, sl, ang;
+      int length = 0, format = 0;
+      std::int64_t text_font = 0;
+      std::string text;
+      if (!f.Num(x) || !f.Num(y) || !f.Num(h) || !f.Num(w) || !f.Num(sp) || !f.Num(sl) ||
+          !f.Num(ang) || !f.Int(length) || !f.Int(format) || !f.Int(text_font) || !f.Str(text)) {
+        return false;
+      }
+      EngineTextAttributes t;
+      t.SetX(x);
+      t.SetY(y);
+      t.SetHeight(h);
+      t.SetWidth(w);
+      t.SetSpacing(sp);
+      t.SetSlant(sl);
+      t.SetAngle(ang);
+      t.SetLength(length);
+      t.SetFormat(format);
+      ok = e.Define(t, text, font_of(text_font));
+      break;
+    }
+    case kKindDimension: {
+      EngineDimensionData d;
+      std::size_t n = 0;
+      if (!f.Int(d.sub_kind) || !f.Pt(d.text_point) || !f.Num(d.text_height) ||
+          !f.Num(d.text_angle) || !f.Str(d.text)) {
+        return false;
+      }
+      if (!f.Count(n, 4)) return false;
+      d.points.resize(n);
+      for (Vec2& p : d.points) {
+        if (!f.Pt(p)) return false;
+      }
+      if (!f.Count(n, 4)) return false;
+      d.outline.resize(n);
+      for (Vec2& p : d.outline) {
+        if (!f.Pt(p)) return false;
+      }
+      ok = e.DefineDimension(std::move(d));
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!ok || !f.AtEnd()) return false;
+  if (!PadTo(static_cast<std::int32_t>(id))) return false;
+  std::int32_t new_id =
+      doc_.AddElement(e, EngineAttributes(lm->second, colour, line_type, font_of(font)));
+  if (new_id == 0) return false;
+  if (stack != 0) {
+    auto st = stacks_.find(stack);
+    if (st != stacks_.end()) doc_.SetElementGroupNames(new_id, st->second);
+  }
+  return true;
+}
+
+}  // namespace
+
+NativeReadReport ReadNative(std::string_view bytes, EngineDocument& doc) {
+  NativeReadReport report;
+  NativeReader reader(bytes, doc, report);
+  report.ok = reader.Run();
+  return report;
+}
+
+}  // namespace zelvart::engine::io

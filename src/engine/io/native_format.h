@@ -1,0 +1,32 @@
+// The native drawing format ".zrw": a versioned UTF-8 text form of everything a drawing holds
+// (see docs/native-format.md).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/document.h"
+
+namespace zelvart::engine::io {
+
+// Version written by WriteNative; ReadNative reads this version and every earlier one.
+inline constexpr int kNativeFormatVersion = 1;
+
+// The file text of a drawing: info, layer groups, layers, current layer and group, fonts, group
+// names, and every element id (dead ids stay dead) with its geometry and attributes.
+std::string WriteNative(const EngineDocument& doc);
+
+struct NativeReadReport {
+  bool ok = false;
+  std::string error;                  // why the file could not be read (names the line)
+  std::vector<std::string> warnings;  // records skipped and why
+};
+
+// Reads a native drawing into `doc`, which must be a new, empty drawing. A file that is not a
+// native drawing (binary data, another format, a newer version) fails with a message; one
+// malformed record is skipped with a warning. On failure `doc` is in an unspecified state: read
+// into a fresh drawing and keep it only on success.
+NativeReadReport ReadNative(std::string_view bytes, EngineDocument& doc);
+
+}  // namespace zelvart::engine::io
