@@ -25,8 +25,29 @@ struct Cp932Tables {
   std::array<char32_t, 256> single{};
   std::vector<char32_t> pair;         // index (lead << 8) | trail; kInvalid when not a character
   std::vector<std::uint16_t> encode;  // index code point; kUnmappable when there is no form
+  // The UTF-8 form of each decodable single byte and pair, packed as bytes 0-2 and the length
+  // in the top byte; 0 when the code is not a character.
+  std::array<std::uint32_t, 256> single_utf8{};
+  std::vector<std::uint32_t> pair_utf8;
 
-  Cp932Tables() : pair(0x10000, kInvalid), encode(0x10000, kUnmappable) {
+  Cp932Tables() : pair(0x10000, kInvalid), encode(0x10000, kUnmappable), pair_utf8(0x10000, 0) {
+    Fill();
+    for (int b = 0; b < 256; ++b) single_utf8[b] = Pack(single[b]);
+    for (int c = 0; c < 0x10000; ++c) pair_utf8[c] = Pack(pair[c]);
+  }
+
+  static std::uint32_t Pack(char32_t cp) {
+    if (cp == kInvalid || cp == kLeadByte) return 0;
+    std::string u;
+    AppendUtf8(u, cp);
+    std::uint32_t packed = static_cast<std::uint32_t>(u.size()) << 24;
+    for (std::size_t k = 0; k < u.size() && k < 3; ++k) {
+      packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(u[k])) << (8 * k);
+    }
+    return u.size() <= 3 ? packed : 0;
+  }
+
+  void Fill() {
     iconv_t dec = iconv_open("UTF-32LE", "CP932");
     iconv_t enc = iconv_open("CP932", "UTF-32LE");
     if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1)) {
@@ -237,40 +258,43 @@ const std::vector<std::pair<char32_t, HalfForm>>& FullToHalfKana() {
 
 DecodeResult DecodeCp932(std::string_view bytes) {
   const Cp932Tables& t = Tables();
+  constexpr std::uint32_t kReplacementUtf8 = 0x03BDBFEF;  // EF BF BD
   DecodeResult r;
-  r.text.reserve(bytes.size() + bytes.size() / 2);
   const std::size_t n = bytes.size();
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Every input byte yields at most three output bytes, and every table entry is written as
+  // three bytes of which only its length counts, so the buffer never overflows.
+  r.text.resize(n * 3);
+  char* out = r.text.data();
+  char* p = out;
   std::size_t i = 0;
   while (i < n) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    unsigned char b = in[i];
     if (b < 0x80) {
-      // Runs of ASCII are copied as they are.
-      std::size_t j = i + 1;
-      while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
-      r.text.append(bytes.data() + i, j - i);
-      i = j;
+      *p++ = static_cast<char>(b);
+      ++i;
       continue;
     }
-    char32_t cp = t.single[b];
-    if (cp == kLeadByte) {
-      if (i + 1 < n) {
-        char32_t pair = t.pair[(b << 8) | static_cast<unsigned char>(bytes[i + 1])];
-        if (pair != kInvalid) {
-          AppendUtf8(r.text, pair);
-          i += 2;
-          continue;
-        }
-      }
-      cp = kInvalid;  // the lead byte alone is dropped; the next byte is read afresh
-    }
-    if (cp == kInvalid) {
-      AppendUtf8(r.text, kReplacement);
-      ++r.invalid;
+    std::uint32_t u;
+    std::size_t used = 1;
+    if (t.single[b] == kLeadByte) {
+      // An invalid pair drops only the lead byte; the next byte is read afresh.
+      u = i + 1 < n ? t.pair_utf8[(b << 8) | in[i + 1]] : 0;
+      if (u != 0) used = 2;
     } else {
-      AppendUtf8(r.text, cp);
+      u = t.single_utf8[b];
     }
-    ++i;
+    if (u == 0) {
+      u = kReplacementUtf8;
+      ++r.invalid;
+    }
+    p[0] = static_cast<char>(u & 0xFF);
+    p[1] = static_cast<char>((u >> 8) & 0xFF);
+    p[2] = static_cast<char>((u >> 16) & 0xFF);
+    p += u >> 24;
+    i += used;
   }
+  r.text.resize(static_cast<std::size_t>(p - out));
   return r;
 }
 
