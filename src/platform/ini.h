@@ -30,8 +30,8 @@ namespace zelvart::platform {
 
 std::string ReadIni(const std::string& path, std::string_view section, std::string_view key);
 
-// Returns false (and leaves the file unchanged) when the file cannot be read or written;
-// `error`, when given, receives a message.
+// Returns false (and leaves the file unchanged) when the file cannot be read or written, or when
+// IniFile::Set refuses the names or the value; `error`, when given, receives a message.
 bool WriteIni(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value, std::string* error = nullptr);
 

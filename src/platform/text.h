@@ -17,7 +17,7 @@ namespace zelvart::platform {
 
 struct DecodeResult {
   std::string text;         // UTF-8
-  std::size_t invalid = 0;  // bytes (or byte pairs) that became U+FFFD
+  std::size_t invalid = 0;  // bytes that became U+FFFD
 };
 
 struct EncodeResult {
@@ -25,8 +25,10 @@ struct EncodeResult {
   std::size_t unmappable = 0;  // characters written as "?"
 };
 
-// Decodes CP932 bytes to UTF-8. An invalid byte or pair becomes U+FFFD and is counted; decoding
-// never stops early.
+// Decodes CP932 bytes to UTF-8. A byte that is not a character becomes U+FFFD and is counted;
+// a lead byte whose next byte does not complete a character (or that ends the input) becomes
+// U+FFFD alone and the next byte is read afresh, so a stray lead byte never swallows a line end.
+// Decoding never stops early.
 DecodeResult DecodeCp932(std::string_view bytes);
 
 // Encodes UTF-8 to CP932. A character without a CP932 form (or an invalid UTF-8 sequence) is
