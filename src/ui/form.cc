@@ -194,12 +194,12 @@ bool Form::Unload(CloseReason reason) {
   visible_ = false;
   state_ = State::kUnloaded;
   NotifyTimers();
+  active_control_ = nullptr;
+  app_.FormGone(*this, /*raise_lost_focus=*/false);
   if (Binding* b = app_.binding()) {
     if (was_visible) b->FormHidden(*this);
     b->FormUnloaded(*this);
   }
-  active_control_ = nullptr;
-  app_.FormGone(*this, /*raise_lost_focus=*/false);
   app_.Forget(*this);
   return true;
 }

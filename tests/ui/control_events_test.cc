@@ -36,87 +36,133 @@ auto Nothing = [](FormA&) {};
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventsOnSetTest,
     ::testing::Values(
-        SetCase{"CheckTicked", Nothing, [](FormA& a) { return a.Check1.SetValue(1); }, true,
+        SetCase{"CheckTicked",
+                Nothing,
+                [](FormA& a) { return a.Check1.SetValue(1); },
+                true,
                 {"Click Check1"}},
-        SetCase{"CheckSameValue", [](FormA& a) { a.Check1.SetValue(1); },
-                [](FormA& a) { return a.Check1.SetValue(1); }, true, {}},
-        SetCase{"CheckGrey", Nothing, [](FormA& a) { return a.Check1.SetValue(2); }, true,
-                {"Click Check1"}},
-        SetCase{"CheckInvalid", Nothing, [](FormA& a) { return a.Check1.SetValue(3); }, false,
+        SetCase{"CheckSameValue",
+                [](FormA& a) { a.Check1.SetValue(1); },
+                [](FormA& a) { return a.Check1.SetValue(1); },
+                true,
                 {}},
-        SetCase{"OptionSelected", Nothing,
+        SetCase{"CheckGrey",
+                Nothing,
+                [](FormA& a) { return a.Check1.SetValue(2); },
+                true,
+                {"Click Check1"}},
+        SetCase{"CheckInvalid", Nothing, [](FormA& a) { return a.Check1.SetValue(3); }, false, {}},
+        SetCase{"OptionSelected",
+                Nothing,
                 [](FormA& a) {
                   a.Option1.SetValue(true);
                   return a.Option1.Value();
                 },
-                true, {"Click Option1"}},
-        SetCase{"OptionSiblingClearedSilently", [](FormA& a) { a.Option1.SetValue(true); },
+                true,
+                {"Click Option1"}},
+        SetCase{"OptionSiblingClearedSilently",
+                [](FormA& a) { a.Option1.SetValue(true); },
                 [](FormA& a) {
                   a.Option2.SetValue(true);
                   return !a.Option1.Value() && a.Option2.Value();
                 },
-                true, {"Click Option2"}},
-        SetCase{"OptionAlreadySelected", [](FormA& a) { a.Option1.SetValue(true); },
+                true,
+                {"Click Option2"}},
+        SetCase{"OptionAlreadySelected",
+                [](FormA& a) { a.Option1.SetValue(true); },
                 [](FormA& a) {
                   a.Option1.SetValue(true);
                   return true;
                 },
-                true, {}},
-        SetCase{"OptionDeselectedRaisesNothing", [](FormA& a) { a.Option1.SetValue(true); },
+                true,
+                {}},
+        SetCase{"OptionDeselectedRaisesNothing",
+                [](FormA& a) { a.Option1.SetValue(true); },
                 [](FormA& a) {
                   a.Option1.SetValue(false);
                   return !a.Option1.Value();
                 },
-                true, {}},
-        SetCase{"ComboListIndex", Nothing,
+                true,
+                {}},
+        SetCase{"ComboListIndex",
+                Nothing,
                 [](FormA& a) { return a.Combo1.SetListIndex(1) && a.Combo1.Text() == "右"; },
-                true, {"Click Combo1"}},
-        SetCase{"ComboSameIndex", [](FormA& a) { a.Combo1.SetListIndex(1); },
-                [](FormA& a) { return a.Combo1.SetListIndex(1); }, true, {}},
+                true,
+                {"Click Combo1"}},
+        SetCase{"ComboSameIndex",
+                [](FormA& a) { a.Combo1.SetListIndex(1); },
+                [](FormA& a) { return a.Combo1.SetListIndex(1); },
+                true,
+                {}},
         SetCase{"ComboMinusOneRaisesNothingAndEmptiesText",
                 [](FormA& a) { a.Combo1.SetListIndex(2); },
                 [](FormA& a) { return a.Combo1.SetListIndex(-1) && a.Combo1.Text().empty(); },
-                true, {}},
-        SetCase{"ComboIndexOutOfRange", Nothing,
+                true,
+                {}},
+        SetCase{"ComboIndexOutOfRange",
+                Nothing,
                 [](FormA& a) { return a.Combo1.SetListIndex(3) || a.Combo1.SetListIndex(-2); },
-                false, {}},
-        SetCase{"ListOnlyComboTextSelectsItem", Nothing,
+                false,
+                {}},
+        SetCase{"ListOnlyComboTextSelectsItem",
+                Nothing,
                 [](FormA& a) { return a.Combo1.SetText("下") && a.Combo1.ListIndex() == 2; },
-                true, {"Click Combo1"}},
-        SetCase{"ListOnlyComboUnknownTextRefused", [](FormA& a) { a.Combo1.SetListIndex(0); },
+                true,
+                {"Click Combo1"}},
+        SetCase{"ListOnlyComboUnknownTextRefused",
+                [](FormA& a) { a.Combo1.SetListIndex(0); },
                 [](FormA& a) { return a.Combo1.SetText("左") || a.Combo1.ListIndex() != 0; },
-                false, {}},
-        SetCase{"EditableComboText", Nothing, [](FormA& a) { return a.Combo2.SetText("SS400"); },
-                true, {"Change Combo2"}},
-        SetCase{"ComboClearEmptiesTextSilently", [](FormA& a) { a.Combo1.SetListIndex(0); },
+                false,
+                {}},
+        SetCase{"EditableComboText",
+                Nothing,
+                [](FormA& a) { return a.Combo2.SetText("SS400"); },
+                true,
+                {"Change Combo2"}},
+        SetCase{"ComboClearEmptiesTextSilently",
+                [](FormA& a) { a.Combo1.SetListIndex(0); },
                 [](FormA& a) {
                   a.Combo1.Clear();
                   return a.Combo1.Text().empty() && a.Combo1.ListIndex() == -1;
                 },
-                true, {}},
-        SetCase{"ListIndex", Nothing,
-                [](FormA& a) { return a.List1.SetListIndex(2) && a.List1.Selected(2); }, true,
+                true,
+                {}},
+        SetCase{"ListIndex",
+                Nothing,
+                [](FormA& a) { return a.List1.SetListIndex(2) && a.List1.Selected(2); },
+                true,
                 {"Click List1"}},
-        SetCase{"ListMinusOne", [](FormA& a) { a.List1.SetListIndex(0); },
+        SetCase{"ListMinusOne",
+                [](FormA& a) { a.List1.SetListIndex(0); },
                 [](FormA& a) { return a.List1.SetListIndex(-1) && a.List1.SelCount() == 0; },
-                true, {}},
-        SetCase{"MultiListSelectedFlag", Nothing,
+                true,
+                {}},
+        SetCase{"MultiListSelectedFlag",
+                Nothing,
                 [](FormA& a) { return a.List2.SetSelected(1, true) && a.List2.ListIndex() == -1; },
-                true, {"Click List2"}},
-        SetCase{"MultiListSameFlag", [](FormA& a) { a.List2.SetSelected(1, true); },
-                [](FormA& a) { return a.List2.SetSelected(1, true); }, true, {}},
-        SetCase{"TextChange", Nothing,
+                true,
+                {"Click List2"}},
+        SetCase{"MultiListSameFlag",
+                [](FormA& a) { a.List2.SetSelected(1, true); },
+                [](FormA& a) { return a.List2.SetSelected(1, true); },
+                true,
+                {}},
+        SetCase{"TextChange",
+                Nothing,
                 [](FormA& a) {
                   a.Text1.SetText("PL-9");
                   return a.Text1.Text() == "PL-9";
                 },
-                true, {"Change Text1"}},
-        SetCase{"TextSameValue", [](FormA& a) { a.Text1.SetText("PL-9"); },
+                true,
+                {"Change Text1"}},
+        SetCase{"TextSameValue",
+                [](FormA& a) { a.Text1.SetText("PL-9"); },
                 [](FormA& a) {
                   a.Text1.SetText("PL-9");
                   return true;
                 },
-                true, {}}),
+                true,
+                {}}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, HandlersNestWhenTheySetTheirOwnControl) {
@@ -166,8 +212,7 @@ TEST_F(UiTest, OptionGroupsArePerContainer) {
   EXPECT_FALSE(a.Option3.Value());
   EXPECT_TRUE(a.Option1.Value());
   EXPECT_THAT(Take(), ElementsAre("LostFocus Text1", "GotFocus Option1", "Click Option1",
-                                  "LostFocus Option1",
-                                  "GotFocus Option4", "Click Option4"));
+                                  "LostFocus Option1", "GotFocus Option4", "Click Option4"));
   a.Option4.UserClick();  // clicking the selected option again changes nothing
   EXPECT_THAT(Take(), IsEmpty());
 }
@@ -183,11 +228,11 @@ TEST_F(UiTest, UserClicksByKind) {
   a.List1.UserSelect(1);  // the user clicking the same item clicks again
   a.Combo1.UserSelect(0);
   a.Combo1.UserSelect(0);
-  EXPECT_THAT(Take(), ElementsAre("LostFocus Text1", "GotFocus Check1", "Click Check1", "Click Check1",
-                                  "Click Check1", "Click Label5(2)", "LostFocus Check1",
-                                  "GotFocus List1", "Click List1", "Click List1",
-                                  "LostFocus List1", "GotFocus Combo1", "Click Combo1",
-                                  "Click Combo1"));
+  EXPECT_THAT(Take(),
+              ElementsAre("LostFocus Text1", "GotFocus Check1", "Click Check1", "Click Check1",
+                          "Click Check1", "Click Label5(2)", "LostFocus Check1", "GotFocus List1",
+                          "Click List1", "Click List1", "LostFocus List1", "GotFocus Combo1",
+                          "Click Combo1", "Click Combo1"));
 }
 
 TEST_F(UiTest, ExtendedListSelection) {
@@ -255,9 +300,9 @@ TEST_F(UiTest, TextBoxKeysAndSelection) {
   EXPECT_EQ(a.Text1.Text(), "B");
   a.Text1.UserType("ＰＬ");
   EXPECT_EQ(a.Text1.Text(), "BＰＬ");
-  EXPECT_THAT(Take(), ElementsAre("KeyPress Text1 13", "KeyPress Text1 65", "Change Text1",
-                                  "KeyPress Text1 8", "Change Text1", "Change Text1",
-                                  "Change Text1"));
+  EXPECT_THAT(Take(),
+              ElementsAre("KeyPress Text1 13", "KeyPress Text1 65", "Change Text1",
+                          "KeyPress Text1 8", "Change Text1", "Change Text1", "Change Text1"));
   EXPECT_FALSE(a.Text1.SetSelection(-1, 0));
   EXPECT_TRUE(a.Text1.SetSelection(1, 99));
   EXPECT_EQ(a.Text1.SelLength(), 2);

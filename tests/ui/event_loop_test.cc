@@ -139,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  return f.Fast.SetInterval(-5);
                                },
                                false},
-                      StopCase{"FormUnloaded",
-                               [](TimerForm& f) { return f.Unload(); }, true}),
+                      StopCase{"FormUnloaded", [](TimerForm& f) { return f.Unload(); }, true}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoopTest, RestartingATimerCountsFromNow) {

@@ -74,45 +74,45 @@ TEST_P(SetFocusTest, RefusesControlsThatCannotTakeTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetFocusTest,
-    ::testing::Values(
-        FocusCase{"Visible", [](FormA& a) -> Control& { return a.Text2; }, true},
-        FocusCase{"Hidden",
-                  [](FormA& a) -> Control& {
-                    a.Text2.SetVisible(false);
-                    return a.Text2;
-                  },
-                  false},
-        FocusCase{"Disabled",
-                  [](FormA& a) -> Control& {
-                    a.Text2.SetEnabled(false);
-                    return a.Text2;
-                  },
-                  false},
-        FocusCase{"OwnFlagSetButFrameHidden",
-                  [](FormA& a) -> Control& {
-                    a.Frame1.SetVisible(false);
-                    return a.Text3;
-                  },
-                  false},
-        FocusCase{"ParkedOutsideTheVisibleAreaStillFocusable",
-                  [](FormA& a) -> Control& {
-                    a.Text2.Move(30000, 0, 0, 0);
-                    return a.Text2;
-                  },
-                  true},
-        FocusCase{"LabelTakesNoFocus", [](FormA& a) -> Control& { return a.Label1; }, false},
-        FocusCase{"FormHidden",
-                  [](FormA& a) -> Control& {
-                    a.Hide();
-                    return a.Text2;
-                  },
-                  false},
-        FocusCase{"FormDisabled",
-                  [](FormA& a) -> Control& {
-                    a.SetEnabled(false);
-                    return a.Text2;
-                  },
-                  false}),
+    ::testing::Values(FocusCase{"Visible", [](FormA& a) -> Control& { return a.Text2; }, true},
+                      FocusCase{"Hidden",
+                                [](FormA& a) -> Control& {
+                                  a.Text2.SetVisible(false);
+                                  return a.Text2;
+                                },
+                                false},
+                      FocusCase{"Disabled",
+                                [](FormA& a) -> Control& {
+                                  a.Text2.SetEnabled(false);
+                                  return a.Text2;
+                                },
+                                false},
+                      FocusCase{"OwnFlagSetButFrameHidden",
+                                [](FormA& a) -> Control& {
+                                  a.Frame1.SetVisible(false);
+                                  return a.Text3;
+                                },
+                                false},
+                      FocusCase{"ParkedOutsideTheVisibleAreaStillFocusable",
+                                [](FormA& a) -> Control& {
+                                  a.Text2.Move(30000, 0, 0, 0);
+                                  return a.Text2;
+                                },
+                                true},
+                      FocusCase{"LabelTakesNoFocus", [](FormA& a) -> Control& { return a.Label1; },
+                                false},
+                      FocusCase{"FormHidden",
+                                [](FormA& a) -> Control& {
+                                  a.Hide();
+                                  return a.Text2;
+                                },
+                                false},
+                      FocusCase{"FormDisabled",
+                                [](FormA& a) -> Control& {
+                                  a.SetEnabled(false);
+                                  return a.Text2;
+                                },
+                                false}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, FocusToTheEngineWindowRaisesLostFocus) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ inline void Wire(Control& c, EventLog& log) {
   c.OnGotFocus([&log, name] { log.push_back("GotFocus " + name); });
   c.OnLostFocus([&log, name] { log.push_back("LostFocus " + name); });
   c.OnChange([&log, name] { log.push_back("Change " + name); });
-  c.OnKeyPress([&log, name](int& key) { log.push_back("KeyPress " + name + " " + std::to_string(key)); });
+  c.OnKeyPress(
+      [&log, name](int& key) { log.push_back("KeyPress " + name + " " + std::to_string(key)); });
   if (auto* t = dynamic_cast<Timer*>(&c)) {
     t->OnTimer([&log, name, t] {
       log.push_back("Timer " + name + " @" + std::to_string(t->app().loop().NowMs()));
@@ -67,8 +69,9 @@ class LoggedForm : public Form {
   ControlArray<Label> Label5 = AddArray<Label>("Label5", 4);
   Timer& Timer1 = Add<Timer>("Timer1");
 
-  // What QueryUnload does: refuse these reasons.
+  // What QueryUnload does: refuse these reasons, then run the hook.
   std::vector<CloseReason> refuse;
+  std::function<void()> query_unload_hook;
 
  protected:
   void OnLoad() override { log_.push_back("Load " + Name()); }
@@ -76,6 +79,7 @@ class LoggedForm : public Form {
   void OnQueryUnload(CloseReason reason, bool& cancel) override {
     log_.push_back("QueryUnload " + Name() + " " + std::to_string(static_cast<int>(reason)));
     for (CloseReason r : refuse) cancel = cancel || r == reason;
+    if (query_unload_hook) query_unload_hook();
   }
   void OnUnload() override { log_.push_back("Unload " + Name()); }
 
