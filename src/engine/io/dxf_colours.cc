@@ -156,6 +156,10 @@ int ColourFromAci(int aci) {
       break;
   }
   if (aci < 1 || aci > 255) return 1;
+  // The indices written for colours 9..14 read back as those colours.
+  for (int colour = 9; colour <= 14; ++colour) {
+    if (AciForColour(colour) == aci) return colour;
+  }
   return NearestColour(AciRgb(aci));
 }
 

@@ -1,6 +1,7 @@
 // ASCII DXF writer: header, tables, blocks, entities and the group objects of a drawing.
 #include "engine/io/dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -246,14 +247,13 @@ void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttribu
         rot += std::numbers::pi / 2;
         start -= std::numbers::pi / 2;
       }
-      bool full = sweep >= kTwoPi - 1e-12;
       EntityHead(o, "ELLIPSE", handle, owner, layer, colour, line_type);
       o.Str(100, "AcDbEllipse");
       o.Point(10, {e.X(), e.Y()});
       o.Point(11, {a_axis * std::cos(rot), a_axis * std::sin(rot)});
       o.Num(40, b_axis / a_axis);
-      o.Num(41, full ? 0.0 : start);
-      o.Num(42, full ? kTwoPi : start + sweep);
+      o.Num(41, start);
+      o.Num(42, start + std::min(sweep, kTwoPi));
       break;
     }
     case kKindSpline: {
@@ -421,7 +421,7 @@ std::string Writer::Run() {
   o.Str(0, "SECTION");
   o.Str(2, "HEADER");
   o.Str(9, "$ACADVER");
-  o.Str(1, "AC1015");
+  o.Str(1, "AC1018");
   o.Str(9, "$DWGCODEPAGE");
   o.Str(3, "ANSI_932");
   o.Str(9, "$INSUNITS");

@@ -1,4 +1,4 @@
-// ASCII DXF writer (R2000, AC1015): every element kind with its layer, colour (index and true
+// ASCII DXF writer (R2004, AC1018): every element kind with its layer, colour (index and true
 // colour), line type and text style; element groups as DXF GROUP objects.
 #pragma once
 

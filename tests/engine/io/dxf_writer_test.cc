@@ -1,0 +1,170 @@
+// DXF writer: files other programs accept (checked by ezdxf's auditor) and round trips through
+// our reader and through ezdxf.
+#include "engine/io/dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "engine/io/drawing_builder.h"
+#include "engine/io/dxf_import.h"
+#include "platform/files.h"
+
+namespace zelvart::engine::io {
+namespace {
+
+using iotest::RichDrawing;
+
+// Debian's own interpreter carries python3-ezdxf (another python3 may come first on the PATH).
+constexpr const char* kPython = "/usr/bin/python3";
+
+bool HaveEzdxf() {
+  static const bool have =
+      std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0;
+  return have;
+}
+
+std::string TempPath(const std::string& name) {
+  return platform::JoinPath(platform::TempFolder(),
+                            "zelvart-dxf-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Runs a Python snippet with argv[1] = path; returns its exit code and standard output.
+int RunPython(const std::string& script, const std::string& path, std::string* output) {
+  std::string script_path = TempPath("check.py");
+  std::string out_path = TempPath("check.out");
+  EXPECT_TRUE(platform::WriteFileAtomic(script_path, script));
+  std::string command =
+      std::string(kPython) + " " + script_path + " " + path + " >" + out_path + " 2>&1";
+  int rc = std::system(command.c_str());
+  *output = platform::ReadFile(out_path).value_or("");
+  platform::DeleteFile(script_path);
+  platform::DeleteFile(out_path);
+  return rc;
+}
+
+// Counts per entity type through our reader, as "LINE 3, ARC 1 ...".
+std::map<int, int> KindCounts(const EngineDocument& doc) {
+  std::map<int, int> counts;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    ++counts[doc.PeekElement(id)->Kind()];
+  }
+  return counts;
+}
+
+TEST(DxfWriter, OurReaderReadsBackEveryKindWithItsAttributes) {
+  EngineDocument original = RichDrawing();
+  std::string dxf = WriteDxf(original);
+  EngineDocument loaded;
+  DxfReadReport report = ImportDxf(dxf, loaded);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.skipped_entities, 0);
+  EXPECT_TRUE(report.unsupported.empty());
+  ASSERT_EQ(loaded.LiveElementCount(), original.LiveElementCount());
+  EXPECT_EQ(KindCounts(loaded), KindCounts(original));
+  // Live elements pair up in order.
+  std::int32_t b = loaded.FirstElementId();
+  for (std::int32_t a = original.FirstElementId(); a != 0; a = original.NextElementId(a)) {
+    SCOPED_TRACE("element " + std::to_string(a));
+    const EngineElement& ea = *original.PeekElement(a);
+    const EngineElement& eb = *loaded.PeekElement(b);
+    ASSERT_EQ(ea.Kind(), eb.Kind());
+    EngineAttributes aa = *original.GetAttributes(a), ab = *loaded.GetAttributes(b);
+    EXPECT_EQ(aa.Colour(), ab.Colour());
+    EXPECT_EQ(aa.LineType(), ab.LineType());
+    EXPECT_EQ(original.GetLayerName(aa.Layer()), loaded.GetLayerName(ab.Layer()));
+    if (ea.Kind() == kKindText) {
+      EXPECT_EQ(ea.TextString(), eb.TextString());
+      const EngineTextAttributes &ta = ea.TextAttributes(), &tb = eb.TextAttributes();
+      EXPECT_NEAR(ta.Height(), tb.Height(), 1e-9);
+      EXPECT_NEAR(ta.Width(), tb.Width(), 1e-9);
+      EXPECT_NEAR(ta.Angle(), tb.Angle(), 1e-9);
+      EXPECT_EQ(ta.Format(), tb.Format());
+      EXPECT_EQ(ea.FontIndex(), eb.FontIndex());
+    } else if (ea.Kind() == kKindDimension) {
+      EXPECT_EQ(ea.SubKind(), eb.SubKind());
+      EXPECT_EQ(ea.TextString(), eb.TextString());
+    }
+    // Same drawn geometry: start, middle and end points agree.
+    if (ea.Kind() != kKindText && ea.Kind() != kKindDimension) {
+      for (double t : {0.0, 0.5, 1.0}) {
+        EXPECT_NEAR(ea.Evaluate(t).x, eb.Evaluate(t).x, 1e-6) << t;
+        EXPECT_NEAR(ea.Evaluate(t).y, eb.Evaluate(t).y, 1e-6) << t;
+      }
+    }
+    // Group names that fit a DXF string come back, nesting kept; longer ones are left out.
+    std::vector<std::string> want;
+    for (const std::string& name : original.GetElementGroupNames(a)) {
+      if (name.size() <= 255) want.push_back(name);
+    }
+    EXPECT_EQ(loaded.GetElementGroupNames(b), want);
+    b = loaded.NextElementId(b);
+  }
+  EXPECT_EQ(loaded.Info().at("INSUNITS"), "4");
+}
+
+TEST(DxfWriter, EzdxfLoadsTheFileAndItsAuditorFindsNoError) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  std::string path = TempPath("rich.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(RichDrawing())));
+  std::string output;
+  int rc = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+for e in auditor.errors: print("ERROR", e.message)
+msp = doc.modelspace()
+counts = {}
+for e in msp: counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
+print(sorted(counts.items()))
+print("groups", sorted(len(g) for name, g in doc.groups))
+sys.exit(1 if auditor.has_errors else 0)
+)",
+                     path, &output);
+  EXPECT_EQ(rc, 0) << output;
+  EXPECT_NE(output.find("('LINE', 3)"), std::string::npos) << output;
+  EXPECT_NE(output.find("('TEXT', 3)"), std::string::npos) << output;
+  EXPECT_NE(output.find("('DIMENSION', 1)"), std::string::npos) << output;
+  EXPECT_NE(output.find("groups [1, 3]"), std::string::npos) << output;
+  platform::DeleteFile(path);
+}
+
+TEST(DxfWriter, ADrawingSavedByEzdxfReadsBackTheSame) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  EngineDocument original = RichDrawing();
+  std::string path = TempPath("through-ezdxf.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(original)));
+  std::string output;
+  ASSERT_EQ(RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+doc.saveas(sys.argv[1])
+)",
+                      path, &output),
+            0)
+      << output;
+  std::optional<std::string> bytes = platform::ReadFile(path);
+  ASSERT_TRUE(bytes);
+  EngineDocument loaded;
+  DxfReadReport report = ImportDxf(*bytes, loaded);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(KindCounts(loaded), KindCounts(original));
+  std::int32_t b = loaded.FirstElementId();
+  for (std::int32_t a = original.FirstElementId(); a != 0; a = original.NextElementId(a)) {
+    const EngineElement& ea = *original.PeekElement(a);
+    const EngineElement& eb = *loaded.PeekElement(b);
+    EXPECT_EQ(ea.Kind(), eb.Kind());
+    EXPECT_EQ(original.GetAttributes(a)->Colour(), loaded.GetAttributes(b)->Colour());
+    if (ea.Kind() == kKindText) {
+      EXPECT_EQ(ea.TextString(), eb.TextString());
+    }
+    b = loaded.NextElementId(b);
+  }
+  platform::DeleteFile(path);
+}
+
+}  // namespace
+}  // namespace zelvart::engine::io
