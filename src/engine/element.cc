@@ -772,7 +772,20 @@ double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) 
       lo = m1;
     }
   }
-  return (lo + hi) / 2;
+  // Newton steps on the foot condition (P - p) . P' = 0 polish the bracketed minimum.
+  double phi = a0_ + (lo + hi) / 2 * sw_;
+  for (int i = 0; i < 8; ++i) {
+    const Vec2 q = EllipsePoint(p0_, r_, b_, rot_, phi);
+    const Vec2 d1 = EllipseDerivative(r_, b_, rot_, phi);
+    const Vec2 d2 = p0_ - q;  // second derivative of an ellipse point
+    const double g = Dot(q - p, d1);
+    const double dg = Dot(d1, d1) + Dot(q - p, d2);
+    if (!(dg > 0)) break;
+    const double next = phi - g / dg;
+    if (Distance(p, EllipsePoint(p0_, r_, b_, rot_, next)) > Distance(p, q)) break;
+    phi = next;
+  }
+  return std::clamp((phi - a0_) / sw_, std::min(t_lo, t_hi), std::max(t_lo, t_hi));
 }
 
 bool EngineElement::PassesThrough(Vec2 p) const {
