@@ -21,7 +21,8 @@ class EngineArgList {
  public:
   void SetItem(const EngineArgKey& key, EngineArgValue value) { items_[key] = std::move(value); }
   // Text literals are stored as text (never as a boolean).
-  void SetItem(const EngineArgKey& key, const char* text) {
+  template <std::size_t N>
+  void SetItem(const EngineArgKey& key, const char (&text)[N]) {
     items_[key] = EngineArgValue(std::string(text));
   }
   // The value under a key; empty (monostate) when missing.

@@ -1,4 +1,6 @@
-// Default file access of the built-ins: the drawing-file layer once it is linked in.
+// Default file access of the built-ins: native and DXF drawings through the drawing-file layer.
+#include "engine/io/drawing_files.h"
+
 #include "engine/runtime/engine_app.h"
 
 namespace zelvart::engine {
@@ -6,13 +8,15 @@ namespace zelvart::engine {
 DrawingFiles DefaultDrawingFiles() {
   DrawingFiles files;
   files.open = [](const std::string& path, std::string* error) -> std::unique_ptr<EngineDocument> {
-    if (error) *error = "drawing files cannot be read in this build: " + path;
-    return nullptr;
+    io::OpenDrawingResult r = io::OpenDrawing(path);
+    if (!r.ok() && error) *error = r.error;
+    return std::move(r.document);
   };
-  files.save = [](EngineDocument&, const std::string& path, int, const EngineRect*, double,
+  files.save = [](EngineDocument& doc, const std::string& path, int type, const EngineRect*, double,
                   std::string* error) {
-    if (error) *error = "drawing files cannot be written in this build: " + path;
-    return false;
+    io::SaveDrawingResult r = io::SaveDrawing(doc, path, type);
+    if (!r.ok && error) *error = r.error;
+    return r.ok;
   };
   return files;
 }

@@ -1,0 +1,283 @@
+// Drawings through the built-ins: create, open, close with the save question, SaveAs status,
+// and the host control (close notification, keystroke commands).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/document.h"
+#include "probe_command.h"
+
+namespace zelvart::engine::testing {
+namespace {
+
+class DrawingsTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    // File access that records saves and fails for paths under "/readonly/".
+    DrawingFiles files;
+    files.open = [this](const std::string& path, std::string* error) {
+      opened_.push_back(path);
+      if (path.find("missing") != std::string::npos) {
+        *error = "no such file";
+        return std::unique_ptr<EngineDocument>();
+      }
+      auto doc = std::make_unique<EngineDocument>(path);
+      EngineElement el;
+      el.Define(0.0, 0.0, 10.0, 10.0);
+      doc->AddElement(el, EngineAttributes(0, 1, 1, 1));
+      return doc;
+    };
+    files.save = [this](EngineDocument&, const std::string& path, int type, const EngineRect*,
+                        double, std::string* error) {
+      saved_.push_back(path + "#" + std::to_string(type));
+      if (path.rfind("/readonly/", 0) == 0) {
+        *error = "permission denied";
+        return false;
+      }
+      return true;
+    };
+    app_.SetDrawingFiles(files);
+  }
+
+  ExecStatus Create(const std::string& path, double scale = 0.0) {
+    EngineArgList a;
+    a.SetItem(0, path);
+    a.SetItem(1, "基図");
+    a.SetItem(2, 841);
+    a.SetItem(3, 594);
+    a.SetItem(4, 1);
+    a.SetItem(5, "大コメント");
+    a.SetItem(6, "小コメント");
+    a.SetItem(7, scale);
+    a.SetItem(8, 0);
+    a.SetItem(9, 0);
+    return drv_.Exec("%CreateZRW_", &a);
+  }
+  ExecStatus Open(const std::string& path) {
+    EngineArgList a;
+    a.SetItem(0, path);
+    return drv_.Exec("%CreateZRW_", &a);
+  }
+  ExecStatus Delete(const std::string& path) {
+    EngineArgList a;
+    a.SetItem(0, path);
+    return drv_.Exec("%DeleteModel", &a);
+  }
+  void Draw(EngineDocument* doc) {
+    EngineElement el;
+    el.Define(1.0, 2.0);
+    doc->AddElement(el, EngineAttributes(0, 3, 1, 1));
+  }
+
+  std::vector<std::string> opened_;
+  std::vector<std::string> saved_;
+};
+
+TEST_F(DrawingsTest, CreateAndOpenMakeTheDrawingActive) {
+  ASSERT_EQ(Create("C:\\work\\plate 1.dxf", 0.0), ExecStatus::kOk);
+  EngineDocument* created = app_.ActiveDocument();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->FilePath(), "C:\\work\\plate 1.dxf");  // exactly as given
+  EXPECT_EQ(created->ElementCount(), 0);
+  EXPECT_FALSE(created->IsModified());
+  EXPECT_DOUBLE_EQ(created->GetLayerGroup(0).ScaleX(), 1.0);  // key 7 = 0 means 1
+  EXPECT_TRUE(opened_.empty());                               // nothing read from disk
+
+  ASSERT_EQ(Open("dir/plan.zrw"), ExecStatus::kOk);
+  EngineDocument* plan = app_.ActiveDocument();
+  EXPECT_EQ(plan->FilePath(), "dir/plan.zrw");
+  EXPECT_EQ(plan->ElementCount(), 1);
+  EXPECT_FALSE(plan->IsModified());
+  // Opening it again activates the open drawing.
+  Open("C:\\work\\plate 1.dxf");
+  EXPECT_EQ(app_.ActiveDocument(), created);
+  EXPECT_EQ(opened_.size(), 1u);
+
+  // A file that cannot be read: a clear error, the active drawing stays.
+  EXPECT_EQ(Open("missing.dxf"), ExecStatus::kFailed);
+  EXPECT_EQ(app_.ActiveDocument(), created);
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_NE(fe_.errors[0].find("missing.dxf"), std::string::npos);
+  EXPECT_NE(fe_.errors[0].find("no such file"), std::string::npos);
+  // An empty path (a cancelled dialog) opens nothing, silently.
+  EXPECT_EQ(Open(""), ExecStatus::kOk);
+  EXPECT_EQ(app_.Documents().size(), 2u);
+  EXPECT_EQ(fe_.errors.size(), 1u);
+
+  Create("half.dxf", 0.5);
+  EXPECT_DOUBLE_EQ(app_.ActiveDocument()->GetLayerGroup(0).ScaleX(), 0.5);
+}
+
+TEST_F(DrawingsTest, DeleteModelAsksBeforeDroppingChanges) {
+  Open("user.zrw");
+  EngineDocument* user = app_.ActiveDocument();
+  Open("template.zrw");
+  // A clean drawing closes without a question; the previous one is active again.
+  ASSERT_EQ(Delete("template.zrw"), ExecStatus::kOk);
+  EXPECT_TRUE(fe_.save_questions.empty());
+  EXPECT_EQ(app_.ActiveDocument(), user);
+  // Nothing open under a path: nothing happens.
+  EXPECT_EQ(Delete("other.zrw"), ExecStatus::kOk);
+
+  struct Case {
+    const char* what;
+    std::vector<SaveChoice> answers;
+    const char* path;
+    ExecStatus status;
+    bool still_open;
+    std::vector<std::string> saves;
+  };
+  const Case cases[] = {
+      {"no answer: discard", {}, "a.zrw", ExecStatus::kOk, false, {}},
+      {"save", {SaveChoice::kSave}, "b.zrw", ExecStatus::kOk, false, {"b.zrw#0"}},
+      {"save as DXF by its extension",
+       {SaveChoice::kSave},
+       "c.DXF",
+       ExecStatus::kOk,
+       false,
+       {"c.DXF#3"}},
+      {"failed save keeps it open",
+       {SaveChoice::kSave},
+       "/readonly/d.zrw",
+       ExecStatus::kFailed,
+       true,
+       {"/readonly/d.zrw#0"}},
+      {"cancel keeps it open", {SaveChoice::kCancel}, "e.zrw", ExecStatus::kCancelled, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saved_.clear();
+    fe_.save_questions.clear();
+    Create(c.path);
+    EngineDocument* doc = app_.ActiveDocument();
+    Draw(doc);  // a generated sheet, not saved yet
+    for (SaveChoice a : c.answers) fe_.QueueSaveAnswer(a);
+    EXPECT_EQ(Delete(c.path), c.status);
+    EXPECT_EQ(fe_.save_questions, (std::vector<std::string>{c.path}));
+    EXPECT_EQ(saved_, c.saves);
+    EXPECT_EQ(app_.FindDocument(c.path) != nullptr, c.still_open);
+    if (c.still_open) {
+      EXPECT_TRUE(doc->IsModified());
+      doc->SetModified(false);
+      Delete(c.path);
+    }
+    EXPECT_EQ(app_.ActiveDocument(), user);
+  }
+}
+
+TEST_F(DrawingsTest, SaveAsReportsFailure) {
+  Create("sheet.dxf");
+  EngineDocument* doc = app_.ActiveDocument();
+  Draw(doc);
+  EXPECT_EQ(app_.SaveAs(*doc, "/readonly/x.dxf", 3), ExecStatus::kFailed);
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_NE(fe_.errors[0].find("permission denied"), std::string::npos);
+  EXPECT_EQ(app_.SaveAs(*doc, "", 0), ExecStatus::kFailed);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(app_.SaveAs(*doc, "out/x.dxf", 3), ExecStatus::kOk);
+  EXPECT_TRUE(doc->IsModified());  // a DXF copy leaves the drawing modified
+  EXPECT_EQ(app_.SaveAs(*doc, "tmp/x.zrw"), ExecStatus::kOk);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->FilePath(), "sheet.dxf");  // saving never renames
+}
+
+TEST_F(DrawingsTest, ClosingTheDrawingARunningCommandUsesIsSafe) {
+  Open("a.zrw");
+  Create("plate.dxf");
+  EngineDocument* plate = app_.ActiveDocument();
+  auto rb = std::make_shared<EngineRubberBand>();
+  int draws = 0;
+  rb->OnDraw([&](EngineDocument* doc, EngineDrawEnv&) {
+    ASSERT_NE(doc, nullptr);
+    ++draws;
+  });
+  probe_.Add("PLATE", {{kStateStart,
+                        [&](std::int16_t& state, const EngineInput& in) {
+                          app_.SetInputMode(kModePointOrPick, in.Document(), kFilterAnyElement);
+                          app_.StartRubberBand(in.Document(), 1, rb);
+                          state = 1;
+                        }},
+                       {1, [&](std::int16_t& state, const EngineInput&) {
+                          Delete("plate.dxf");  // nested built-in on its own drawing
+                          state = 1;
+                        }}});
+  drv_.Exec("PLATE");
+  EXPECT_EQ(drv_.ArmedDocument(), plate);
+  drv_.Point(1, 1);
+  EXPECT_EQ(app_.FindDocument("plate.dxf"), nullptr);
+  EXPECT_EQ(drv_.Running(), "PLATE");
+  EXPECT_EQ(drv_.ArmedDocument(), nullptr);
+  EXPECT_FALSE(drv_.RubberBandActive());
+  drv_.Move(3, 3);
+  EXPECT_EQ(draws, 1);
+  drv_.Point(2, 2);  // input now goes to the active drawing
+  EXPECT_EQ(drv_.Running(), "PLATE");
+}
+
+TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
+  EXPECT_EQ(host_.MainWindow(), 0);
+  ASSERT_TRUE(host_.Initialize("/opt/zelvart"));
+  host_.Activate();
+  EXPECT_NE(host_.MainWindow(), 0);
+  EXPECT_EQ(host_.settings_file(), "ZelvartPro.INI");
+
+  std::vector<std::string> notes;
+  host_.OnNotify([&](std::string_view name, const EngineArgValue&, const EngineArgValue&) {
+    notes.emplace_back(name);
+    if (name == "close") {
+      app_.CommandTable().Remove("mTest");
+      app_.Shutdown();
+      host_.Terminate();
+    }
+  });
+
+  Open("a.zrw");
+  probe_.Add("WAIT", {{kStateStart, ArmPoint("点を指示", 0, kModePlainPoint, 0)}}, true);
+  drv_.Exec("WAIT");
+  EXPECT_TRUE(drv_.Keys("%FU"));
+  EXPECT_EQ(fe_.page_setups, 1);
+  EXPECT_EQ(drv_.Running(), "");  // the page setup ended the running command
+  drv_.Exec("WAIT");
+  EXPECT_TRUE(drv_.Keys("%FP"));
+  EXPECT_EQ(fe_.interactive_prints, 1);
+  EXPECT_EQ(drv_.Running(), "");
+  EXPECT_TRUE(drv_.Keys("{bs}"));
+  EXPECT_FALSE(drv_.Keys("%FX"));
+  EXPECT_FALSE(drv_.Keys("%fp"));
+  EXPECT_EQ(fe_.interactive_prints, 1);
+
+  // "%WC" closes an empty unnamed drawing only.
+  app_.AddDocument(std::make_unique<EngineDocument>());
+  EXPECT_EQ(app_.Documents().size(), 2u);
+  drv_.Keys("%WC");
+  EXPECT_EQ(app_.Documents().size(), 1u);
+
+  drv_.Close();
+  EXPECT_EQ(notes, (std::vector<std::string>{"close"}));
+  EXPECT_TRUE(app_.IsShutDown());
+  EXPECT_TRUE(app_.Documents().empty());
+  EXPECT_EQ(host_.MainWindow(), 0);
+  EXPECT_EQ(probe_.log.back(), "WAIT release/-");
+}
+
+// Through the real file layer: a drawing saved and opened again by "%CreateZRW_".
+TEST_F(DrawingsTest, RealFilesRoundTrip) {
+  app_.SetDrawingFiles(DefaultDrawingFiles());
+  auto dir = std::filesystem::temp_directory_path() / "zelvart_engine_runtime_test";
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "round.zrw").string();
+  Create(path);
+  Draw(app_.ActiveDocument());
+  ASSERT_EQ(app_.SaveAs(*app_.ActiveDocument(), path), ExecStatus::kOk);
+  ASSERT_EQ(Delete(path), ExecStatus::kOk);
+  EXPECT_TRUE(fe_.save_questions.empty());  // saved: clean
+  ASSERT_EQ(Open(path), ExecStatus::kOk);
+  EXPECT_EQ(app_.ActiveDocument()->LiveElementCount(), 1);
+  EXPECT_EQ(app_.SaveAs(*app_.ActiveDocument(), (dir / "no/such/dir/x.zrw").string()),
+            ExecStatus::kFailed);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zelvart::engine::testing

@@ -1,0 +1,396 @@
+// Input arming: modes and pick filters, picks and snapping, buttons and entry fields, rubber
+// bands, rubber box / line and drag previews.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/constants.h"
+#include "engine/document.h"
+#include "probe_command.h"
+
+namespace zelvart::engine::testing {
+namespace {
+
+class InputTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    auto doc = std::make_unique<EngineDocument>("plan.zrw");
+    EngineElement el;
+    EngineAttributes attrs(0, 1, 1, 1);
+    el.Define(0.0, 0.0);
+    point_ = doc->AddElement(el, attrs);
+    el.Define(100.0, 0.0, 200.0, 0.0);
+    line_ = doc->AddElement(el, attrs);
+    el.Define(300.0, 0.0, 20.0, 0.0, kPi);
+    arc_ = doc->AddElement(el, attrs);
+    el.Define(500.0, 0.0, 40.0, 20.0, 0.0, 0.0, 2 * kPi);
+    ellipse_ = doc->AddElement(el, attrs);
+    EngineSplineData spline;
+    spline.degree = 2;
+    spline.control_points = {{600, 0}, {650, 50}, {700, 0}};
+    el.DefineSpline(spline);
+    spline_ = doc->AddElement(el, attrs);
+    EngineTextAttributes ta;
+    ta.SetX(800);
+    ta.SetY(0);
+    ta.SetHeight(10);
+    ta.SetWidth(1);
+    el.Define(ta, "ABC", 1);
+    text_ = doc->AddElement(el, attrs);
+    doc->CommitEdit();
+    doc->SetModified(false);  // as if just opened
+    doc_ = &app_.AddDocument(std::move(doc));
+    app_.ViewControl().transform().Set(400, 0, 1.0);  // 1 pixel per unit
+  }
+
+  // A command that arms (mode, filter) with `prompt` and logs every input it gets.
+  void AddArmed(std::int32_t mode, std::int32_t filter, std::string prompt = "要素を指示") {
+    app_.CommandTable().Remove("mTest");
+    inputs_.clear();
+    EngineCommand& cmd = app_.CommandTable().Add("ARM", "mTest");
+    cmd.OnProc([this, mode, filter, prompt](std::int16_t& state, const EngineInput& in) {
+      if (state == kStateStart) {
+        app_.CancelInput();
+        app_.SetPrompt(prompt);
+        app_.SetInputMode(mode, in.Document(), filter);
+        state = 0;
+        return;
+      }
+      inputs_.push_back(in.data());
+      values_.push_back(app_.GetPromptValue(100));
+    });
+    drv_.Exec("ARM");
+  }
+
+  EngineDocument* doc_ = nullptr;
+  std::int32_t point_ = 0, line_ = 0, arc_ = 0, ellipse_ = 0, spline_ = 0, text_ = 0;
+  std::vector<EngineInput::Data> inputs_;
+  std::vector<std::string> values_;
+};
+
+TEST_F(InputTest, ModesAndFiltersDecideWhatIsAccepted) {
+  enum Action { kPoint, kPick, kClickLeft, kClickOther };
+  struct Case {
+    std::int32_t mode;
+    std::int32_t filter;
+    Action action;
+    int id_index;  // into {point, line, arc, ellipse, spline, text}
+    InputStatus expected;
+  };
+  const InputStatus ok = InputStatus::kDelivered, no = InputStatus::kRefused;
+  const Case cases[] = {
+      {kModeFreePoint, 0, kPoint, 0, ok},
+      {kModeFreePoint, 0, kPick, 1, no},
+      {kModePlainPoint, 0, kClickLeft, 0, no},
+      {kModeElementPick, kFilterLines, kPoint, 0, no},
+      {kModeElementPick, kFilterLines, kPick, 1, ok},
+      {kModeElementPick, kFilterLines, kPick, 2, no},
+      {kModeElementPick, kFilterKinds2To5, kPick, 0, no},
+      {kModeElementPick, kFilterKinds2To5, kPick, 4, ok},
+      {kModeElementPick, kFilterKinds2To5, kPick, 5, no},
+      {kModePickOrPoint, kFilterPoints, kPick, 0, ok},
+      {kModePickOrPoint, kFilterPoints, kPick, 1, no},
+      {kModePickOrPoint, kFilterPoints, kPoint, 0, ok},
+      // The curve split arms filter 111 to pick splines and ellipses.
+      {kModePickOrPoint, kFilterAnyElement, kPick, 4, ok},
+      {kModePickOrPoint, kFilterAnyElement, kPick, 3, ok},
+      {kModePickOrPoint, kFilterAnyElement, kPick, 5, ok},
+      {kModeElementPick, kFilterAll, kPick, 5, ok},
+      {kModeMouseClick, 0, kClickLeft, 0, ok},
+      {kModeMouseClick, 0, kClickOther, 0, no},
+      {kModeMouseClick, 0, kPoint, 0, no},
+  };
+  drv_.SetStrict(false);
+  const std::int32_t ids[] = {point_, line_, arc_, ellipse_, spline_, text_};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " filter " << c.filter << " action "
+                                      << c.action << " element " << c.id_index);
+    AddArmed(c.mode, c.filter);
+    InputStatus got = no;
+    switch (c.action) {
+      case kPoint:
+        got = drv_.Point(1, 2);
+        break;
+      case kPick:
+        got = drv_.Pick(ids[c.id_index]);
+        break;
+      case kClickLeft:
+        got = drv_.Click(1, 3, 4);
+        break;
+      case kClickOther:
+        got = drv_.Click(3, 3, 4);
+        break;
+    }
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(inputs_.size(), c.expected == ok ? 1u : 0u);
+  }
+  // A dead id is refused.
+  AddArmed(kModeElementPick, kFilterAll);
+  EXPECT_EQ(drv_.Pick(999, 0, 0), InputStatus::kRefused);
+  EXPECT_TRUE(inputs_.empty());
+}
+
+TEST_F(InputTest, PickFillsTheInputAndSnapsToElementPoints) {
+  AddArmed(kModePickOrPoint, kFilterAll);
+  drv_.Pick(line_, 103, 2);  // within the aperture of the start point
+  drv_.Pick(line_, 150, 3);  // no element point near: the foot on the line
+  ASSERT_EQ(inputs_.size(), 2u);
+  const auto& a = inputs_[0];
+  EXPECT_EQ(a.event_code, kEventPick);
+  EXPECT_EQ(a.picked_id, line_);
+  EXPECT_EQ(a.picked_kind, kKindLine);
+  EXPECT_DOUBLE_EQ(a.x, 103);
+  EXPECT_EQ(a.picked_point, EnginePoint(100, 0));
+  EXPECT_DOUBLE_EQ(a.picked_element.X(), 103);
+  EXPECT_EQ(a.snap_element.Kind(), kKindLine);
+  EXPECT_EQ(a.document, doc_);
+  EXPECT_EQ(a.view, &app_.ViewControl());
+  // Screen position from the view: centre (400, 0) is mid-window.
+  const ViewTransform& v = app_.ViewControl().transform();
+  EXPECT_EQ(a.screen_x, v.width() / 2 - 297);
+  EXPECT_EQ(a.screen_y, v.height() / 2 - 2);
+  EXPECT_EQ(inputs_[1].picked_point, EnginePoint(150, 0));
+
+  // PickAt: hit test with the filter, else a free point when points are armed.
+  inputs_.clear();
+  drv_.PickAt(301, 19);  // near the arc's top
+  drv_.PickAt(50, 300);  // nothing there
+  ASSERT_EQ(inputs_.size(), 2u);
+  EXPECT_EQ(inputs_[0].picked_id, arc_);
+  EXPECT_EQ(inputs_[1].event_code, kEventPoint);
+  EXPECT_EQ(inputs_[1].picked_point, EnginePoint(50, 300));
+  AddArmed(kModeElementPick, kFilterLines);
+  drv_.SetStrict(false);
+  EXPECT_EQ(drv_.PickAt(301, 19), InputStatus::kRefused);  // only lines are pickable
+  EXPECT_EQ(drv_.PickAt(150, 1), InputStatus::kDelivered);
+  EXPECT_EQ(inputs_.back().picked_id, line_);
+}
+
+TEST_F(InputTest, ButtonsAndFields) {
+  AddArmed(kModePickOrPoint, kFilterPoints,
+           "移動位置を指示\r\n{F15/255D100 ` X = `0}   {F15/255D101 ` Y = `7}  {MD1 ` 終了 }");
+  EXPECT_EQ(app_.GetPromptValue(100), "0");
+  EXPECT_EQ(app_.GetPromptValue(101), "7");
+  EXPECT_EQ(app_.GetPromptValue(102), "");
+
+  // Strict: a button the prompt does not show is a fault of the test.
+  EXPECT_THROW(drv_.Button(2), InputDriverError);
+  EXPECT_EQ(drv_.Button(1), InputStatus::kDelivered);
+  EXPECT_EQ(inputs_.back().event_code, 1);
+
+  EXPECT_EQ(drv_.Field(100, " 12.5 "), InputStatus::kDelivered);
+  EXPECT_EQ(inputs_.back().event_code, 100);
+  EXPECT_DOUBLE_EQ(inputs_.back().picked_value, 12.5);
+  EXPECT_EQ(values_.back(), " 12.5 ");
+
+  drv_.SetStrict(false);
+  std::size_t before = inputs_.size();
+  for (const char* bad : {"abc", "", "1,5", "12x"}) {
+    EXPECT_EQ(drv_.Field(100, bad), InputStatus::kRefused) << bad;
+  }
+  EXPECT_EQ(drv_.Field(102, "1"), InputStatus::kRefused);  // not on the prompt
+  EXPECT_EQ(inputs_.size(), before);
+  EXPECT_EQ(app_.GetPromptValue(100), " 12.5 ");  // the field keeps its value
+  EXPECT_EQ(drv_.Running(), "ARM");
+
+  // Text fields take any text (within their length); PickedValue is the number when numeric.
+  AddArmed(kModeElementPick, kFilterAll, "追加、削除要素を指示  END→Hit Enter key {S1/10D100 `}");
+  EXPECT_EQ(drv_.Field(100, "ｴﾝﾄﾞ"), InputStatus::kDelivered);
+  EXPECT_EQ(values_.back(), "ｴﾝﾄﾞ");
+  EXPECT_DOUBLE_EQ(inputs_.back().picked_value, 0);
+  EXPECT_EQ(drv_.Field(100, "12345678901"), InputStatus::kRefused);
+
+  // A prompt with broken markup is shown as plain text: no button to press.
+  AddArmed(kModePlainPoint, 0, "{MD1 ` 終了 ");
+  EXPECT_EQ(drv_.CurrentPrompt().PlainText(), "{MD1 ` 終了 ");
+  drv_.SetStrict(true);
+  EXPECT_THROW(drv_.Button(1), InputDriverError);
+}
+
+// A rubber band that follows the cursor with a small cross and counts its calls.
+struct Cross {
+  std::shared_ptr<EngineRubberBand> rb = std::make_shared<EngineRubberBand>();
+  int updates = 0;
+  int draws = 0;
+  bool accept = true;
+  std::function<void()> in_update;
+
+  Cross() {
+    rb->OnUpdate([this](EngineDocument*, double x, double y, double, bool& ok) {
+      ++updates;
+      ok = false;
+      if (in_update) in_update();
+      rb->Args().SetItem("x", x);
+      rb->Args().SetItem("y", y);
+      ok = accept;
+    });
+    rb->OnDraw([this](EngineDocument* doc, EngineDrawEnv& env) {
+      ++draws;
+      double x = rb->Args().ItemDouble("x"), y = rb->Args().ItemDouble("y");
+      EngineElement el;
+      EngineAttributes attrs(0, 3, 1, 1);
+      el.Define(x - 5, y, x + 5, y);
+      doc->DrawTemp(env, attrs, el);
+      el.Define(x, y - 5, x, y + 5);
+      doc->DrawTemp(env, attrs, el);
+    });
+  }
+};
+
+TEST_F(InputTest, RubberBandRunsUntilTheNextCancelInput) {
+  Cross cross;
+  drv_.Move(10, 20);
+  probe_.Add("RB", {{kStateStart,
+                     [&](std::int16_t& state, const EngineInput& in) {
+                       app_.CancelInput();
+                       app_.SetPrompt("作図基準点を指示");
+                       app_.SetInputMode(kModeFreePoint, nullptr, 0);
+                       app_.StartRubberBand(in.Document(), 1, cross.rb);
+                       state = 10;
+                     }},
+                    {10, [&](std::int16_t& state, const EngineInput& in) {
+                       if (in.EventCode() == kEventPoint) {
+                         app_.CancelInput();
+                         state = kStateFinish;
+                       }
+                     }}});
+  std::int32_t count = doc_->ElementCount();
+  drv_.Exec("RB");
+  // Drawn once at the start, at the last cursor position.
+  EXPECT_EQ(cross.updates, 1);
+  EXPECT_EQ(cross.draws, 1);
+  ASSERT_EQ(drv_.TempElements().size(), 2u);
+  EXPECT_DOUBLE_EQ(drv_.TempElements()[0].element.StartX(), 5);
+  EXPECT_DOUBLE_EQ(drv_.TempElements()[0].element.StartY(), 20);
+
+  drv_.Move(100, 50);
+  EXPECT_EQ(cross.draws, 2);
+  EXPECT_DOUBLE_EQ(drv_.TempElements()[1].element.EndY(), 55);
+  EXPECT_EQ(drv_.TempElements()[1].attrs.Colour(), 3);
+  // A refused update draws nothing new.
+  cross.accept = false;
+  drv_.Move(200, 50);
+  EXPECT_EQ(cross.updates, 3);
+  EXPECT_EQ(cross.draws, 2);
+  cross.accept = true;
+
+  // The drawing never sees the temporary elements.
+  EXPECT_EQ(doc_->ElementCount(), count);
+  EXPECT_FALSE(doc_->IsModified());
+
+  drv_.Point(1, 1);
+  EXPECT_FALSE(drv_.RubberBandActive());
+  EXPECT_TRUE(drv_.TempElements().empty());
+  EXPECT_EQ(fe_.last_temp_count, 0u);
+  drv_.Move(5, 5);
+  EXPECT_EQ(cross.updates, 3);
+}
+
+TEST_F(InputTest, RubberBandCallbacksMayRunCommandsAndFailSafely) {
+  Cross cross;
+  probe_.Add("STOP", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
+                         app_.CancelInput();
+                         state = kStateFinish;
+                       }}});
+  probe_.Add("RB", {{kStateStart, [&](std::int16_t& state, const EngineInput& in) {
+                       app_.SetInputMode(kModeFreePoint, nullptr, 0);
+                       app_.StartRubberBand(in.Document(), 1, cross.rb);
+                       state = 0;
+                     }}});
+  drv_.Exec("RB");
+  // A nested command from Update runs and leaves the caller and its preview alone.
+  cross.in_update = [&] { EXPECT_EQ(app_.ExecCommand("STOP"), ExecStatus::kOk); };
+  drv_.Move(1, 1);
+  EXPECT_EQ(drv_.Running(), "RB");
+  EXPECT_TRUE(drv_.RubberBandActive());
+  EXPECT_EQ(drv_.TempElements().size(), 2u);
+
+  // A failing Update stops the preview, reports it and keeps the command.
+  cross.in_update = [] { throw std::runtime_error("preview broke"); };
+  drv_.Move(2, 2);
+  EXPECT_FALSE(drv_.RubberBandActive());
+  EXPECT_TRUE(drv_.TempElements().empty());
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_NE(fe_.errors[0].find("preview broke"), std::string::npos);
+  EXPECT_EQ(drv_.Running(), "RB");
+}
+
+TEST_F(InputTest, RubberBoxLineAndDrag) {
+  drv_.Move(10, 10);
+  app_.StartRubberBox(doc_, 1, EnginePoint(0, 0));
+  EXPECT_EQ(drv_.Temp().shape.kind, RubberShape::Kind::kBox);
+  EXPECT_EQ(drv_.Temp().shape.style, 1);
+  drv_.Move(30, 40);
+  EXPECT_EQ(drv_.Temp().shape.to, (Vec2{30, 40}));
+  app_.CancelInput();
+  EXPECT_EQ(drv_.Temp().shape.kind, RubberShape::Kind::kNone);
+  app_.StartRubberLine(doc_, 0, EnginePoint(5, 5));
+  EXPECT_EQ(drv_.Temp().shape.kind, RubberShape::Kind::kLine);
+  EXPECT_EQ(drv_.Temp().shape.from, (Vec2{5, 5}));
+  app_.CancelInput();
+
+  // Drag: the preview follows, the result carries base to target.
+  app_.StartDragElements(doc_, EngineEntySet({line_}), 100, 0, 2.0, 0.5, 2.0);
+  app_.ResetDrag(0, 0, 0, 0);
+  EXPECT_TRUE(drv_.DragActive());
+  drv_.Move(110, 5);
+  ASSERT_EQ(drv_.Temp().drag_preview.size(), 1u);
+  EXPECT_DOUBLE_EQ(drv_.Temp().drag_preview[0].element.StartX(), 110);
+  EXPECT_DOUBLE_EQ(drv_.Temp().drag_preview[0].element.EndX(), 210);
+  app_.SetDragPosition(doc_, 150, -20);
+  EngineMatrix m;
+  EngineDocument* target = nullptr;
+  EXPECT_EQ(app_.GetDragResult(&target, m), doc_);
+  EXPECT_EQ(target, doc_);
+  Vec2 moved = m.Apply({100, 0});
+  EXPECT_NEAR(moved.x, 150, 1e-12);
+  EXPECT_NEAR(moved.y, -20, 1e-12);
+  EXPECT_NEAR(m.Item(0, 0), 1, 1e-12);  // ResetDrag dropped scale and rotation
+  EXPECT_NEAR(m.Item(1, 0), 0, 1e-12);
+  app_.CancelInput();
+  EXPECT_FALSE(drv_.DragActive());
+  EXPECT_EQ(app_.GetDragResult(&target, m), nullptr);
+  EXPECT_DOUBLE_EQ(doc_->PeekElement(line_)->StartX(), 100);  // the drawing is untouched
+}
+
+TEST_F(InputTest, DecorationsLastUntilTheNextRedraw) {
+  doc_->ShowElement(line_, 2);
+  EngineMarker marker;
+  marker.SetValue1(1);
+  marker.SetValue2(2);
+  marker.SetValue3(0.5);
+  doc_->ShowMarker(1007, marker);
+  ASSERT_EQ(fe_.shown_elements.size(), 1u);
+  EXPECT_EQ(fe_.shown_elements[0].style, 2);
+  ASSERT_EQ(fe_.markers.size(), 1u);
+  EXPECT_EQ(fe_.markers[0].kind, 1007);
+  EXPECT_DOUBLE_EQ(fe_.markers[0].angle, 0.5);
+  doc_->RefreshView(0, nullptr, 1, 0, 0, 0);
+  EXPECT_TRUE(fe_.shown_elements.empty());
+  EXPECT_TRUE(fe_.markers.empty());
+  doc_->ShowElement(line_, 2);
+  app_.ViewControl().Repaint();
+  EXPECT_TRUE(fe_.shown_elements.empty());
+}
+
+TEST_F(InputTest, ZoomAllShowsEveryElement) {
+  EngineViewControl& view = app_.ViewControl();
+  view.ZoomAll();
+  const ViewTransform& t = view.transform();
+  for (std::int32_t id = doc_->FirstElementId(); id != 0; id = doc_->NextElementId(id)) {
+    auto box = doc_->PeekElement(id)->Extents();
+    ASSERT_TRUE(box.has_value());
+    for (Vec2 p : {box->min, box->max}) {
+      ScreenPoint s = t.ToScreen(p.x, p.y);
+      EXPECT_GE(s.x, 0);
+      EXPECT_LE(s.x, t.width());
+      EXPECT_GE(s.y, 0);
+      EXPECT_LE(s.y, t.height());
+    }
+  }
+  EXPECT_GT(fe_.repaints, 0);
+}
+
+}  // namespace
+}  // namespace zelvart::engine::testing
