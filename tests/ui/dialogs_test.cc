@@ -1,0 +1,123 @@
+// Scripted message boxes and file dialogs: strict and lenient scripts, verbatim logs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/ui_fixture.h"
+
+namespace zelvart::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST_F(UiTest, ScriptedBoxesAnswerInOrderAndLogVerbatim) {
+  const std::string duplicate = "部品名が重複するｶﾞｾｯﾄが見つかりました!!  \r\r\r確認しますか?";
+  const std::string done = "集計完了!!\r\r\r図面をｸﾘｯｸして部品ﾘｽﾄを作図してください!!  ";
+  boxes.Expect("警告", "確認しますか?", Answer::kNo);
+  boxes.Expect("確認", "集計完了!!", Answer::kOk);
+  EXPECT_EQ(app.MsgBox(duplicate, Buttons::kYesNo, "警告"), Answer::kNo);
+  EXPECT_EQ(app.MsgBox(done, Buttons::kOk, "確認"), Answer::kOk);
+  ASSERT_EQ(boxes.Log().size(), 2u);
+  EXPECT_EQ(boxes.Log()[0].request.text, duplicate);  // CRs and trailing blanks kept
+  EXPECT_EQ(boxes.Log()[0].request.buttons, Buttons::kYesNo);
+  EXPECT_EQ(boxes.Log()[1].request.text, done);
+  EXPECT_EQ(boxes.Log()[1].answer, Answer::kOk);
+  EXPECT_THAT(boxes.Pending(), IsEmpty());
+}
+
+struct BoxCase {
+  const char* name;
+  bool strict;
+  std::vector<std::tuple<std::string, std::string, Answer>> expected;
+  BoxRequest shown;
+  bool throws;
+  Answer answer;  // when it does not throw
+};
+
+class ScriptedBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(ScriptedBoxTest, UnexpectedOrUnfittingBoxes) {
+  const BoxCase& c = GetParam();
+  ScriptedMessageBoxes boxes(c.strict);
+  for (const auto& [title, part, answer] : c.expected) boxes.Expect(title, part, answer);
+  if (c.throws) {
+    EXPECT_THROW(boxes.Show(c.shown), UnexpectedBox);
+  } else {
+    EXPECT_EQ(boxes.Show(c.shown), c.answer);
+  }
+  ASSERT_EQ(boxes.Log().size(), 1u);  // logged either way
+  EXPECT_EQ(boxes.Log()[0].request.text, c.shown.text);
+}
+
+const BoxRequest kQuit{"終了します !!", "終了確認", Buttons::kYesNo, 0};
+const BoxRequest kDelete{"選択ﾃﾞｰﾀを削除します!!", "削除確認", Buttons::kYesNo, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedBoxTest,
+    ::testing::Values(
+        BoxCase{"StrictNothingExpected", true, {}, kQuit, true, Answer::kOk},
+        BoxCase{
+            "StrictOtherTitle", true, {{"警告", "終了", Answer::kYes}}, kQuit, true, Answer::kOk},
+        BoxCase{"StrictOtherText",
+                true,
+                {{"終了確認", "保存", Answer::kYes}},
+                kQuit,
+                true,
+                Answer::kOk},
+        BoxCase{"StrictAnswerNotAButton",
+                true,
+                {{"終了確認", "終了", Answer::kOk}},
+                kQuit,
+                true,
+                Answer::kOk},
+        BoxCase{
+            "StrictMatch", true, {{"終了確認", "終了", Answer::kYes}}, kQuit, false, Answer::kYes},
+        BoxCase{"LenientTakesTheFirstButton", false, {}, kQuit, false, Answer::kYes},
+        BoxCase{"LenientTakesTheDefaultButton", false, {}, kDelete, false, Answer::kNo},
+        BoxCase{
+            "LenientOkCancel", false, {}, {"x", "y", Buttons::kOkCancel, 0}, false, Answer::kOk}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, UnexpectedBoxInsideAHandlerFailsTheAction) {
+  FormA& a = ShownA();
+  a.Command1.OnClick([&] { app.MsgBox("印刷ﾃﾞｰﾀがありません!!", Buttons::kOk, "警告"); });
+  try {
+    a.Command1.UserClick();
+    ADD_FAILURE() << "no exception";
+  } catch (const UnexpectedBox& e) {
+    EXPECT_THAT(e.what(), HasSubstr("印刷ﾃﾞｰﾀがありません!!"));
+    EXPECT_THAT(e.what(), HasSubstr("警告"));
+  }
+  EXPECT_EQ(app.ModalDepth(), 0);  // the modal state is unwound
+  a.Check1.UserClick();
+  EXPECT_EQ(a.Check1.Value(), 1);
+}
+
+TEST_F(UiTest, ScriptedFileDialogs) {
+  dialogs.ExpectOpenFile("/data/plates.zrw");
+  dialogs.ExpectBrowseFolder(std::nullopt);
+  dialogs.ExpectBrowseFolder("/data/out");
+  OpenFileRequest open;
+  open.title = "ファイルを開く";
+  open.filters = {{"ファイル(*.dxf, *.zrw, *.dwg)", "*.dxf;*.zrw;*.dwg"},
+                  {"すべてのファイル(*.*)", "*.*"}};
+  EXPECT_EQ(app.OpenFileDialog(open), "/data/plates.zrw");
+  EXPECT_EQ(app.BrowseFolderDialog({}), std::nullopt);
+  EXPECT_EQ(app.BrowseFolderDialog({}), "/data/out");
+  ASSERT_EQ(dialogs.Log().size(), 3u);
+  EXPECT_EQ(dialogs.Log()[0].title, "ファイルを開く");
+  EXPECT_EQ(dialogs.Log()[0].filters[1].patterns, "*.*");
+  EXPECT_EQ(dialogs.PendingCount(), 0);
+  // Strict: a dialog the script did not expect fails; the wrong kind too.
+  EXPECT_THROW(app.OpenFileDialog(open), UnexpectedDialog);
+  dialogs.ExpectBrowseFolder("/x");
+  EXPECT_THROW(app.OpenFileDialog(open), UnexpectedDialog);
+  // Lenient: cancelled.
+  ScriptedFileDialogs lenient(/*strict=*/false);
+  EXPECT_EQ(lenient.OpenFile(open), "");
+  EXPECT_EQ(lenient.BrowseFolder({}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zelvart::ui::testing
