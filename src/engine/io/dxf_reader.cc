@@ -82,6 +82,7 @@ struct Container {
     bool is_insert;
     std::uint32_t index;
     std::uint64_t handle;  // 0 when the entity has none
+    std::int64_t line;
   };
   std::vector<Item> order;
 };
@@ -145,6 +146,24 @@ EngineElement CounterClockwise(const EngineElement& e) {
     return out;
   }
   return e;
+}
+
+// An element of a block in its place. Arcs stay counter-clockwise; a mirrored text stays
+// readable: it keeps its up direction and reads the other way from its anchor.
+EngineElement Place(const EngineElement& e, const EngineMatrix& m) {
+  EngineElement out = CounterClockwise(e.Transformed(m));
+  if (e.Kind() != kKindText || out.IsEmpty() || m.Determinant() >= 0) return out;
+  EngineTextAttributes t = out.TextAttributes();
+  const double a = e.TextAttributes().Angle();
+  Vec2 up = m.ApplyLinear({-std::sin(a), std::cos(a)});
+  t.SetAngle(std::atan2(up.y, up.x) - std::numbers::pi / 2);
+  int h = TextFormatHAlign(t.Format());
+  if (h == 0 || h == 2) {
+    t.SetFormat(MakeTextFormat(2 - h, TextFormatVAlign(t.Format()), TextFormatFlag(t.Format())));
+  }
+  EngineElement text;
+  text.Define(t, out.TextString(), out.FontIndex());
+  return text;
 }
 
 bool Small(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxMagnitude; }
@@ -296,7 +315,11 @@ class Reader {
   std::unordered_map<std::string, StyleDef> styles_;
   std::unordered_map<std::string, Block> blocks_;
   Container top_;
-  std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> handle_ranges_;
+  struct HandleRange {
+    std::int32_t first, last;  // elements [first, last)
+    std::int64_t line;         // of the entity
+  };
+  std::unordered_map<std::uint64_t, HandleRange> handle_ranges_;
   std::unordered_map<std::uint64_t, std::vector<std::pair<std::string, std::uint64_t>>> dicts_;
   std::uint64_t root_dict_ = 0;
   bool have_root_dict_ = false;
@@ -717,7 +740,7 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
 
 void Reader::AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
                       std::uint64_t handle) {
-  into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle});
+  into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle, line});
   into.shapes.push_back({std::move(element), props, line});
 }
 
@@ -1078,7 +1101,7 @@ void Reader::AddPolyline(Container& into, const std::vector<Vertex>& vertices, b
     }
     if (e.IsEmpty()) continue;
     if (mirrored) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
-    into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle});
+    into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle, line});
     into.shapes.push_back({std::move(e), props, line});
   }
 }
@@ -1423,7 +1446,7 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   if (ins.sx == 0 || ins.sy == 0) return SkipEntity("INSERT", line, "zero scale");
   if (ins.columns < 1) ins.columns = 1;
   if (ins.rows < 1) ins.rows = 1;
-  into.order.push_back({true, static_cast<std::uint32_t>(into.inserts.size()), handle});
+  into.order.push_back({true, static_cast<std::uint32_t>(into.inserts.size()), handle, line});
   into.inserts.push_back(std::move(ins));
 }
 
@@ -1503,13 +1526,20 @@ void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Reso
       if (identity) {
         Emit(s.element, ResolveIn(s.props, parent), s.line);
       } else {
-        Emit(CounterClockwise(s.element.Transformed(m)), ResolveIn(s.props, parent), s.line);
+        Emit(Place(s.element, m), ResolveIn(s.props, parent), s.line);
       }
     }
     if (top_level && item.handle != 0) {
       auto last = static_cast<std::int32_t>(out_.elements.size());
-      if (!handle_ranges_.emplace(item.handle, std::make_pair(first, last)).second) {
-        Warn("handle " + std::to_string(item.handle) + " is used twice; groups use the first");
+      auto [range, added] =
+          handle_ranges_.emplace(item.handle, HandleRange{first, last, item.line});
+      if (!added) {
+        if (range->second.line == item.line && range->second.last == first) {
+          range->second.last = last;  // the next piece of the same polyline or MTEXT
+        } else {
+          Warn(Line(item.line) + ": handle " + std::to_string(item.handle) +
+               " is used twice; groups use the first");
+        }
       }
     }
   }
@@ -1554,7 +1584,7 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
   bool identity = outer == EngineMatrix::Identity();
   for (const Shape& a : ins.attribs) {
     Resolved r = ResolveIn(a.props, self);
-    Emit(identity ? a.element : a.element.Transformed(outer), r, a.line);
+    Emit(identity ? a.element : Place(a.element, outer), r, a.line);
   }
 }
 
@@ -1578,7 +1608,7 @@ void Reader::BuildGroups() {
     for (std::uint64_t member : g->second.members) {
       auto range = handle_ranges_.find(member);
       if (range == handle_ranges_.end()) continue;
-      for (std::int32_t i = range->second.first; i < range->second.second; ++i) {
+      for (std::int32_t i = range->second.first; i < range->second.last; ++i) {
         group.members.push_back(i);
       }
     }
