@@ -30,6 +30,10 @@ void EngineHost::Terminate() {
   terminated_ = true;
 }
 
+void EngineHost::FocusMainWindow() {
+  if (initialized_ && !terminated_) app_.front_end().SetFocus();
+}
+
 void EngineHost::Notify(std::string_view name, const EngineArgValue& value1,
                         const EngineArgValue& value2) {
   if (on_notify_) on_notify_(name, value1, value2);

@@ -27,6 +27,9 @@ class EngineHost {
   // The front end's main-window handle (opaque, non-zero while initialised).
   std::intptr_t MainWindow() const;
   void Terminate();
+  // Gives the keyboard focus back to the main window (handlers do this after each start step
+  // and after closing a dialog).
+  void FocusMainWindow();
 
   // The program's handler of Notify(name, value1, value2).
   void OnNotify(NotifyHandler handler) { on_notify_ = std::move(handler); }

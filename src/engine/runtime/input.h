@@ -55,4 +55,11 @@ class EngineInput {
   Data d_;
 };
 
+// Define(input, 1): the point element of an input, at the point the engine took.
+inline EngineElement InputPointElement(const EngineInput& in) {
+  EngineElement el;
+  el.Define(in.PickedPoint().X(), in.PickedPoint().Y());
+  return el;
+}
+
 }  // namespace zelvart::engine
