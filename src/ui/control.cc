@@ -232,6 +232,11 @@ void Control::UserKey(int key_ascii) {
   });
 }
 
+bool Control::UserFocus() {
+  UserAction([] {});
+  return HasFocus();
+}
+
 void Control::UserMouseMove() {
   // Hovering neither moves the focus nor activates the form.
   app().Entry([this] {

@@ -121,6 +121,9 @@ class Control {
   void UserDblClick();
   void UserKey(int key_ascii);
   void UserMouseMove();
+  // The user moved the focus here (mouse or the front end's own focus change): the focus
+  // events run as for a click, without the click. Returns whether the control has the focus.
+  bool UserFocus();
   bool AcceptsUserInput() const;
 
  protected:

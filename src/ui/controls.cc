@@ -153,6 +153,19 @@ void TextBox::UserType(std::string_view text) {
   });
 }
 
+void TextBox::UserEdit(std::string text, int caret) {
+  UserAction([&] {
+    if (locked_) return;
+    const bool changed = text != text_;
+    text_ = std::move(text);
+    sel_start_ = std::clamp(caret, 0, CharCount(text_));
+    sel_length_ = 0;
+    if (!changed) return;
+    Changed(ControlProperty::kText);
+    RaiseChange();
+  });
+}
+
 // ---- check box and option button --------------------------------------------------------------
 
 bool CheckBox::SetValue(int value) {

@@ -76,6 +76,9 @@ class TextBox : public Control {
 
   // The user types text into the box (focus first, then the selection is replaced).
   void UserType(std::string_view text);
+  // The front end's widget now holds `text` after an edit (typing, paste, input method): the
+  // box takes it with the caret at `caret` and raises Change when it differs.
+  void UserEdit(std::string text, int caret);
 
  protected:
   // Printable characters replace the selection, backspace (8) deletes; Enter (13) does nothing
