@@ -78,10 +78,11 @@ void EngineDocument::Touch() {
 
 void EngineDocument::Record(std::int32_t id) {
   const Slot& s = slots_[static_cast<std::size_t>(id) - 1];
-  pending_.push_back({id, {s.element, s.attrs, s.group_stack, s.alive}});
+  pending_.changes.push_back({id, static_cast<std::int32_t>(pending_.states.size())});
+  pending_.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
 }
 
-void EngineDocument::RecordAdd(std::int32_t id) { pending_.push_back({id, {}}); }
+void EngineDocument::RecordAdd(std::int32_t id) { pending_.changes.push_back({id, -1}); }
 
 std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAttributes& attrs,
                                         bool /*unused*/) {
@@ -306,33 +307,37 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
 void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
   if (pending_.empty()) return;
   undo_steps_.push_back(std::move(pending_));
-  pending_.clear();
+  pending_ = Step();
 }
 
 EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
-  // The states found before applying, one per id (its first appearance in application order),
-  // make the opposite step.
+  // The state each id has before the step is applied (recorded once per id) makes the opposite
+  // step.
   Step opposite;
-  std::vector<std::int32_t> seen;
+  std::vector<bool> seen(slots_.size() + 1, false);
+  const SlotState kNoElement;
   auto apply = [&](const Change& c) {
     if (c.id < 1 || c.id > ElementCount()) return;
     Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
-    if (std::find(seen.begin(), seen.end(), c.id) == seen.end()) {
-      seen.push_back(c.id);
-      opposite.push_back({c.id, {s.element, s.attrs, s.group_stack, s.alive}});
+    if (!seen[static_cast<std::size_t>(c.id)]) {
+      seen[static_cast<std::size_t>(c.id)] = true;
+      opposite.changes.push_back({c.id, static_cast<std::int32_t>(opposite.states.size())});
+      opposite.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
     }
-    if (s.alive && !c.state.alive) --live_count_;
-    if (!s.alive && c.state.alive) ++live_count_;
-    if (!c.state.alive) s.signs = 0;
-    s.element = c.state.element;
-    s.attrs = c.state.attrs;
-    s.group_stack = c.state.group_stack;
-    s.alive = c.state.alive;
+    const SlotState& state =
+        c.state < 0 ? kNoElement : step.states[static_cast<std::size_t>(c.state)];
+    if (s.alive && !state.alive) --live_count_;
+    if (!s.alive && state.alive) ++live_count_;
+    if (!state.alive) s.signs = 0;
+    s.element = state.element;
+    s.attrs = state.attrs;
+    s.group_stack = state.group_stack;
+    s.alive = state.alive;
   };
   if (reverse) {
-    for (auto it = step.rbegin(); it != step.rend(); ++it) apply(*it);
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) apply(*it);
   } else {
-    for (const Change& c : step) apply(c);
+    for (const Change& c : step.changes) apply(c);
   }
   modified_ = true;
   needs_redraw_ = true;
@@ -361,7 +366,7 @@ EngineUndoResult EngineDocument::Redo() {
 }
 
 void EngineDocument::ClearUndoHistory() {
-  pending_.clear();
+  pending_ = Step();
   undo_steps_.clear();
   redo_steps_.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
@@ -205,11 +206,18 @@ class EngineDocument {
     std::int32_t group_stack = 0;
     bool alive = false;
   };
+  // One journal entry: element `id` and the index of its recorded state in the step's
+  // `states`, or -1 for "no element" (the id did not exist yet).
   struct Change {
     std::int32_t id = 0;
-    SlotState state;  // journal: state before the change; redo: state after the step
+    std::int32_t state = -1;
   };
-  using Step = std::vector<Change>;
+  // Journal: states before each change; redo: states after the step.
+  struct Step {
+    std::vector<Change> changes;
+    std::vector<SlotState> states;
+    bool empty() const { return changes.empty(); }
+  };
 
   Slot* LiveSlot(std::int32_t id);
   const Slot* LiveSlot(std::int32_t id) const;
@@ -226,7 +234,7 @@ class EngineDocument {
   bool needs_redraw_ = false;
   std::map<std::string, std::string> info_;
 
-  std::vector<Slot> slots_;  // slots_[id - 1]
+  std::deque<Slot> slots_;  // slots_[id - 1]; a deque so growth never moves elements
   std::int32_t live_count_ = 0;
 
   std::vector<std::string> open_groups_;                // outermost first

@@ -1056,6 +1056,12 @@ std::vector<Vec2> EngineElement::Polyline(int segments_per_turn) const {
   return out;
 }
 
+EngineElement MakeElement(double x, double y) {
+  EngineElement e;
+  e.Define(x, y);
+  return e;
+}
+
 bool operator==(const EngineElement& a, const EngineElement& b) {
   if (a.kind_ != b.kind_) return false;
   switch (a.kind_) {

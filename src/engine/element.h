@@ -207,4 +207,7 @@ class EngineElement {
   std::shared_ptr<const Extra> extra_;
 };
 
+// The app object's MakeElement(x, y): a point element (empty for non-finite values).
+EngineElement MakeElement(double x, double y);
+
 }  // namespace zelvart::engine

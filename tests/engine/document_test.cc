@@ -71,10 +71,15 @@ TEST(DocumentTableTest, IdsOnlyGrowAndDeletedIdsStayDead) {
   EXPECT_FALSE(doc.GetTextAttributes(1).has_value());  // a line
   EXPECT_EQ(doc.GetTextAttributes(3)->Text(), "板");
 
-  // GetElement hands out a copy.
+  // GetElement hands out a copy; so does Define(doc, id).
   EngineElement copy = *doc.GetElement(1);
   copy.SetEndX(50);
   EXPECT_EQ(doc.GetElement(1)->EndX(), 1.0);
+  EngineElement defined = MakeElement(9, 9);
+  EXPECT_TRUE(defined.Define(doc, 3));
+  EXPECT_EQ(defined.TextString(), "板");
+  EXPECT_FALSE(defined.Define(doc, 2));
+  EXPECT_TRUE(defined.IsEmpty());
 
   // Layer 0 in the attributes means the current layer; the kind is filled in.
   const EngineAttributes a = *doc.GetAttributes(3);

@@ -97,6 +97,9 @@ TEST(ElementDefineTest, InvalidValuesLeaveAnEmptyElement) {
     EXPECT_FALSE(c.el.Normalized().has_value()) << c.what;
     EXPECT_FALSE(c.el.Extents().has_value()) << c.what;
   }
+  EngineElement lo, hi;
+  EXPECT_FALSE(EngineElement().GetExtents(lo, hi));
+  EXPECT_TRUE(MakeElement(kNaN, 1).IsEmpty());
   // A zero-length line and a zero-height text are kept (files carry them).
   EXPECT_EQ(Line(1, 1, 1, 1).Kind(), kKindLine);
   EXPECT_EQ(Text("A", 0, 0, 0, 0).Kind(), kKindText);
@@ -154,6 +157,10 @@ TEST(ElementMeasureTest, LengthsExtentsAndClosure) {
     EXPECT_NEAR(box->max.x, c.box.max.x, 1e-9);
     EXPECT_NEAR(box->max.y, c.box.max.y, 1e-9);
     EXPECT_EQ(c.el.IsClosed(), c.closed);
+    EngineElement lo, hi;
+    ASSERT_TRUE(c.el.GetExtents(lo, hi, 0, true));
+    EXPECT_EQ(lo.X(), box->min.x);
+    EXPECT_EQ(hi.Y(), box->max.y);
     // Partial lengths add up.
     EXPECT_NEAR(c.el.Length(0, 0.3) + c.el.Length(0.3, 1), c.length, 1e-9);
   }

@@ -32,7 +32,18 @@ EngineElement Ellipse(double cx, double cy, double a, double b, double rot, doub
   e.Define(cx, cy, a, b, rot, a0, sw);
   return e;
 }
+EngineElement Curve(std::vector<Vec2> pts) {
+  EngineSplineData s;
+  s.degree = 1;
+  s.control_points = std::move(pts);
+  EngineElement e;
+  e.DefineSpline(std::move(s));
+  return e;
+}
 double Deg(double d) { return d * kPi / 180; }
+// Crossings of x^2/4 + y^2 = 1 with x^2 + y^2 = 2.25.
+const double kX = std::sqrt(5.0 / 3);
+const double kY = std::sqrt(2.25 - 5.0 / 3);
 
 TEST(IntersectTest, CarriersInAFixedOrder) {
   const double s = std::sqrt(0.5);
@@ -77,6 +88,15 @@ TEST(IntersectTest, CarriersInAFixedOrder) {
        Ellipse(0, 0, 2, 1, 0, 0, 2 * kPi),
        Line(5, 0, -5, 0),
        {{2, 0}, {-2, 0}}},
+      {"free curve and a line", Curve({{0, 0}, {3, 0}, {3, 4}}), Line(10, 2, -10, 2), {{3, 2}}},
+      {"line and a free curve, along the line",
+       Line(-10, 0.5, 10, 0.5),
+       Curve({{0, 0}, {1, 1}, {2, 0}, {3, 1}}),
+       {{0.5, 0.5}, {1.5, 0.5}, {2.5, 0.5}}},
+      {"ellipse and circle, along the ellipse",
+       Ellipse(0, 0, 2, 1, 0, 0, 2 * kPi),
+       Arc(0, 0, 1.5, 0, 1),
+       {{kX, kY}, {-kX, kY}, {-kX, -kY}, {kX, -kY}}},
       {"upper half ellipse and a line below it",
        Ellipse(0, 0, 2, 1, 0, 0, kPi),
        Line(-5, -0.5, 5, -0.5),
