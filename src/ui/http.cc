@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Sink {
   bool write_failed = false;
   std::string write_error;
   const std::function<void()>* on_block = nullptr;
+  // An exception thrown by on_block (ProgramEnded from a pump, say) must not cross libcurl's C
+  // frames: it is kept here, the transfer is aborted, and it is rethrown afterwards.
+  std::exception_ptr pending;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -46,7 +50,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     done += static_cast<size_t>(w);
   }
   sink->bytes += static_cast<std::int64_t>(n);
-  if (sink->on_block != nullptr && *sink->on_block) (*sink->on_block)();
+  if (sink->on_block != nullptr && *sink->on_block) {
+    try {
+      (*sink->on_block)();
+    } catch (...) {
+      sink->pending = std::current_exception();
+      return 0;
+    }
+  }
   return n;
 }
 
@@ -91,6 +102,9 @@ HttpResult CurlHttp::GetToFile(const std::string& url, const std::string& path,
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  // Only web addresses: a download address must never read a local file.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.user_agent.c_str());
   // No cached copy: always the server's current file.
@@ -118,6 +132,10 @@ HttpResult CurlHttp::GetToFile(const std::string& url, const std::string& path,
   }
   if (result.error.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
     result.error = "cannot replace " + path + ": " + std::strerror(errno);
+  }
+  if (sink.pending) {
+    ::unlink(temp.c_str());
+    std::rethrow_exception(sink.pending);
   }
   if (!result.error.empty()) {
     ::unlink(temp.c_str());

@@ -164,6 +164,25 @@ TEST_F(HttpTest, LargeBodyIsStreamedToTheFile) {
   EXPECT_GT(blocks, 1);
 }
 
+TEST_F(HttpTest, AnExceptionFromTheBlockCallbackStopsTheDownloadCleanly) {
+  // A caller that lets events run per block may see the program end there.
+  CurlHttp http;
+  EXPECT_THROW(
+      http.GetToFile(server_.Url("/big"), target_, [] { throw std::runtime_error("end"); }),
+      std::runtime_error);
+  EXPECT_EQ(Read(), "old news");
+  EXPECT_EQ(FilesInDir(), 1);
+}
+
+TEST_F(HttpTest, OnlyWebAddresses) {
+  CurlHttp http;
+  const std::string secret = (dir_ / "secret.txt").string();
+  std::ofstream(secret) << "local";
+  HttpResult r = http.GetToFile("file://" + secret, target_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(Read(), "old news");
+}
+
 struct FailCase {
   const char* name;
   std::string path;  // "" = a closed port
