@@ -1,0 +1,158 @@
+// Opening and saving drawings by file type: fixtures under tests/data, unsupported formats,
+// failed reads and writes.
+#include "engine/io/drawing_files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/io/drawing_builder.h"
+#include "engine/io/native_format.h"
+#include "platform/files.h"
+
+namespace zelvart::engine::io {
+namespace {
+
+std::string Data(const std::string& name) { return std::string(ZELVART_TEST_DATA) + "/" + name; }
+
+std::string TempPath(const std::string& name) {
+  return platform::JoinPath(platform::TempFolder(),
+                            "zelvart-files-" + std::to_string(::getpid()) + "-" + name);
+}
+
+std::string AllWarnings(const OpenDrawingResult& r) {
+  std::string all;
+  for (const std::string& w : r.warnings) all += w + "\n";
+  return all;
+}
+
+int CountKind(const EngineDocument& doc, int kind) {
+  int n = 0;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    n += doc.PeekElement(id)->Kind() == kind;
+  }
+  return n;
+}
+
+TEST(DrawingFiles, DxfFixturesOpen) {
+  struct Case {
+    std::string file;
+    std::int32_t elements;
+    std::string warning;  // part of one warning ("" = none expected)
+  };
+  const std::vector<Case> cases = {
+      // Closed polyline with one bulge: 4 lines and 1 arc, 2 holes, 2 texts.
+      {"dxf/r12_polyline_plate.dxf", 9, ""},
+      // Gusset (4 sides with one arc) + 6 holes x 2 elements, twice (one mirrored), the
+      // attribute, two MTEXT lines, the ellipse, the dimension; the hatch left out.
+      {"dxf/r2000_blocks_crlf.dxf", 2 * (4 + 12) + 1 + 2 + 1 + 1, "1 HATCH left out"},
+      {"dxf/self_insert.dxf", 2, "inserts itself"},  // the circle once, the line
+      {"dxf/truncated.dxf", 2, "truncated"},
+      {"dxf/cp932_no_codepage.dxf", 1, ""},
+      {"dxf/malformed_values.dxf", 3, "radius -3 is not positive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    OpenDrawingResult r = OpenDrawing(Data(c.file));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.document->LiveElementCount(), c.elements) << AllWarnings(r);
+    EXPECT_EQ(r.document->FilePath(), Data(c.file));
+    EXPECT_FALSE(r.document->IsModified());
+    if (c.warning.empty()) {
+      EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+    } else {
+      EXPECT_NE(AllWarnings(r).find(c.warning), std::string::npos) << AllWarnings(r);
+    }
+  }
+  OpenDrawingResult plate = OpenDrawing(Data("dxf/r12_polyline_plate.dxf"));
+  ASSERT_TRUE(plate.ok());
+  EXPECT_EQ(CountKind(*plate.document, kKindArc), 3);
+  EXPECT_EQ(plate.document->GetLayerName(2), "外形");
+  EXPECT_EQ(plate.document->Info().at("INSUNITS"), "4");
+  EXPECT_EQ(plate.document->PeekElement(9)->TextString(), "φ22 ｷﾘ");
+  OpenDrawingResult cp932 = OpenDrawing(Data("dxf/cp932_no_codepage.dxf"));
+  ASSERT_TRUE(cp932.ok());
+  EXPECT_EQ(cp932.document->PeekElement(1)->TextString(), "部材 ｶﾞｾｯﾄ PL-16");
+}
+
+TEST(DrawingFiles, FilesThatCannotBeOpenedSayWhy) {
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {Data("dxf/binary.dxf"), "binary DXF is not supported"},
+      {Data("dxf/empty.dxf"), "empty"},
+      {Data("zrw/binary.zrw"), "not a drawing in this program's native format"},
+      {Data("zrw/foreign_dxf.zrw"), "not a drawing in this program's native format"},
+      {Data("dxf/no_such_file.dxf"), "no_such_file.dxf"},
+      {"plan.DWG", "unsupported format (.dwg)"},
+      {"plan.jww", "unsupported format (.jww)"},
+      {"plan.JWC", "unsupported format (.jwc)"},
+      {"plan.txt", "unknown drawing file type (.txt)"},
+      {"plan", "unknown drawing file type"},
+  };
+  for (const Case& c : cases) {
+    OpenDrawingResult r = OpenDrawing(c.path);
+    EXPECT_FALSE(r.ok()) << c.path;
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    if (c.path.find('/') != std::string::npos) {
+      EXPECT_NE(r.error.find(c.path), std::string::npos) << "names the file: " << r.error;
+    }
+  }
+}
+
+TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {
+  OpenDrawingResult r = OpenDrawing(Data("zrw/rich_v1.zrw"));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+  iotest::ExpectSameDrawing(*r.document, iotest::RichDrawing());
+}
+
+TEST(DrawingFiles, SaveAsWritesACopyByTypeAndKeepsThePath) {
+  EngineDocument doc = iotest::RichDrawing();
+  doc.SetFilePath("C:/jobs/plan.dxf");
+  doc.SetModified(true);
+  const std::string native = TempPath("copy.zrw");
+  const std::string dxf = TempPath("copy.dxf");
+
+  SaveDrawingResult saved = SaveDrawing(doc, dxf, kSaveDxf);
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_TRUE(doc.IsModified());     // a DXF export is not a save of the drawing
+  saved = SaveDrawing(doc, native);  // type omitted: native, whatever the extension says
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.FilePath(), "C:/jobs/plan.dxf");
+
+  OpenDrawingResult back = OpenDrawing(native);
+  ASSERT_TRUE(back.ok()) << back.error;
+  iotest::ExpectSameDrawing(doc, *back.document);
+  OpenDrawingResult from_dxf = OpenDrawing(dxf);
+  ASSERT_TRUE(from_dxf.ok()) << from_dxf.error;
+  EXPECT_EQ(from_dxf.document->LiveElementCount(), doc.LiveElementCount());
+  platform::DeleteFile(native);
+  platform::DeleteFile(dxf);
+}
+
+TEST(DrawingFiles, FailedOrRefusedSavesReportAndKeepTheOldFile) {
+  EngineDocument doc = iotest::RichDrawing();
+  const std::string path = TempPath("keep.zrw");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "old contents"));
+  for (int type : {kSaveDwg, kSaveJwc, kSaveJww, kSaveEmf, 99}) {
+    SaveDrawingResult r = SaveDrawing(doc, path, type);
+    EXPECT_FALSE(r.ok) << type;
+    EXPECT_NE(r.error.find(type == 99 ? "unknown file type" : "unsupported format"),
+              std::string::npos)
+        << r.error;
+  }
+  EXPECT_EQ(platform::ReadFile(path).value_or(""), "old contents");
+  doc.SetModified(true);
+  SaveDrawingResult r = SaveDrawing(doc, TempPath("no-such-folder/x.zrw"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_TRUE(doc.IsModified());  // nothing was saved
+  platform::DeleteFile(path);
+}
+
+}  // namespace
+}  // namespace zelvart::engine::io
