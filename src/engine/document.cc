@@ -250,13 +250,16 @@ EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
   return EngineEntySet(std::move(ids));
 }
 
-std::int32_t EngineDocument::SignEntysInArea(int /*count*/, const EngineDoubleList& xs,
+std::int32_t EngineDocument::SignEntysInArea(int count, const EngineDoubleList& xs,
                                              const EngineDoubleList& ys, int sign, bool on,
                                              int /*mode*/, std::int32_t kind_mask,
                                              const EngineAttributes* /*filter*/, int, int, int) {
-  const std::int32_t n = std::min(xs.Count(), ys.Count());
+  // Callers pass 1 or 2 for an edge and the corner count for a window; lists that were used
+  // before may still hold older points beyond those, so the count decides how many are read.
+  std::int32_t n = std::min(xs.Count(), ys.Count());
+  if (count > 0) n = std::min<std::int32_t>(n, count <= 2 ? 2 : count);
   std::vector<Vec2> pts;
-  pts.reserve(static_cast<std::size_t>(n));
+  pts.reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (std::int32_t i = 0; i < n; ++i) pts.push_back({xs.Item(i), ys.Item(i)});
   return SignEntysInArea(pts, sign, on, kind_mask);
 }

@@ -123,12 +123,14 @@ class EngineDocument {
   bool GetEntySign(std::int32_t id, int sign) const;
   // Live ids carrying the sign, ascending.
   EngineEntySet GatherSignedEntys(int sign) const;
-  // Marks elements by area. Points come from both lists (every item held; the count argument
-  // is not used); a last point equal to the first is dropped. Two points: a fence - every live
-  // element of a kind in kind_mask (bit kind - 1) that meets the closed segment. Three or more
-  // points: a polygon - every such element lying wholly inside or on it. `on` sets the sign,
-  // false clears it. `mode` and the trailing arguments are accepted and not used. Returns the
-  // number of elements whose sign was set (cleared); one point or none marks nothing.
+  // Marks elements by area. The points come from both lists: for count 1 or 2 (an edge) the
+  // first two, for a larger count the first `count` (lists may hold older points beyond them),
+  // for count <= 0 every item held. A last point equal to the first is dropped. Two points: a
+  // fence - every live element of a kind in kind_mask (bit kind - 1) that meets the closed
+  // segment. Three or more points: a polygon - every such element lying wholly inside or on
+  // it. `on` sets the sign, false clears it. `mode` and the trailing arguments are accepted
+  // and not used. Returns the number of elements whose sign was set (cleared); fewer than two
+  // points (or a non-finite one) mark nothing.
   std::int32_t SignEntysInArea(int count, const EngineDoubleList& xs, const EngineDoubleList& ys,
                                int sign = 1, bool on = true, int mode = 1,
                                std::int32_t kind_mask = kKindMaskAll | kLiveOnlyBit,

@@ -266,6 +266,19 @@ TEST(DocumentAreaTest, FenceMarksElementsMeetingTheSegment) {
   // Bottom edge: only the bulging arc reaches below y = 0... it touches y = -1, so the fence
   // at y = -0.5 crosses it.
   EXPECT_EQ(Marked(d.doc, {{0, -0.5}, {10, -0.5}}).Ids(), std::vector<std::int32_t>{d.bulging_arc});
+  // Lists still holding a window's five points: count 1 reads only the first two (an edge).
+  {
+    EngineDoubleList wx, wy;
+    const Vec2 window[5] = {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}};
+    for (int i = 0; i < 5; ++i) {
+      wx.SetItem(i, window[i].x);
+      wy.SetItem(i, window[i].y);
+    }
+    d.doc.AllClearEntySign(1);
+    EXPECT_EQ(d.doc.SignEntysInArea(1, wx, wy, 1, true, 1, 0x4000006F), 3);
+    EXPECT_TRUE(d.doc.GetEntySign(d.crossing_line, 1));
+    EXPECT_FALSE(d.doc.GetEntySign(d.inside_line, 1));
+  }
   // A fence with one point marks nothing; the on flag false clears.
   EXPECT_EQ(Marked(d.doc, {{10, 0}}).Count(), 0);
   EngineDoubleList xs, ys;
