@@ -1,0 +1,225 @@
+// Joint-error repair of lines and arcs.
+#include "tally/joint_repair.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/constants.h"
+#include "engine/intersect.h"
+#include "host/rounding.h"
+#include "platform/numbers.h"
+#include "tally/point_grid.h"
+#include "tally/tally_geometry.h"
+
+namespace zelvart {
+namespace {
+
+using engine::EngineElement;
+using engine::Vec2;
+using tally_internal::ElementEndpoints;
+using tally_internal::IsFullCircle;
+using tally_internal::LineAngle;
+using tally_internal::PlaneDistance;
+
+constexpr double kNoDistance = 9999999;
+
+struct OpenEnd {
+  std::int32_t element_id;
+  bool is_start;
+};
+
+struct JointRecord {
+  std::int32_t element_id;
+  bool element_start;
+  std::int32_t partner_id;
+  bool partner_start;
+};
+
+// Reports the percentage only when it changes: the text would be the same otherwise.
+class PercentReporter {
+ public:
+  explicit PercentReporter(TallyProgress* progress) : progress_(progress) {}
+  void Report(double fraction) {
+    if (!progress_) return;
+    const int p = static_cast<int>(platform::RoundHalfEven(fraction * 100.0));
+    if (p == last_) return;
+    last_ = p;
+    progress_->SetMessage(ProgressMessage(p));
+  }
+
+ private:
+  TallyProgress* progress_;
+  int last_ = -1;
+};
+
+Vec2 EndOf(const EngineElement& e, bool start) {
+  Vec2 s;
+  Vec2 t;
+  ElementEndpoints(e, s, t);
+  return start ? s : t;
+}
+
+// The hit nearest to p (the first of equally near ones); nullopt when there is none.
+std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
+  std::optional<Vec2> best;
+  double best_d = kNoDistance;
+  for (const Vec2& h : hits) {
+    const double d = PlaneDistance(h, p);
+    if (d < best_d) {
+      best_d = d;
+      best = h;
+    }
+  }
+  return best;
+}
+
+// The element with its end nearer to j moved onto j when that end lies within the tolerance;
+// nullopt when neither end moves.
+std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 j,
+                                          const JointTolerance& tol) {
+  Vec2 s;
+  Vec2 t;
+  if (!ElementEndpoints(e, s, t)) return std::nullopt;
+  const double ds = RoundTo(PlaneDistance(j, s), tol.rounding_digits);
+  const double de = RoundTo(PlaneDistance(j, t), tol.rounding_digits);
+  if (ds < de && ds >= 0 && ds <= tol.value) {
+    s = j;
+  } else if (ds > de && de >= 0 && de <= tol.value) {
+    t = j;
+  } else {
+    return std::nullopt;
+  }
+  EngineElement out;
+  if (e.Kind() == engine::kKindLine) {
+    out.Define(s.x, s.y, t.x, t.y);
+    return out;
+  }
+  const Vec2 centre{e.X(), e.Y()};
+  const double start_angle = LineAngle(centre, s);
+  const double a = tally_internal::VertexAngle(s, centre, t);
+  const int side = tally_internal::SideOfLine(centre, s, t);
+  const double two_pi = 2 * engine::kPi;
+  const bool ccw = e.SweepAngle() > 0;
+  double sweep;
+  if (side == 1) {
+    sweep = ccw ? a : -(two_pi - a);
+  } else {
+    // A clockwise arc whose ends meet keeps its full clockwise turn instead of collapsing to 0.
+    sweep = ccw ? two_pi - a : (a == 0.0 ? -two_pi : -a);
+  }
+  if (!out.Define(centre.x, centre.y, e.Radius(), start_angle, sweep)) return std::nullopt;
+  return out;
+}
+
+void Replace(engine::EngineDocument& doc, std::int32_t id, const EngineElement& e,
+             JointRepairStats& stats) {
+  const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
+  if (attrs && doc.ReplaceElement(id, e, *attrs)) ++stats.replaced;
+}
+
+void RepairJoint(engine::EngineDocument& doc, const JointRecord& r, const JointTolerance& tol,
+                 JointRepairStats& stats) {
+  std::optional<EngineElement> a = doc.GetElement(r.element_id);
+  std::optional<EngineElement> b = doc.GetElement(r.partner_id);
+  if (!a || !b) return;
+  std::int32_t first_id = r.element_id;
+  std::int32_t second_id = r.partner_id;
+  bool key1 = r.element_start;
+  bool key2 = r.partner_start;
+  // A line goes first.
+  if (a->Kind() != engine::kKindLine && b->Kind() == engine::kKindLine) {
+    std::swap(a, b);
+    std::swap(first_id, second_id);
+    std::swap(key1, key2);
+  }
+  const EngineElement& first = *a;
+  const EngineElement& second = *b;
+  const bool first_line = first.Kind() == engine::kKindLine;
+  const bool second_line = second.Kind() == engine::kKindLine;
+  if (!first_line && first.Kind() != engine::kKindArc) return;
+  if (!second_line && second.Kind() != engine::kKindArc) return;
+  if (IsFullCircle(first) || IsFullCircle(second)) return;
+
+  const std::vector<Vec2> hits = engine::IntersectPoints(first, second);
+  const Vec2 p1 = EndOf(first, key1);
+  const Vec2 p2 = EndOf(second, key2);
+  const Vec2 middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+  Vec2 joint;
+  if (first_line && second_line) {
+    joint = hits.empty() ? middle : hits[0];
+  } else if (!first_line && !second_line && hits.empty() &&
+             std::fabs(first.Radius() - second.Radius()) < 0.1) {
+    joint = middle;  // two arcs of one circle
+  } else {
+    const std::optional<Vec2> nearest = NearestHit(hits, p1);
+    if (!nearest) return;  // the carriers do not meet: left as drawn
+    joint = *nearest;
+  }
+  const std::optional<EngineElement> new_first = MovedToJoint(first, joint, tol);
+  const std::optional<EngineElement> new_second = MovedToJoint(second, joint, tol);
+  if (new_first) Replace(doc, first_id, *new_first, stats);
+  if (new_second) Replace(doc, second_id, *new_second, stats);
+}
+
+}  // namespace
+
+JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
+                                   const std::vector<std::int32_t>& ids,
+                                   const JointTolerance& tolerance, TallyProgress* progress) {
+  JointRepairStats stats;
+  const std::size_t count = ids.size();
+  if (count == 0) return stats;
+
+  // A rounded distance within the tolerance is less than tolerance + one rounding step; the
+  // 0.0001 band of PlaneDistance is covered as well.
+  const double slack = std::pow(10.0, -tolerance.rounding_digits);
+  tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002));
+  std::vector<OpenEnd> open_ends;
+  std::vector<int> open_colours;
+  std::vector<JointRecord> joints;
+
+  PercentReporter phase1(progress);
+  for (std::size_t j = 0; j < count; ++j) {
+    phase1.Report(static_cast<double>(j) / static_cast<double>(count));
+    const std::int32_t id = ids[j];
+    const EngineElement* e = doc.PeekElement(id);
+    if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
+    const int colour = doc.GetAttributes(id)->Colour() & 0xFF;
+    Vec2 ends[2];
+    ElementEndpoints(*e, ends[0], ends[1]);
+    std::int32_t match[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+      double best = kNoDistance;
+      grid.ForEachNear(ends[k], [&](Vec2 p, std::int32_t index) {
+        if (open_colours[static_cast<std::size_t>(index)] != colour) return;
+        const double d = RoundTo(PlaneDistance(ends[k], p), tolerance.rounding_digits);
+        if (d > tolerance.value) return;
+        if (d < best || (d == best && index < match[k])) {
+          best = d;
+          match[k] = index;
+        }
+      });
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (match[k] < 0) {
+        grid.Insert(ends[k], static_cast<std::int32_t>(open_ends.size()));
+        open_ends.push_back(OpenEnd{id, k == 0});
+        open_colours.push_back(colour);
+      } else {
+        const OpenEnd& o = open_ends[static_cast<std::size_t>(match[k])];
+        joints.push_back(JointRecord{id, k == 0, o.element_id, o.is_start});
+      }
+    }
+  }
+  stats.open_ends = static_cast<std::int32_t>(open_ends.size());
+  stats.joints = static_cast<std::int32_t>(joints.size());
+
+  PercentReporter phase2(progress);
+  for (std::size_t k = 0; k < joints.size(); ++k) {
+    phase2.Report(static_cast<double>(k + 1) / static_cast<double>(joints.size()));
+    RepairJoint(doc, joints[k], tolerance, stats);
+  }
+  return stats;
+}
+
+}  // namespace zelvart

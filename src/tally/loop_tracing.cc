@@ -1,0 +1,154 @@
+// Loop tracing into the plate table.
+#include "tally/loop_tracing.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/constants.h"
+#include "host/rounding.h"
+#include "platform/numbers.h"
+#include "tally/plate_bounding_box.h"
+#include "tally/tally_geometry.h"
+
+namespace zelvart {
+namespace {
+
+using engine::EngineElement;
+using engine::Vec2;
+
+PlateRecord CircleRecord(const EngineElement& circle, int colour, std::int32_t id) {
+  PlateRecord r;
+  EngineElement item;
+  item.Define(circle.X(), circle.Y(), circle.Radius(), 0.0, 2 * engine::kPi);
+  r.Elements.push_back(item);
+  r.CentroidX = circle.X();
+  r.CentroidY = circle.Y();
+  r.Area = std::fabs(circle.AreaTerm(0, 1));
+  r.Colour = colour;
+  r.ElementIds.push_back(id);
+  r.MinX = circle.X() - circle.Radius();
+  r.MaxX = circle.X() + circle.Radius();
+  r.MinY = circle.Y() - circle.Radius();
+  r.MaxY = circle.Y() + circle.Radius();
+  return r;
+}
+
+PlateRecord LoopRecord(std::vector<EngineElement> copies, std::vector<std::int32_t> ids,
+                       int colour) {
+  double sum = 0;
+  for (const EngineElement& c : copies) sum += c.AreaTerm(0, 1);
+  PlateRecord r;
+  if (sum > 0) {
+    r.Elements = std::move(copies);
+  } else {
+    r.Elements.reserve(copies.size());
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+      r.Elements.push_back(tally_internal::ReversedElement(*it));
+    }
+  }
+  const tally_internal::LoopMeasure m = tally_internal::LoopAreaAndCentroid(r.Elements);
+  r.CentroidX = m.centroid.x;
+  r.CentroidY = m.centroid.y;
+  r.Area = std::fabs(m.area);
+  r.Colour = colour;
+  r.ElementIds = std::move(ids);
+  const PlateBox box = PlateBoundingBox(r.Elements);
+  r.MinX = box.MinX;
+  r.MaxX = box.MaxX;
+  r.MinY = box.MinY;
+  r.MaxY = box.MaxY;
+  return r;
+}
+
+bool FullTurnInDegrees(const EngineElement& e) {
+  return RoundTo(std::fabs(e.SweepAngle()) * 180.0 / engine::kPi, 1) == 360.0;
+}
+
+}  // namespace
+
+LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
+                                 const std::vector<std::int32_t>& unique_ids,
+                                 const LoopElementIndex& index, double tolerance,
+                                 TallyProgress* progress, std::vector<PlateRecord>& table) {
+  const std::size_t id_limit = static_cast<std::size_t>(doc.ElementCount()) + 1;
+  std::vector<char> used(id_limit, 0);       // never starts a trace
+  std::vector<char> in_record(id_limit, 0);  // went into a record
+  std::unordered_set<std::uint64_t> transitions;
+  auto mark = [&](std::vector<char>& set, std::int32_t id) {
+    if (id > 0 && static_cast<std::size_t>(id) < id_limit) set[static_cast<std::size_t>(id)] = 1;
+  };
+  auto has = [&](const std::vector<char>& set, std::int32_t id) {
+    return id > 0 && static_cast<std::size_t>(id) < id_limit && set[static_cast<std::size_t>(id)];
+  };
+
+  const std::size_t k = unique_ids.size();
+  int last_percent = -1;
+  for (std::size_t m = 0; m < k; ++m) {
+    if (progress) {
+      const int p = static_cast<int>(platform::RoundHalfEven(100.0 * m / k));
+      if (p != last_percent) progress->SetMessage(ProgressMessage(p));
+      last_percent = p;
+    }
+    const std::int32_t start_id = unique_ids[m];
+    const EngineElement* start = doc.PeekElement(start_id);
+    if (!start || (start->Kind() != engine::kKindLine && start->Kind() != engine::kKindArc)) {
+      continue;
+    }
+    const int colour = index.ColourOf(start_id);
+    if (tally_internal::IsFullCircle(*start) && !has(used, start_id)) {
+      table.push_back(CircleRecord(*start, colour, start_id));
+      mark(used, start_id);
+      mark(in_record, start_id);
+      continue;
+    }
+    if (has(used, start_id)) continue;
+
+    Vec2 p0;
+    Vec2 p;
+    tally_internal::ElementEndpoints(*start, p0, p);
+    std::int32_t current = start_id;
+    std::vector<EngineElement> copies;
+    std::vector<std::int32_t> traced;
+    bool closed = false;
+    bool abandoned = false;
+    for (;;) {
+      const std::optional<NextLoopElement> next = index.FindNextLoopElement(current, p);
+      if (!next) break;
+      const std::uint64_t transition =
+          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(current)) << 32) |
+          static_cast<std::uint32_t>(next->id);
+      if (!transitions.insert(transition).second) {
+        abandoned = true;
+        break;
+      }
+      if (next->kind == engine::kKindArc && FullTurnInDegrees(next->element)) break;
+      copies.push_back(next->element);
+      Vec2 s;
+      tally_internal::ElementEndpoints(next->element, s, p);
+      current = next->id;
+      mark(used, current);
+      traced.push_back(current);
+      if (std::fabs(p0.x - p.x) <= tolerance && std::fabs(p0.y - p.y) <= tolerance) {
+        closed = true;
+        break;
+      }
+    }
+    if (abandoned) continue;
+    mark(used, start_id);
+    if (!closed) continue;
+    copies.push_back(*start);
+    traced.push_back(start_id);
+    for (const std::int32_t id : traced) mark(in_record, id);
+    table.push_back(LoopRecord(std::move(copies), std::move(traced), colour));
+  }
+
+  LoopTraceOutcome out;
+  for (const std::int32_t id : unique_ids) {
+    const EngineElement* e = doc.PeekElement(id);
+    if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
+    if (!has(in_record, id)) out.loose_ids.push_back(id);
+  }
+  return out;
+}
+
+}  // namespace zelvart

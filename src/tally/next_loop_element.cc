@@ -1,0 +1,67 @@
+// Next loop element search over an end-point grid.
+#include "tally/next_loop_element.h"
+
+#include <cmath>
+#include <limits>
+
+#include "tally/tally_geometry.h"
+
+namespace zelvart {
+
+LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
+                                   const std::vector<std::int32_t>& candidates, double tolerance)
+    : doc_(doc), tolerance_(tolerance), grid_(tolerance) {
+  candidates_.reserve(candidates.size());
+  for (const std::int32_t id : candidates) {
+    const engine::EngineElement* e = doc.PeekElement(id);
+    Candidate c{id, 0, {}, {}};
+    if (e && (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc)) {
+      c.colour = ColourOf(id);
+      c.element = *e;
+      tally_internal::ElementEndpoints(*e, c.ends[0], c.ends[1]);
+      const auto pos = static_cast<std::int32_t>(candidates_.size());
+      grid_.Insert(c.ends[0], pos * 2);
+      grid_.Insert(c.ends[1], pos * 2 + 1);
+    }
+    candidates_.push_back(std::move(c));
+  }
+}
+
+int LoopElementIndex::ColourOf(std::int32_t id) const {
+  const std::optional<engine::EngineAttributes> a = doc_.GetAttributes(id);
+  return a ? a->Colour() : 0;
+}
+
+bool LoopElementIndex::Joins(engine::Vec2 a, engine::Vec2 b) const {
+  return std::fabs(a.x - b.x) < tolerance_ && std::fabs(a.y - b.y) < tolerance_;
+}
+
+std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_t current_id,
+                                                                     engine::Vec2 p) const {
+  if (!(tolerance_ > 0)) return std::nullopt;
+  const int colour = ColourOf(current_id);
+  std::int32_t best = std::numeric_limits<std::int32_t>::max();
+  grid_.ForEachNear(p, [&](engine::Vec2 end, std::int32_t payload) {
+    const std::int32_t pos = payload / 2;
+    if (pos >= best) return;
+    const Candidate& c = candidates_[static_cast<std::size_t>(pos)];
+    if (c.id == current_id || c.colour != colour || !Joins(end, p)) return;
+    best = pos;
+  });
+  if (best == std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  const Candidate& c = candidates_[static_cast<std::size_t>(best)];
+  NextLoopElement found;
+  found.kind = c.element.Kind();
+  found.id = c.id;
+  if (Joins(c.ends[0], p)) {
+    found.element = c.element;
+  } else if (c.element.Kind() == engine::kKindLine) {
+    found.element.Define(c.ends[1].x, c.ends[1].y, c.ends[0].x, c.ends[0].y);
+  } else {
+    found.element.Define(c.element.X(), c.element.Y(), c.element.Radius(),
+                         c.element.StartAngle() + c.element.SweepAngle(), -c.element.SweepAngle());
+  }
+  return found;
+}
+
+}  // namespace zelvart

@@ -1,0 +1,54 @@
+// The continuation of a loop at an end point: an index of the candidate lines and arcs by their
+// end points.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/document.h"
+#include "engine/element.h"
+#include "tally/point_grid.h"
+
+namespace zelvart {
+
+struct NextLoopElement {
+  int kind = 0;                   // 2 line, 3 arc
+  engine::EngineElement element;  // the found geometry, oriented to start at the joining end
+  std::int32_t id = 0;
+};
+
+// The candidates (in list order) with their geometry as it is when the index is built; the
+// drawing is not read again.
+class LoopElementIndex {
+ public:
+  // `tolerance`: an end joins a point when both coordinate differences are strictly below it,
+  // so a tolerance of 0 or less joins nothing.
+  LoopElementIndex(const engine::EngineDocument& doc, const std::vector<std::int32_t>& candidates,
+                   double tolerance);
+
+  // FindNextLoopElement: the first candidate in list order, other than `current_id`, that is a
+  // line or arc of the current element's colour with an end joining `p`. Its first end is tested
+  // first: a match there gives the stored geometry, otherwise the reversed one (an arc reversed
+  // as start + sweep with the negated sweep). nullopt when nothing continues the loop.
+  std::optional<NextLoopElement> FindNextLoopElement(std::int32_t current_id, engine::Vec2 p) const;
+
+  // Colour of a candidate (or of any live element of the drawing); 0 for a dead id.
+  int ColourOf(std::int32_t id) const;
+
+ private:
+  struct Candidate {
+    std::int32_t id;
+    int colour;
+    engine::EngineElement element;
+    engine::Vec2 ends[2];
+  };
+  bool Joins(engine::Vec2 a, engine::Vec2 b) const;
+
+  const engine::EngineDocument& doc_;
+  double tolerance_;
+  std::vector<Candidate> candidates_;
+  tally_internal::PointGrid grid_;  // payload: position * 2 + end
+};
+
+}  // namespace zelvart

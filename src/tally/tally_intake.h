@@ -1,0 +1,56 @@
+// The first stages of a tally run: kind filter, figure-category sort and the element pass with
+// its duplicate-element check.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/document.h"
+#include "engine/element.h"
+#include "tally/tally_progress.h"
+#include "tally/tally_settings.h"
+
+namespace zelvart {
+
+// Kinds met by the kind filter and the unprocessable-kind report.
+struct IntakeKinds {
+  bool free_curve = false;  // dropped
+  bool ellipse = false;     // dropped
+  bool dimension = false;   // a dimension of a sub-kind other than 2 (not processed)
+};
+
+// Drops ellipses and free curves from `ids` (keeping the order) and notes which kinds were met.
+IntakeKinds FilterKinds(const engine::EngineDocument& doc, std::vector<std::int32_t>& ids);
+
+// Category key of the sort: 0 outline colour, 1 bolt hole, cut-out, bevel, hole, plating or
+// shot colour, 2 any other (the marking colour included). Inactive categories (0) match nothing.
+int CategoryKey(int colour, const TallySettings& settings);
+
+// The live ids of `ids` ordered by category key, the selection's order kept among equal keys.
+std::vector<std::int32_t> SortByCategory(const engine::EngineDocument& doc,
+                                         const std::vector<std::int32_t>& ids,
+                                         const TallySettings& settings);
+
+// Duplicate key of a line ("L,x1,y1,x2,y2", coordinates rounded to 1 decimal) or an arc
+// ("C,cx,cy,r,start,sweep": centre and radius to 1 decimal, start and sweep in degrees to 3;
+// a clockwise arc is keyed as the counter-clockwise arc it covers, a full circle as 0 and 360).
+// `reverse` receives a line's key with its ends swapped ("" for arcs).
+std::string DuplicateKey(const engine::EngineElement& e, std::string& reverse);
+
+// What the element pass collects, in the order of the sorted selection.
+struct ElementPassResult {
+  std::vector<std::int32_t> unique_ids;  // lines and arcs, first of each duplicate key
+  std::vector<std::int32_t> text_ids;    // live texts
+  // Inner-element candidates so far: texts and dimensions of sub-kind 2.
+  std::vector<std::int32_t> work_list_b;
+};
+
+// Walks the sorted selection (dead ids skipped) and keeps the first line or arc of each
+// duplicate key; a line drawn twice in either direction counts once. Progress: element id /
+// the drawing's element count.
+ElementPassResult RunElementPass(const engine::EngineDocument& doc,
+                                 const std::vector<std::int32_t>& sorted_ids,
+                                 TallyProgress* progress);
+
+}  // namespace zelvart

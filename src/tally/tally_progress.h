@@ -1,0 +1,29 @@
+// What a tally run tells its progress window, as an interface the panel's window implements.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvart {
+
+// The progress window of a long run: a caption (the stage), a bar of squares and a message
+// line. The run sets the exact texts; each call ends with pending window events processed, so
+// the window repaints and the user's close reaches the running command.
+class TallyProgress {
+ public:
+  virtual ~TallyProgress() = default;
+  // Shows the window (modeless) with its bar visible.
+  virtual void Open(std::string_view caption, std::string_view bar, std::string_view message) = 0;
+  virtual void SetStage(std::string_view caption, std::string_view bar) = 0;
+  virtual void SetBar(std::string_view bar) = 0;
+  virtual void SetMessage(std::string_view message) = 0;
+  // Unloads the window.
+  virtual void Close() = 0;
+};
+
+// The message line without and with a percentage:
+// "処理中です! しばらくお待ちください !" and that text, " (", p, "%)".
+inline constexpr std::string_view kProgressMessage = "処理中です! しばらくお待ちください !";
+std::string ProgressMessage(int percent);
+
+}  // namespace zelvart

@@ -1,0 +1,67 @@
+// The tally run: from the elements of a picked window to the plate table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/document.h"
+#include "tally/joint_repair.h"
+#include "tally/plate_table.h"
+#include "tally/tally_progress.h"
+#include "tally/tally_settings.h"
+#include "ui/app.h"
+
+namespace zelvart {
+
+// The panel request slots a run writes; the caller copies them into its request record.
+struct TallyRequests {
+  std::string RequestCode;
+  std::string DuplicateNameGroups;
+  std::string CountTextIds;
+};
+
+enum class TallyOutcome {
+  kNoDrawing,  // no drawing open: nothing changed
+  kBusy,       // a run is already in progress: nothing changed
+  kNoOutline,  // no element in the outline colour: reported, table and groups kept
+  kFailed,     // an error ended the run: reported; the drawing keeps the repairs made
+  kCompleted,
+};
+
+// Working data of one run, handed from stage to stage (kept for inspection after the run).
+struct TallyRunState {
+  JointTolerance tolerance;
+  std::vector<std::int32_t> sorted_ids;  // live selection in category order
+  std::vector<std::int32_t> unique_ids;  // its lines and arcs without duplicates
+  std::vector<std::int32_t> text_ids;    // its texts, in the same order
+  // Inner-element candidates: texts, dimensions of sub-kind 2, lines and arcs of no loop.
+  std::vector<std::int32_t> work_list_b;
+  JointRepairStats repair;
+};
+
+// Progress-window texts of the stages (caption, bar).
+inline constexpr const char* kStageDuplicates = " 図形重複要素のﾁｪｯｸ";
+inline constexpr const char* kBarDuplicates = "□□□□□□□□";
+inline constexpr const char* kStageJoints = " 要素端部の接合誤差ﾁｪｯｸ";
+inline constexpr const char* kBarJoints = "■□□□□□□□□";
+inline constexpr const char* kStageTally1 = " ｶﾞｾｯﾄの集計(1/7)";
+inline constexpr const char* kBarTally1 = "■■□□□□□□□";
+inline constexpr const char* kStageTally2 = " ｶﾞｾｯﾄの集計(2/7)";
+inline constexpr const char* kBarTally2 = "■■■□□□□□□";
+inline constexpr const char* kBarDone = "■■■■■■■■";
+
+// RunTally: the selected element ids of `doc` (null when no drawing is open) become the plate
+// table. `settings` is the snapshot the whole run works with. Steps, in order: kind filter
+// (ellipses and free curves dropped), outline check ("外形線の要素が存在しません!!"), reports
+// of unprocessable kinds (free curves, ellipses, dimensions other than sub-kind 2: one "警告"
+// each), category sort, element pass with the duplicate check, count texts (layout 11), joint
+// repair (one undo step), end-point index, loop tracing. `ids` is rewritten with the live ids
+// in category order. Message boxes go through `app`; `progress` may be null. A run started
+// while another is in progress does nothing. An error inside the run closes the progress
+// window and is reported ("ｴﾗｰ報告"). `state`, when given, receives the run's working data.
+TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& ids,
+                      const TallySettings& settings, ui::App& app, TallyProgress* progress,
+                      TallyResult& result, TallyRequests& requests, TallyRunState* state = nullptr);
+
+}  // namespace zelvart
