@@ -225,8 +225,8 @@ void Control::UserKey(int key_ascii) {
   UserAction([this, key_ascii] {
     int key = key_ascii;
     if (key_press_) {
-      Handler h = [this, &key] { key_press_(key); };
-      Raise(h);
+      const KeyHandler handler = key_press_;  // may replace itself while it runs
+      Raise([&handler, &key] { handler(key); });
     }
     if (key != 0 && AcceptsUserInput()) KeyAction(key);
   });

@@ -3,7 +3,23 @@
 //
 // A form class derives from Form, declares its controls as members initialised with Add<T>()
 // (declaration order is the collection order), wires handlers in its constructor and overrides
-// the OnLoad/OnActivate/OnQueryUnload/OnUnload hooks. Instances are made by App::Get<F>().
+// the OnLoad/OnActivate/OnQueryUnload/OnUnload hooks. Instances are made by App::Get<F>():
+//
+//   class EtcSet_Form : public ui::Form {
+//    public:
+//     explicit EtcSet_Form(ui::App& app) : Form(app, "EtcSet_Form") {
+//       SetCaption(" その他設定");          // design values: no events, no binding calls
+//       Check3.Move(240, 240, 3000, 300);
+//       Command1.SetCaption("OK");
+//       Command1.OnClick([this] { Unload(); });  // safe inside the form's own event
+//     }
+//     ui::CheckBox& Check3 = Add<ui::CheckBox>("Check3");
+//     ui::Button& Command1 = Add<ui::Button>("Command1");
+//    protected:
+//     void OnLoad() override { Check3.SetValue(1); }  // raises Check3's Click
+//     void OnQueryUnload(ui::CloseReason, bool& cancel) override { cancel = false; }
+//   };
+//   app.Get<EtcSet_Form>().Show();  // loads it first when needed, then activates it
 #pragma once
 
 #include <memory>
