@@ -336,10 +336,21 @@ class NativeReader {
   std::int64_t line_ = 0;
   int current_layer_ = 1;
   int current_group_ = 1;
+  std::int64_t pad_limit_ = 0;
+  bool renumbered_ = false;
 };
 
 bool NativeReader::PadTo(std::int32_t id) {
-  // Ids the file leaves out were deleted in the saved drawing: they stay dead here too.
+  // Ids the file leaves out were deleted in the saved drawing: they stay dead here too. A gap
+  // far beyond what the file could have produced is damage: the ids are then renumbered rather
+  // than filled with millions of dead slots.
+  if (id - 1 > pad_limit_) {
+    if (!renumbered_) {
+      renumbered_ = true;
+      Warn(line_, "element id " + std::to_string(id) + " is out of range; ids renumbered");
+    }
+    return true;
+  }
   EngineElement dummy;
   dummy.Define(0.0, 0.0);
   while (doc_.ElementCount() < id - 1) {
@@ -378,6 +389,9 @@ bool NativeReader::Run() {
     report_.error = "the drawing file is damaged: it is not UTF-8 text";
     return false;
   }
+  // Saved drawings hold far fewer dead ids than this; anything beyond is damage.
+  pad_limit_ =
+      8 * static_cast<std::int64_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 100000;
   bool ended = false;
   std::size_t pos = eol == std::string_view::npos ? bytes_.size() : eol + 1;
   line_ = 1;
