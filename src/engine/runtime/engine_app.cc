@@ -833,7 +833,7 @@ InputStatus EngineApp::SendButton(int n, bool strict) {
 
 InputStatus EngineApp::SendField(int k, std::string_view text) {
   if (frames_.empty()) return InputStatus::kIgnored;
-  const PromptPart* field = ui_.prompt.FindField(k);
+  const PromptPart* field = k >= 0 && k <= 32767 ? ui_.prompt.FindField(k) : nullptr;
   if (field == nullptr) return Refuse("the prompt shows no field " + std::to_string(k));
   if (field->max_length > 0 && CodePointCount(text) > field->max_length) {
     return Refuse("the value is longer than the field allows");
