@@ -1,0 +1,125 @@
+// Plane geometry on plain coordinates: distance, angles, direction codes, feet and sides.
+#include "host/plane_geometry.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/intersect.h"
+
+namespace zelvart {
+namespace {
+
+constexpr double kPi = engine::kPi;
+// Coordinate differences below this count as zero in Distance, LineAngle and DirectionCode.
+constexpr double kAxisBand = 0.0001;
+// Length of the probe that PerpendicularFoot casts from the point.
+constexpr double kProbeLength = 1000.0;
+// SideOfLine: a difference of the two mirror distances below this means "on the line".
+constexpr double kSideBand = 0.01;
+// VertexAngleWithSide: a midpoint closer than this to the vertex means opposite rays.
+constexpr double kMidpointBand = 0.001;
+
+}  // namespace
+
+double Distance(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  if (std::fabs(dx) < kAxisBand && std::fabs(dy) < kAxisBand) return 0.0;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+int DirectionCode(double x1, double y1, double x2, double y2) {
+  if (std::fabs(y1 - y2) < kAxisBand) return x1 <= x2 ? 1 : 5;
+  if (std::fabs(x1 - x2) < kAxisBand) return y2 >= y1 ? 3 : 7;
+  if (x2 > x1) return y2 > y1 ? 2 : 8;
+  return y2 > y1 ? 4 : 6;
+}
+
+double LineAngle(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  if (std::fabs(dx) < kAxisBand && std::fabs(dy) < kAxisBand) return 0.0;
+  const int code = DirectionCode(x1, y1, x2, y2);
+  switch (code) {
+    case 1:
+      return 0.0;
+    case 3:
+      return kPi / 2;
+    case 5:
+      return kPi;
+    case 7:
+      return 1.5 * kPi;
+    default:
+      break;
+  }
+  // Off the axes both |dx| and |dy| are at least 0.0001, so the quotient is defined.
+  const double t = std::atan(std::fabs(dy) / std::fabs(dx));
+  switch (code) {
+    case 2:
+      return t;
+    case 4:
+      return kPi - t;
+    case 6:
+      return kPi + t;
+    default:  // 8
+      return 2 * kPi - t;
+  }
+}
+
+int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, double py, double& fx,
+                      double& fy, double& distance) {
+  const double theta = LineAngle(x1, y1, x2, y2);
+  engine::EngineElement line;
+  line.Define(x1, y1, x2, y2);
+  engine::EngineElement probe;
+  probe.Define(px, py, px + kProbeLength * std::cos(theta + kPi / 2),
+               py + kProbeLength * std::sin(theta + kPi / 2));
+  const std::vector<engine::Vec2> points = engine::IntersectPoints(line, probe);
+  if (points.empty()) return 0;
+  fx = points.front().x;
+  fy = points.front().y;
+  distance = Distance(fx, fy, px, py);
+  return 1;
+}
+
+int SideOfLine(double x1, double y1, double x2, double y2, double px, double py) {
+  double fx = 0.0;
+  double fy = 0.0;
+  double d = 0.0;
+  if (PerpendicularFoot(x1, y1, x2, y2, px, py, fx, fy, d) == 0) {
+    fx = 0.0;
+    fy = 0.0;
+    d = 0.0;
+  }
+  // A and B lie at the point's distance from the foot, on the left and on the right of P1->P2;
+  // the point coincides with one of them.
+  const double theta = LineAngle(x1, y1, x2, y2);
+  const double ax = fx + d * std::cos(theta + kPi / 2);
+  const double ay = fy + d * std::sin(theta + kPi / 2);
+  const double bx = fx + d * std::cos(theta - kPi / 2);
+  const double by = fy + d * std::sin(theta - kPi / 2);
+  const double da = Distance(ax, ay, px, py);
+  const double db = Distance(bx, by, px, py);
+  if (std::fabs(da - db) < kSideBand) return 0;
+  return da >= db ? 2 : 1;
+}
+
+int VertexAngleWithSide(double ax, double ay, double vx, double vy, double bx, double by,
+                        double& angle) {
+  const double theta_b = LineAngle(vx, vy, bx, by);
+  const double theta_a = LineAngle(vx, vy, ax, ay);
+  const double ubx = vx + std::cos(theta_b);
+  const double uby = vy + std::sin(theta_b);
+  const double uax = vx + std::cos(theta_a);
+  const double uay = vy + std::sin(theta_a);
+  const double mx = (uax + ubx) / 2;
+  const double my = (uay + uby) / 2;
+  const double half = Distance(ubx, uby, uax, uay) / 2;
+  const double m = Distance(vx, vy, mx, my);
+  angle = std::fabs(m) >= kMidpointBand ? 2 * std::atan(half / m) : kPi;
+  return SideOfLine(ax, ay, vx, vy, bx, by) == 1 ? 1 : 2;
+}
+
+}  // namespace zelvart

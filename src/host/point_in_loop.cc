@@ -1,0 +1,203 @@
+// The point-in-loop test: four axis probes, the nearest crossing in each direction and the side
+// of the point against each crossed element.
+#include "host/point_in_loop.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/intersect.h"
+#include "host/element_geometry.h"
+#include "host/plane_geometry.h"
+
+namespace zelvart {
+namespace {
+
+using engine::EngineElement;
+using engine::kKindArc;
+using engine::kKindLine;
+using engine::Vec2;
+
+constexpr double kPi = engine::kPi;
+// Orientations closer to 0 than this decide nothing.
+constexpr double kMinOrientation = 0.001;
+// Half length of the two probes; they only fix the axis lines through the point.
+constexpr double kProbeHalf = 1000.0;
+// Seed of the nearest distance of a direction.
+constexpr double kNoCrossing = 9999999.0;
+// Crossings whose distances differ by less than this are a tie.
+constexpr double kTieBand = 0.01;
+// Radius of the circle that finds the arc point used for a tie on an arc.
+constexpr double kTieCircleRadius = 0.5;
+// A crossing closer than this to an arc's end point is at its end.
+constexpr double kArcEndBand = 0.01;
+// Chord points off the arc that are closer than this to an end point move onto it.
+constexpr double kChordSnap = 1.0;
+// Largest angle the side chord of an arc may span. Beyond it (radius below 2 / pi) a chord of one
+// unit of arc would turn so far from the arc's direction that it points back.
+constexpr double kMaxChordAngle = kPi / 2;
+
+enum Dir { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
+
+struct Nearest {
+  double distance = kNoCrossing;
+  Vec2 crossing;
+  std::int32_t index = -1;
+};
+
+// Direction of travel along an arc at its point q: the counter-clockwise tangent, reversed for a
+// negative sweep (not normalised).
+Vec2 ArcHeading(const EngineElement& arc, Vec2 q) {
+  const Vec2 radial = q - Vec2{arc.X(), arc.Y()};
+  const Vec2 ccw{-radial.y, radial.x};
+  return arc.SweepAngle() >= 0 ? ccw : -ccw;
+}
+
+// Side of P against the arc's direction at the crossing X, for the tie rule: from the chord
+// between X and the arc's point 0.5 away (the first point of the 0.5 circle that lies on the
+// arc), taken in the arc's own direction; from the tangent when no circle point lies on the arc
+// (an arc of radius 0.25 or less, or one reaching less than 0.5 past X on either side).
+int ArcTieSide(const EngineElement& arc, Vec2 x_point, Vec2 p) {
+  EngineElement circle;
+  circle.Define(x_point.x, x_point.y, kTieCircleRadius, 0.0, 2 * kPi);
+  const std::vector<Vec2> points = engine::IntersectPoints(arc, circle);
+  const Vec2 heading = ArcHeading(arc, x_point);
+  for (std::size_t j = 0; j < points.size() && j < 2; ++j) {
+    const Vec2 a = points[j];
+    if (!arc.PassesThrough(a)) continue;
+    if (engine::Dot(a - x_point, heading) > 0) {
+      return SideOfLine(x_point.x, x_point.y, a.x, a.y, p.x, p.y);
+    }
+    return SideOfLine(a.x, a.y, x_point.x, x_point.y, p.x, p.y);
+  }
+  const double len = engine::Norm(heading);
+  if (!(len > 0)) return 0;
+  const Vec2 ahead = x_point + heading / len;
+  return SideOfLine(x_point.x, x_point.y, ahead.x, ahead.y, p.x, p.y);
+}
+
+// Side of P against the crossed element at its crossing X (the side rule).
+int CrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
+  if (e.Kind() == kKindLine) {
+    return SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), p.x, p.y);
+  }
+  if (e.Kind() != kKindArc) return 0;
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  ElementEndpoints(e, x1, y1, x2, y2);
+  const double cx = e.X();
+  const double cy = e.Y();
+  const double r = e.Radius();
+  const double s = e.SweepAngle() >= 0 ? 1.0 : -1.0;
+  const double step = s * std::min(1.0 / r, kMaxChordAngle);  // about one unit of arc
+  const double a = LineAngle(cx, cy, x_point.x, x_point.y);
+  Vec2 q0;
+  Vec2 q1;
+  if (Distance(x_point.x, x_point.y, x2, y2) >= kArcEndBand) {
+    q0 = x_point;
+    q1 = {cx + r * std::cos(a + step), cy + r * std::sin(a + step)};
+    if (!e.PassesThrough(q1)) {
+      if (Distance(q1.x, q1.y, x1, y1) < kChordSnap) {
+        q1 = {x1, y1};
+      } else if (Distance(q1.x, q1.y, x2, y2) < kChordSnap) {
+        q1 = {x2, y2};
+      }
+    }
+  } else {
+    q0 = {cx + r * std::cos(a - step), cy + r * std::sin(a - step)};
+    q1 = x_point;
+  }
+  return SideOfLine(q0.x, q0.y, q1.x, q1.y, p.x, p.y);
+}
+
+// Box of the element's carrier where it can meet the axis lines through P, widened by far more
+// than the on-element tolerance: outside it no probe crossing and no boundary contact can lie
+// on the element.
+struct Reach {
+  double min_x;
+  double min_y;
+  double max_x;
+  double max_y;
+};
+
+Reach ReachOf(const EngineElement& e, Vec2 p) {
+  Reach b{};
+  if (e.Kind() == kKindLine) {
+    b = {std::min(e.StartX(), e.EndX()), std::min(e.StartY(), e.EndY()),
+         std::max(e.StartX(), e.EndX()), std::max(e.StartY(), e.EndY())};
+  } else {
+    const double r = e.Radius();
+    b = {e.X() - r, e.Y() - r, e.X() + r, e.Y() + r};
+  }
+  const double magnitude = std::max({std::fabs(b.min_x), std::fabs(b.min_y), std::fabs(b.max_x),
+                                     std::fabs(b.max_y), std::fabs(p.x), std::fabs(p.y)});
+  const double margin = 1e-4 + 1e-8 * magnitude;
+  return {b.min_x - margin, b.min_y - margin, b.max_x + margin, b.max_y + margin};
+}
+
+}  // namespace
+
+int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,
+                double x, double y, int on_boundary) {
+  if (std::fabs(orientation) < kMinOrientation) return 0;
+  const Vec2 p{x, y};
+  EngineElement horizontal;
+  horizontal.Define(x - kProbeHalf, y, x + kProbeHalf, y);
+  EngineElement vertical;
+  vertical.Define(x, y - kProbeHalf, x, y + kProbeHalf);
+  std::array<Nearest, 4> nearest{};
+  // The inner side of an element: left for a counter-clockwise loop, right for a clockwise one.
+  const int inner = orientation > 0 ? 1 : 2;
+
+  auto offer = [&](Dir dir, Vec2 crossing, const EngineElement& e, std::int32_t i) {
+    Nearest& n = nearest[dir];
+    const double d = Distance(x, y, crossing.x, crossing.y);
+    if (std::fabs(d - n.distance) >= kTieBand) {
+      if (d >= n.distance) return;
+    } else {
+      const int tie_side = e.Kind() == kKindLine
+                               ? SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), x, y)
+                               : ArcTieSide(e, crossing, p);
+      if (tie_side != inner) return;
+    }
+    n.distance = d;
+    n.crossing = crossing;
+    n.index = i;
+  };
+
+  for (std::int32_t i = 0; i < count; ++i) {
+    const EngineElement& e = elements.Item(i);
+    if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
+    const Reach reach = ReachOf(e, p);
+    const bool meets_horizontal = y >= reach.min_y && y <= reach.max_y;
+    const bool meets_vertical = x >= reach.min_x && x <= reach.max_x;
+    if (meets_horizontal && meets_vertical && e.PassesThrough(p)) return on_boundary;
+    if (meets_horizontal) {
+      for (Vec2 c : engine::IntersectPoints(horizontal, e)) {
+        if (e.PassesThrough(c)) offer(c.x > x ? kRight : kLeft, c, e, i);
+      }
+    }
+    if (meets_vertical) {
+      for (Vec2 c : engine::IntersectPoints(vertical, e)) {
+        if (e.PassesThrough(c)) offer(c.y > y ? kUp : kDown, c, e, i);
+      }
+    }
+  }
+
+  for (const Nearest& n : nearest) {
+    if (n.index < 0) return 0;
+  }
+  const int outer = orientation > 0 ? 2 : 1;
+  bool any_outer = false;
+  for (const Nearest& n : nearest) {
+    if (CrossedSide(elements.Item(n.index), n.crossing, p) == outer) any_outer = true;
+  }
+  return any_outer ? 0 : 1;
+}
+
+}  // namespace zelvart
