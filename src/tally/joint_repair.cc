@@ -96,17 +96,7 @@ std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 j,
   }
   const Vec2 centre{e.X(), e.Y()};
   const double start_angle = LineAngle(centre, s);
-  const double a = tally_internal::VertexAngle(s, centre, t);
-  const int side = tally_internal::SideOfLine(centre, s, t);
-  const double two_pi = 2 * engine::kPi;
-  const bool ccw = e.SweepAngle() > 0;
-  double sweep;
-  if (side == 1) {
-    sweep = ccw ? a : -(two_pi - a);
-  } else {
-    // A clockwise arc whose ends meet keeps its full clockwise turn instead of collapsing to 0.
-    sweep = ccw ? two_pi - a : (a == 0.0 ? -two_pi : -a);
-  }
+  const double sweep = RepairedArcSweep(centre, s, t, e.SweepAngle());
   if (!out.Define(centre.x, centre.y, e.Radius(), start_angle, sweep)) return std::nullopt;
   return out;
 }
@@ -162,6 +152,17 @@ void RepairJoint(engine::EngineDocument& doc, const JointRecord& r, const JointT
 }
 
 }  // namespace
+
+double RepairedArcSweep(Vec2 centre, Vec2 new_start, Vec2 new_end, double old_sweep) {
+  const double a = tally_internal::VertexAngle(new_start, centre, new_end);
+  const int side = tally_internal::SideOfLine(centre, new_start, new_end);
+  const double two_pi = 2 * engine::kPi;
+  const bool ccw = old_sweep > 0;
+  if (side == 1) return ccw ? a : -(two_pi - a);
+  // A clockwise arc whose ends meet keeps its full clockwise turn instead of collapsing to 0.
+  if (!ccw && a == 0.0) return -two_pi;
+  return ccw ? two_pi - a : -a;
+}
 
 JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& ids,

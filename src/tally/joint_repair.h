@@ -33,6 +33,13 @@ struct JointRepairStats {
 // carriers do not meet, is left unchanged. Replacements keep id and attributes.
 //
 // `progress` may be null; its message line shows the percentage done.
+// The sweep of an arc whose ends were moved to `new_start` and `new_end` (its centre and radius
+// kept), in the old sweep's sense of rotation: the angle between the ends, or its complement to a
+// full turn, by the side of the end against the ray from the centre through the start. Ends that
+// meet give a full turn (2 pi, or -2 pi for a clockwise arc).
+double RepairedArcSweep(engine::Vec2 centre, engine::Vec2 new_start, engine::Vec2 new_end,
+                        double old_sweep);
+
 JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& ids,
                                    const JointTolerance& tolerance, TallyProgress* progress);
