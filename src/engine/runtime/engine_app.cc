@@ -227,8 +227,12 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
     }
   }
   ForgetDocument(doc);
+  // The questions and notifications above may have changed the list: look the drawing up again.
+  it = std::find_if(docs_.begin(), docs_.end(), [&](const Doc& d) { return d.doc.get() == doc; });
+  if (it == docs_.end()) return ExecStatus::kOk;
   doc->SetDisplay(nullptr);
-  closed_docs_.push_back(std::move(it->doc));
+  // Kept (with its view) until no handler runs: an input being handled may still point at it.
+  closed_docs_.push_back(std::move(*it));
   docs_.erase(it);
   active_ = nullptr;
   const Doc* best = nullptr;
@@ -381,10 +385,13 @@ void EngineApp::FinishFrame(const std::shared_ptr<Frame>& frame, const std::stri
 }
 
 void EngineApp::EndFrames(std::size_t from, const std::string& error) {
-  while (frames_.size() > from) {
-    std::shared_ptr<Frame> f = frames_.back();
-    frames_.pop_back();
-    f->ended = true;
+  if (from >= frames_.size()) return;
+  std::vector<std::shared_ptr<Frame>> ending(frames_.begin() + static_cast<std::ptrdiff_t>(from),
+                                             frames_.end());
+  frames_.resize(from);
+  for (auto& f : ending) f->ended = true;
+  for (auto it = ending.rbegin(); it != ending.rend(); ++it) {
+    const std::shared_ptr<Frame>& f = *it;
     if (const auto& end = f->command->end_handler()) {
       std::string end_error;
       if (!Guard(end, &end_error)) {
@@ -392,10 +399,11 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
                " の終了処理でエラーが発生しました: " + end_error);
       }
     }
-    SetInteraction(f->has_saved ? f->saved : Interaction{});
-    if (!error.empty() && frames_.size() == from) {
-      Report("コマンド " + f->command->Name() + " でエラーが発生しました: " + error);
-    }
+    // The caller's prompt and input come back (a command started by End keeps its own).
+    if (frames_.size() == from) SetInteraction(f->has_saved ? f->saved : Interaction{});
+  }
+  if (!error.empty()) {
+    Report("コマンド " + ending.front()->command->Name() + " でエラーが発生しました: " + error);
   }
 }
 

@@ -306,7 +306,7 @@ class EngineApp {
   DrawingFiles files_;
   EngineCommandTable table_;
   std::vector<Doc> docs_;
-  std::vector<std::unique_ptr<EngineDocument>> closed_docs_;  // freed when no callback runs
+  std::vector<Doc> closed_docs_;  // freed when no callback runs
   std::uint64_t activation_clock_ = 0;
   EngineDocument* active_ = nullptr;
   std::unique_ptr<EngineViewControl> empty_view_;

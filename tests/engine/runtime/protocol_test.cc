@@ -175,6 +175,16 @@ TEST_F(ProtocolTest, NestedCommandNeverEndsItsCaller) {
                  "ASK start/-", "ASK 0/point", "ASK End", "CALLER 1/point", "CALLER End"}));
 }
 
+TEST_F(ProtocolTest, ACommandStartedByAnEndHandlerKeepsRunning) {
+  AddTwoCorner("NEXT");
+  EngineCommand& first = probe_.Add("FIRST", {{kStateStart, Return(kStateFinish)}});
+  first.OnEnd([this] { app_.ExecCommand("NEXT"); });
+  drv_.Exec("FIRST");
+  EXPECT_EQ(drv_.Running(), "NEXT");
+  EXPECT_EQ(drv_.PromptText(), "隅点１を指示");
+  EXPECT_TRUE(drv_.Armed());
+}
+
 TEST_F(ProtocolTest, HandlerFailuresFinishTheCommandAndAreReported) {
   struct Case {
     const char* what;
