@@ -43,25 +43,6 @@ void Widen(double x, double y, double& min_x, double& min_y, double& max_x, doub
   if (max_y < y) max_y = y;
 }
 
-// Widens the box by a line (its end points) or an arc (its end points and the quadrant points
-// that lie on it); other kinds add nothing.
-void WidenByElement(const EngineElement& e, double& min_x, double& min_y, double& max_x,
-                    double& max_y) {
-  double x1 = 0.0;
-  double y1 = 0.0;
-  double x2 = 0.0;
-  double y2 = 0.0;
-  if (ElementEndpoints(e, x1, y1, x2, y2) == 0) return;
-  Widen(x1, y1, min_x, min_y, max_x, max_y);
-  Widen(x2, y2, min_x, min_y, max_x, max_y);
-  if (e.Kind() != kKindArc) return;
-  for (int k = 0; k < 4; ++k) {
-    const double qx = e.X() + e.Radius() * std::cos(k * kPi / 2);
-    const double qy = e.Y() + e.Radius() * std::sin(k * kPi / 2);
-    if (e.PassesThrough(engine::Vec2{qx, qy})) Widen(qx, qy, min_x, min_y, max_x, max_y);
-  }
-}
-
 // The perpendicular bisector of P->Q as a line element.
 EngineElement Bisector(double px, double py, double qx, double qy) {
   const double mx = (px + qx) / 2;
@@ -131,7 +112,7 @@ void RotateLoopCopy(const EngineElementList& elements, int count, double cx, dou
   for (int i = 0; i < count; ++i) {
     const int kind = elements.Item(i).Kind();
     if (kind != kKindLine && kind != kKindArc) continue;
-    WidenByElement(result.Item(i), min_x, min_y, max_x, max_y);
+    ElementExtents(result.Item(i), min_x, min_y, max_x, max_y);
   }
   for (int i = 0; i < count; ++i) {
     const int kind = elements.Item(i).Kind();
@@ -180,9 +161,26 @@ bool ArcFromThreePoints(double x1, double y1, double x2, double y2, double x3, d
 
 void SwapDoubles(double& a, double& b) { std::swap(a, b); }
 
+void ElementExtents(const EngineElement& e, double& min_x, double& min_y, double& max_x,
+                    double& max_y) {
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  if (ElementEndpoints(e, x1, y1, x2, y2) == 0) return;
+  Widen(x1, y1, min_x, min_y, max_x, max_y);
+  Widen(x2, y2, min_x, min_y, max_x, max_y);
+  if (e.Kind() != kKindArc) return;
+  for (int k = 0; k < 4; ++k) {
+    const double qx = e.X() + e.Radius() * std::cos(k * kPi / 2);
+    const double qy = e.Y() + e.Radius() * std::sin(k * kPi / 2);
+    if (e.PassesThrough(engine::Vec2{qx, qy})) Widen(qx, qy, min_x, min_y, max_x, max_y);
+  }
+}
+
 void LoopExtents(double& min_x, double& min_y, double& max_x, double& max_y,
                  const EngineElementList& elements, int count) {
-  for (int i = 0; i < count; ++i) WidenByElement(elements.Item(i), min_x, min_y, max_x, max_y);
+  for (int i = 0; i < count; ++i) ElementExtents(elements.Item(i), min_x, min_y, max_x, max_y);
 }
 
 int ElementEndpoints(const EngineElement& element, double& x1, double& y1, double& x2, double& y2) {

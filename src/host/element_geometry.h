@@ -38,6 +38,11 @@ bool ArcFromThreePoints(double x1, double y1, double x2, double y2, double x3, d
 // Exchanges a and b.
 void SwapDoubles(double& a, double& b);
 
+// Widens the box (min_x, min_y)-(max_x, max_y) by one line or arc as LoopExtents does; other
+// kinds add nothing.
+void ElementExtents(const engine::EngineElement& element, double& min_x, double& min_y,
+                    double& max_x, double& max_y);
+
 // Widens the box (min_x, min_y)-(max_x, max_y) by the first `count` items of `elements`: a line
 // by its end points, an arc by its end points and those of its four quadrant points that lie on
 // it. Other kinds add nothing. The box never narrows; callers seed it (minima 9999999, maxima

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/constants.h"
@@ -115,29 +116,46 @@ int CrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
   return SideOfLine(q0.x, q0.y, q1.x, q1.y, p.x, p.y);
 }
 
-// Box of the element's carrier where it can meet the axis lines through P, widened by far more
-// than the on-element tolerance: outside it no probe crossing and no boundary contact can lie
-// on the element.
+// Box of the element where it can meet the axis lines through P, widened by far more than the
+// on-element tolerance: outside it no probe crossing and no boundary contact can lie on the
+// element.
 struct Reach {
   double min_x;
   double min_y;
   double max_x;
   double max_y;
+
+  bool Holds(Vec2 q) const { return q.x >= min_x && q.x <= max_x && q.y >= min_y && q.y <= max_y; }
+  bool SpansX(double x) const { return x >= min_x && x <= max_x; }
+  bool SpansY(double y) const { return y >= min_y && y <= max_y; }
 };
 
-Reach ReachOf(const EngineElement& e, Vec2 p) {
-  Reach b{};
-  if (e.Kind() == kKindLine) {
-    b = {std::min(e.StartX(), e.EndX()), std::min(e.StartY(), e.EndY()),
-         std::max(e.StartX(), e.EndX()), std::max(e.StartY(), e.EndY())};
-  } else {
-    const double r = e.Radius();
-    b = {e.X() - r, e.Y() - r, e.X() + r, e.Y() + r};
-  }
-  const double magnitude = std::max({std::fabs(b.min_x), std::fabs(b.min_y), std::fabs(b.max_x),
-                                     std::fabs(b.max_y), std::fabs(p.x), std::fabs(p.y)});
+Reach Widened(double min_x, double min_y, double max_x, double max_y, Vec2 p) {
+  const double magnitude = std::max({std::fabs(min_x), std::fabs(min_y), std::fabs(max_x),
+                                     std::fabs(max_y), std::fabs(p.x), std::fabs(p.y)});
   const double margin = 1e-4 + 1e-8 * magnitude;
-  return {b.min_x - margin, b.min_y - margin, b.max_x + margin, b.max_y + margin};
+  return {min_x - margin, min_y - margin, max_x + margin, max_y + margin};
+}
+
+// The reach of a line, or of an arc's whole circle (cheap, for a first look).
+Reach CoarseReach(const EngineElement& e, Vec2 p) {
+  if (e.Kind() == kKindLine) {
+    return Widened(std::min(e.StartX(), e.EndX()), std::min(e.StartY(), e.EndY()),
+                   std::max(e.StartX(), e.EndX()), std::max(e.StartY(), e.EndY()), p);
+  }
+  const double r = e.Radius();
+  return Widened(e.X() - r, e.Y() - r, e.X() + r, e.Y() + r, p);
+}
+
+// The reach of an arc from its own extents (end points and the quadrant points it passes).
+Reach ArcReach(const EngineElement& arc, Vec2 p) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double min_x = kInf;
+  double min_y = kInf;
+  double max_x = -kInf;
+  double max_y = -kInf;
+  ElementExtents(arc, min_x, min_y, max_x, max_y);
+  return Widened(min_x, min_y, max_x, max_y, p);
 }
 
 }  // namespace
@@ -173,10 +191,12 @@ int PointInLoop(double orientation, const engine::EngineElementList& elements, s
   for (std::int32_t i = 0; i < count; ++i) {
     const EngineElement& e = elements.Item(i);
     if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
-    const Reach reach = ReachOf(e, p);
-    const bool meets_horizontal = y >= reach.min_y && y <= reach.max_y;
-    const bool meets_vertical = x >= reach.min_x && x <= reach.max_x;
-    if (meets_horizontal && meets_vertical && e.PassesThrough(p)) return on_boundary;
+    Reach reach = CoarseReach(e, p);
+    if (!reach.SpansX(x) && !reach.SpansY(y)) continue;
+    if (e.Kind() == kKindArc) reach = ArcReach(e, p);
+    const bool meets_horizontal = reach.SpansY(y);
+    const bool meets_vertical = reach.SpansX(x);
+    if (reach.Holds(p) && e.PassesThrough(p)) return on_boundary;
     if (meets_horizontal) {
       for (Vec2 c : engine::IntersectPoints(horizontal, e)) {
         if (e.PassesThrough(c)) offer(c.x > x ? kRight : kLeft, c, e, i);
