@@ -261,6 +261,40 @@ TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
   EXPECT_EQ(probe_.log.back(), "WAIT release/-");
 }
 
+TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
+  EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kFailed);  // no drawing to print
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_EQ(fe_.interactive_prints, 0);
+  Open("a.zrw");
+  EngineDocument* doc = app_.ActiveDocument();
+  EXPECT_TRUE(app_.PrintDocument(*doc, 10, 20, 420, 297, 0.95));
+  fe_.print_result = false;
+  EXPECT_FALSE(app_.PreviewDocument(*doc, 0, 0, 841, 594, 0.67));
+  ASSERT_EQ(fe_.prints.size(), 2u);
+  EXPECT_FALSE(fe_.prints[0].preview);
+  EXPECT_DOUBLE_EQ(fe_.prints[0].width, 420);
+  EXPECT_DOUBLE_EQ(fe_.prints[0].factor, 0.95);
+  EXPECT_TRUE(fe_.prints[1].preview);
+  EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kFailed);  // the front end could not print
+  app_.SetSelectionMode(true);
+  EXPECT_TRUE(fe_.selection_mode);
+  app_.SetSelectionMode(false);
+  EXPECT_FALSE(fe_.selection_mode);
+
+  // Input given from inside a handler is refused; the command is not re-entered.
+  int calls = 0;
+  probe_.Add("INNER", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
+                          ++calls;
+                          app_.SetInputMode(kModePlainPoint, nullptr, 0);
+                          EXPECT_EQ(app_.SendPoint(1, 1), InputStatus::kRefused);
+                          EXPECT_EQ(app_.SendCancel(), InputStatus::kRefused);
+                          state = 0;
+                        }}});
+  drv_.Exec("INNER");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(drv_.Running(), "INNER");
+}
+
 // Through the real file layer: a drawing saved and opened again by "%CreateZRW_".
 TEST_F(DrawingsTest, RealFilesRoundTrip) {
   app_.SetDrawingFiles(DefaultDrawingFiles());
