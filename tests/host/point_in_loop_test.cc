@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/test_loops.h"
@@ -101,6 +103,146 @@ TEST(PointInLoopTest, PointsLevelWithVertices) {
                      {"on the inner edge", 15, 10, kOn},
                      {"just above the inner edge", 15, 10.1, 0},
                  });
+}
+
+// Even-odd reference for a polygon: a ray to the right, half-open in y.
+bool InsidePolygon(const std::vector<std::pair<double, double>>& v, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const auto [xi, yi] = v[i];
+    const auto [xj, yj] = v[j];
+    if ((yi > y) != (yj > y) && x < xi + (y - yi) * (xj - xi) / (yj - yi)) inside = !inside;
+  }
+  return inside;
+}
+
+double DistanceToPolygon(const std::vector<std::pair<double, double>>& v, double x, double y) {
+  double best = INFINITY;
+  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const double dx = v[i].first - v[j].first;
+    const double dy = v[i].second - v[j].second;
+    double t = ((x - v[j].first) * dx + (y - v[j].second) * dy) / (dx * dx + dy * dy);
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(x - v[j].first - t * dx, y - v[j].second - t * dy));
+  }
+  return best;
+}
+
+TEST(PointInLoopTest, AgreesWithAnEvenOddCountOnRandomStarPolygons) {
+  std::mt19937 rng(20261212);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int shape = 0; shape < 6; ++shape) {
+    // Star-shaped around the centre, so the vertices in angle order form a simple polygon;
+    // deep notches make many reflex vertices. Later shapes sit far from the origin.
+    const double ox = shape < 3 ? 0 : 250000.0 * shape;
+    const double oy = shape < 3 ? 0 : -120000.0;
+    std::vector<std::pair<double, double>> v;
+    const int n = 12 + 7 * shape;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * (i + 0.8 * unit(rng)) / n;
+      const double r = 20 + 80 * unit(rng);
+      v.push_back({ox + r * std::cos(a), oy + r * std::sin(a)});
+    }
+    const EngineElementList loop = Polygon(v);
+    const EngineElementList clockwise = Reversed(loop);
+    int checked = 0;
+    for (int k = 0; k < 400; ++k) {
+      const double x = ox - 110 + 220 * unit(rng);
+      const double y = oy - 110 + 220 * unit(rng);
+      if (DistanceToPolygon(v, x, y) < 0.01) continue;
+      const int expected = InsidePolygon(v, x, y) ? 1 : 0;
+      ASSERT_EQ(PointInLoop(1.0, loop, loop.Count(), x, y, kOn), expected)
+          << "shape " << shape << " point " << x << ", " << y;
+      ASSERT_EQ(PointInLoop(-1.0, clockwise, clockwise.Count(), x, y, kOn), expected)
+          << "shape " << shape << " clockwise, point " << x << ", " << y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 350);
+  }
+}
+
+// A random star-shaped loop whose edges are partly arcs bulging in or out, with a fine polyline
+// of it for an even-odd reference, and the arcs' axis extremes (where a probe would graze).
+struct BulgedLoop {
+  EngineElementList loop;
+  std::vector<std::pair<double, double>> outline;
+  std::vector<std::pair<double, double>> extremes_x;  // vertical tangents: (x, unused)
+  std::vector<std::pair<double, double>> extremes_y;  // horizontal tangents: (unused, y)
+};
+
+BulgedLoop MakeBulgedLoop(std::mt19937& rng, int n, double ox, double oy) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::pair<double, double>> v;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * kPi * (i + 0.6 * unit(rng)) / n;
+    const double r = 50 + 50 * unit(rng);
+    v.push_back({ox + r * std::cos(a), oy + r * std::sin(a)});
+  }
+  BulgedLoop out;
+  std::vector<engine::EngineElement> items;
+  for (int i = 0; i < n; ++i) {
+    const auto [ax, ay] = v[i];
+    const auto [bx, by] = v[(i + 1) % n];
+    const double c = std::hypot(bx - ax, by - ay);
+    if (unit(rng) < 0.4) {
+      items.push_back(LineEl(ax, ay, bx, by));
+      out.outline.push_back({ax, ay});
+      continue;
+    }
+    // Sagitta s > 0 bulges to the left of A->B (inwards), s < 0 to the right (outwards).
+    const double s = (unit(rng) < 0.5 ? 1 : -1) * c * (0.03 + 0.09 * unit(rng));
+    const double r = (c * c / 4 + s * s) / (2 * std::fabs(s));
+    const double nx = -(by - ay) / c;  // left normal
+    const double ny = (bx - ax) / c;
+    const double side = s > 0 ? -1 : 1;  // the centre lies opposite the bulge
+    const double cx = (ax + bx) / 2 + side * (r - std::fabs(s)) * nx;
+    const double cy = (ay + by) / 2 + side * (r - std::fabs(s)) * ny;
+    const double a0 = std::atan2(ay - cy, ax - cx);
+    const double sweep = (s < 0 ? 1 : -1) * 2 * std::asin(c / (2 * r));
+    items.push_back(ArcEl(cx, cy, r, a0, sweep));
+    EXPECT_LT(std::hypot(items.back().EndPoint().x - bx, items.back().EndPoint().y - by), 1e-9);
+    for (int k = 0; k < 256; ++k) {
+      const double t = a0 + sweep * k / 256;
+      out.outline.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    for (int q = 0; q < 4; ++q) {
+      const double qx = cx + r * std::cos(q * kPi / 2);
+      const double qy = cy + r * std::sin(q * kPi / 2);
+      if (!items.back().PassesThrough(engine::Vec2{qx, qy})) continue;
+      (q % 2 == 0 ? out.extremes_x : out.extremes_y).push_back({qx, qy});
+    }
+  }
+  out.loop = ListOf(std::move(items));
+  return out;
+}
+
+TEST(PointInLoopTest, AgreesWithAnEvenOddCountOnRandomLoopsWithArcs) {
+  std::mt19937 rng(1212);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int shape = 0; shape < 6; ++shape) {
+    const double ox = shape < 3 ? 0 : 300000.0 * shape;
+    const double oy = shape < 3 ? 0 : 90000.0;
+    const BulgedLoop b = MakeBulgedLoop(rng, 8 + 4 * shape, ox, oy);
+    const EngineElementList clockwise = Reversed(b.loop);
+    int checked = 0;
+    for (int k = 0; k < 400; ++k) {
+      const double x = ox - 120 + 240 * unit(rng);
+      const double y = oy - 120 + 240 * unit(rng);
+      if (DistanceToPolygon(b.outline, x, y) < 0.05) continue;
+      // A probe that grazes an arc at its extreme is judged by a chord, not the tangent.
+      bool grazing = false;
+      for (const auto& e : b.extremes_x) grazing = grazing || std::fabs(e.first - x) < 0.05;
+      for (const auto& e : b.extremes_y) grazing = grazing || std::fabs(e.second - y) < 0.05;
+      if (grazing) continue;
+      const int expected = InsidePolygon(b.outline, x, y) ? 1 : 0;
+      ASSERT_EQ(PointInLoop(1.0, b.loop, b.loop.Count(), x, y, kOn), expected)
+          << "shape " << shape << " point " << x << ", " << y;
+      ASSERT_EQ(PointInLoop(-1.0, clockwise, clockwise.Count(), x, y, kOn), expected)
+          << "shape " << shape << " clockwise, point " << x << ", " << y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 300);
+  }
 }
 
 TEST(PointInLoopTest, LoopsWithArcs) {
