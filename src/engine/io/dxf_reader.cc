@@ -93,10 +93,9 @@ struct Block {
 };
 
 struct LayerDef {
-  int index;  // into DxfDrawing::layers
-  int aci = 7;
-  std::int32_t true_colour = -1;
-  std::string_view line_type = "CONTINUOUS";
+  int index;          // into DxfDrawing::layers
+  int colour = 1;     // engine colour of BYLAYER
+  int line_type = 1;  // engine line type of BYLAYER
 };
 
 struct StyleDef {
@@ -283,12 +282,14 @@ class Reader {
     std::string_view line_type;
   };
   Resolved ResolveIn(const Props& props, const Resolved& parent) const;
-  void Emit(const EngineElement& element, const Resolved& r, std::int64_t line);
+  void Emit(EngineElement element, const Resolved& r, std::int64_t line);
+  // Puts a top-level shape or insert into the output now, noting its handle for the groups.
+  void EmitTopLevel(const Container::Item& item, Container& c);
   void ExpandInsert(const Insert& insert, const EngineMatrix& outer, const Resolved& parent,
                     std::vector<std::string_view>& stack);
   void EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
-                     std::vector<std::string_view>& stack, bool top_level);
-  int LayerIndex(std::string_view raw_name);
+                     std::vector<std::string_view>& stack);
+  const LayerDef& LayerFor(std::string_view raw_name);
   void BuildGroups();
 
   DxfTokenizer tok_;
@@ -312,6 +313,8 @@ class Reader {
   bool truncated_expansion_ = false;
 
   std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
+  std::string_view last_layer_name_;
+  const LayerDef* last_layer_ = nullptr;
   std::unordered_map<std::string, StyleDef> styles_;
   std::unordered_map<std::string, Block> blocks_;
   Container top_;
@@ -394,6 +397,9 @@ std::int64_t Reader::Integer(const DxfPair& p) {
 }
 
 bool Reader::Run() {
+  // About one element per 100 bytes of DXF text.
+  out_.elements.reserve(std::min<std::size_t>(tok_.size() / 100 + 16,
+                                              static_cast<std::size_t>(options_.max_elements)));
   DxfPair p;
   while (Next(p)) {
     if (p.code == 999) continue;  // comment
@@ -432,9 +438,11 @@ bool Reader::Run() {
   }
   if (!saw_eof_) Warn("the file ends without EOF; it may be truncated");
 
-  std::vector<std::string_view> stack;
-  Resolved root{"0", 7, -1, "CONTINUOUS"};
-  EmitContainer(top_, EngineMatrix::Identity(), root, stack, true);
+  // Inserts of blocks that were defined after them.
+  for (const Container::Item& item : top_.order) {
+    if (truncated_expansion_) break;
+    EmitTopLevel(item, top_);
+  }
   BuildGroups();
   for (const auto& [kind, count] : report_.unsupported) {
     Warn(std::to_string(count) + " " + kind + " left out (no such element kind)");
@@ -497,20 +505,22 @@ void Reader::ReadTables() {
     CollectPairs();
     if (EqualsUpper(type, "LAYER")) {
       std::string_view name;
-      LayerDef def{0};
+      int aci = 7;
+      std::int32_t true_colour = -1;
+      std::string_view line_type = "CONTINUOUS";
       for (const DxfPair& q : pairs_) {
         switch (q.code) {
           case 2:
             name = q.value;
             break;
           case 62:
-            def.aci = static_cast<int>(std::llabs(Integer(q)));
+            aci = static_cast<int>(std::llabs(Integer(q)));
             break;
           case 420:
-            def.true_colour = static_cast<std::int32_t>(Integer(q) & 0xFFFFFF);
+            true_colour = static_cast<std::int32_t>(Integer(q) & 0xFFFFFF);
             break;
           case 6:
-            def.line_type = TrimDxf(q.value);
+            line_type = TrimDxf(q.value);
             break;
           default:
             break;
@@ -524,10 +534,9 @@ void Reader::ReadTables() {
       if (layers_.count(key)) continue;  // a duplicate entry: the first one holds
       DxfLayerInfo info;
       info.name = DecodeText(name);
-      info.colour =
-          def.true_colour >= 0 ? ColourFromTrueColour(def.true_colour) : ColourFromAci(def.aci);
-      info.line_type = LineTypeFromName(def.line_type);
-      def.index = static_cast<int>(out_.layers.size());
+      info.colour = true_colour >= 0 ? ColourFromTrueColour(true_colour) : ColourFromAci(aci);
+      info.line_type = LineTypeFromName(line_type);
+      LayerDef def{static_cast<int>(out_.layers.size()), info.colour, info.line_type};
       out_.layers.push_back(std::move(info));
       layers_.emplace(std::move(key), def);
     } else if (EqualsUpper(type, "STYLE")) {
@@ -742,6 +751,12 @@ void Reader::AddShape(Container& into, EngineElement element, const Props& props
                       std::uint64_t handle) {
   into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle, line});
   into.shapes.push_back({std::move(element), props, line});
+  if (&into == &top_) {
+    // Top-level entities go out at once (no second copy of a large drawing).
+    EmitTopLevel(into.order.back(), into);
+    into.order.pop_back();
+    into.shapes.pop_back();
+  }
 }
 
 // Skips paper-space entities; reports malformed ones. True when the entity is to be kept.
@@ -1101,8 +1116,7 @@ void Reader::AddPolyline(Container& into, const std::vector<Vertex>& vertices, b
     }
     if (e.IsEmpty()) continue;
     if (mirrored) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
-    into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle, line});
-    into.shapes.push_back({std::move(e), props, line});
+    AddShape(into, std::move(e), props, line, handle);
   }
 }
 
@@ -1448,6 +1462,13 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   if (ins.rows < 1) ins.rows = 1;
   into.order.push_back({true, static_cast<std::uint32_t>(into.inserts.size()), handle, line});
   into.inserts.push_back(std::move(ins));
+  if (&into == &top_ && blocks_.count(Upper(into.inserts.back().block))) {
+    // The block is known (BLOCKS come first in every writer's files): place it now. An insert
+    // of a block defined later waits for the end of the file.
+    EmitTopLevel(into.order.back(), into);
+    into.order.pop_back();
+    into.inserts.pop_back();
+  }
 }
 
 #undef ZELVART_ENTITY_CHECK
@@ -1465,19 +1486,25 @@ Reader::Resolved Reader::ResolveIn(const Props& props, const Resolved& parent) c
   return r;
 }
 
-int Reader::LayerIndex(std::string_view raw_name) {
-  std::string key = Upper(raw_name.empty() ? std::string_view("0") : raw_name);
+const LayerDef& Reader::LayerFor(std::string_view raw_name) {
+  if (raw_name.empty()) raw_name = "0";
+  // Consecutive elements mostly share their layer: one remembered lookup saves the hashing.
+  if (last_layer_ && raw_name == last_layer_name_) return *last_layer_;
+  std::string key = Upper(raw_name);
   auto it = layers_.find(key);
-  if (it != layers_.end()) return it->second.index;
-  DxfLayerInfo info;
-  info.name = DecodeText(raw_name.empty() ? std::string_view("0") : raw_name);
-  LayerDef def{static_cast<int>(out_.layers.size())};
-  out_.layers.push_back(std::move(info));
-  layers_.emplace(std::move(key), def);
-  return def.index;
+  if (it == layers_.end()) {
+    DxfLayerInfo info;
+    info.name = DecodeText(raw_name);
+    LayerDef def{static_cast<int>(out_.layers.size()), 1, 1};
+    out_.layers.push_back(std::move(info));
+    it = layers_.emplace(std::move(key), def).first;
+  }
+  last_layer_name_ = raw_name;
+  last_layer_ = &it->second;
+  return it->second;
 }
 
-void Reader::Emit(const EngineElement& element, const Resolved& r, std::int64_t line) {
+void Reader::Emit(EngineElement element, const Resolved& r, std::int64_t line) {
   if (static_cast<std::int64_t>(out_.elements.size()) >= options_.max_elements) {
     if (!truncated_expansion_) {
       truncated_expansion_ = true;
@@ -1491,33 +1518,55 @@ void Reader::Emit(const EngineElement& element, const Resolved& r, std::int64_t 
     Warn(Line(line) + ": element skipped: coordinates out of range after placing the block");
     return;
   }
-  DxfElement out;
-  out.layer = LayerIndex(r.layer);
-  const LayerDef& layer =
-      layers_.find(Upper(r.layer.empty() ? std::string_view("0") : r.layer))->second;
+  const LayerDef& layer = LayerFor(r.layer);
+  DxfElement& out = out_.elements.emplace_back();
+  out.layer = layer.index;
   if (r.true_colour >= 0) {
     out.colour = ColourFromTrueColour(r.true_colour);
-  } else if (r.aci == 256 || r.aci > 256 || r.aci < 0) {
-    out.colour =
-        layer.true_colour >= 0 ? ColourFromTrueColour(layer.true_colour) : ColourFromAci(layer.aci);
+  } else if (r.aci >= 256 || r.aci < 0) {
+    out.colour = layer.colour;
   } else {
     out.colour = ColourFromAci(r.aci);
   }
-  if (EqualsUpper(r.line_type, "BYLAYER") || r.line_type.empty()) {
-    out.line_type = LineTypeFromName(layer.line_type);
+  if (r.line_type.empty() || EqualsUpper(r.line_type, "BYLAYER")) {
+    out.line_type = layer.line_type;
+  } else if (EqualsUpper(r.line_type, "CONTINUOUS")) {
+    out.line_type = 1;
   } else {
     out.line_type = LineTypeFromName(r.line_type);
   }
-  out.element = element;
-  out_.elements.push_back(std::move(out));
+  out.element = std::move(element);
+}
+
+void Reader::EmitTopLevel(const Container::Item& item, Container& c) {
+  auto first = static_cast<std::int32_t>(out_.elements.size());
+  static const Resolved kRoot{"0", 7, -1, "CONTINUOUS"};
+  if (item.is_insert) {
+    const Insert& ins = c.inserts[item.index];
+    std::vector<std::string_view> stack;
+    ExpandInsert(ins, EngineMatrix::Identity(), ResolveIn(ins.props, kRoot), stack);
+  } else {
+    Shape& s = c.shapes[item.index];
+    Emit(std::move(s.element), ResolveIn(s.props, kRoot), s.line);
+  }
+  if (item.handle == 0) return;
+  auto last = static_cast<std::int32_t>(out_.elements.size());
+  auto [range, added] = handle_ranges_.emplace(item.handle, HandleRange{first, last, item.line});
+  if (!added) {
+    if (range->second.line == item.line && range->second.last == first) {
+      range->second.last = last;  // the next piece of the same polyline or MTEXT
+    } else {
+      Warn(Line(item.line) + ": handle " + std::to_string(item.handle) +
+           " is used twice; groups use the first");
+    }
+  }
 }
 
 void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
-                           std::vector<std::string_view>& stack, bool top_level) {
+                           std::vector<std::string_view>& stack) {
   bool identity = m == EngineMatrix::Identity();
   for (const Container::Item& item : c.order) {
     if (truncated_expansion_) return;
-    auto first = static_cast<std::int32_t>(out_.elements.size());
     if (item.is_insert) {
       const Insert& ins = c.inserts[item.index];
       ExpandInsert(ins, m, ResolveIn(ins.props, parent), stack);
@@ -1527,19 +1576,6 @@ void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Reso
         Emit(s.element, ResolveIn(s.props, parent), s.line);
       } else {
         Emit(Place(s.element, m), ResolveIn(s.props, parent), s.line);
-      }
-    }
-    if (top_level && item.handle != 0) {
-      auto last = static_cast<std::int32_t>(out_.elements.size());
-      auto [range, added] =
-          handle_ranges_.emplace(item.handle, HandleRange{first, last, item.line});
-      if (!added) {
-        if (range->second.line == item.line && range->second.last == first) {
-          range->second.last = last;  // the next piece of the same polyline or MTEXT
-        } else {
-          Warn(Line(item.line) + ": handle " + std::to_string(item.handle) +
-               " is used twice; groups use the first");
-        }
       }
     }
   }
@@ -1575,7 +1611,7 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
                                                       static_cast<double>(r) * ins.row_spacing);
         EngineMatrix m = outer * ocs * place * cell * shape;
         if (!m.IsFinite()) continue;
-        EmitContainer(block.content, m, self, stack, false);
+        EmitContainer(block.content, m, self, stack);
       }
     }
     stack.pop_back();

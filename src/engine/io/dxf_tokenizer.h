@@ -30,6 +30,7 @@ class DxfTokenizer {
   // reading can go on with the next entity. False when no such line is left.
   bool Resync();
 
+  std::size_t size() const { return text_.size(); }
   bool at_end() const { return pos_ >= text_.size() && !pushed_; }
   // Non-empty after Next() returned false because of a malformed code line or a code line
   // without a value line.

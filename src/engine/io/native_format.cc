@@ -287,6 +287,7 @@ class Fields {
             if (d < 0) return false;
             v = v * 16 + d;
           }
+          if (v >= 0x80) return false;  // escapes carry control characters only (text stays UTF-8)
           out += static_cast<char>(v);
           i += 2;
           break;

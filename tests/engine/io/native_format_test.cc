@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/drawing_builder.h"
+#include "platform/files.h"
 
 namespace zelvart::engine::io {
 namespace {
@@ -78,6 +79,25 @@ TEST(NativeFormat, AMalformedRecordIsSkippedAndTheRestKept) {
   EXPECT_NE(report.warnings[1].find("truncated"), std::string::npos);
   EXPECT_FALSE(doc.IsElementAlive(2));
   EXPECT_TRUE(doc.IsElementAlive(3));
+}
+
+// Whatever a damaged file yields must save and read back unchanged (an escape once produced a
+// name that was not UTF-8, so the saved drawing could not be opened again).
+TEST(NativeFormat, WhatADamagedFileYieldsSavesAndReadsBackUnchanged) {
+  for (const char* name : {"zrw/rich_v1.zrw", "zrw/fuzz_escape_not_utf8.zrw"}) {
+    SCOPED_TRACE(name);
+    std::optional<std::string> bytes =
+        platform::ReadFile(std::string(ZELVART_TEST_DATA) + "/" + name);
+    ASSERT_TRUE(bytes);
+    EngineDocument first;
+    ASSERT_TRUE(ReadNative(*bytes, first).ok);
+    std::string text = WriteNative(first);
+    EngineDocument second;
+    NativeReadReport report = ReadNative(text, second);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(WriteNative(second), text);
+  }
 }
 
 }  // namespace

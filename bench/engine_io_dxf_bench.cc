@@ -1,0 +1,68 @@
+// DXF reading speed on a generated drawing of 2 000 plates (about 200 000 entities): parsing
+// alone, and parsing plus building the drawing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/io/dxf_import.h"
+#include "engine/io/dxf_reader.h"
+#include "platform/files.h"
+
+namespace {
+
+// The DXF text: the file named by ZELVART_BENCH_DXF, else one generated next to the temporary
+// folder by engine_io_gen_dxf.py (the side-by-side script passes the same file).
+const std::string& DxfText() {
+  static const std::string text = [] {
+    std::string path;
+    if (const char* env = std::getenv("ZELVART_BENCH_DXF")) path = env;
+    if (path.empty()) {
+      path = zelvart::platform::JoinPath(zelvart::platform::TempFolder(),
+                                         "zelvart-bench-plates-2000.dxf");
+      if (!zelvart::platform::FileExists(path)) {
+        std::string script = zelvart::platform::JoinPath(zelvart::platform::FolderOf(__FILE__),
+                                                         "engine_io_gen_dxf.py");
+        std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' 2000";
+        if (std::system(command.c_str()) != 0) return std::string();
+      }
+    }
+    return zelvart::platform::ReadFile(path).value_or(std::string());
+  }();
+  return text;
+}
+
+void BM_ParseDxf(benchmark::State& state) {
+  const std::string& text = DxfText();
+  if (text.empty()) {
+    state.SkipWithError("no DXF text (set ZELVART_BENCH_DXF or install python3)");
+    return;
+  }
+  std::size_t elements = 0;
+  for (auto _ : state) {
+    zelvart::engine::io::DxfDrawing drawing;
+    auto report = zelvart::engine::io::ParseDxf(text, drawing);
+    elements = drawing.elements.size();
+    benchmark::DoNotOptimize(report.ok);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_ParseDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ImportDxf(benchmark::State& state) {
+  const std::string& text = DxfText();
+  if (text.empty()) {
+    state.SkipWithError("no DXF text (set ZELVART_BENCH_DXF or install python3)");
+    return;
+  }
+  for (auto _ : state) {
+    zelvart::engine::EngineDocument doc;
+    auto report = zelvart::engine::io::ImportDxf(text, doc);
+    benchmark::DoNotOptimize(report.ok);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
