@@ -20,7 +20,7 @@ PlateRecord CircleRecord(const EngineElement& circle, int colour, std::int32_t i
   PlateRecord r;
   EngineElement item;
   item.Define(circle.X(), circle.Y(), circle.Radius(), 0.0, 2 * engine::kPi);
-  r.Elements.push_back(item);
+  r.Elements.Add(item);
   r.CentroidX = circle.X();
   r.CentroidY = circle.Y();
   r.Area = std::fabs(circle.AreaTerm(0, 1));
@@ -39,11 +39,11 @@ PlateRecord LoopRecord(std::vector<EngineElement> copies, std::vector<std::int32
   for (const EngineElement& c : copies) sum += c.AreaTerm(0, 1);
   PlateRecord r;
   if (sum > 0) {
-    r.Elements = std::move(copies);
+    r.Elements = engine::EngineElementList(std::move(copies));
   } else {
-    r.Elements.reserve(copies.size());
+    r.Elements.Items().reserve(copies.size());
     for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
-      r.Elements.push_back(tally_internal::ReversedElement(*it));
+      r.Elements.Add(tally_internal::ReversedElement(*it));
     }
   }
   const tally_internal::LoopMeasure m = tally_internal::LoopAreaAndCentroid(r.Elements);

@@ -1,9 +1,7 @@
 // The exact axis-aligned box of a traced loop, arcs' bulges included.
 #pragma once
 
-#include <vector>
-
-#include "engine/element.h"
+#include "engine/lists.h"
 
 namespace zelvart {
 
@@ -17,6 +15,6 @@ struct PlateBox {
 // The box of the loop's lines and arcs: line ends, arc ends, and each of an arc's top, bottom,
 // left and right points that the arc passes through. Other kinds are ignored; an empty loop
 // returns the seeds (MinX greater than MaxX). No margin is added.
-PlateBox PlateBoundingBox(const std::vector<engine::EngineElement>& elements);
+PlateBox PlateBoundingBox(const engine::EngineElementList& elements);
 
 }  // namespace zelvart

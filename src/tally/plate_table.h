@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "engine/lists.h"
 
 namespace zelvart {
 
@@ -15,7 +16,7 @@ namespace zelvart {
 struct PlateRecord {
   // Copies of the loop's lines and arcs in loop order, counter-clockwise (the summed AreaTerm is
   // positive); a full circle is one arc with start angle 0 and sweep 2 pi.
-  std::vector<engine::EngineElement> Elements;
+  engine::EngineElementList Elements;
   double CentroidX = 0;
   double CentroidY = 0;
   double Area = 0;                     // enclosed area, never negative
@@ -54,8 +55,10 @@ struct PlateRecord {
   std::string CutMethodCode;
   std::string Reserved;
 
-  std::int32_t ElementCount() const { return static_cast<std::int32_t>(Elements.size()); }
-  bool IsCircle() const { return Elements.size() == 1 && Elements[0].Kind() == engine::kKindArc; }
+  std::int32_t ElementCount() const { return Elements.Count(); }
+  bool IsCircle() const {
+    return Elements.Count() == 1 && Elements.Item(0).Kind() == engine::kKindArc;
+  }
 };
 
 // The plate table and the part groups. Each run that reaches loop tracing replaces the table;

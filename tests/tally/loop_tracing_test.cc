@@ -66,13 +66,13 @@ TEST_P(StandardPlateTest, GivesOutlineHoleAndSlotCounterClockwise) {
   for (const PlateRecord& r : result.PlateTable) {
     EXPECT_GT(SummedAreaTerm(r), 0) << c.name;
     EXPECT_LT(LargestLoopGap(r), 1e-9) << c.name;
-    EXPECT_EQ(r.ElementIds.size(), r.Elements.size());
+    EXPECT_EQ(r.ElementIds.size(), r.Elements.Items().size());
   }
   // The circle record starts at angle 0 whatever the drawn start.
   for (const PlateRecord& r : result.PlateTable) {
     if (!r.IsCircle()) continue;
-    EXPECT_EQ(r.Elements[0].StartAngle(), 0.0);
-    EXPECT_NEAR(r.Elements[0].SweepAngle(), 2 * kPi, 1e-12);
+    EXPECT_EQ(r.Elements.Item(0).StartAngle(), 0.0);
+    EXPECT_NEAR(r.Elements.Item(0).SweepAngle(), 2 * kPi, 1e-12);
     const Vec2 hole = c.placement.Apply({50, 50});
     EXPECT_NEAR(r.MinX, hole.x - 11, 1e-9);
     EXPECT_NEAR(r.MaxY, hole.y + 11, 1e-9);
@@ -115,8 +115,8 @@ TEST_F(StandardPlateTest, ClockwiseOutlineIsStoredReversed) {
   // Trace order in the ids, the opposite order in the items: the last id's line comes first,
   // reversed.
   EXPECT_EQ(r.ElementIds, (std::vector<std::int32_t>{sides[1], sides[2], sides[3], sides[0]}));
-  EXPECT_EQ(r.Elements[0].StartPoint(), (Vec2{0, 100}));
-  EXPECT_EQ(r.Elements[0].EndPoint(), (Vec2{0, 0}));
+  EXPECT_EQ(r.Elements.Item(0).StartPoint(), (Vec2{0, 100}));
+  EXPECT_EQ(r.Elements.Item(0).EndPoint(), (Vec2{0, 0}));
 }
 
 TEST_F(StandardPlateTest, DiscIsOneCircleRecord) {
@@ -232,13 +232,13 @@ TEST(PlateBoundingBoxTest, CoversArcBulgesOnlyWhereTheArcGoes) {
       {"clockwise over the bottom", {arc(0, -180)}, {-10, 10, -10, 0}},
   };
   for (const auto& c : cases) {
-    const PlateBox b = PlateBoundingBox(c.loop);
+    const PlateBox b = PlateBoundingBox(engine::EngineElementList(c.loop));
     EXPECT_NEAR(b.MinX, c.box.MinX, 1e-9) << c.name;
     EXPECT_NEAR(b.MaxX, c.box.MaxX, 1e-9) << c.name;
     EXPECT_NEAR(b.MinY, c.box.MinY, 1e-9) << c.name;
     EXPECT_NEAR(b.MaxY, c.box.MaxY, 1e-9) << c.name;
   }
-  const PlateBox empty = PlateBoundingBox({});
+  const PlateBox empty = PlateBoundingBox(engine::EngineElementList());
   EXPECT_GT(empty.MinX, empty.MaxX);
 }
 

@@ -47,16 +47,17 @@ class RecordingProgress : public TallyProgress {
 // Sum of the area terms of a record's items (positive for a counter-clockwise loop).
 inline double SummedAreaTerm(const PlateRecord& r) {
   double sum = 0;
-  for (const engine::EngineElement& e : r.Elements) sum += e.AreaTerm(0, 1);
+  for (const engine::EngineElement& e : r.Elements.Items()) sum += e.AreaTerm(0, 1);
   return sum;
 }
 
 // Largest distance from an item's end to the next item's start, round the loop.
 inline double LargestLoopGap(const PlateRecord& r) {
   double gap = 0;
-  for (std::size_t i = 0; i < r.Elements.size(); ++i) {
-    const engine::EngineElement& a = r.Elements[i];
-    const engine::EngineElement& b = r.Elements[(i + 1) % r.Elements.size()];
+  const std::vector<engine::EngineElement>& items = r.Elements.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const engine::EngineElement& a = items[i];
+    const engine::EngineElement& b = items[(i + 1) % items.size()];
     gap = std::max(gap, engine::Distance(a.EndPoint(), b.StartPoint()));
   }
   return gap;
