@@ -339,6 +339,26 @@ TEST(PointInLoopTest, TieOnAnArcTooSmallForTheHalfUnitCircleUsesItsTangent) {
                      {"beside a fillet's end", 0.2, 5, 1},
                      {"in a cut-off corner", 9.99, 9.99, 0},
                  });
+  // A notch cut down from the top to a tip at (10, 10). The probe from (5, 10) grazes the tip,
+  // where the line coming down has the point on its outer side and the tiny arc leaving upwards
+  // has it on its inner side: only the arc's tangent can tell that the point is inside.
+  const double c45 = std::sqrt(0.5);
+  const EngineElementList notch = ListOf({
+      LineEl(0, 0, 20, 0),
+      LineEl(20, 0, 20, 30),
+      LineEl(20, 30, 12, 30),
+      LineEl(12, 30, 10, 10),
+      ArcEl(9.8, 10, 0.2, 0, kPi / 4),
+      LineEl(9.8 + 0.2 * c45, 10 + 0.2 * c45, 8, 30),
+      LineEl(8, 30, 0, 30),
+      LineEl(0, 30, 0, 0),
+  });
+  ExpectBothWays("notch ending in a tiny arc", notch,
+                 {
+                     {"level with the tip", 5, 10, 1},
+                     {"right of the tip", 15, 10, 1},
+                     {"in the notch", 10, 20, 0},
+                 });
   std::vector<engine::EngineElement> items = rounded.Items();
   std::rotate(items.begin(), items.begin() + 2, items.end());
   ExpectBothWays("small fillets from the right edge", ListOf(items),
