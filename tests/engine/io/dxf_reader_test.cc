@@ -409,7 +409,7 @@ TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
   const std::vector<Case> cases = {
       {"empty file", "", false, 0, "empty"},
       {"blank file", "\n\n  \n", false, 0, "empty"},
-      {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 26), false, 0,
+      {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), false, 0,
        "binary DXF"},
       {"not a DXF", "hello world\n", false, 0, "not a DXF"},
       {"truncated inside an entity", "0\nSECTION\n2\nENTITIES\n" + good_line + "0\nLINE\n10\n5\n20",
