@@ -144,11 +144,15 @@ std::vector<std::pair<double, Vec2>> CurveWithCarrier(const EngineElement& curve
   return out;
 }
 
+// Drawn curves that (nearly) overlap could cross at every sample; beyond this many crossings
+// the search stops.
+constexpr std::size_t kMaxCurvePoints = 4096;
+
 // Crossings of two drawn polylines, ordered along the first.
 std::vector<std::pair<double, Vec2>> PolylinePolyline(const std::vector<Vec2>& a,
                                                       const std::vector<Vec2>& b) {
   std::vector<std::pair<double, Vec2>> out;
-  for (std::size_t i = 1; i < a.size(); ++i) {
+  for (std::size_t i = 1; i < a.size() && out.size() < kMaxCurvePoints; ++i) {
     const Vec2 p = a[i - 1];
     const Vec2 r = a[i] - p;
     for (std::size_t j = 1; j < b.size(); ++j) {
@@ -160,6 +164,7 @@ std::vector<std::pair<double, Vec2>> PolylinePolyline(const std::vector<Vec2>& a
       const double u = Cross(q - p, r) / denom;
       if (t < 0 || t > 1 || u < 0 || u > 1) continue;
       out.push_back({static_cast<double>(i - 1) + t, p + r * t});
+      if (out.size() >= kMaxCurvePoints) break;
     }
   }
   std::stable_sort(out.begin(), out.end(),
@@ -167,15 +172,17 @@ std::vector<std::pair<double, Vec2>> PolylinePolyline(const std::vector<Vec2>& a
   return out;
 }
 
+// Drops points that repeat their predecessor (results come ordered along a curve, so repeats
+// are neighbours) and a last point equal to the first (closed curves).
 void Dedupe(std::vector<Vec2>& pts) {
+  auto same = [](Vec2 p, Vec2 q) {
+    return Distance(p, q) <= OnElementTolerance(std::max(Magnitude(p), Magnitude(q)));
+  };
   std::vector<Vec2> out;
   for (Vec2 p : pts) {
-    bool dup = false;
-    for (Vec2 q : out) {
-      if (Distance(p, q) <= OnElementTolerance(std::max(Magnitude(p), Magnitude(q)))) dup = true;
-    }
-    if (!dup) out.push_back(p);
+    if (out.empty() || !same(p, out.back())) out.push_back(p);
   }
+  if (out.size() > 1 && same(out.front(), out.back())) out.pop_back();
   pts = std::move(out);
 }
 
@@ -196,7 +203,9 @@ void SortAlongLine(std::vector<Vec2>& pts, const EngineElement& line) {
 
 }  // namespace
 
-std::vector<Vec2> IntersectPoints(const EngineElement& a, const EngineElement& b) {
+namespace {
+
+std::vector<Vec2> RawIntersectPoints(const EngineElement& a, const EngineElement& b) {
   const int ka = a.Kind();
   const int kb = b.Kind();
   auto carrier_kind = [](int k) { return k == kKindLine || k == kKindArc; };
@@ -226,10 +235,19 @@ std::vector<Vec2> IntersectPoints(const EngineElement& a, const EngineElement& b
   } else if (carrier_kind(ka) && IsCurve(kb)) {
     out = Points(CurveWithCarrier(b, a));
     if (ka == kKindLine) SortAlongLine(out, a);
-  } else {
+  } else if (!(a == b)) {
     out = Points(PolylinePolyline(a.Polyline(4096), b.Polyline(4096)));
   }
   Dedupe(out);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Vec2> IntersectPoints(const EngineElement& a, const EngineElement& b) {
+  std::vector<Vec2> out = RawIntersectPoints(a, b);
+  // Overflowing arithmetic on absurd coordinates gives no point rather than a broken one.
+  std::erase_if(out, [](Vec2 p) { return !IsFinite(p); });
   return out;
 }
 

@@ -21,7 +21,8 @@ namespace zelvart::engine {
 //  - ellipses and free curves: crossings of the drawn (bounded) curve with the other element
 //    (line and circle carriers as above, other curves as drawn), ordered along a's parameter;
 //  - texts, dimensions, empty elements: none.
-// Two points closer than the tangent tolerance are reported once.
+// Two points closer than the tangent tolerance are reported once; points whose coordinates
+// overflow are left out.
 std::vector<Vec2> IntersectPoints(const EngineElement& a, const EngineElement& b);
 
 // The app object's IntersectElements(a, b, 0): the points as point elements, Count 0 when none.

@@ -200,3 +200,35 @@ TEST(ConstructTest, FromPickAndSnap) {
 
 }  // namespace
 }  // namespace zelvart::engine
+
+namespace zelvart::engine {
+namespace {
+
+TEST(AbsurdValuesTest, HugeCoordinatesNeverCrash) {
+  const double big = 1e300;
+  const EngineElement elements[] = {Line(-big, -big, big, big),
+                                    Line(0, 0, big, 1),
+                                    Arc(big, 0, big, 0, 1),
+                                    Arc(0, 0, 1e-300, 0, 2 * kPi),
+                                    Ellipse(big, big, big, 1e-300, 1, 0, 1),
+                                    Line(0, 0, 0, 1e-300)};
+  for (const EngineElement& a : elements) {
+    ASSERT_FALSE(a.IsEmpty());
+    for (const EngineElement& b : elements) {
+      const EngineElementList points = IntersectElements(a, b);
+      for (const EngineElement& p : points.Items()) {
+        EXPECT_EQ(p.Kind(), kKindPoint);  // points with non-finite values are never made
+      }
+    }
+    (void)a.Length();
+    (void)a.AreaTerm(0, 1);
+    (void)a.Extents();
+    (void)MeasureBetween(Vec2{1, 1}, a, true);
+    (void)a.ParameterOf(0, 1, big);
+    (void)a.PartBetween(-big, big);
+    (void)a.Transformed(EngineMatrix(big, 0, 0, 0, big, 0));
+  }
+}
+
+}  // namespace
+}  // namespace zelvart::engine
