@@ -2,8 +2,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/constants.h"
+#include "engine/enty_set.h"
 #include "engine/font_table.h"
 #include "engine/geom.h"
 #include "engine/lists.h"
@@ -123,6 +125,19 @@ TEST(EngineListsTest, SlotsAreHandedOutOnFirstUse) {
 
   EXPECT_THROW(points.Item(-1), std::out_of_range);
   EXPECT_THROW(page_table.SetItem(kMaxListIndex + 1, 1.0), std::out_of_range);
+}
+
+TEST(EngineEntySetTest, SortedWithoutRepeats) {
+  EngineEntySet set({9, 3, 9, 1});
+  EXPECT_EQ(set.Ids(), (std::vector<std::int32_t>{1, 3, 9}));
+  set.Add(4);
+  set.Add(3);
+  EXPECT_EQ(set.Ids(), (std::vector<std::int32_t>{1, 3, 4, 9}));
+  EXPECT_TRUE(set.Contains(4));
+  EXPECT_FALSE(set.Contains(5));
+  EXPECT_EQ(set.Item(3), 9);
+  EXPECT_EQ(set.Item(4), 0);
+  EXPECT_EQ(set.Item(-1), 0);
 }
 
 }  // namespace
