@@ -166,5 +166,64 @@ doc.saveas(sys.argv[1])
   platform::DeleteFile(path);
 }
 
+// A drawing written by another program (ezdxf, R2018: UTF-8, classes, objects, layouts) with the
+// kinds we explode.
+TEST(DxfWriter, ADrawingMadeByEzdxfReads) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  std::string path = TempPath("made-by-ezdxf.dxf");
+  std::string output;
+  ASSERT_EQ(RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.new("R2018")
+doc.layers.add("板", color=1)
+blk = doc.blocks.new("BOLT")
+blk.add_circle((0, 0), 11, dxfattribs={"layer": "0", "color": 0})
+blk.add_attdef("NO", (0, 15), dxfattribs={"height": 5})
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 0), (100, 0, 1), (100, 50, 0), (0, 50, 0)], format="xyb",
+                   close=True, dxfattribs={"layer": "板"})
+ref = msp.add_blockref("BOLT", (20, 20), dxfattribs={"color": 5, "xscale": -1})
+ref.add_attrib("NO", "B-1", (20, 35), dxfattribs={"height": 5})
+msp.add_blockref("BOLT", (80, 20)).grid(size=(2, 3), spacing=(10, 20))
+msp.add_mtext("部材名\\PSS400", dxfattribs={"char_height": 4, "insert": (0, 80)})
+msp.add_text("PL-12", dxfattribs={"height": 5, "rotation": 90}).set_placement(
+    (120, 0), align=ezdxf.enums.TextEntityAlignment.BOTTOM_RIGHT)
+msp.add_ellipse((200, 0), major_axis=(20, 0), ratio=0.5, start_param=0, end_param=3.14159)
+msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])
+msp.add_solid([(0, 0), (1, 0), (1, 1)])
+doc.groups.new("Action,1").extend(list(msp)[:2])
+doc.saveas(sys.argv[1])
+)",
+                      path, &output),
+            0)
+      << output;
+  std::optional<std::string> bytes = platform::ReadFile(path);
+  ASSERT_TRUE(bytes);
+  EngineDocument doc;
+  DxfReadReport report = ImportDxf(*bytes, doc);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.skipped_entities, 0);
+  EXPECT_EQ(report.unsupported.at("SOLID"), 1);
+  std::map<int, int> counts = KindCounts(doc);
+  EXPECT_EQ(counts[kKindLine], 3);          // the polyline's straight sides
+  EXPECT_EQ(counts[kKindArc], 1 + 1 + 6);   // its bulge and the bolt circles (one + 2 x 3 grid)
+  EXPECT_EQ(counts[kKindText], 1 + 2 + 1);  // the attribute, two MTEXT lines, the text
+  EXPECT_EQ(counts[kKindEllipse], 1);
+  EXPECT_EQ(counts[kKindSpline], 1);
+  std::vector<std::string> texts;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const EngineElement& e = *doc.PeekElement(id);
+    if (e.Kind() == kKindText) texts.push_back(e.TextString());
+    if (e.Kind() == kKindArc && std::abs(e.Radius() - 11) < 1e-9 && e.X() < 50) {
+      EXPECT_EQ(doc.GetAttributes(id)->Colour(), 5);  // by block: the reference's blue
+      EXPECT_NEAR(e.X(), 20, 1e-9);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"B-1", "部材名", "SS400", "PL-12"}));
+  EXPECT_EQ(doc.GetLayerName(doc.GetAttributes(1)->Layer()), "板");
+  EXPECT_EQ(doc.GetElementGroupName(1, 0), "Action,1");
+  platform::DeleteFile(path);
+}
+
 }  // namespace
 }  // namespace zelvart::engine::io
