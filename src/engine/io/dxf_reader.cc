@@ -311,6 +311,7 @@ class Reader {
   bool saw_section_ = false;
   bool saw_eof_ = false;
   bool truncated_expansion_ = false;
+  std::int64_t placements_ = 0;  // block copies placed
 
   std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
   std::string_view last_layer_name_;
@@ -1610,6 +1611,12 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
         EngineMatrix cell = EngineMatrix::Translation(static_cast<double>(col) * ins.column_spacing,
                                                       static_cast<double>(r) * ins.row_spacing);
         EngineMatrix m = outer * ocs * place * cell * shape;
+        // Every placed copy counts as work, so arrays of empty blocks end too.
+        if (++placements_ > 4 * options_.max_elements) {
+          truncated_expansion_ = true;
+          Warn(Line(ins.line) + ": block arrays too large; the rest of the drawing was left out");
+          break;
+        }
         if (!m.IsFinite()) continue;
         EmitContainer(block.content, m, self, stack);
       }

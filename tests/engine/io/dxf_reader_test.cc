@@ -395,6 +395,15 @@ TEST(DxfReader, ExplodingBlocksHasABudget) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(d.elements.size(), 5000u);
   EXPECT_TRUE(AnyWarningHas(report, "more than 5000 elements")) << JoinWarnings(report);
+
+  // A huge array of an empty block makes no elements but must end as well.
+  std::string empty = Pairs({{0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"}});
+  std::string grid = Pairs({{0, "INSERT"}, {2, "EMPTY"}, {70, "1000000000"}, {71, "1000000000"}});
+  start = std::chrono::steady_clock::now();
+  d = Read(DxfFile(grid, empty), &report, options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(d.elements.empty());
+  EXPECT_TRUE(AnyWarningHas(report, "block arrays too large")) << JoinWarnings(report);
 }
 
 TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
