@@ -5,3 +5,21 @@ if(TARGET ui)
   find_package(CURL REQUIRED)
   target_link_libraries(ui PUBLIC CURL::libcurl)
 endif()
+
+# The program: src/app/ without main.cc is the library "app" (its tests link it); main.cc makes
+# the executable. The shipped program folder install/ is copied next to the executable.
+file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/app/*.cc")
+list(FILTER app_sources EXCLUDE REGEX "/main\\.cc$")
+if(TARGET commands AND app_sources)
+  add_library(app STATIC ${app_sources})
+  target_include_directories(app PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(app PUBLIC commands)
+  add_executable(zelvart "${CMAKE_CURRENT_SOURCE_DIR}/app/main.cc")
+  target_link_libraries(zelvart PRIVATE app)
+  target_compile_definitions(zelvart PRIVATE ZELVART_VERSION="${PROJECT_VERSION}")
+  if(EXISTS "${PROJECT_SOURCE_DIR}/install")
+    add_custom_command(TARGET zelvart POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/install"
+              "$<TARGET_FILE_DIR:zelvart>")
+  endif()
+endif()

@@ -1,0 +1,62 @@
+// The program: reads the command line and runs the window or a script.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/program_hooks.h"
+#include "app/script_runner.h"
+#include "platform/files.h"
+
+namespace {
+
+// The folder of the running executable (the installed program folder).
+std::string ExecutableFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using zelvart::app::ProgramOptions;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ProgramOptions options = zelvart::app::ParseCommandLine(args);
+  switch (options.mode) {
+    case ProgramOptions::Mode::kHelp:
+      std::cout << zelvart::app::UsageText();
+      return zelvart::app::kExitOk;
+    case ProgramOptions::Mode::kVersion:
+      std::cout << "zelvart " << ZELVART_VERSION << "\n";
+      return zelvart::app::kExitOk;
+    case ProgramOptions::Mode::kUsageError:
+      std::cerr << "zelvart: " << options.error << "\n" << zelvart::app::UsageText();
+      return zelvart::app::kExitUsage;
+    case ProgramOptions::Mode::kWindow:
+      std::cerr << "zelvart: the drawing window is not part of this build yet; run a script "
+                   "headless with: zelvart --script FILE [DRAWING]\n";
+      return zelvart::app::kExitNoWindow;
+    case ProgramOptions::Mode::kScript:
+      break;
+  }
+  std::string error;
+  std::optional<std::string> script = zelvart::platform::ReadFile(options.script_path, &error);
+  if (!script) {
+    std::cerr << "zelvart: cannot read the script: " << error << "\n";
+    return zelvart::app::kExitScriptError;
+  }
+  zelvart::app::ScriptRunOptions run;
+  run.script_name = options.script_path;
+  run.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;
+  run.drawing = options.drawing;
+  run.hooks = zelvart::app::ProgramStartupHooks();
+  if (!zelvart::platform::FolderExists(run.app_folder)) {
+    std::cerr << "zelvart: the program folder " << run.app_folder << " does not exist\n";
+    return zelvart::app::kExitUsage;
+  }
+  return zelvart::app::RunScript(*script, run, std::cerr);
+}

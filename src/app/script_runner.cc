@@ -1,0 +1,399 @@
+// A scripted run of the whole program.
+#include "app/script_runner.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "app/script_services.h"
+#include "engine/headless/engine_script.h"
+#include "engine/headless/input_driver.h"
+#include "host/app_folder.h"
+#include "host/form_state.h"
+#include "host/globals.h"
+#include "host/output_target.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "ui/app.h"
+#include "ui/controls.h"
+#include "ui/event_loop.h"
+#include "ui/manual_loop.h"
+
+namespace zelvart::app {
+namespace {
+
+class LineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Line {
+  int number = 0;
+  std::string text;  // trimmed
+  std::string verb;
+  std::string rest;  // after the verb, trimmed
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string NextWord(std::string& rest) {
+  std::size_t end = 0;
+  while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  std::string word = rest.substr(0, end);
+  rest = platform::Trim(rest.substr(end));
+  return word;
+}
+
+// A word, or a text in double quotes (which may hold blanks or be empty).
+std::string NextToken(std::string& rest) {
+  if (!rest.empty() && rest.front() == '"') {
+    std::size_t close = rest.find('"', 1);
+    if (close == std::string::npos) throw LineError("a quoted text is not closed");
+    std::string token = rest.substr(1, close - 1);
+    rest = platform::Trim(rest.substr(close + 1));
+    return token;
+  }
+  return NextWord(rest);
+}
+
+std::vector<Line> SplitLines(std::string_view script) {
+  std::vector<Line> lines;
+  int number = 0;
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    std::size_t nl = script.find('\n', pos);
+    if (nl == std::string_view::npos) nl = script.size();
+    std::string raw(script.substr(pos, nl - pos));
+    pos = nl + 1;
+    ++number;
+    if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string text = platform::Trim(raw);
+    if (text.empty() || text.front() == '#') continue;
+    Line line;
+    line.number = number;
+    line.text = text;
+    line.rest = text;
+    line.verb = NextWord(line.rest);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+bool IsExpectation(const Line& line, const char* what) {
+  if (line.verb != "expect") return false;
+  std::string rest = line.rest;
+  return NextWord(rest) == what;
+}
+
+// Lines the engine's own script reader runs (engine input and engine expectations).
+bool IsEngineLine(const Line& line) {
+  static const char* kVerbs[] = {"exec",   "point", "pick", "pickat", "button", "field",
+                                 "cancel", "move",  "keys", "delete", "answer"};
+  for (const char* v : kVerbs) {
+    if (line.verb == v) return true;
+  }
+  if (line.verb == "click") {  // "click BUTTON X Y" (a form click names FORM.CONTROL)
+    std::string rest = line.rest;
+    return platform::ParseInt(NextWord(rest)).has_value();
+  }
+  return IsExpectation(line, "prompt") || IsExpectation(line, "running") ||
+         IsExpectation(line, "step") || IsExpectation(line, "errors");
+}
+
+// Checks only: they do not count as the action that expected boxes and dialogs wait for.
+bool IsCheck(const Line& line) {
+  return line.verb == "expect" && !IsExpectation(line, "box") && !IsExpectation(line, "dialog");
+}
+
+ui::Answer ParseAnswer(const std::string& word) {
+  if (word == "yes") return ui::Answer::kYes;
+  if (word == "no") return ui::Answer::kNo;
+  if (word == "ok") return ui::Answer::kOk;
+  if (word == "cancel") return ui::Answer::kCancel;
+  throw LineError("answer is yes, no, ok or cancel, not \"" + word + "\"");
+}
+
+class Session {
+ public:
+  Session(const ScriptRunOptions& options, std::ostream& err) : options_(options), err_(err) {}
+
+  int Run(std::string_view script);
+
+ private:
+  int Fail(int line, const std::string& message) {
+    err_ << options_.script_name << ":" << line << ": " << message << "\n";
+    return kExitScriptError;
+  }
+  void Queue(const Line& line);
+  // After an action: the boxes and dialogs it showed matched, and every one expected appeared.
+  void CheckExpectations();
+  void RunAction(const Line& line);
+  void RunFormAction(const Line& line);
+  ui::Control& FindControl(const std::string& path);
+  void Close();
+
+  const ScriptRunOptions& options_;
+  std::ostream& err_;
+  ui::ManualLoop loop_;
+  ScriptBoxes boxes_;
+  ScriptDialogs dialogs_;
+  ScriptFrontEnd front_end_;
+  std::unique_ptr<ui::App> forms_;
+  Draxon_Form* startup_ = nullptr;
+  std::unique_ptr<engine::InputDriver> driver_;
+  int closed_on_ = 0;
+};
+
+void Session::Queue(const Line& line) {
+  std::string rest = line.rest;
+  std::string what = NextWord(rest);
+  if (what == "box") {
+    // expect box TITLE TEXT-PART answer yes|no|ok|cancel
+    ScriptBoxes::Expectation e;
+    e.line = line.number;
+    e.title = NextToken(rest);
+    std::size_t at = rest.rfind(" answer ");
+    if (rest.rfind("answer ", 0) == 0) at = 0;
+    if (at == std::string::npos) throw LineError("expect box needs \"answer yes|no|ok|cancel\"");
+    std::string answer = rest.substr(at + (at == 0 ? 7 : 8));
+    e.answer = ParseAnswer(platform::Trim(answer));
+    std::string part = platform::Trim(rest.substr(0, at));
+    if (part.size() >= 2 && part.front() == '"' && part.back() == '"') {
+      part = part.substr(1, part.size() - 2);
+    }
+    e.text_part = part;
+    boxes_.Expect(std::move(e));
+  } else if (what == "dialog") {
+    // expect dialog open PATH | expect dialog cancel
+    std::string kind = NextWord(rest);
+    ScriptDialogs::Expectation e;
+    e.line = line.number;
+    if (kind == "open") {
+      if (rest.empty()) throw LineError("expect dialog open needs a path");
+      e.answer = rest;
+    } else if (kind != "cancel" || !rest.empty()) {
+      throw LineError("expect dialog is \"open PATH\" or \"cancel\"");
+    }
+    dialogs_.Expect(std::move(e));
+  }
+}
+
+void Session::CheckExpectations() {
+  if (!boxes_.Failure().empty()) throw LineError(boxes_.Failure());
+  if (!dialogs_.Failure().empty()) throw LineError(dialogs_.Failure());
+  if (!boxes_.Pending().empty()) {
+    const auto& e = boxes_.Pending().front();
+    throw LineError("the box \"" + e.title + "\" / \"" + e.text_part + "\" expected on line " +
+                    std::to_string(e.line) + " was not shown");
+  }
+  if (!dialogs_.Pending().empty()) {
+    throw LineError("the dialog expected on line " +
+                    std::to_string(dialogs_.Pending().front().line) + " was not shown");
+  }
+}
+
+ui::Control& Session::FindControl(const std::string& path) {
+  std::size_t dot = path.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
+    throw LineError("\"" + path + "\" is not FORM.CONTROL");
+  }
+  std::string form_name = path.substr(0, dot);
+  std::string control = path.substr(dot + 1);
+  int index = -1;
+  if (!control.empty() && control.back() == ')') {
+    std::size_t open = control.find('(');
+    std::optional<std::int64_t> i =
+        open == std::string::npos
+            ? std::nullopt
+            : platform::ParseInt(control.substr(open + 1, control.size() - open - 2));
+    if (!i) throw LineError("\"" + control + "\" has no valid index");
+    index = static_cast<int>(*i);
+    control = control.substr(0, open);
+  }
+  ui::Form* form = forms_->FindForm(form_name);
+  if (form == nullptr) throw LineError("the form " + form_name + " is not loaded");
+  ui::Control* c = form->Find(control, index);
+  if (c == nullptr) throw LineError(form_name + " has no control " + control);
+  if (!c->AcceptsUserInput()) throw LineError(path + " does not take input now");
+  return *c;
+}
+
+void Session::RunFormAction(const Line& line) {
+  std::string rest = line.rest;
+  std::string path = NextWord(rest);
+  ui::Control& c = FindControl(path);
+  if (line.verb == "click") {
+    if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
+    c.UserClick();
+  } else if (line.verb == "set") {
+    if (auto* text = dynamic_cast<ui::TextBox*>(&c)) {
+      if (!text->UserFocus()) throw LineError(path + " cannot take the focus");
+      text->UserEdit(rest, static_cast<int>(platform::Len(rest)));
+    } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c); combo && combo->Editable()) {
+      combo->UserType(rest);
+    } else {
+      throw LineError(path + " takes no typed text");
+    }
+  } else if (line.verb == "select") {
+    auto* list = dynamic_cast<ui::ListControl*>(&c);
+    if (list == nullptr) throw LineError(path + " has no items");
+    int index = -1;
+    for (int i = 0; i < list->ListCount(); ++i) {
+      if (list->List(i) == rest) {
+        index = i;
+        break;
+      }
+    }
+    if (index < 0) throw LineError(path + " has no item \"" + rest + "\"");
+    if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
+      combo->UserSelect(index);
+    } else {
+      static_cast<ui::ListBox&>(c).UserSelect(index);
+    }
+  } else {  // key
+    std::optional<std::int64_t> code = platform::ParseInt(rest);
+    if (!code || *code < 0 || *code > 0xFFFF) throw LineError("key needs a character code");
+    c.UserKey(static_cast<int>(*code));
+  }
+}
+
+void Session::Close() {
+  if (closed_on_ != 0 || startup_ == nullptr || startup_->Closed()) return;
+  if (startup_->Host() != nullptr) startup_->Host()->WindowClosed();
+}
+
+void Session::RunAction(const Line& line) {
+  if (IsEngineLine(line)) {
+    engine::EngineScriptResult r = engine::RunEngineScript(line.text, *driver_, &front_end_);
+    if (!r.ok) throw LineError(r.message);
+    return;
+  }
+  std::string rest = line.rest;
+  if (line.verb == "open") {
+    if (rest.empty()) throw LineError("open needs a path");
+    engine::EngineApp& engine = *startup_->Engine();
+    Globals().CurrentDrawingPath = rest;
+    engine.ExecCommand("@STOP", nullptr, true);
+    if (engine.ExecCommand("@OPNZRW", nullptr, true) == engine::ExecStatus::kUnknownCommand) {
+      throw LineError("the open command is not registered");
+    }
+  } else if (line.verb == "save") {
+    if (rest.empty()) throw LineError("save needs a path");
+    engine::EngineApp& engine = *startup_->Engine();
+    engine::EngineDocument* doc = engine.ActiveDocument();
+    if (doc == nullptr) throw LineError("no drawing is open");
+    bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(rest), "dxf");
+    engine.SaveAs(*doc, rest, dxf ? 3 : 0);
+  } else if (line.verb == "advance") {
+    std::optional<std::int64_t> ms = platform::ParseInt(rest);
+    if (!ms || *ms < 0) throw LineError("advance needs milliseconds");
+    loop_.Advance(*ms);
+  } else if (line.verb == "close") {
+    if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
+    Close();
+    closed_on_ = line.number;
+  } else if (line.verb == "click" || line.verb == "set" || line.verb == "select" ||
+             line.verb == "key") {
+    RunFormAction(line);
+  } else {
+    throw LineError("unknown action \"" + line.verb + "\"");
+  }
+}
+
+int Session::Run(std::string_view script) {
+  std::vector<Line> lines = SplitLines(script);
+  ResetGlobals();
+  ClearFormStateStore();
+  SetOutputTargetSource({});
+  SetAppFolder(options_.app_folder);
+
+  forms_ = std::make_unique<ui::App>(loop_, boxes_, dialogs_);
+  front_end_.SetForms(forms_.get());
+  startup_ = &forms_->Get<Draxon_Form>();
+  startup_->Configure(&front_end_, options_.hooks);
+
+  std::size_t next = 0;
+  int startup_line = lines.empty() ? 1 : lines.front().number;
+  try {
+    // Boxes and dialogs expected before the first action are those of start-up.
+    for (; next < lines.size() &&
+           (IsExpectation(lines[next], "box") || IsExpectation(lines[next], "dialog"));
+         ++next) {
+      startup_line = lines[next].number;
+      Queue(lines[next]);
+    }
+  } catch (const LineError& e) {
+    return Fail(lines[next].number, e.what());
+  }
+
+  Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
+  try {
+    startup_->Form_Initialize();
+    outcome = startup_->Form_Load(options_.drawing);
+    CheckExpectations();
+  } catch (const ui::ProgramEnded&) {
+  } catch (const std::exception& e) {
+    return Fail(startup_line, std::string("start-up: ") + e.what());
+  }
+  if (outcome == Draxon_Form::LoadOutcome::kMissingFile) {
+    err_ << "zelvart: ﾌｧｲﾙが存在しません <" << options_.drawing << ">\n";
+    return kExitStartupEnded;
+  }
+  driver_ = std::make_unique<engine::InputDriver>(*startup_->Engine(), startup_->Host());
+
+  for (; next < lines.size(); ++next) {
+    const Line& line = lines[next];
+    try {
+      if (IsExpectation(line, "box") || IsExpectation(line, "dialog")) {
+        Queue(line);
+        continue;
+      }
+      if (closed_on_ != 0 || forms_->Ended()) {
+        throw LineError("the program has already ended" +
+                        (closed_on_ != 0 ? " (closed on line " + std::to_string(closed_on_) + ")"
+                                         : std::string()));
+      }
+      RunAction(line);
+      if (!IsCheck(line)) CheckExpectations();
+    } catch (const ui::ProgramEnded&) {
+      if (!IsCheck(line)) {
+        try {
+          CheckExpectations();
+        } catch (const std::exception& e) {
+          return Fail(line.number, e.what());
+        }
+      }
+    } catch (const std::exception& e) {
+      return Fail(line.number, e.what());
+    }
+  }
+  if (!boxes_.Pending().empty() || !dialogs_.Pending().empty()) {
+    int line =
+        !boxes_.Pending().empty() ? boxes_.Pending().front().line : dialogs_.Pending().front().line;
+    return Fail(line, "the script ends before the expected box or dialog was shown");
+  }
+  try {
+    Close();
+  } catch (const ui::ProgramEnded&) {
+  }
+  driver_.reset();
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunScript(std::string_view script, const ScriptRunOptions& options, std::ostream& err) {
+  int code;
+  {
+    Session session(options, err);
+    code = session.Run(script);
+  }
+  ResetGlobals();
+  SetOutputTargetSource({});
+  return code;
+}
+
+}  // namespace zelvart::app

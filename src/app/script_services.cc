@@ -1,0 +1,60 @@
+// Message boxes, file dialogs and the engine front end of a scripted run.
+#include "app/script_services.h"
+
+#include "ui/app.h"
+
+namespace zelvart::app {
+
+ui::Answer ScriptBoxes::Show(const ui::BoxRequest& request) {
+  shown_.push_back(request);
+  std::string what = "box \"" + request.title + "\": \"" + request.text + "\"";
+  if (expected_.empty()) {
+    if (failure_.empty()) failure_ = "unexpected " + what;
+    return ui::DefaultAnswer(request);
+  }
+  Expectation e = expected_.front();
+  if (e.title != request.title || request.text.find(e.text_part) == std::string::npos) {
+    if (failure_.empty()) {
+      failure_ = what + " is not the box expected on line " + std::to_string(e.line);
+    }
+    return ui::DefaultAnswer(request);
+  }
+  expected_.pop_front();
+  if (!ui::AnswerFits(request.buttons, e.answer)) {
+    if (failure_.empty()) {
+      failure_ = "line " + std::to_string(e.line) + " answers " + ui::AnswerName(e.answer) +
+                 " but the box has " + ui::ButtonsName(request.buttons);
+    }
+    return ui::DefaultAnswer(request);
+  }
+  return e.answer;
+}
+
+std::optional<ScriptDialogs::Expectation> ScriptDialogs::Next(const std::string& title) {
+  if (expected_.empty()) {
+    if (failure_.empty()) failure_ = "unexpected dialog \"" + title + "\"";
+    return std::nullopt;
+  }
+  Expectation e = expected_.front();
+  expected_.pop_front();
+  return e;
+}
+
+std::string ScriptDialogs::OpenFile(const ui::OpenFileRequest& request) {
+  std::optional<Expectation> e = Next(request.title);
+  return e && e->answer ? *e->answer : std::string();
+}
+
+std::optional<std::string> ScriptDialogs::BrowseFolder(const ui::BrowseFolderRequest& request) {
+  std::optional<Expectation> e = Next(request.title);
+  return e ? e->answer : std::nullopt;
+}
+
+void ScriptFrontEnd::ReportError(std::string_view title, std::string_view message) {
+  engine::HeadlessFrontEnd::ReportError(title, message);
+  if (forms_ != nullptr && !forms_->Ended()) {
+    forms_->MsgBox(std::string(message), ui::Buttons::kOk, std::string(title));
+  }
+}
+
+}  // namespace zelvart::app

@@ -1,0 +1,97 @@
+// The two engine command classes.
+#include "commands/class_user_cad.h"
+
+#include "commands/view_file_commands.h"
+#include "engine/runtime/protocol.h"
+#include "host/output_group_scope.h"
+
+namespace zelvart {
+namespace {
+
+std::vector<engine::EngineCommand*> Register(engine::EngineApp& engine,
+                                             const std::vector<CommandRow>& rows,
+                                             const char* group) {
+  std::vector<engine::EngineCommand*> commands;
+  try {
+    for (const CommandRow& row : rows) {
+      engine::EngineCommand& cmd = engine.CommandTable().Add(row.name, group, 0, 1);
+      ConnectProc(engine, cmd, row.proc);
+      commands.push_back(&cmd);
+    }
+  } catch (...) {
+    if (!commands.empty()) engine.CommandTable().Remove(group, "");
+    throw;
+  }
+  return commands;
+}
+
+engine::EngineCommand* FindRow(const std::vector<CommandRow>& rows,
+                               const std::vector<engine::EngineCommand*>& commands,
+                               std::string_view name) {
+  for (std::size_t i = 0; i < rows.size() && i < commands.size(); ++i) {
+    if (name == rows[i].name) return commands[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, SystemProc proc) {
+  engine::EngineCommand* cmd = &command;  // owned by the table; outlives its handlers
+  command.OnProc([&engine, cmd, proc](std::int16_t& state, const engine::EngineInput& input) {
+    if (proc == nullptr) {
+      if (state != engine::kStateRelease) state = engine::kStateFinish;
+      return;
+    }
+    OutputGroupScope groups(engine);
+    proc(engine, *cmd, state, input);
+  });
+}
+
+const std::vector<CommandRow>& ClassUserCAD::Rows() {
+  static const std::vector<CommandRow> kRows = {
+      {"@DNEWZRW", cmdNewZRW_Proc}, {"@OPNZRW", cmdOpnZRW_Proc}, {"@STOP", cmdStop_Proc},
+      {"_UNDO", cmdUndo_Proc},      {"_REDO", cmdRedo_Proc},     {"_REFRESH", cmdRefresh_Proc},
+      {"_BASEVIEW", cmdBaseV_Proc}, {"_SCROOL", cmdScrool_Proc}, {"_ZOOMING", cmdZooming_Proc},
+      {"_ZOOM", cmdZoom_Proc},      {"SENSYU", nullptr},         {"MOVEFREE", nullptr},
+      {"SINSYUKU", nullptr},        {"Buhinzu", nullptr},        {"HaniSelect", nullptr},
+      {"GasetDisp", nullptr},       {"MojiInput", nullptr},      {"CurveBunkai", nullptr},
+      {"MojiSizeEdit", nullptr},    {"GasetSakuzu", nullptr},
+  };
+  return kRows;
+}
+
+ClassUserCAD::ClassUserCAD(engine::EngineApp& engine)
+    : engine_(engine), commands_(Register(engine, Rows(), kGroup)) {}
+
+ClassUserCAD::~ClassUserCAD() {
+  engine_.CommandTable().Remove(kGroup, "");
+  commands_.clear();
+}
+
+engine::EngineCommand* ClassUserCAD::Command(std::string_view name) const {
+  return FindRow(Rows(), commands_, name);
+}
+
+const std::vector<CommandRow>& ClassUserCAD2::Rows() {
+  static const std::vector<CommandRow> kRows = {
+      {"KYORI", nullptr},
+      {"KAKUDO", nullptr},
+      {"YousoInfo", nullptr},
+  };
+  return kRows;
+}
+
+ClassUserCAD2::ClassUserCAD2(engine::EngineApp& engine)
+    : engine_(engine), commands_(Register(engine, Rows(), kGroup)) {}
+
+ClassUserCAD2::~ClassUserCAD2() {
+  engine_.CommandTable().Remove(kGroup, "");
+  commands_.clear();
+}
+
+engine::EngineCommand* ClassUserCAD2::Command(std::string_view name) const {
+  return FindRow(Rows(), commands_, name);
+}
+
+}  // namespace zelvart

@@ -1,0 +1,37 @@
+// Layers and layer groups of the open drawing: the target layer of new elements, layer and group
+// look-up by name, the drawing scale and the paper scale of the current layer group.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/document.h"
+
+namespace zelvart {
+
+// Makes the layer `name` the target of new elements (Globals().CurrentLayerIndex). An existing
+// layer is taken as it is; a missing one is added to the current layer group. When the drawing
+// refuses a new layer the message "画層設定に失敗しました" is shown and the target stays. An
+// empty name changes nothing.
+void SetCurrentLayer(engine::EngineDocument& doc, std::string_view name);
+// Exact, case-sensitive comparison with every layer name.
+bool LayerExists(const engine::EngineDocument& doc, std::string_view name);
+// The first layer index 1..count with that name, 0 when none.
+int FindLayer(const engine::EngineDocument& doc, std::string_view name);
+// CurrentLayerIndex when it is set, else the drawing's current layer.
+int TargetLayer(const engine::EngineDocument& doc);
+
+// 1 / ScaleX of the current layer group: sheet generators multiply their sizes by it. A group
+// without a usable scale (0 or not finite) gives 1.
+double DrawingScale(const engine::EngineDocument& doc);
+
+// The first layer group 1..count with exactly that name, 0 when none.
+std::uint8_t LayerGroupIndex(const engine::EngineDocument& doc, std::string_view name);
+// Makes that group current (nothing when there is none) and returns its index.
+std::uint8_t SelectLayerGroupByName(engine::EngineDocument& doc, std::string_view name);
+// Gives the current layer group the paper scale 1 / scale_x, 1 / scale_y. `group_name` is the
+// current group's name, as every caller passes it. A zero or non-finite scale changes nothing.
+void SetLayerGroupScale(engine::EngineDocument& doc, std::string_view group_name, double scale_x,
+                        double scale_y);
+
+}  // namespace zelvart

@@ -1,0 +1,120 @@
+// The start-up form Draxon_Form.
+#include "host/startup_form.h"
+
+#include "host/app_folder.h"
+#include "host/drawing_view.h"
+#include "host/globals.h"
+#include "host/open_file_dialog.h"
+#include "host/save_folder.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "ui/app.h"
+
+namespace zelvart {
+
+std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line) {
+  std::string raw(command_line);
+  if (platform::FileExists(raw)) return raw;
+  std::string bare = platform::Trim(raw);
+  if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"') {
+    bare = platform::Trim(bare.substr(1, bare.size() - 2));
+  }
+  if (!bare.empty() && bare != raw && platform::FileExists(bare)) return bare;
+  return std::nullopt;
+}
+
+Draxon_Form::Draxon_Form(ui::App& app) : Form(app, "Draxon_Form") { SetCaption(kMainWindowTitle); }
+
+Draxon_Form::~Draxon_Form() {
+  ProgramGlobals& g = Globals();
+  if (g.EngineRoot == engine_.get() || g.EngineRoot == released_engine_.get()) {
+    g.EngineRoot = nullptr;
+  }
+  if (g.DraxonX == host_.get()) g.DraxonX = nullptr;
+  user_cad_.reset();
+  user_cad2_.reset();
+}
+
+void Draxon_Form::Configure(engine::FrontEnd* front_end, StartupHooks hooks) {
+  front_end_ = front_end;
+  hooks_ = std::move(hooks);
+}
+
+void Draxon_Form::Form_Initialize() {
+  ProgramGlobals& g = Globals();
+  g.Forms = &app();
+  g.PictureFolder = platform::JoinPath(AppFolder(), "bmp");
+  g.SaveFolder = ResolveSaveFolder(AppFolder());
+  g.ColourTable = StandardColourTable();
+  g.TextStyleFlag = 0;
+  history_files_ = EnsureHistoryFiles(AppFolder());
+}
+
+Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
+  ProgramGlobals& g = Globals();
+  Hide();
+  engine_ = std::make_unique<engine::EngineApp>(front_end_);
+  host_ = std::make_unique<engine::EngineHost>(*engine_);
+  host_->OnNotify([this](std::string_view name, const engine::EngineArgValue&,
+                         const engine::EngineArgValue&) { DraxonX_Notify(name); });
+  host_->Initialize(AppFolder().empty() ? "." : AppFolder(), "ZelvartPro.INI", kMainWindowTitle);
+  host_->Activate();
+  app().loop().Pump();
+  g.EngineRoot = engine_.get();
+  g.DraxonX = host_.get();
+  engine_->Startup();
+  g.EngineWindow = host_->MainWindow();
+
+  std::string text(command_line);
+  if (hooks_.create_user_cad) user_cad_ = hooks_.create_user_cad(*engine_);
+  if (hooks_.create_user_cad2) user_cad2_ = hooks_.create_user_cad2(*engine_);
+
+  if (platform::Trim(text).empty()) {
+    engine_->ExecCommand("@STOP", nullptr, true);
+    app().loop().Pump();
+    host_->SendKeys("%WC");
+    app().loop().Pump();
+    host_->SendKeys("{bs}");
+    g.CurrentDrawingPath =
+        ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, "");
+    engine_->ExecCommand("@OPNZRW", nullptr, true);
+  } else {
+    std::optional<std::string> path = ResolveCommandLineDrawing(text);
+    if (!path) {
+      app().MsgBox("ﾌｧｲﾙが存在しません <" + text + ">", ui::Buttons::kOk, "ｴﾗｰ報告");
+      Teardown();
+      return LoadOutcome::kMissingFile;
+    }
+    g.CurrentDrawingPath = *path;
+    engine_->ExecCommand("@OPNZRW", nullptr, true);
+    app().loop().Pump();
+  }
+  ZoomDrawing(2, 0.1);
+  app().loop().Pump();
+  // The command panel takes over from here once it is connected.
+  if (hooks_.show_panel) hooks_.show_panel();
+  return LoadOutcome::kRunning;
+}
+
+void Draxon_Form::DraxonX_Notify(std::string_view name) {
+  if (name != "close") return;
+  Teardown();
+}
+
+void Draxon_Form::Teardown() {
+  if (closed_) return;
+  closed_ = true;
+  user_cad_.reset();
+  user_cad2_.reset();
+  ProgramGlobals& g = Globals();
+  if (engine_) {
+    engine_->Shutdown();
+    released_engine_ = std::move(engine_);
+  }
+  g.EngineRoot = nullptr;
+  if (host_) host_->Terminate();
+  g.DraxonX = nullptr;
+  app().EndProgram();
+}
+
+}  // namespace zelvart

@@ -1,0 +1,33 @@
+// Elements inside a window of the drawing: moving or copying them, and collecting their ids.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/document.h"
+#include "engine/lists.h"
+
+namespace zelvart {
+
+// Mark kinds for the window's edges (every kind but dimensions) and its inside (every kind).
+inline constexpr std::int32_t kEdgeKindMask = 0x4000006F;
+inline constexpr std::int32_t kInsideKindMask = 0x4000007F;
+
+// Marks (sign 1) the elements crossing the window's edges or lying inside it, then with mode 1
+// moves them (rotated by `angle` radians about the origin, then shifted by dx, dy), with mode 2
+// adds moved copies. Other modes only leave the marks set. The window is the first
+// `corner_count` points of `corners` (callers pass 4).
+void TransformArea(engine::EngineDocument& doc, double angle,
+                   const engine::EnginePointList& corners, int corner_count, double dx, double dy,
+                   int mode);
+
+// Collects the ids of the live elements lying inside the window (and, with with_edges 1, also
+// those crossing its edges) in increasing id order into ids[0], ids[1], ...; with a group name
+// only elements whose innermost group name equals it exactly. Returns the number stored. The
+// elements keep mark 1 until the next clear.
+std::int32_t CollectElementsInWindow(engine::EngineDocument& doc,
+                                     const engine::EnginePointList& corners, int corner_count,
+                                     std::string_view group_name, engine::EngineLongList& ids,
+                                     int with_edges);
+
+}  // namespace zelvart
