@@ -222,7 +222,7 @@ bool EngineDocument::SetElementGroupNames(std::int32_t id,
 void EngineDocument::AllClearEntySign(int sign) {
   if (sign < 0 || sign > 31) return;
   const std::uint32_t mask = ~(std::uint32_t{1} << sign);
-  for (Slot& s : slots_) s.signs &= mask;
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].signs &= mask;
 }
 
 bool EngineDocument::SetEntySign(std::int32_t id, int sign, bool on) {
@@ -285,7 +285,8 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
   const bool fence = pts.size() == 2;
   const std::uint32_t bit = std::uint32_t{1} << sign;
   std::int32_t count = 0;
-  for (Slot& s : slots_) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
     if (!s.alive) continue;
     const int kind = s.element.Kind();
     if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) continue;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -236,7 +236,36 @@ class EngineDocument {
   bool needs_redraw_ = false;
   std::map<std::string, std::string> info_;
 
-  std::deque<Slot> slots_;  // slots_[id - 1]; a deque so growth never moves elements
+  // Element slots in fixed-size chunks: growth never moves stored elements, and a million
+  // additions cost a few hundred allocations.
+  class SlotTable {
+   public:
+    SlotTable() = default;
+    SlotTable(const SlotTable& other) {
+      for (std::size_t i = 0; i < other.size_; ++i) push_back(other[i]);
+    }
+    SlotTable& operator=(const SlotTable& other) {
+      if (this != &other) *this = SlotTable(other);
+      return *this;
+    }
+    SlotTable(SlotTable&&) noexcept = default;
+    SlotTable& operator=(SlotTable&&) noexcept = default;
+
+    std::size_t size() const { return size_; }
+    Slot& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const Slot& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    void push_back(Slot slot) {
+      if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+      (*this)[size_++] = std::move(slot);
+    }
+
+   private:
+    static constexpr std::size_t kChunk = 4096;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::size_t size_ = 0;
+  };
+
+  SlotTable slots_;  // slots_[id - 1]
   std::int32_t live_count_ = 0;
 
   std::vector<std::string> open_groups_;                // outermost first
