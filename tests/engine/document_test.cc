@@ -89,6 +89,23 @@ TEST(DocumentTableTest, IdsOnlyGrowAndDeletedIdsStayDead) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+TEST(DocumentTableTest, CopiesAreIndependentAcrossManyElements) {
+  EngineDocument doc("a.zrw");
+  doc.BeginGroup("G");
+  for (int i = 0; i < 5000; ++i) doc.AddElement(Pt(i, 0), kAttrs);  // more than one chunk
+  doc.EndGroup("G");
+  EngineDocument copy = doc;
+  copy.DeleteElement(4500);
+  copy.ReplaceElement(1, Pt(-1, -1), kAttrs);
+  EXPECT_TRUE(doc.IsElementAlive(4500));
+  EXPECT_EQ(doc.GetElement(1)->X(), 0.0);
+  EXPECT_EQ(copy.GetElement(4999)->X(), 4998.0);
+  EXPECT_EQ(copy.GetElementGroupName(4999, 0), "G");
+  EXPECT_EQ(copy.LiveElementCount(), 4999);
+  doc = copy;
+  EXPECT_FALSE(doc.IsElementAlive(4500));
+}
+
 TEST(DocumentTableTest, ReplaceKeepsIdGroupsAndSigns) {
   EngineDocument doc;
   const int layer2 = doc.AddLayer("M2-0");
