@@ -503,6 +503,13 @@ namespace {
 double EllipseArcLength(double a, double b, double phi0, double phi1) {
   const double span = phi1 - phi0;
   if (span == 0) return 0.0;
+  if (!std::isfinite(span)) return kHugeValue;
+  if (std::fabs(span) > kTwoPi) {
+    // Whole turns by the perimeter, then the rest.
+    const double turns = std::floor(std::fabs(span) / kTwoPi);
+    const double rest = std::fabs(span) - turns * kTwoPi;
+    return turns * EllipseArcLength(a, b, 0.0, kTwoPi) + EllipseArcLength(a, b, phi0, phi0 + rest);
+  }
   int n = static_cast<int>(std::ceil(std::fabs(span) / kTwoPi * kEllipseSegments));
   n = std::max(n, 8);
   if (n % 2) ++n;
@@ -709,10 +716,10 @@ Vec2 EngineElement::PairTermValue(double t0, double t1) const {
     }
     case kKindEllipse:
     case kKindSpline: {
-      const int segments =
-          kind_ == kKindSpline
-              ? static_cast<int>(extra_->samples.size()) * 4
-              : std::max(16, static_cast<int>(std::fabs((t1 - t0) * sw_) / kTwoPi * 4096));
+      const int segments = kind_ == kKindSpline
+                               ? static_cast<int>(extra_->samples.size()) * 4
+                               : static_cast<int>(std::clamp(
+                                     std::fabs((t1 - t0) * sw_) / kTwoPi * 4096, 16.0, 65536.0));
       const std::vector<Vec2> pts = PiecePoints(*this, t0, t1, segments);
       Vec2 sum;
       for (std::size_t i = 1; i < pts.size(); ++i) sum = sum + ChordMoments(pts[i - 1], pts[i]);

@@ -228,6 +228,9 @@ TEST(ElementParameterTest, PointsDirectionsAndTravel) {
   EXPECT_NEAR(cw.EndX(), 2.0, 1e-12);  // computed arc ends
   EXPECT_NEAR(cw.EndY(), 0.0, 1e-12);
 
+  // Ellipse lengths over several turns.
+  const EngineElement full = Ellipse(0, 0, 2, 1, 0, 0, 2 * kPi);
+  EXPECT_NEAR(full.Length(0, 2.5), 2.5 * 9.688448220547675, 1e-9);
   // Ellipse travel inverts its arc length.
   const EngineElement ell = Ellipse(0, 0, 3, 1, 0.3, 0.5, 4.0);
   const double t = ell.ParameterOf(0.1, 1, 2.5);

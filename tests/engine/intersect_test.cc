@@ -221,6 +221,8 @@ TEST(AbsurdValuesTest, HugeCoordinatesNeverCrash) {
       }
     }
     (void)a.Length();
+    (void)a.Length(-big, big);
+    (void)a.PairTermValue(-big, big);
     (void)a.AreaTerm(0, 1);
     (void)a.Extents();
     (void)MeasureBetween(Vec2{1, 1}, a, true);
