@@ -968,7 +968,7 @@ EngineElement EngineElement::Transformed(const EngineMatrix& m) const {
     }
     case kKindArc:
     case kKindEllipse: {
-      const double a = kind_ == kKindArc ? r_ : r_;
+      const double a = r_;
       const double b = kind_ == kKindArc ? r_ : b_;
       const double rot = kind_ == kKindArc ? 0.0 : rot_;
       // Ellipse point = c + M (cos phi, sin phi) with M = L Rot(rot) diag(a, b).
