@@ -446,7 +446,9 @@ bool Reader::Run() {
   }
   BuildGroups();
   for (const auto& [kind, count] : report_.unsupported) {
-    Warn(std::to_string(count) + " " + kind + " left out (no such element kind)");
+    bool paper = kind.rfind("paper space", 0) == 0;
+    Warn(std::to_string(count) + " " + kind + " left out (" +
+         (paper ? "only model space is read" : "no such element kind") + ")");
   }
   return true;
 }
@@ -906,6 +908,9 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   std::int64_t h72 = 0, v73 = 0, flags = 0;
   std::string_view raw, style = "STANDARD";
   for (const DxfPair& p : pairs_) {
+    // An R2018 attribute may carry an embedded MTEXT after group 101; its groups would override
+    // the attribute's own.
+    if (p.code == 101) break;
     switch (p.code) {
       case 10:
         p1.x = Number(p);
@@ -992,7 +997,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   EngineElement e =
       MakeText(anchor, height, width, angle, oblique * kDegree, h, v, std::move(text), style);
   if (e.IsEmpty()) return SkipEntity(name, line, "invalid text size or position");
-  if (ocs_mirrored_) e = e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0));
+  if (ocs_mirrored_) e = Place(e, EngineMatrix(-1, 0, 0, 0, 1, 0));
   if (attribs) {
     attribs->push_back({std::move(e), props, line});
   } else {
