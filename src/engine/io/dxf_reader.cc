@@ -229,6 +229,7 @@ class Reader {
   void CollectPairs();
   void Warn(std::string message);
   void SkipEntity(std::string_view type, std::int64_t line, std::string_view why);
+  bool Drop(std::string_view type, bool in_block);
   double Number(const DxfPair& p);
   std::int64_t Integer(const DxfPair& p);
   std::string DecodeText(std::string_view raw) const {
@@ -762,18 +763,18 @@ void Reader::AddShape(Container& into, EngineElement element, const Props& props
   }
 }
 
-// Skips paper-space entities; reports malformed ones. True when the entity is to be kept.
-#define ZELVART_ENTITY_CHECK(type_name)                \
-  do {                                                 \
-    if (bad_) {                                        \
-      SkipEntity(type_name, bad_line_, bad_why_);      \
-      return;                                          \
-    }                                                  \
-    if (paper_ && !in_block) {                         \
-      ++report_.unsupported["paper space " type_name]; \
-      return;                                          \
-    }                                                  \
-  } while (false)
+// True, after reporting it, when the entity just read is malformed or lies in paper space.
+bool Reader::Drop(std::string_view type, bool in_block) {
+  if (bad_) {
+    SkipEntity(type, bad_line_, bad_why_);
+    return true;
+  }
+  if (paper_ && !in_block) {
+    ++report_.unsupported["paper space " + std::string(type)];
+    return true;
+  }
+  return false;
+}
 
 void Reader::ReadLine(Container& into, std::int64_t line, bool in_block) {
   Props props;
@@ -797,7 +798,7 @@ void Reader::ReadLine(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("LINE");
+  if (Drop("LINE", in_block)) return;
   EngineElement e;
   if (!e.Define(x1, y1, x2, y2)) return SkipEntity("LINE", line, "invalid coordinates");
   AddShape(into, std::move(e), props, line, handle_);
@@ -819,7 +820,7 @@ void Reader::ReadPoint(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("POINT");
+  if (Drop("POINT", in_block)) return;
   EngineElement e;
   if (!e.Define(x, y)) return SkipEntity("POINT", line, "invalid coordinates");
   AddShape(into, std::move(e), props, line, handle_);
@@ -1055,7 +1056,7 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("MTEXT");
+  if (Drop("MTEXT", in_block)) return;
   raw.append(last_chunk);
   std::vector<std::string> lines = MtextParagraphs(DecodeDxfBytes(raw, codepage_));
   if (!(height > 0)) {
@@ -1149,7 +1150,7 @@ void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("LWPOLYLINE");
+  if (Drop("LWPOLYLINE", in_block)) return;
   AddPolyline(into, vertices, (flags & 1) != 0, ocs_mirrored_, props, line, handle_);
 }
 
@@ -1247,7 +1248,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("ELLIPSE");
+  if (Drop("ELLIPSE", in_block)) return;
   double a = Norm(major);
   if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "zero axis");
   double sweep = std::fmod(t1 - t0, kTwoPi);
@@ -1300,7 +1301,7 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("SPLINE");
+  if (Drop("SPLINE", in_block)) return;
   if (degree < 1 || degree > 25) return SkipEntity("SPLINE", line, "degree out of range");
   data.degree = static_cast<int>(degree);
   data.closed = (flags & 1) != 0;
@@ -1347,7 +1348,7 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
         break;
     }
   }
-  ZELVART_ENTITY_CHECK("DIMENSION");
+  if (Drop("DIMENSION", in_block)) return;
   for (int k : {0, 3, 4, 5, 6}) {
     if (has_pt[k]) data.points.push_back(pts[k]);
   }
@@ -1476,8 +1477,6 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
     into.inserts.pop_back();
   }
 }
-
-#undef ZELVART_ENTITY_CHECK
 
 // ---- output ------------------------------------------------------------------------------------
 
