@@ -120,6 +120,8 @@ class EngineApp {
   void SetSelectionMode(bool on);
   bool SelectionMode() const { return selection_mode_; }
   int QueryAfterStop() { return 0; }
+  // The warning sound (a command that had nothing to do, e.g. nothing to undo).
+  void Beep() { front_end_->Beep(); }
 
   // ---- previews ------------------------------------------------------------------------------
   // The rubber band's Update and Draw run on every pointer move until the next CancelInput;

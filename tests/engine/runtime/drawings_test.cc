@@ -276,6 +276,8 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   EXPECT_DOUBLE_EQ(fe_.prints[0].factor, 0.95);
   EXPECT_TRUE(fe_.prints[1].preview);
   EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kFailed);  // the front end could not print
+  app_.Beep();
+  EXPECT_EQ(fe_.beeps, 1);
   app_.SetSelectionMode(true);
   EXPECT_TRUE(fe_.selection_mode);
   app_.SetSelectionMode(false);
