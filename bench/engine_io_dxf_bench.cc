@@ -1,5 +1,5 @@
-// DXF reading speed on a generated drawing of 2 000 plates (about 200 000 entities): parsing
-// alone, and parsing plus building the drawing.
+// DXF speed on a generated drawing of 2 000 plates (about 200 000 entities): parsing alone,
+// parsing plus building the drawing, and writing the drawing back.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_reader.h"
+#include "engine/io/dxf_writer.h"
 #include "platform/files.h"
 
 namespace {
@@ -64,5 +65,24 @@ void BM_ImportDxf(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// SaveAs type 3 of the imported drawing, in memory.
+void BM_WriteDxf(benchmark::State& state) {
+  const std::string& text = DxfText();
+  zelvart::engine::EngineDocument doc;
+  if (text.empty() || !zelvart::engine::io::ImportDxf(text, doc).ok) {
+    state.SkipWithError("no DXF text (set ZELVART_BENCH_DXF or install python3)");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out = zelvart::engine::io::WriteDxf(doc);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["elements"] = doc.LiveElementCount();
+}
+BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

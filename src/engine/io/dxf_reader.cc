@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/constants.h"
@@ -1645,6 +1646,7 @@ void Reader::BuildGroups() {
   }
   auto gd = dicts_.find(group_dict);
   if (gd == dicts_.end()) return;
+  std::int64_t memberships = 0;  // bounded: a few groups naming one huge insert many times
   for (const auto& [key, handle] : gd->second) {
     auto g = group_objects_.find(handle);
     if (g == group_objects_.end()) continue;
@@ -1652,9 +1654,17 @@ void Reader::BuildGroups() {
     bool anonymous = !key.empty() && key[0] == '*';
     group.name = (anonymous || g->second.unnamed) ? g->second.description : DecodeText(key);
     if (group.name.empty()) continue;
+    std::unordered_set<std::uint64_t> seen;
     for (std::uint64_t member : g->second.members) {
       auto range = handle_ranges_.find(member);
-      if (range == handle_ranges_.end()) continue;
+      if (range == handle_ranges_.end() || !seen.insert(member).second) continue;
+      std::int64_t size = range->second.last - range->second.first;
+      if (memberships + size > 4 * options_.max_elements) {
+        Warn("group memberships beyond " + std::to_string(4 * options_.max_elements) +
+             "; the remaining groups were left out");
+        return;
+      }
+      memberships += size;
       for (std::int32_t i = range->second.first; i < range->second.last; ++i) {
         group.members.push_back(i);
       }
