@@ -156,7 +156,7 @@ class EngineElement {
   bool PassesThrough(const EnginePoint& p, bool /*unused*/ = true) const {
     return PassesThrough(p.ToVec());
   }
-  bool PassesThrough(const EngineElement& point, bool unused = true) const;
+  bool PassesThrough(const EngineElement& point, bool /*unused*/ = true) const;
   // Full circle / full ellipse / closed free curve.
   bool IsClosed() const;
   // Null for an empty element, else a copy.
