@@ -1,6 +1,7 @@
 // Benchmarks of a tally run's intake, joint repair and loop tracing on generated drawings of
 // 200, 2 000 and 20 000 plates, beside reading the 2 000-plate drawing from DXF.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,16 @@
 
 namespace zelvart::tally_testing {
 namespace {
+
+// Freed memory stays with the process, as in a program that has been running for a while: every
+// size is then measured with a warm heap. Otherwise the allocator hands large blocks back to the
+// system after each iteration and the first-touch page faults of the next one (very costly on a
+// virtual machine) depend on which allocation size class a drawing falls into.
+const bool kWarmHeap = [] {
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+  return true;
+}();
 
 // One generated drawing per plate count, made once.
 const GeneratedDrawing& Drawing(int plates) {

@@ -52,13 +52,6 @@ class PercentReporter {
   int last_ = -1;
 };
 
-Vec2 EndOf(const EngineElement& e, bool start) {
-  Vec2 s;
-  Vec2 t;
-  ElementEndpoints(e, s, t);
-  return start ? s : t;
-}
-
 // The hit nearest to p (the first of equally near ones); nullopt when there is none.
 std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
   std::optional<Vec2> best;
@@ -73,15 +66,19 @@ std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
   return best;
 }
 
-// The element with its end nearer to j moved onto j when that end lies within the tolerance;
-// nullopt when neither end moves.
-std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 j,
-                                          const JointTolerance& tol) {
-  Vec2 s;
-  Vec2 t;
-  if (!ElementEndpoints(e, s, t)) return std::nullopt;
-  const double ds = RoundTo(PlaneDistance(j, s), tol.rounding_digits);
-  const double de = RoundTo(PlaneDistance(j, t), tol.rounding_digits);
+// A distance rounded to the tolerance's digits; a distance that rounds above the tolerance in
+// any case is left as it is (no comparison of the repair can tell the difference).
+double RoundedDistance(Vec2 a, Vec2 b, const JointTolerance& tol, double slack) {
+  const double raw = PlaneDistance(a, b);
+  return raw > tol.value + slack ? raw : RoundTo(raw, tol.rounding_digits);
+}
+
+// The element (with ends s and t) with its end nearer to j moved onto j when that end lies
+// within the tolerance; nullopt when neither end moves.
+std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 s, Vec2 t, Vec2 j,
+                                          const JointTolerance& tol, double slack) {
+  const double ds = RoundedDistance(j, s, tol, slack);
+  const double de = RoundedDistance(j, t, tol, slack);
   if (ds < de && ds >= 0 && ds <= tol.value) {
     s = j;
   } else if (ds > de && de >= 0 && de <= tol.value) {
@@ -101,16 +98,50 @@ std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 j,
   return out;
 }
 
-void Replace(engine::EngineDocument& doc, std::int32_t id, const EngineElement& e,
-             JointRepairStats& stats) {
-  const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
-  if (attrs && doc.ReplaceElement(id, e, *attrs)) ++stats.replaced;
-}
+// The repaired geometry of the elements phase 2 has changed so far, written to the drawing once
+// at the end; every repair reads an element's latest geometry through it.
+class RepairedElements {
+ public:
+  RepairedElements(const engine::EngineDocument& doc, std::size_t expected)
+      : doc_(doc), slot_of_(static_cast<std::size_t>(doc.ElementCount()) + 1, -1) {
+    changed_.reserve(expected);
+  }
 
-void RepairJoint(engine::EngineDocument& doc, const JointRecord& r, const JointTolerance& tol,
-                 JointRepairStats& stats) {
-  std::optional<EngineElement> a = doc.GetElement(r.element_id);
-  std::optional<EngineElement> b = doc.GetElement(r.partner_id);
+  std::optional<EngineElement> Get(std::int32_t id) const {
+    if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) return std::nullopt;
+    const std::int32_t slot = slot_of_[static_cast<std::size_t>(id)];
+    if (slot >= 0) return changed_[static_cast<std::size_t>(slot)].second;
+    return doc_.GetElement(id);
+  }
+  void Set(std::int32_t id, const EngineElement& e) {
+    std::int32_t& slot = slot_of_[static_cast<std::size_t>(id)];
+    if (slot < 0) {
+      slot = static_cast<std::int32_t>(changed_.size());
+      changed_.emplace_back(id, e);
+    } else {
+      changed_[static_cast<std::size_t>(slot)].second = e;
+    }
+  }
+  // Replaces each changed element in the drawing (same id, its attributes); the number written.
+  std::int32_t WriteTo(engine::EngineDocument& doc) const {
+    std::int32_t written = 0;
+    for (const auto& [id, e] : changed_) {
+      const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
+      if (attrs && doc.ReplaceElement(id, e, *attrs)) ++written;
+    }
+    return written;
+  }
+
+ private:
+  const engine::EngineDocument& doc_;
+  std::vector<std::int32_t> slot_of_;  // by id: index into changed_, -1 = unchanged
+  std::vector<std::pair<std::int32_t, EngineElement>> changed_;  // in order of first change
+};
+
+void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTolerance& tol,
+                 double slack) {
+  std::optional<EngineElement> a = elements.Get(r.element_id);
+  std::optional<EngineElement> b = elements.Get(r.partner_id);
   if (!a || !b) return;
   std::int32_t first_id = r.element_id;
   std::int32_t second_id = r.partner_id;
@@ -131,8 +162,12 @@ void RepairJoint(engine::EngineDocument& doc, const JointRecord& r, const JointT
   if (IsFullCircle(first) || IsFullCircle(second)) return;
 
   const std::vector<Vec2> hits = engine::IntersectPoints(first, second);
-  const Vec2 p1 = EndOf(first, key1);
-  const Vec2 p2 = EndOf(second, key2);
+  Vec2 ends1[2];
+  Vec2 ends2[2];
+  ElementEndpoints(first, ends1[0], ends1[1]);
+  ElementEndpoints(second, ends2[0], ends2[1]);
+  const Vec2 p1 = key1 ? ends1[0] : ends1[1];
+  const Vec2 p2 = key2 ? ends2[0] : ends2[1];
   const Vec2 middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
   Vec2 joint;
   if (first_line && second_line) {
@@ -145,10 +180,12 @@ void RepairJoint(engine::EngineDocument& doc, const JointRecord& r, const JointT
     if (!nearest) return;  // the carriers do not meet: left as drawn
     joint = *nearest;
   }
-  const std::optional<EngineElement> new_first = MovedToJoint(first, joint, tol);
-  const std::optional<EngineElement> new_second = MovedToJoint(second, joint, tol);
-  if (new_first) Replace(doc, first_id, *new_first, stats);
-  if (new_second) Replace(doc, second_id, *new_second, stats);
+  const std::optional<EngineElement> new_first =
+      MovedToJoint(first, ends1[0], ends1[1], joint, tol, slack);
+  const std::optional<EngineElement> new_second =
+      MovedToJoint(second, ends2[0], ends2[1], joint, tol, slack);
+  if (new_first) elements.Set(first_id, *new_first);
+  if (new_second) elements.Set(second_id, *new_second);
 }
 
 }  // namespace
@@ -174,7 +211,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   // A rounded distance within the tolerance is less than tolerance + one rounding step; the
   // 0.0001 band of PlaneDistance is covered as well.
   const double slack = std::pow(10.0, -tolerance.rounding_digits);
-  tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002));
+  tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002), 2 * count);
   std::vector<OpenEnd> open_ends;
   std::vector<int> open_colours;
   std::vector<JointRecord> joints;
@@ -193,7 +230,9 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
       double best = kNoDistance;
       grid.ForEachNear(ends[k], [&](Vec2 p, std::int32_t index) {
         if (open_colours[static_cast<std::size_t>(index)] != colour) return;
-        const double d = RoundTo(PlaneDistance(ends[k], p), tolerance.rounding_digits);
+        const double raw = PlaneDistance(ends[k], p);
+        if (raw > tolerance.value + slack) return;  // rounds above the tolerance
+        const double d = RoundTo(raw, tolerance.rounding_digits);
         if (d > tolerance.value) return;
         if (d < best || (d == best && index < match[k])) {
           best = d;
@@ -216,10 +255,12 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   stats.joints = static_cast<std::int32_t>(joints.size());
 
   PercentReporter phase2(progress);
+  RepairedElements repaired(doc, count);
   for (std::size_t k = 0; k < joints.size(); ++k) {
     phase2.Report(static_cast<double>(k + 1) / static_cast<double>(joints.size()));
-    RepairJoint(doc, joints[k], tolerance, stats);
+    RepairJoint(repaired, joints[k], tolerance, slack);
   }
+  stats.replaced = repaired.WriteTo(doc);
   return stats;
 }
 

@@ -2,11 +2,11 @@
 #include "tally/loop_tracing.h"
 
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/constants.h"
 #include "host/rounding.h"
 #include "platform/numbers.h"
+#include "tally/flat_hash_set.h"
 #include "tally/plate_bounding_box.h"
 #include "tally/tally_geometry.h"
 
@@ -16,8 +16,7 @@ namespace {
 using engine::EngineElement;
 using engine::Vec2;
 
-PlateRecord CircleRecord(const EngineElement& circle, int colour, std::int32_t id) {
-  PlateRecord r;
+void FillCircleRecord(PlateRecord& r, const EngineElement& circle, int colour, std::int32_t id) {
   EngineElement item;
   item.Define(circle.X(), circle.Y(), circle.Radius(), 0.0, 2 * engine::kPi);
   r.Elements.Add(item);
@@ -30,14 +29,12 @@ PlateRecord CircleRecord(const EngineElement& circle, int colour, std::int32_t i
   r.MaxX = circle.X() + circle.Radius();
   r.MinY = circle.Y() - circle.Radius();
   r.MaxY = circle.Y() + circle.Radius();
-  return r;
 }
 
-PlateRecord LoopRecord(std::vector<EngineElement> copies, std::vector<std::int32_t> ids,
-                       int colour) {
+void FillLoopRecord(PlateRecord& r, std::vector<EngineElement> copies,
+                    std::vector<std::int32_t> ids, int colour) {
   double sum = 0;
   for (const EngineElement& c : copies) sum += c.AreaTerm(0, 1);
-  PlateRecord r;
   if (sum > 0) {
     r.Elements = engine::EngineElementList(std::move(copies));
   } else {
@@ -57,11 +54,11 @@ PlateRecord LoopRecord(std::vector<EngineElement> copies, std::vector<std::int32
   r.MaxX = box.MaxX;
   r.MinY = box.MinY;
   r.MaxY = box.MaxY;
-  return r;
 }
 
 bool FullTurnInDegrees(const EngineElement& e) {
-  return RoundTo(std::fabs(e.SweepAngle()) * 180.0 / engine::kPi, 1) == 360.0;
+  const double degrees = std::fabs(e.SweepAngle()) * 180.0 / engine::kPi;
+  return degrees > 359.9 && RoundTo(degrees, 1) == 360.0;
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
   const std::size_t id_limit = static_cast<std::size_t>(doc.ElementCount()) + 1;
   std::vector<char> used(id_limit, 0);       // never starts a trace
   std::vector<char> in_record(id_limit, 0);  // went into a record
-  std::unordered_set<std::uint64_t> transitions;
+  tally_internal::FlatHashSet<std::uint64_t, tally_internal::Mix64> transitions(unique_ids.size());
   auto mark = [&](std::vector<char>& set, std::int32_t id) {
     if (id > 0 && static_cast<std::size_t>(id) < id_limit) set[static_cast<std::size_t>(id)] = 1;
   };
@@ -82,6 +79,8 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
   };
 
   const std::size_t k = unique_ids.size();
+  // Every record starts at its own element (k records at most); a loop has several.
+  table.reserve(table.size() + k / 2 + 1);
   int last_percent = -1;
   for (std::size_t m = 0; m < k; ++m) {
     if (progress) {
@@ -96,7 +95,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     }
     const int colour = index.ColourOf(start_id);
     if (tally_internal::IsFullCircle(*start) && !has(used, start_id)) {
-      table.push_back(CircleRecord(*start, colour, start_id));
+      FillCircleRecord(table.emplace_back(), *start, colour, start_id);
       mark(used, start_id);
       mark(in_record, start_id);
       continue;
@@ -112,12 +111,13 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     bool closed = false;
     bool abandoned = false;
     for (;;) {
-      const std::optional<NextLoopElement> next = index.FindNextLoopElement(current, p);
+      // Every element of a trace has the start element's colour.
+      const std::optional<NextLoopElement> next = index.FindNextLoopElement(current, colour, p);
       if (!next) break;
       const std::uint64_t transition =
           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(current)) << 32) |
           static_cast<std::uint32_t>(next->id);
-      if (!transitions.insert(transition).second) {
+      if (!transitions.Insert(transition)) {
         abandoned = true;
         break;
       }
@@ -139,7 +139,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     copies.push_back(*start);
     traced.push_back(start_id);
     for (const std::int32_t id : traced) mark(in_record, id);
-    table.push_back(LoopRecord(std::move(copies), std::move(traced), colour));
+    FillLoopRecord(table.emplace_back(), std::move(copies), std::move(traced), colour);
   }
 
   LoopTraceOutcome out;

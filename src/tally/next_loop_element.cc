@@ -10,14 +10,13 @@ namespace zelvart {
 
 LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& candidates, double tolerance)
-    : doc_(doc), tolerance_(tolerance), grid_(tolerance) {
+    : doc_(doc), tolerance_(tolerance), grid_(tolerance, 2 * candidates.size()) {
   candidates_.reserve(candidates.size());
   for (const std::int32_t id : candidates) {
     const engine::EngineElement* e = doc.PeekElement(id);
-    Candidate c{id, 0, {}, {}};
+    Candidate c{id, 0, {}};
     if (e && (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc)) {
       c.colour = ColourOf(id);
-      c.element = *e;
       tally_internal::ElementEndpoints(*e, c.ends[0], c.ends[1]);
       const auto pos = static_cast<std::int32_t>(candidates_.size());
       grid_.Insert(c.ends[0], pos * 2);
@@ -38,28 +37,35 @@ bool LoopElementIndex::Joins(engine::Vec2 a, engine::Vec2 b) const {
 
 std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_t current_id,
                                                                      engine::Vec2 p) const {
+  return FindNextLoopElement(current_id, ColourOf(current_id), p);
+}
+
+std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_t current_id,
+                                                                     int colour,
+                                                                     engine::Vec2 p) const {
   if (!(tolerance_ > 0)) return std::nullopt;
-  const int colour = ColourOf(current_id);
   std::int32_t best = std::numeric_limits<std::int32_t>::max();
   grid_.ForEachNear(p, [&](engine::Vec2 end, std::int32_t payload) {
     const std::int32_t pos = payload / 2;
     if (pos >= best) return;
     const Candidate& c = candidates_[static_cast<std::size_t>(pos)];
-    if (c.id == current_id || c.colour != colour || !Joins(end, p)) return;
+    if (c.id == current_id || c.colour == 0 || c.colour != colour || !Joins(end, p)) return;
     best = pos;
   });
   if (best == std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   const Candidate& c = candidates_[static_cast<std::size_t>(best)];
+  const engine::EngineElement* e = doc_.PeekElement(c.id);
+  if (!e) return std::nullopt;
   NextLoopElement found;
-  found.kind = c.element.Kind();
+  found.kind = e->Kind();
   found.id = c.id;
   if (Joins(c.ends[0], p)) {
-    found.element = c.element;
-  } else if (c.element.Kind() == engine::kKindLine) {
+    found.element = *e;
+  } else if (e->Kind() == engine::kKindLine) {
     found.element.Define(c.ends[1].x, c.ends[1].y, c.ends[0].x, c.ends[0].y);
   } else {
-    found.element.Define(c.element.X(), c.element.Y(), c.element.Radius(),
-                         c.element.StartAngle() + c.element.SweepAngle(), -c.element.SweepAngle());
+    found.element.Define(e->X(), e->Y(), e->Radius(), e->StartAngle() + e->SweepAngle(),
+                         -e->SweepAngle());
   }
   return found;
 }

@@ -18,8 +18,8 @@ struct NextLoopElement {
   std::int32_t id = 0;
 };
 
-// The candidates (in list order) with their geometry as it is when the index is built; the
-// drawing is not read again.
+// The candidates (in list order) by their end points as they are when the index is built; the
+// drawing must not change while the index is used.
 class LoopElementIndex {
  public:
   // `tolerance`: an end joins a point when both coordinate differences are strictly below it,
@@ -32,6 +32,9 @@ class LoopElementIndex {
   // first: a match there gives the stored geometry, otherwise the reversed one (an arc reversed
   // as start + sweep with the negated sweep). nullopt when nothing continues the loop.
   std::optional<NextLoopElement> FindNextLoopElement(std::int32_t current_id, engine::Vec2 p) const;
+  // The same with the current element's colour already known.
+  std::optional<NextLoopElement> FindNextLoopElement(std::int32_t current_id, int colour,
+                                                     engine::Vec2 p) const;
 
   // Colour of a candidate (or of any live element of the drawing); 0 for a dead id.
   int ColourOf(std::int32_t id) const;
@@ -39,8 +42,7 @@ class LoopElementIndex {
  private:
   struct Candidate {
     std::int32_t id;
-    int colour;
-    engine::EngineElement element;
+    int colour;  // 0 for a candidate that is no line or arc
     engine::Vec2 ends[2];
   };
   bool Joins(engine::Vec2 a, engine::Vec2 b) const;

@@ -3,17 +3,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstring>
 
 #include "engine/constants.h"
 #include "host/rounding.h"
 #include "platform/numbers.h"
+#include "tally/flat_hash_set.h"
 #include "tally/tally_geometry.h"
 
 namespace zelvart {
 namespace {
 
-std::string R(double v, int digits) { return platform::FormatNumber(RoundTo(v, digits)); }
+// Rounded as the key's text would show it: -0 and 0 are one value.
+double R(double v, int digits) {
+  const double r = RoundTo(v, digits);
+  return r == 0.0 ? 0.0 : r;
+}
+
+struct DuplicateKeyHash {
+  std::size_t operator()(const DuplicateKey& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(k.kind);
+    for (const double v : k.values) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = tally_internal::Mix64{}(h ^ bits);
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// A line's key with its two ends in a fixed order: a line and its reverse give the same key.
+DuplicateKey Unordered(const DuplicateKey& key, const DuplicateKey& reverse) {
+  return std::lexicographical_compare(reverse.values.begin(), reverse.values.end(),
+                                      key.values.begin(), key.values.end())
+             ? reverse
+             : key;
+}
 
 int ColourOf(const engine::EngineDocument& doc, std::int32_t id) {
   const std::optional<engine::EngineAttributes> a = doc.GetAttributes(id);
@@ -74,14 +99,13 @@ std::vector<std::int32_t> SortByCategory(const engine::EngineDocument& doc,
   return out;
 }
 
-std::string DuplicateKey(const engine::EngineElement& e, std::string& reverse) {
-  reverse.clear();
+DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, DuplicateKey* reverse) {
   engine::Vec2 s;
   engine::Vec2 t;
   tally_internal::ElementEndpoints(e, s, t);
   if (e.Kind() == engine::kKindLine) {
-    reverse = "L," + R(t.x, 1) + "," + R(t.y, 1) + "," + R(s.x, 1) + "," + R(s.y, 1);
-    return "L," + R(s.x, 1) + "," + R(s.y, 1) + "," + R(t.x, 1) + "," + R(t.y, 1);
+    if (reverse) *reverse = DuplicateKey{'L', {R(t.x, 1), R(t.y, 1), R(s.x, 1), R(s.y, 1), 0}};
+    return DuplicateKey{'L', {R(s.x, 1), R(s.y, 1), R(t.x, 1), R(t.y, 1), 0}};
   }
   const double to_deg = 180.0 / engine::kPi;
   double a;
@@ -96,16 +120,23 @@ std::string DuplicateKey(const engine::EngineElement& e, std::string& reverse) {
     a = e.StartAngle() * to_deg;
     sweep = e.SweepAngle() * to_deg;
   }
-  return "C," + R(e.X(), 1) + "," + R(e.Y(), 1) + "," + R(e.Radius(), 1) + "," + R(a, 3) + "," +
-         R(sweep, 3);
+  return DuplicateKey{'C', {R(e.X(), 1), R(e.Y(), 1), R(e.Radius(), 1), R(a, 3), R(sweep, 3)}};
+}
+
+std::string DuplicateKeyText(const DuplicateKey& key) {
+  std::string out(1, key.kind);
+  const std::size_t n = key.kind == 'L' ? 4 : 5;
+  for (std::size_t i = 0; i < n; ++i) out += "," + platform::FormatNumber(key.values[i]);
+  return out;
 }
 
 ElementPassResult RunElementPass(const engine::EngineDocument& doc,
                                  const std::vector<std::int32_t>& sorted_ids,
                                  TallyProgress* progress) {
   ElementPassResult out;
-  std::unordered_set<std::string> seen;
-  seen.reserve(sorted_ids.size() * 2);
+  // A line drawn A to B is a duplicate of an earlier line from A to B or from B to A, so lines
+  // are kept under their direction-free key.
+  tally_internal::FlatHashSet<DuplicateKey, DuplicateKeyHash> seen(sorted_ids.size());
   const double element_count = std::max<double>(doc.ElementCount(), 1);
   int last_percent = -1;
   for (const std::int32_t id : sorted_ids) {
@@ -126,10 +157,10 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
         break;
       case engine::kKindLine:
       case engine::kKindArc: {
-        std::string reverse;
-        std::string key = DuplicateKey(*e, reverse);
-        if (seen.insert(key).second) out.unique_ids.push_back(id);
-        if (!reverse.empty()) seen.insert(std::move(reverse));
+        DuplicateKey reverse;
+        DuplicateKey key = MakeDuplicateKey(*e, &reverse);
+        if (reverse.kind != 0) key = Unordered(key, reverse);
+        if (seen.Insert(key)) out.unique_ids.push_back(id);
         break;
       }
       default:

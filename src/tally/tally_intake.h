@@ -2,6 +2,7 @@
 // its duplicate-element check.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,11 +33,20 @@ std::vector<std::int32_t> SortByCategory(const engine::EngineDocument& doc,
                                          const std::vector<std::int32_t>& ids,
                                          const TallySettings& settings);
 
-// Duplicate key of a line ("L,x1,y1,x2,y2", coordinates rounded to 1 decimal) or an arc
-// ("C,cx,cy,r,start,sweep": centre and radius to 1 decimal, start and sweep in degrees to 3;
-// a clockwise arc is keyed as the counter-clockwise arc it covers, a full circle as 0 and 360).
-// `reverse` receives a line's key with its ends swapped ("" for arcs).
-std::string DuplicateKey(const engine::EngineElement& e, std::string& reverse);
+// Duplicate key of a line ("L", its end points rounded to 1 decimal) or an arc ("C", centre and
+// radius rounded to 1 decimal, start and sweep in degrees to 3; a clockwise arc is keyed as the
+// counter-clockwise arc it covers, a full circle with start 0 and sweep 360). Two elements are
+// duplicates when their keys are equal.
+struct DuplicateKey {
+  char kind = 0;  // 'L' or 'C'
+  std::array<double, 5> values{};
+
+  friend bool operator==(const DuplicateKey&, const DuplicateKey&) = default;
+};
+// The key of a line or arc; for a line `reverse` receives the key with its ends swapped.
+DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, DuplicateKey* reverse);
+// Text form, as "L,x1,y1,x2,y2" or "C,cx,cy,r,start,sweep".
+std::string DuplicateKeyText(const DuplicateKey& key);
 
 // What the element pass collects, in the order of the sorted selection.
 struct ElementPassResult {

@@ -106,13 +106,12 @@ TEST(DuplicateKeyTest, RoundsCoordinatesAndAngles) {
   arc.Define(1, 2, 3, 0, kPi / 2);
   cw.Define(1, 2, 3, kPi / 2, -kPi / 2);
   circle.Define(1, 2, 3, 1, 2 * kPi);
-  std::string reverse;
-  EXPECT_EQ(DuplicateKey(line, reverse), "L,0,1.3,10.1,0");
-  EXPECT_EQ(reverse, "L,10.1,0,0,1.3");
-  EXPECT_EQ(DuplicateKey(arc, reverse), "C,1,2,3,0,90");
-  EXPECT_EQ(reverse, "");
-  EXPECT_EQ(DuplicateKey(cw, reverse), "C,1,2,3,0,90");
-  EXPECT_EQ(DuplicateKey(circle, reverse), "C,1,2,3,0,360");
+  DuplicateKey reverse;
+  EXPECT_EQ(DuplicateKeyText(MakeDuplicateKey(line, &reverse)), "L,0,1.3,10.1,0");
+  EXPECT_EQ(DuplicateKeyText(reverse), "L,10.1,0,0,1.3");
+  EXPECT_EQ(DuplicateKeyText(MakeDuplicateKey(arc, nullptr)), "C,1,2,3,0,90");
+  EXPECT_EQ(MakeDuplicateKey(cw, nullptr), MakeDuplicateKey(arc, nullptr));
+  EXPECT_EQ(DuplicateKeyText(MakeDuplicateKey(circle, nullptr)), "C,1,2,3,0,360");
 }
 
 // A 200 x 100 outline whose bottom side stops `gap` short of the corner (x direction only).
