@@ -1,0 +1,52 @@
+// The installation profile: the layout number file "mykey.dat" and the layout list file
+// "mylist.dat" in the program folder, and their readers.
+//
+// "mykey.dat": every non-empty line is a whole number; the last one is the layout number.
+// "mylist.dat": one line per layout number, fields separated by "$": 0 the layout number,
+// 1 display names of the sheet templates (","), 2 their file names in "frm" without ".zrw" (","),
+// 3 caption renames ("key=value", ","), 4 the output kinds (digits "0" 図面, "1" ｴｸｾﾙ,
+// "2" 図面とｴｸｾﾙ). Empty lines are skipped; the first line of a layout number is the one used;
+// missing trailing fields read as empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvart {
+
+inline constexpr char kLayoutNumberFileName[] = "mykey.dat";
+inline constexpr char kLayoutListFileName[] = "mylist.dat";
+inline constexpr char kProfileErrorTitle[] = "環境設定ｴﾗｰ";
+
+struct LayoutNumberRead {
+  std::int32_t number = 0;
+  // Empty when the file held a valid number; otherwise why the number fell back to 0.
+  std::string error;
+};
+// Reads "mykey.dat" of the program folder. A missing or unreadable file, one without a number,
+// or a non-empty line that is not a whole number gives layout number 0 and an error text.
+LayoutNumberRead ReadLayoutNumberFile(const std::string& app_folder);
+
+// Faults of "mylist.dat" (missing file, a line whose layout number is not a whole number), as
+// message lines; empty when the file is sound. Lines for other layouts are checked too.
+std::vector<std::string> CheckLayoutListFile(const std::string& app_folder);
+
+// Re-reads "mykey.dat" into Globals().LayoutNumber (0 when it has no valid number), then reads
+// template entry n of the layout's line of "mylist.dat": the trimmed display name and template
+// name. True when both are not empty.
+bool ReadLayoutListEntry(std::string& display_name, std::string& template_name, int n);
+
+// The value of the first caption rename of the layout's line whose item contains key & "="
+// (the text after the item's first "=", at most 255 characters, trimmed); "" when none.
+std::string GetLayoutLabel(std::int32_t layout_number, std::string_view key);
+
+// The output-kinds field of the layout's line, trimmed, when it is a number; "" otherwise.
+std::string GetLayoutOutputKinds(std::int32_t layout_number);
+
+// The items of Combo7 for the kinds: "0" 図面, "1" ｴｸｾﾙ, "2" 図面とｴｸｾﾙ, left to right;
+// other characters add nothing, a repeated digit adds its item again.
+std::vector<std::string> OutputTargetItems(std::string_view kinds);
+
+}  // namespace zelvart

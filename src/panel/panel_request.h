@@ -1,0 +1,50 @@
+// The panel request record: the program-wide slots through which the tally, the engine
+// commands, the panel and its dialogs leave small values for each other, and the request code
+// that tells the step sequencer which engine command of a tally run comes next.
+#pragma once
+
+#include <string>
+
+namespace zelvart {
+
+// Request codes in PanelRequest().RequestCode. Idle is "" before the first run, "0" afterwards.
+inline constexpr char kRequestIdle[] = "0";
+inline constexpr char kRequestPartsList[] = "1";      // start "Buhinzu"
+inline constexpr char kRequestCutPlates[] = "8";      // start "GasetSakuzu" (layout 8)
+inline constexpr char kRequestDuplicateView[] = "9";  // start "GasetDisp"
+
+struct PanelRequestRecord {
+  // Figure-category code "1".."11" for the colour dialog; also the window-title scratch of the
+  // print wait (titles joined by "$#").
+  std::string CategoryCode;
+  std::string RequestCode;
+  // Plates sharing a part name: groups joined by "$", plate indices by ",".
+  std::string DuplicateNameGroups;
+  // Name of the panel text box that last gained the focus ("Text2" ...).
+  std::string FocusedField;
+  // Label and receiving box of the history picker.
+  std::string HistoryLabel;
+  std::string HistoryTarget;
+  // Id of the text picked by the text-size command, as text.
+  std::string PickedTextId;
+  // Layout 8: representative plate indices per sheet page, pages joined by "$", plates by ",".
+  // Only the layout-8 sheet writes it and the cut-plate placement reads it.
+  std::string PagePlateLists;
+  // The CSV dialog's list of CSV table item names joined by "!" (kept apart from the page lists
+  // so that opening the dialog cannot clobber a pending cut-plate placement).
+  std::string CsvTableItems;
+  // "1" after the keyword editor closed: the next panel activation refills the set chooser.
+  std::string KeywordSetsChanged;
+  // Ids of count texts (joined by ",") and of height-0 texts the dispatcher deletes.
+  std::string CountTextIds;
+  std::string ZeroHeightTextIds;
+  // Last length or angle typed into the stretch command.
+  std::string StretchValue;
+};
+
+// The one record; every slot is empty at program start.
+PanelRequestRecord& PanelRequest();
+// Empties every slot (tests, and a second start in one process).
+void ResetPanelRequest();
+
+}  // namespace zelvart
