@@ -43,12 +43,6 @@ int main(int argc, char** argv) {
     case ProgramOptions::Mode::kScript:
       break;
   }
-  std::string error;
-  std::optional<std::string> script = zelvart::platform::ReadFile(options.script_path, &error);
-  if (!script) {
-    std::cerr << "zelvart: cannot read the script: " << error << "\n";
-    return zelvart::app::kExitScriptError;
-  }
   zelvart::app::ScriptRunOptions run;
   run.script_name = options.script_path;
   run.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;
@@ -57,6 +51,12 @@ int main(int argc, char** argv) {
   if (!zelvart::platform::FolderExists(run.app_folder)) {
     std::cerr << "zelvart: the program folder " << run.app_folder << " does not exist\n";
     return zelvart::app::kExitUsage;
+  }
+  std::string error;
+  std::optional<std::string> script = zelvart::platform::ReadFile(options.script_path, &error);
+  if (!script) {
+    std::cerr << "zelvart: cannot read the script: " << error << "\n";
+    return zelvart::app::kExitScriptError;
   }
   return zelvart::app::RunScript(*script, run, std::cerr);
 }

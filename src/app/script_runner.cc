@@ -10,6 +10,7 @@
 #include "engine/headless/engine_script.h"
 #include "engine/headless/input_driver.h"
 #include "host/app_folder.h"
+#include "host/drawing_wrappers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/output_target.h"
@@ -287,6 +288,20 @@ void Session::RunAction(const Line& line) {
     if (doc == nullptr) throw LineError("no drawing is open");
     bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(rest), "dxf");
     engine.SaveAs(*doc, rest, dxf ? 3 : 0);
+  } else if (line.verb == "draw") {
+    // draw line X1 Y1 X2 Y2: one line through the drawing wrappers, one undo step.
+    if (NextWord(rest) != "line") throw LineError("draw knows \"line X1 Y1 X2 Y2\"");
+    double v[4];
+    for (double& x : v) {
+      std::optional<double> d = platform::ParseDouble(NextWord(rest));
+      if (!d) throw LineError("draw line needs four numbers");
+      x = *d;
+    }
+    if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
+    engine::EngineDocument* doc = startup_->Engine()->ActiveDocument();
+    if (doc == nullptr) throw LineError("no drawing is open");
+    if (DrawLine(v[0], v[1], v[2], v[3], 1, 1) == 0) throw LineError("the line was not drawn");
+    doc->CommitEdit();
   } else if (line.verb == "advance") {
     std::optional<std::int64_t> ms = platform::ParseInt(rest);
     if (!ms || *ms < 0) throw LineError("advance needs milliseconds");
@@ -329,19 +344,24 @@ int Session::Run(std::string_view script) {
     return Fail(lines[next].number, e.what());
   }
 
+  // Start-up is the first action: the boxes and dialogs it shows must be the expected ones;
+  // expectations it leaves are for the next action.
   Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
+  std::string startup_error;
   try {
     startup_->Form_Initialize();
     outcome = startup_->Form_Load(options_.drawing);
-    CheckExpectations();
   } catch (const ui::ProgramEnded&) {
   } catch (const std::exception& e) {
-    return Fail(startup_line, std::string("start-up: ") + e.what());
+    startup_error = e.what();
   }
   if (outcome == Draxon_Form::LoadOutcome::kMissingFile) {
     err_ << "zelvart: ﾌｧｲﾙが存在しません <" << options_.drawing << ">\n";
     return kExitStartupEnded;
   }
+  if (startup_error.empty()) startup_error = boxes_.Failure();
+  if (startup_error.empty()) startup_error = dialogs_.Failure();
+  if (!startup_error.empty()) return Fail(startup_line, "start-up: " + startup_error);
   driver_ = std::make_unique<engine::InputDriver>(*startup_->Engine(), startup_->Host());
 
   for (; next < lines.size(); ++next) {

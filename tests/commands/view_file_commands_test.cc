@@ -102,9 +102,17 @@ TEST_F(ViewFileCommandsTest, ZoomingByClicks) {
   EXPECT_DOUBLE_EQ(View().scale(), 1.5);
   driver.Click(2, 0, 0);
   EXPECT_DOUBLE_EQ(View().scale(), 0.75);
-  driver.Click(3, 0, 0);  // another button ends without zooming
-  EXPECT_DOUBLE_EQ(View().scale(), 0.75);
+  driver.Button(0);
   EXPECT_EQ(driver.Running(), "");
+
+  // Another button (the window reports only 1 and 2) ends the command without zooming.
+  engine::EngineInput::Data middle;
+  middle.event_code = engine::kEventClick;
+  middle.button = 3;
+  std::int16_t state = 0;
+  cmdZooming_Proc(engine, *cad.Command("_ZOOMING"), state, engine::EngineInput(middle));
+  EXPECT_EQ(state, engine::kStateFinish);
+  EXPECT_DOUBLE_EQ(View().scale(), 0.75);
 }
 
 TEST_F(ViewFileCommandsTest, BaseViewZoomsExactlyToTheExtents) {

@@ -1,0 +1,120 @@
+// Tests of scripted runs in this process: what a script may say, how a wrong one stops (line
+// number, exit code), and boxes and dialogs answered from the script.
+#include "app/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/program_hooks.h"
+#include "platform/temp_dir.h"
+
+namespace zelvart::app {
+namespace {
+
+std::string Data(const std::string& name) { return std::string(ZELVART_TEST_DATA) + "/" + name; }
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  int Run(const std::string& script, const std::string& drawing) {
+    ScriptRunOptions o;
+    o.script_name = "t.txt";
+    o.app_folder = folder.path();
+    o.drawing = drawing;
+    o.hooks = ProgramStartupHooks();
+    err.str("");
+    return RunScript(script, o, err);
+  }
+  zelvart::testing::TempDir folder;
+  std::ostringstream err;
+  const std::string plate = Data("dxf/r12_polyline_plate.dxf");
+};
+
+TEST_F(ScriptRunnerTest, ViewCommandsEditUndoAndSave) {
+  std::string out = folder.File("out.zrw");
+  std::string script =
+      "# zoom, edit, undo\r\n"
+      "exec _ZOOM\r\n"
+      "expect prompt 隅点１を指示\r\n"
+      "point 0 0\r\n"
+      "point 100 100\r\n"
+      "button 0\r\n"
+      "exec _BASEVIEW\r\n"
+      "exec HaniSelect\r\n"
+      "exec _UNDO\r\n"
+      "save " +
+      out +
+      "\r\n"
+      "close\r\n";
+  EXPECT_EQ(Run(script, plate), kExitOk) << err.str();
+  EXPECT_TRUE(err.str().empty());
+}
+
+TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
+  struct Case {
+    std::string script;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"exec _BASEVIEW\nfly away\n", 2, "unknown action \"fly\""},
+      {"\n\n# c\nexec _ZOOM\nclick 1 2 3\n", 5, "click"},  // not asked for: refused
+      {"exec _ZOOM\nexpect prompt 隅点２を指示\n", 2, "prompt is"},
+      {"exec NOSUCH\n", 1, "no such command"},
+      {"click Nowhere.Text1\n", 1, "not loaded"},
+      {"set Draxon_Form\n", 1, "FORM.CONTROL"},
+      {"advance soon\n", 1, "milliseconds"},
+      {"expect box ｴﾗｰ text answer maybe\n", 1, "answer is"},
+      {"expect box 警告 something answer ok\nexec _BASEVIEW\n", 2,
+       "expected on line 1 was not shown"},
+      {"expect box 警告 x answer ok\n", 1, "ends before"},
+      {"expect box 警告 x answer ok\nexec _UNDO\n", 2, "was not shown"},
+      {"close\nexec _ZOOM\n", 2, "already ended"},
+      {"open " + Data("dxf/binary.dxf") + "\n", 1, "unexpected box \"ｴﾗｰ\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(c.script, plate), kExitScriptError);
+    EXPECT_NE(err.str().find("t.txt:" + std::to_string(c.line) + ": "), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(ScriptRunnerTest, ExpectedBoxesAndDialogsAreAnswered) {
+  std::string script =
+      "expect box ｴﾗｰ 図面を開けませんでした answer ok\n"
+      "open " +
+      Data("dxf/binary.dxf") +
+      "\n"
+      "open " +
+      plate +
+      "\n"
+      "exec _REFRESH\n";
+  EXPECT_EQ(Run(script, plate), kExitOk) << err.str();
+
+  std::string asks = "expect dialog open " + plate +
+                     "\n"
+                     "exec _BASEVIEW\n";
+  EXPECT_EQ(Run(asks, ""), kExitOk) << err.str();
+  EXPECT_EQ(Run("expect dialog cancel\nexec _UNDO\n", ""), kExitOk) << err.str();
+  EXPECT_EQ(Run("exec _UNDO\n", ""), kExitScriptError);  // the dialog was not expected
+  EXPECT_NE(err.str().find("unexpected dialog"), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, MissingDrawingEndsTheRun) {
+  std::string missing = folder.File("gone.dxf");
+  std::string script = "expect box ｴﾗｰ報告 ﾌｧｲﾙが存在しません answer ok\nexec _ZOOM\n";
+  EXPECT_EQ(Run(script, missing), kExitStartupEnded);
+  EXPECT_NE(err.str().find("ﾌｧｲﾙが存在しません <" + missing + ">"), std::string::npos);
+  EXPECT_EQ(Run("exec _ZOOM\n", missing), kExitStartupEnded);  // unexpected box, still ends
+}
+
+TEST_F(ScriptRunnerTest, FormActionsReachLoadedForms) {
+  // The start-up form is loaded (hidden): its controls exist only once the panel is built, so a
+  // control that is missing is named in the message.
+  EXPECT_EQ(Run("click Draxon_Form.Command1\n", plate), kExitScriptError);
+  EXPECT_NE(err.str().find("Draxon_Form has no control Command1"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace zelvart::app
