@@ -17,6 +17,13 @@ struct JointRepairStats {
   std::int32_t replaced = 0;   // element replacements written to the drawing
 };
 
+// The sweep of an arc whose ends were moved to `new_start` and `new_end` (its centre and radius
+// kept), in the old sweep's sense of rotation: the angle between the ends, or its complement to a
+// full turn, by the side of the end against the ray from the centre through the start. Ends that
+// meet give a full turn (2 pi, or -2 pi for a clockwise arc).
+double RepairedArcSweep(engine::Vec2 centre, engine::Vec2 new_start, engine::Vec2 new_end,
+                        double old_sweep);
+
 // Repairs the joints among the lines and arcs `ids` (in this order; other kinds and dead ids are
 // left alone).
 //
@@ -30,16 +37,10 @@ struct JointRepairStats {
 // for arcs), or the middle of the gap for parallel lines and for two arcs of one circle. Each
 // element moves its end nearer to the joint point onto it when that end lies within the
 // tolerance; arcs keep centre, radius and sense of rotation. A pair with a full circle, or whose
-// carriers do not meet, is left unchanged. Replacements keep id and attributes.
+// carriers do not meet, is left unchanged. Each changed element is written to the drawing once,
+// at the end, keeping its id and attributes.
 //
 // `progress` may be null; its message line shows the percentage done.
-// The sweep of an arc whose ends were moved to `new_start` and `new_end` (its centre and radius
-// kept), in the old sweep's sense of rotation: the angle between the ends, or its complement to a
-// full turn, by the side of the end against the ray from the centre through the start. Ends that
-// meet give a full turn (2 pi, or -2 pi for a clockwise arc).
-double RepairedArcSweep(engine::Vec2 centre, engine::Vec2 new_start, engine::Vec2 new_end,
-                        double old_sweep);
-
 JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& ids,
                                    const JointTolerance& tolerance, TallyProgress* progress);

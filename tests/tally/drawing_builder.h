@@ -128,6 +128,15 @@ class DrawingBuilder {
     e.Define(c.x, c.y, 20, 10, 0, 0, 2 * engine::kPi);
     return Add(e, colour);
   }
+  std::int32_t FreeCurve(Vec2 at, int colour) {
+    engine::EngineSplineData d;
+    d.degree = 2;
+    d.control_points = {placement_.Apply(at), placement_.Apply({at.x + 10, at.y + 20}),
+                        placement_.Apply({at.x + 30, at.y})};
+    engine::EngineElement e;
+    e.DefineSpline(d);
+    return Add(e, colour);
+  }
   std::int32_t Point(Vec2 at, int colour) {
     const Vec2 p = placement_.Apply(at);
     engine::EngineElement e;

@@ -50,11 +50,13 @@ TEST_F(TallyTest, OutlineTextAloneIsEnoughToRun) {
 TEST_F(TallyTest, UnprocessableKindsAreReportedOncePerKind) {
   StandardPlate(builder);
   builder.Ellipse({500, 0}, kOutline);
+  builder.FreeCurve({700, 0}, kOutline);
   builder.Ellipse({600, 0}, kOutline);
   const std::int32_t dim1 = builder.Dimension(1, {0, -20});
   builder.Dimension(1, {0, -40});
   const std::int32_t dim2 = builder.Dimension(2, {20, 20});
   const std::int32_t point = builder.Point({5, 5}, kOutline);
+  boxes.Expect("警告", "自由曲線 は処理対象外です!!", ui::Answer::kOk);
   boxes.Expect("警告", "楕円 は処理対象外です!!", ui::Answer::kOk);
   boxes.Expect("警告", "寸法線 は処理対象外です!!", ui::Answer::kOk);
   ASSERT_EQ(Run(), TallyOutcome::kCompleted);
@@ -62,8 +64,8 @@ TEST_F(TallyTest, UnprocessableKindsAreReportedOncePerKind) {
   EXPECT_TRUE(Contains(state.work_list_b, dim2));  // sub-kind 2 is an inner-element candidate
   EXPECT_FALSE(Contains(state.work_list_b, dim1));
   EXPECT_FALSE(Contains(state.work_list_b, point));
-  // Ellipses are gone from the rewritten selection; points and dimensions stay.
-  EXPECT_EQ(state.sorted_ids.size(), builder.ids().size() - 2);
+  // Ellipses and free curves are gone from the rewritten selection; points and dimensions stay.
+  EXPECT_EQ(state.sorted_ids.size(), builder.ids().size() - 3);
 }
 
 TEST_F(TallyTest, SelectionIsRewrittenInCategoryOrder) {
