@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "rules/program_file_lines.h"
 
 namespace zelvart {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   std::optional<std::string> bytes = platform::ReadFile(path);
   if (!bytes) return std::nullopt;
-  return platform::SplitFileLines(*bytes).lines;
+  return ProgramFileLines(*bytes);
 }
 
 // A whole number: an integer text, or a decimal number rounded to the nearest whole number.

@@ -6,6 +6,7 @@
 #include "host/text_utils.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/program_file_lines.h"
 #include "ui/app.h"
 #include "ui/form.h"
 
@@ -98,7 +99,7 @@ bool LoadInputData(const std::string& path, ui::Form& panel) {
   if (!platform::FileExists(path)) return false;
   const std::optional<std::string> bytes = platform::ReadFile(path);
   if (!bytes) return false;
-  const std::vector<std::string> lines = platform::SplitFileLines(*bytes).lines;
+  const std::vector<std::string> lines = ProgramFileLines(*bytes);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].find('&') == std::string::npos) continue;
     const FormStateRecord r = ParseSavedInputsLine(lines[i]);

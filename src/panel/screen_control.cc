@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "rules/program_file_lines.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -92,7 +93,7 @@ ScreenControlResult ApplyScreenControlFile(ui::Form& form, const std::string& ap
     return result;
   }
   result.file_found = true;
-  const std::vector<std::string> lines = platform::SplitFileLines(*bytes).lines;
+  const std::vector<std::string> lines = ProgramFileLines(*bytes);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     std::string line = lines[n];
     if (const std::size_t quote = line.find('\''); quote != std::string::npos) {

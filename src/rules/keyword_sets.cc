@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "rules/program_file_lines.h"
 #include "ui/controls.h"
 
 namespace zelvart {
@@ -108,7 +109,7 @@ KeywordSetLoad LoadKeywordSet(const std::string& app_folder, std::string_view na
   if (!path) return KeywordSetLoad::kNoFile;
   const std::optional<std::string> bytes = platform::ReadFile(*path);
   if (!bytes) return KeywordSetLoad::kUnreadable;
-  const KeywordLists lists = ParseKeywordSetLines(platform::SplitFileLines(*bytes).lines);
+  const KeywordLists lists = ParseKeywordSetLines(ProgramFileLines(*bytes));
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
     ui::ComboBox* box = boxes[k];
     if (box == nullptr) continue;
