@@ -75,6 +75,23 @@ TEST(DrawingFiles, DxfFixturesOpen) {
   EXPECT_EQ(cp932.document->PeekElement(1)->TextString(), "部材 ｶﾞｾｯﾄ PL-16");
 }
 
+// Whatever a DXF import produced (exploded blocks, splines, dimensions, group names, Japanese
+// layer names) survives a native save and open unchanged.
+TEST(DrawingFiles, ImportedDrawingsSurviveANativeSaveAndOpen) {
+  for (const char* name :
+       {"dxf/r12_polyline_plate.dxf", "dxf/r2000_blocks_crlf.dxf", "dxf/malformed_values.dxf"}) {
+    SCOPED_TRACE(name);
+    OpenDrawingResult imported = OpenDrawing(Data(name));
+    ASSERT_TRUE(imported.ok()) << imported.error;
+    const std::string path = TempPath("imported.zrw");
+    ASSERT_TRUE(SaveDrawing(*imported.document, path).ok);
+    OpenDrawingResult back = OpenDrawing(path);
+    ASSERT_TRUE(back.ok()) << back.error;
+    iotest::ExpectSameDrawing(*imported.document, *back.document);
+    platform::DeleteFile(path);
+  }
+}
+
 TEST(DrawingFiles, FilesThatCannotBeOpenedSayWhy) {
   struct Case {
     std::string path;
