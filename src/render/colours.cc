@@ -1,0 +1,76 @@
+// Colour numbers and line types on screen and paper.
+#include "render/colours.h"
+
+#include <algorithm>
+
+namespace zelvart::render {
+namespace {
+
+constexpr std::uint32_t Packed(int r, int g, int b) {
+  return static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
+}
+
+}  // namespace
+
+ColourTable DefaultColourTable() {
+  return {0,
+          Packed(0, 0, 0),
+          Packed(255, 0, 0),
+          Packed(0, 255, 0),
+          Packed(255, 255, 0),
+          Packed(0, 0, 255),
+          Packed(255, 0, 255),
+          Packed(0, 255, 255),
+          Packed(255, 255, 255),
+          Packed(139, 0, 139),
+          Packed(222, 184, 135),
+          Packed(255, 140, 0),
+          Packed(143, 188, 143),
+          Packed(65, 105, 225),
+          Packed(106, 90, 205),
+          Packed(192, 192, 192),
+          Packed(128, 128, 128)};
+}
+
+QColor DisplayColour(const ColourTable& table, int number, bool on_white) {
+  if (number < 1 || number > 16) number = 1;
+  const std::uint32_t packed = table[static_cast<std::size_t>(number)];
+  int r = static_cast<int>(packed & 0xFF);
+  int g = static_cast<int>((packed >> 8) & 0xFF);
+  int b = static_cast<int>((packed >> 16) & 0xFF);
+  if (on_white) {
+    const double luminance = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0;
+    if (luminance > 0.95) return QColor(0, 0, 0);  // white paper shows "white" as black
+    constexpr double kMaxLuminance = 0.55;
+    if (luminance > kMaxLuminance) {
+      const double f = kMaxLuminance / luminance;
+      r = std::clamp(static_cast<int>(r * f + 0.5), 0, 255);
+      g = std::clamp(static_cast<int>(g * f + 0.5), 0, 255);
+      b = std::clamp(static_cast<int>(b * f + 0.5), 0, 255);
+    }
+  }
+  return QColor(r, g, b);
+}
+
+QVector<qreal> LineTypePattern(int line_type) {
+  switch (line_type) {
+    case 2:  // dashed
+      return {6, 3};
+    case 3:  // dotted
+      return {1, 2};
+    case 4:  // dash dot
+      return {8, 3, 1, 3};
+    case 5:  // dash dot dot
+      return {8, 3, 1, 3, 1, 3};
+    case 6:  // long dash
+      return {14, 4};
+    case 7:  // chain: long dash, short dash
+      return {16, 3, 4, 3};
+    case 8:  // short dash
+      return {3, 3};
+    default:
+      return {};
+  }
+}
+
+}  // namespace zelvart::render

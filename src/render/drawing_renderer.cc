@@ -1,0 +1,449 @@
+// Painting of drawings, decorations and previews.
+#include "render/drawing_renderer.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/font_table.h"
+#include "engine/text_box.h"
+
+namespace zelvart::render {
+namespace {
+
+using engine::EngineElement;
+using engine::Vec2;
+
+constexpr int kColours = 17;
+
+// Liang-Barsky: clips the segment a-b to `r`; false when nothing of it is inside.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const QPointF start = a;
+  if (t1 < 1.0) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+  if (t0 > 0.0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+  return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+         std::isfinite(b.y());
+}
+
+// Chords of a circle of radius r_px deviating at most a third of a pixel: segments for `sweep`.
+int ArcSegments(double r_px, double sweep) {
+  if (!(r_px > 0.5)) return 2;
+  const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.33 / r_px));
+  const double n = std::ceil(std::fabs(sweep) / std::max(step, 1e-6));
+  return static_cast<int>(std::clamp(n, 2.0, 8192.0));
+}
+
+}  // namespace
+
+// Collects what one paint pass draws, batched by pen, and draws it in Flush(): solid lines per
+// colour, patterned polylines, dots, then texts on top.
+class DrawingRenderer::Canvas {
+ public:
+  Canvas(QPainter& painter, const engine::ViewTransform& view, const RenderOptions& options,
+         TextPainter& text, std::optional<QPen> override_pen = std::nullopt)
+      : painter_(painter),
+        options_(options),
+        text_(text),
+        override_(std::move(override_pen)),
+        scale_(view.scale()),
+        cx_(view.centre_x()),
+        cy_(view.centre_y()),
+        hw_(view.width() / 2.0),
+        hh_(view.height() / 2.0),
+        clip_(-4.0, -4.0, view.width() + 8.0, view.height() + 8.0) {
+    const bool on_white = options.background.lightnessF() > 0.5;
+    for (int c = 0; c < kColours; ++c) colours_[c] = DisplayColour(options.colours, c, on_white);
+  }
+
+  double scale() const { return scale_; }
+  QPointF Map(Vec2 p) const { return {hw_ + (p.x - cx_) * scale_, hh_ - (p.y - cy_) * scale_}; }
+  engine::EngineBox WorldBox() const {
+    const double mx = (hw_ + 4) / scale_;
+    const double my = (hh_ + 4) / scale_;
+    return {{cx_ - mx, cy_ - my}, {cx_ + mx, cy_ + my}};
+  }
+  const QColor& Colour(int c) const { return colours_[c < 1 || c > 16 ? 1 : c]; }
+  int Slot(int colour) const { return override_ ? 0 : (colour < 1 || colour > 16 ? 1 : colour); }
+  bool Patterned(int line_type) const {
+    if (override_) return override_->style() != Qt::SolidLine;
+    return line_type >= 2 && line_type <= 8;
+  }
+
+  void Line(QPointF a, QPointF b, int colour, int line_type) {
+    if (!ClipSegment(a, b, clip_)) return;
+    if (Patterned(line_type)) {
+      patterned_.push_back({QPolygonF({a, b}), colour, line_type});
+    } else {
+      solid_[Slot(colour)].emplace_back(a, b);
+    }
+  }
+
+  void Polyline(const std::vector<QPointF>& pts, int colour, int line_type) {
+    if (pts.size() < 2) return;
+    if (!Patterned(line_type)) {
+      auto& batch = solid_[Slot(colour)];
+      for (std::size_t i = 1; i < pts.size(); ++i) {
+        QPointF a = pts[i - 1], b = pts[i];
+        if (ClipSegment(a, b, clip_)) batch.emplace_back(a, b);
+      }
+      return;
+    }
+    // Keep the pattern running along the curve: one polygon per visible stretch.
+    QPolygonF current;
+    auto flush = [&] {
+      if (current.size() >= 2) patterned_.push_back({current, colour, line_type});
+      current.clear();
+    };
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      QPointF a = pts[i - 1], b = pts[i];
+      if (!ClipSegment(a, b, clip_)) {
+        flush();
+        continue;
+      }
+      if (current.isEmpty() || a != pts[i - 1]) {
+        flush();
+        current << a;
+      }
+      current << b;
+      if (b != pts[i]) flush();
+    }
+    flush();
+  }
+
+  void Dot(QPointF p, int colour) {
+    if (!clip_.contains(p)) return;
+    dots_[Slot(colour)].push_back(p);
+  }
+
+  void Text(QPointF origin, double angle, double height_px, engine::EngineTextAttributes attrs,
+            int font, int colour) {
+    texts_.push_back({origin, angle, height_px, std::move(attrs), font, colour});
+  }
+
+  void Flush() {
+    painter_.setRenderHint(QPainter::Antialiasing, options_.antialias);
+    painter_.setBrush(Qt::NoBrush);
+    for (int c = 0; c < kColours; ++c) {
+      if (solid_[c].empty()) continue;
+      painter_.setPen(PenFor(c, 1));
+      painter_.drawLines(solid_[c].data(), static_cast<int>(solid_[c].size()));
+    }
+    for (const auto& p : patterned_) {
+      painter_.setPen(PenFor(Slot(p.colour), p.line_type));
+      painter_.drawPolyline(p.points);
+    }
+    for (int c = 0; c < kColours; ++c) {
+      if (dots_[c].empty()) continue;
+      QPen pen = PenFor(c, 1);
+      pen.setWidthF(std::max(2.0, pen.widthF() * 2));
+      pen.setCapStyle(Qt::SquareCap);
+      painter_.setPen(pen);
+      painter_.drawPoints(dots_[c].data(), static_cast<int>(dots_[c].size()));
+    }
+    for (const auto& t : texts_) {
+      const QColor colour = override_ ? override_->color() : Colour(t.colour);
+      text_.Draw(painter_, t.origin, t.angle, t.height_px, t.attrs,
+                 engine::SharedFontTable().FontName(t.font), colour);
+    }
+    for (auto& s : solid_) s.clear();
+    for (auto& d : dots_) d.clear();
+    patterned_.clear();
+    texts_.clear();
+  }
+
+ private:
+  QPen PenFor(int slot, int line_type) const {
+    if (override_) return *override_;
+    QPen pen(Colour(slot));
+    pen.setWidthF(options_.line_width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    QVector<qreal> pattern = LineTypePattern(line_type);
+    if (!pattern.isEmpty()) {
+      // Patterns are in pen widths; thin screen pens get patterns long enough to be seen.
+      if (options_.line_width < 1.5) {
+        for (qreal& v : pattern) v *= 1.5;
+      }
+      pen.setDashPattern(pattern);
+    }
+    return pen;
+  }
+
+  struct PatternedLine {
+    QPolygonF points;
+    int colour;
+    int line_type;
+  };
+  struct TextJob {
+    QPointF origin;
+    double angle;
+    double height_px;
+    engine::EngineTextAttributes attrs;
+    int font;
+    int colour;
+  };
+
+  QPainter& painter_;
+  const RenderOptions& options_;
+  TextPainter& text_;
+  std::optional<QPen> override_;
+  double scale_, cx_, cy_, hw_, hh_;
+  QRectF clip_;
+  std::array<QColor, kColours> colours_;
+  std::array<std::vector<QLineF>, kColours> solid_;
+  std::array<std::vector<QPointF>, kColours> dots_;
+  std::vector<PatternedLine> patterned_;
+  std::vector<TextJob> texts_;
+};
+
+void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int colour,
+                                   int line_type) {
+  const double s = canvas.scale();
+  switch (el.Kind()) {
+    case engine::kKindPoint:
+      canvas.Dot(canvas.Map({el.X(), el.Y()}), colour);
+      break;
+    case engine::kKindLine:
+      canvas.Line(canvas.Map({el.StartX(), el.StartY()}), canvas.Map({el.EndX(), el.EndY()}),
+                  colour, line_type);
+      break;
+    case engine::kKindArc: {
+      const double r = el.Radius();
+      const double sweep = el.SweepAngle();
+      const double r_px = r * s;
+      const Vec2 c{el.X(), el.Y()};
+      if (!(r_px * std::min(std::fabs(sweep), 2.0) >= 0.75)) {
+        canvas.Dot(canvas.Map(c), colour);
+        break;
+      }
+      const int n = ArcSegments(r_px, sweep);
+      std::vector<QPointF> pts;
+      pts.reserve(static_cast<std::size_t>(n) + 1);
+      const double a0 = el.StartAngle();
+      for (int i = 0; i <= n; ++i) {
+        const double a = a0 + sweep * i / n;
+        pts.push_back(canvas.Map({c.x + r * std::cos(a), c.y + r * std::sin(a)}));
+      }
+      canvas.Polyline(pts, colour, line_type);
+      break;
+    }
+    case engine::kKindEllipse:
+    case engine::kKindSpline: {
+      std::optional<engine::EngineBox> box = el.Extents();
+      if (!box) break;
+      const double size_px =
+          std::max(box->max.x - box->min.x, box->max.y - box->min.y) * s;
+      if (!(size_px >= 0.75)) {
+        canvas.Dot(canvas.Map(box->min), colour);
+        break;
+      }
+      int per_turn = 0;
+      if (el.Kind() == engine::kKindEllipse) {
+        per_turn = ArcSegments(std::max(el.ShapeParam1(), el.ShapeParam2()) * s, 2 * M_PI);
+      } else {
+        per_turn = static_cast<int>(std::clamp(size_px / 3.0, 16.0, 1024.0));
+      }
+      std::vector<Vec2> world = el.Polyline(per_turn);
+      std::vector<QPointF> pts;
+      pts.reserve(world.size());
+      for (const Vec2& p : world) pts.push_back(canvas.Map(p));
+      canvas.Polyline(pts, colour, line_type);
+      break;
+    }
+    case engine::kKindText: {
+      engine::EngineTextAttributes attrs = el.TextAttributes();
+      const double h_px = attrs.Height() * s;
+      if (!(h_px > 0) || !std::isfinite(h_px)) break;
+      const std::array<Vec2, 9> v = engine::TextBoxVertices(attrs);
+      if (h_px < options_.min_text_height) {
+        // Too small to read: a bar along the middle of the box.
+        const QPointF a = canvas.Map((v[0] + v[6]) * 0.5);
+        const QPointF b = canvas.Map((v[2] + v[8]) * 0.5);
+        if (std::fabs(a.x() - b.x()) + std::fabs(a.y() - b.y()) < 1.0) {
+          canvas.Dot(a, colour);
+        } else {
+          canvas.Line(a, b, colour, 1);
+        }
+        break;
+      }
+      canvas.Text(canvas.Map(v[0]), attrs.Angle(), h_px, std::move(attrs), el.FontIndex(), colour);
+      break;
+    }
+    case engine::kKindDimension: {
+      const engine::EngineDimensionData* d = el.Dimension();
+      if (d == nullptr) break;
+      for (std::size_t i = 0; i + 1 < d->outline.size(); i += 2) {
+        canvas.Line(canvas.Map(d->outline[i]), canvas.Map(d->outline[i + 1]), colour, line_type);
+      }
+      const double h_px = d->text_height * s;
+      if (d->text.empty() || !(h_px > 0) || !std::isfinite(h_px)) break;
+      engine::EngineTextAttributes attrs;
+      attrs.SetX(d->text_point.x);
+      attrs.SetY(d->text_point.y);
+      attrs.SetHeight(d->text_height);
+      attrs.SetAngle(d->text_angle);
+      attrs.SetFormat(4);  // centre, middle
+      attrs.SetText(d->text);
+      const std::array<Vec2, 9> v = engine::TextBoxVertices(attrs);
+      if (h_px < options_.min_text_height) {
+        canvas.Line(canvas.Map(v[3]), canvas.Map(v[5]), colour, 1);
+        break;
+      }
+      canvas.Text(canvas.Map(v[0]), attrs.Angle(), h_px, std::move(attrs), 1, colour);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
+                                    const engine::ViewTransform& view,
+                                    const ElementIndex* index) {
+  painter.fillRect(QRectF(0, 0, view.width(), view.height()), options_.background);
+  Canvas canvas(painter, view, options_, text_);
+  const engine::EngineBox world = canvas.WorldBox();
+  last_visited_ = 0;
+  auto paint = [&](std::int32_t id, const EngineElement& el) {
+    std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
+    ++last_visited_;
+    PaintElement(canvas, el, attrs ? attrs->Colour() : 1, attrs ? attrs->LineType() : 1);
+  };
+  if (index != nullptr && index->Fresh(doc)) {
+    index->Query(world, ids_);
+    for (std::int32_t id : ids_) {
+      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el);
+    }
+  } else {
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      const EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr) continue;
+      std::optional<engine::EngineBox> box = el->Extents();
+      if (!box || !box->Overlaps(world)) continue;
+      paint(id, *el);
+    }
+  }
+  canvas.Flush();
+}
+
+void DrawingRenderer::PaintShownElements(QPainter& painter, const engine::EngineDocument& doc,
+                                         const engine::ViewTransform& view,
+                                         const std::vector<ShownElement>& shown) {
+  for (const ShownElement& s : shown) {
+    if (s.style == 1) continue;  // normal style: the drawing already shows it
+    const EngineElement* el = doc.PeekElement(s.id);
+    if (el == nullptr) continue;
+    std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(s.id);
+    const int colour = attrs ? attrs->Colour() : 1;
+    if (s.style == 2) {
+      // A soft orange halo under the element, the element itself drawn bold on top.
+      QPen halo(QColor(255, 150, 0, 150), std::max(5.0, options_.line_width * 5));
+      halo.setCapStyle(Qt::RoundCap);
+      halo.setJoinStyle(Qt::RoundJoin);
+      Canvas under(painter, view, options_, text_, halo);
+      PaintElement(under, *el, colour, 1);
+      under.Flush();
+      Canvas over(painter, view, options_, text_,
+                  QPen(DisplayColour(options_.colours, colour, true),
+                       std::max(2.0, options_.line_width * 2)));
+      PaintElement(over, *el, colour, 1);
+      over.Flush();
+    } else {
+      QPen dashed(QColor(220, 0, 160), std::max(2.0, options_.line_width * 2), Qt::DashLine);
+      Canvas c(painter, view, options_, text_, dashed);
+      PaintElement(c, *el, colour, 1);
+      c.Flush();
+    }
+  }
+}
+
+void DrawingRenderer::PaintMarkers(QPainter& painter, const engine::ViewTransform& view,
+                                   const std::vector<Marker>& markers) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QColor colour(220, 0, 60);
+  painter.setPen(QPen(colour, 2));
+  for (const Marker& m : markers) {
+    const engine::WorldPoint p = view.ToScreenExact(m.x, m.y);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (p.x < -50 || p.y < -50 || p.x > view.width() + 50 || p.y > view.height() + 50) continue;
+    const QPointF c(p.x, p.y);
+    switch (m.kind) {
+      case 1004:
+        painter.setBrush(colour);
+        painter.drawRect(QRectF(c.x() - 3, c.y() - 3, 6, 6));
+        painter.setBrush(Qt::NoBrush);
+        break;
+      case 1007: {
+        const QPointF d(std::cos(m.angle), -std::sin(m.angle));
+        const QPointF tip = c + d * 18.0;
+        const QPointF n(-d.y(), d.x());
+        painter.drawEllipse(c, 3.0, 3.0);
+        painter.drawLine(c, tip);
+        painter.drawLine(tip, tip - d * 6.0 + n * 4.0);
+        painter.drawLine(tip, tip - d * 6.0 - n * 4.0);
+        break;
+      }
+      default:  // 1001 and anything else: a cross
+        painter.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
+        painter.drawLine(c + QPointF(-6, 6), c + QPointF(6, -6));
+        break;
+    }
+  }
+  painter.restore();
+}
+
+void DrawingRenderer::PaintTemporary(QPainter& painter, const engine::ViewTransform& view,
+                                     const engine::TemporaryDrawing& temp) {
+  {
+    Canvas canvas(painter, view, options_, text_);
+    for (const auto* list : {&temp.items, &temp.drag_preview}) {
+      for (const engine::TempItem& item : *list) {
+        PaintElement(canvas, item.element, item.attrs.Colour(), item.attrs.LineType());
+      }
+    }
+    canvas.Flush();
+  }
+  if (temp.shape.kind == engine::RubberShape::Kind::kNone) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(QColor(60, 60, 60), 1, Qt::DashLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const engine::WorldPoint a = view.ToScreenExact(temp.shape.from.x, temp.shape.from.y);
+  const engine::WorldPoint b = view.ToScreenExact(temp.shape.to.x, temp.shape.to.y);
+  QPointF pa(a.x, a.y), pb(b.x, b.y);
+  const QRectF clip(-4, -4, view.width() + 8, view.height() + 8);
+  if (temp.shape.kind == engine::RubberShape::Kind::kBox) {
+    const QRectF r = QRectF(pa, pb).normalized().intersected(clip);
+    if (!r.isEmpty()) {
+      painter.fillRect(r, QColor(65, 105, 225, 28));
+      painter.drawRect(r);
+    }
+  } else if (ClipSegment(pa, pb, clip)) {
+    painter.drawLine(pa, pb);
+  }
+  painter.restore();
+}
+
+}  // namespace zelvart::render

@@ -1,0 +1,82 @@
+// Paints an engine drawing on a QPainter: every element kind in its colour and line type, texts
+// with the engine's text-box model, highlighted elements, markers and the temporary drawing of
+// previews. One renderer serves the screen, images, PDF files and printers.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/document.h"
+#include "engine/runtime/front_end.h"
+#include "engine/runtime/view_transform.h"
+#include "render/colours.h"
+#include "render/element_index.h"
+#include "render/text_painter.h"
+
+namespace zelvart::render {
+
+struct RenderOptions {
+  ColourTable colours = DefaultColourTable();
+  QColor background = Qt::white;
+  bool antialias = true;
+  // Pen width in device units (screen pixels; printers pass the width of about 0.2 mm).
+  double line_width = 1.0;
+  // Texts whose characters are lower than this many device units are drawn as a thin bar.
+  double min_text_height = 4.0;
+};
+
+// An element shown in a highlight style (ShowElement): 2 highlighted, 0 the stretch style,
+// 1 normal (nothing over the drawing).
+struct ShownElement {
+  std::int32_t id = 0;
+  int style = 0;
+};
+// A marker (ShowMarker): 1001 point marker, 1004 point, 1007 point with direction.
+struct Marker {
+  int kind = 0;
+  double x = 0.0;
+  double y = 0.0;
+  double angle = 0.0;
+};
+
+class DrawingRenderer {
+ public:
+  explicit DrawingRenderer(RenderOptions options = {}) : options_(std::move(options)) {}
+
+  const RenderOptions& options() const { return options_; }
+  RenderOptions& options() { return options_; }
+
+  // Fills the view with the background and paints the elements the view shows, in id order
+  // within each pen. With an index only the elements near the view are visited (the index must
+  // be fresh for the drawing).
+  void PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
+                     const engine::ViewTransform& view, const ElementIndex* index = nullptr);
+  // Elements in their highlight styles over the painted drawing.
+  void PaintShownElements(QPainter& painter, const engine::EngineDocument& doc,
+                          const engine::ViewTransform& view,
+                          const std::vector<ShownElement>& shown);
+  void PaintMarkers(QPainter& painter, const engine::ViewTransform& view,
+                    const std::vector<Marker>& markers);
+  // The rubber-band elements, the drag preview and the rubber box or line.
+  void PaintTemporary(QPainter& painter, const engine::ViewTransform& view,
+                      const engine::TemporaryDrawing& temp);
+
+  // Number of elements visited by the last PaintDocument (for tests of the culling).
+  std::size_t last_visited() const { return last_visited_; }
+
+ private:
+  class Canvas;
+  void PaintElement(Canvas& canvas, const engine::EngineElement& el, int colour, int line_type);
+
+  RenderOptions options_;
+  TextPainter text_;
+  std::vector<std::int32_t> ids_;
+  std::size_t last_visited_ = 0;
+};
+
+}  // namespace zelvart::render

@@ -1,0 +1,151 @@
+// Images, PDF files and the paper mapping.
+#include "render/exports.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+
+namespace zelvart::render {
+namespace {
+
+std::optional<engine::EngineBox> ExtentsBox(const engine::EngineDocument& doc) {
+  std::optional<engine::EngineBox> box;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr) continue;
+    std::optional<engine::EngineBox> e = el->Extents();
+    if (!e || !engine::IsFinite(e->min) || !engine::IsFinite(e->max)) continue;
+    if (!box) {
+      box = *e;
+    } else {
+      box->Add(e->min);
+      box->Add(e->max);
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+engine::ViewTransform ExtentsView(const engine::EngineDocument& doc, int width, int height,
+                                  double margin) {
+  engine::ViewTransform view(width, height, 0.0, 0.0, 1.0);
+  if (std::optional<engine::EngineBox> box = ExtentsBox(doc)) {
+    view.Fit(box->min.x, box->min.y, box->max.x, box->max.y, margin);
+  }
+  return view;
+}
+
+QImage RenderImage(const engine::EngineDocument& doc, int width, int height,
+                   const RenderOptions& options, const engine::ViewTransform* view) {
+  width = std::clamp(width, 1, 20000);
+  height = std::clamp(height, 1, 20000);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  engine::ViewTransform v = view ? *view : ExtentsView(doc, width, height);
+  v.SetWindowSize(width, height);
+  QPainter painter(&image);
+  DrawingRenderer renderer(options);
+  renderer.PaintDocument(painter, doc, v);
+  painter.end();
+  return image;
+}
+
+bool WritePng(const engine::EngineDocument& doc, const std::string& path, int width, int height,
+              const RenderOptions& options, std::string* error) {
+  QImage image = RenderImage(doc, width, height, options);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    if (error) *error = "the image could not be encoded";
+    return false;
+  }
+  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
+}
+
+std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc) {
+  std::optional<engine::EngineBox> box = ExtentsBox(doc);
+  if (!box) return std::nullopt;
+  const engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  PaperRect r;
+  r.x = (box->min.x - g.OriginX()) * g.ScaleX();
+  r.y = (box->min.y - g.OriginY()) * g.ScaleY();
+  r.width = (box->max.x - box->min.x) * std::fabs(g.ScaleX());
+  r.height = (box->max.y - box->min.y) * std::fabs(g.ScaleY());
+  return r;
+}
+
+double FitFactor(const PaperRect& paper, double page_w_mm, double page_h_mm, double margin_mm) {
+  const double w = std::max(page_w_mm - 2 * margin_mm, 1.0);
+  const double h = std::max(page_h_mm - 2 * margin_mm, 1.0);
+  double f = 1.0;
+  if (paper.width > 0) f = std::min(f, w / paper.width);
+  if (paper.height > 0) f = std::min(f, h / paper.height);
+  return std::isfinite(f) && f > 0 ? f : 1.0;
+}
+
+void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
+                    const engine::EngineDocument& doc, const PaperRect& paper, double factor,
+                    RenderOptions options) {
+  const engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  const double sx = g.ScaleX() != 0 && std::isfinite(g.ScaleX()) ? g.ScaleX() : 1.0;
+  const double sy = g.ScaleY() != 0 && std::isfinite(g.ScaleY()) ? g.ScaleY() : sx;
+  if (!(factor > 0) || !std::isfinite(factor)) factor = 1.0;
+  // Centre of the paper rectangle in drawing units.
+  const double cx = (paper.x + paper.width / 2) / sx + g.OriginX();
+  const double cy = (paper.y + paper.height / 2) / sy + g.OriginY();
+  const double scale = device_per_mm * std::fabs(sx) * factor;
+  engine::ViewTransform view(static_cast<int>(std::ceil(page.width())),
+                             static_cast<int>(std::ceil(page.height())), cx, cy, scale);
+  painter.save();
+  painter.translate(page.topLeft());
+  painter.setClipRect(QRectF(0, 0, page.width(), page.height()));
+  DrawingRenderer renderer(std::move(options));
+  renderer.PaintDocument(painter, doc, view);
+  painter.restore();
+}
+
+bool WritePdf(const engine::EngineDocument& doc, const std::string& path,
+              const PdfOptions& options, std::string* error) {
+  std::optional<PaperRect> paper = options.paper ? options.paper : DrawingPaperExtents(doc);
+  if (!paper) paper = PaperRect{0, 0, 0, 0};
+  double w = options.page_width_mm, h = options.page_height_mm;
+  if (!(w > 0) || !(h > 0)) {
+    w = 420.0;
+    h = 297.0;
+    if (paper->height > paper->width) std::swap(w, h);
+  }
+  const double factor =
+      options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm);
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(options.resolution);
+    writer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator("ゼルヴァートプロ");
+    writer.setTitle(QString::fromStdString(options.title));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      if (error) *error = "the PDF could not be started";
+      return false;
+    }
+    const double device_per_mm = options.resolution / 25.4;
+    RenderOptions render;
+    render.line_width = 0.18 * device_per_mm;
+    render.min_text_height = 0.3 * device_per_mm;
+    PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
+                   *paper, factor, render);
+    painter.end();
+  }
+  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
+}
+
+}  // namespace zelvart::render

@@ -1,0 +1,124 @@
+// Text drawing with the engine's text-box metrics.
+#include "render/text_painter.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <cmath>
+#include <vector>
+
+#include "engine/text_format.h"
+#include "platform/text.h"
+
+namespace zelvart::render {
+namespace {
+
+constexpr char kGothic[] = "IPAexGothic";
+constexpr char kMincho[] = "IPAexMincho";
+
+bool IsMinchoName(const std::string& name) {
+  return name.find("明朝") != std::string::npos || name.find("ﾐﾝﾁｮｳ") != std::string::npos ||
+         name.find("Mincho") != std::string::npos || name.find("mincho") != std::string::npos;
+}
+
+}  // namespace
+
+QString FontFamilyFor(const std::string& font_name) {
+  if (IsMinchoName(font_name)) return kMincho;
+  QString family = QString::fromStdString(font_name);
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family) && family != "標準ﾌｫﾝﾄ") return family;
+  return kGothic;
+}
+
+const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
+  auto it = faces_.find(font_name);
+  if (it != faces_.end()) return it->second;
+  QFont font(FontFamilyFor(font_name));
+  font.setPixelSize(static_cast<int>(kReferencePx));
+  font.setStyleStrategy(QFont::PreferOutline);
+  Face face;
+  face.raw = QRawFont::fromFont(font);
+  if (face.raw.isValid()) {
+    const double total = face.raw.ascent() + face.raw.descent();
+    if (total > 0) {
+      face.ascent = face.raw.ascent() / total;
+      face.descent = face.raw.descent() / total;
+    }
+  }
+  return faces_.emplace(font_name, std::move(face)).first->second;
+}
+
+void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double height_px,
+                       const engine::EngineTextAttributes& attrs, const std::string& font_name,
+                       const QColor& colour) {
+  const Face& face = FaceFor(font_name);
+  if (!face.raw.isValid() || !(height_px > 0) || !std::isfinite(height_px)) return;
+  const QString text = QString::fromStdString(attrs.Text());
+  const QList<uint> code_points = text.toUcs4();
+  if (code_points.isEmpty()) return;
+
+  const double width = std::isfinite(attrs.Width()) && attrs.Width() > 0 ? attrs.Width() : 1.0;
+  const double spacing = std::isfinite(attrs.Spacing()) ? attrs.Spacing() : 1.0;
+  const bool vertical = engine::TextFormatFlag(attrs.Format());
+
+  // Glyphs of each character (one per code point; a missing glyph draws nothing).
+  std::vector<quint32> glyphs(static_cast<std::size_t>(code_points.size()), 0);
+  for (qsizetype i = 0; i < code_points.size(); ++i) {
+    char32_t cp = code_points[i];
+    QList<quint32> g = face.raw.glyphIndexesForString(QString::fromUcs4(&cp, 1));
+    if (!g.isEmpty()) glyphs[static_cast<std::size_t>(i)] = g.front();
+  }
+  QList<QPointF> advances;
+  {
+    QList<quint32> list(glyphs.begin(), glyphs.end());
+    advances = face.raw.advancesForGlyphIndexes(list);
+  }
+
+  // Local frame: one unit = one pixel of the reference font, x along the base line (scaled by
+  // the width factor), y downwards; the box's bottom-left corner at the origin.
+  const double ref = kReferencePx;
+  const double baseline_above_bottom = face.descent * ref;
+  QList<quint32> run_glyphs;
+  QList<QPointF> positions;
+  double pen = 0.0;  // model position along the line (vertical: down the column), in ref px
+  for (qsizetype i = 0; i < code_points.size(); ++i) {
+    const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
+    const double glyph_w = i < advances.size() ? advances[i].x() : ref;
+    if (vertical) {
+      // Column one character wide; cells of height ref x spacing stacked downwards from the top
+      // of the box (whose height is n cells).
+      const double n = static_cast<double>(code_points.size());
+      const double cell_top = -(n * ref * spacing) + pen;
+      const double x = (ref - glyph_w) / 2;
+      const double y = cell_top + ref - baseline_above_bottom;
+      pen += ref * spacing;
+      if (glyph == 0) continue;
+      run_glyphs.push_back(glyph);
+      positions.push_back(QPointF(x, y));
+    } else {
+      const int display = platform::CharDisplayWidth(code_points[i]);
+      const double cell = display * 0.5 * ref * spacing;
+      const double x = pen + (cell - glyph_w) / 2;
+      pen += cell;
+      if (glyph == 0) continue;
+      run_glyphs.push_back(glyph);
+      positions.push_back(QPointF(x, -baseline_above_bottom));
+    }
+  }
+  if (run_glyphs.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(face.raw);
+  run.setGlyphIndexes(run_glyphs);
+  run.setPositions(positions);
+
+  const double k = height_px / ref;
+  painter.save();
+  painter.translate(origin);
+  painter.rotate(-angle * 180.0 / M_PI);
+  painter.scale(k * width, k);
+  painter.setPen(colour);
+  painter.drawGlyphRun(QPointF(0, 0), run);
+  painter.restore();
+}
+
+}  // namespace zelvart::render

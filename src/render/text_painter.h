@@ -1,0 +1,44 @@
+// Texts on a painter with the engine's text-box model: each character sits in the cell the
+// model gives it, in a CJK font chosen for the engine's font name.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRawFont>
+#include <QString>
+#include <map>
+#include <string>
+
+#include "engine/geom.h"
+#include "engine/text_attributes.h"
+
+namespace zelvart::render {
+
+// The family drawn for an engine or form font name: Mincho names map to the Mincho face of the
+// shipped CJK font, names the system has are used as they are, anything else (the engine's
+// standard fonts, Windows font names, fonts that do not exist) maps to the Gothic face.
+QString FontFamilyFor(const std::string& font_name);
+
+class TextPainter {
+ public:
+  // Draws a text whose box in device coordinates has its bottom-left corner at `origin`, its
+  // base line in direction `angle` (radians, counter-clockwise as on paper) and whose
+  // character height is `height_px` device units. `attrs` supplies the text, width, spacing
+  // and the vertical-writing flag; its position and angle are not read.
+  void Draw(QPainter& painter, QPointF origin, double angle, double height_px,
+            const engine::EngineTextAttributes& attrs, const std::string& font_name,
+            const QColor& colour);
+
+ private:
+  struct Face {
+    QRawFont raw;
+    double ascent = 0.88;  // fractions of the em
+    double descent = 0.12;
+  };
+  const Face& FaceFor(const std::string& font_name);
+
+  static constexpr double kReferencePx = 64.0;
+  std::map<std::string, Face> faces_;
+};
+
+}  // namespace zelvart::render

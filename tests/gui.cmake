@@ -1,0 +1,42 @@
+# Tests of the Qt layers. The render tests paint offscreen; the window tests run under a virtual
+# X server (xvfb-run) when one is installed, else on Qt's offscreen platform. Leaks reported
+# inside Qt and the font libraries under the sanitizers are suppressed by lsan_qt.supp (third-
+# party libraries only).
+set(zelvart_qt_test_env
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+
+if(TARGET render)
+  file(GLOB_RECURSE render_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/render/*.cc")
+  if(render_test_sources)
+    add_executable(render_tests ${render_test_sources})
+    target_link_libraries(render_tests PRIVATE render GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+    target_compile_definitions(render_tests PRIVATE
+      ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+    gtest_discover_tests(render_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS render
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${zelvart_qt_test_env}")
+  endif()
+endif()
+
+if(TARGET gui)
+  file(GLOB_RECURSE gui_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/gui/*.cc")
+  if(gui_test_sources)
+    add_executable(gui_tests ${gui_test_sources})
+    target_link_libraries(gui_tests PRIVATE gui GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+    target_compile_definitions(gui_tests PRIVATE
+      ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
+      ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+      add_test(NAME gui_tests
+               COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:gui_tests>)
+      set_tests_properties(gui_tests PROPERTIES LABELS gui ENVIRONMENT "${zelvart_qt_test_env}")
+    else()
+      add_test(NAME gui_tests COMMAND gui_tests)
+      set_tests_properties(gui_tests PROPERTIES LABELS gui
+                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${zelvart_qt_test_env}")
+    endif()
+  endif()
+endif()

@@ -1,0 +1,310 @@
+// The renderer as its users see it: pixels of colours, line types, texts in their model boxes,
+// culling that changes nothing on screen, decorations, and PNG / PDF files checked with
+// poppler's own tools.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/text_box.h"
+#include "render/drawing_renderer.h"
+#include "render/element_index.h"
+#include "render/exports.h"
+#include "render_fixture.h"
+
+namespace zelvart::render {
+namespace {
+
+using testing::AddLine;
+using testing::AddText;
+using testing::IsWhite;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::EnsureGuiApp(); }
+
+  // A view with one pixel per drawing unit and the origin at the bottom-left corner.
+  static engine::ViewTransform UnitView(int w, int h) {
+    return engine::ViewTransform(w, h, w / 2.0, h / 2.0, 1.0);
+  }
+  static QImage Paint(const engine::EngineDocument& doc, const engine::ViewTransform& view,
+                      const ElementIndex* index = nullptr, RenderOptions options = {}) {
+    QImage image(view.width(), view.height(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    DrawingRenderer renderer(options);
+    renderer.PaintDocument(painter, doc, view, index);
+    return image;
+  }
+  static std::string Run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+  }
+  std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("render_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+};
+
+TEST_F(RenderTest, ColoursOnWhitePaper) {
+  struct Case {
+    int colour;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {1, QColor(0, 0, 0)},    // black
+      {2, QColor(255, 0, 0)},  // red
+      {5, QColor(0, 0, 255)},  // blue
+      {8, QColor(0, 0, 0)},    // white would vanish on white paper: drawn black
+  };
+  for (const Case& c : cases) {
+    engine::EngineDocument doc;
+    for (int k = 0; k < 5; ++k) AddLine(doc, 10, 40 + k, 90, 40 + k, c.colour);
+    RenderOptions options;
+    options.antialias = false;
+    QImage image = Paint(doc, UnitView(100, 80), nullptr, options);
+    const QColor got = image.pixelColor(50, 80 - 42);
+    EXPECT_EQ(got.rgb(), c.expected.rgb()) << "colour " << c.colour;
+    EXPECT_TRUE(IsWhite(image.pixel(50, 10))) << "background of colour " << c.colour;
+  }
+  // Pale colours are darkened until they read against the paper; hue stays.
+  const QColor yellow = DisplayColour(DefaultColourTable(), 4, true);
+  EXPECT_LT(yellow.lightnessF(), 0.5);
+  EXPECT_EQ(yellow.blue(), 0);
+  EXPECT_EQ(yellow.red(), yellow.green());
+  EXPECT_EQ(DisplayColour(DefaultColourTable(), 8, false), QColor(255, 255, 255));
+}
+
+TEST_F(RenderTest, LineTypesShowTheirGapsSolidHasNone) {
+  for (int type = 1; type <= 8; ++type) {
+    engine::EngineDocument doc;
+    AddLine(doc, 0, 20, 200, 20, 1, type);
+    RenderOptions options;
+    options.antialias = false;
+    QImage image = Paint(doc, UnitView(200, 40), nullptr, options);
+    int inked = 0;
+    for (int x = 10; x < 190; ++x) inked += IsWhite(image.pixel(x, 20)) ? 0 : 1;
+    if (type == 1) {
+      EXPECT_EQ(inked, 180) << "solid";
+    } else {
+      EXPECT_GT(inked, 20) << "type " << type;
+      EXPECT_LT(inked, 170) << "type " << type;
+    }
+  }
+  EXPECT_TRUE(LineTypePattern(1).isEmpty());
+  EXPECT_TRUE(LineTypePattern(9).isEmpty());
+  EXPECT_NE(LineTypePattern(2), LineTypePattern(3));
+}
+
+// The ink of a text lies inside the box the engine's model gives it and fills its length, so a
+// text fitted into a table cell by the model stays in the cell on screen and paper.
+TEST_F(RenderTest, TextInkFillsTheModelBox) {
+  struct Case {
+    std::string text;
+    int format;
+  };
+  const Case cases[] = {{"部品リスト", 0}, {"PL-9 12x300", 0}, {"ﾌﾟﾚｰﾄ板", 0}, {"縦書き", 16}};
+  for (const Case& c : cases) {
+    engine::EngineDocument doc;
+    AddText(doc, c.text, 20, 30, 30, 1, 0.0, 1, c.format);
+    const engine::ViewTransform view = UnitView(400, 200);
+    QImage image = Paint(doc, view);
+    engine::EngineTextAttributes attrs = doc.GetTextAttributes(1).value();
+    const auto v = engine::TextBoxVertices(attrs);
+    const double left = v[0].x, right = v[2].x, bottom = 200 - v[0].y, top = 200 - v[6].y;
+    int min_x = 1 << 30, max_x = -1, min_y = 1 << 30, max_y = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) > 128) continue;
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y);
+        max_y = std::max(max_y, y);
+      }
+    }
+    ASSERT_GE(max_x, 0) << c.text << ": nothing drawn";
+    EXPECT_GE(min_x, left - 2) << c.text;
+    EXPECT_LE(max_x, right + 2) << c.text;
+    EXPECT_GE(min_y, top - 2) << c.text;
+    EXPECT_LE(max_y, bottom + 2) << c.text;
+    const double box_length = c.format == 16 ? bottom - top : right - left;
+    const double ink_length = c.format == 16 ? max_y - min_y : max_x - min_x;
+    EXPECT_GT(ink_length, 0.8 * box_length) << c.text;
+  }
+}
+
+// Culling by the index draws exactly what a walk over every element draws, visiting a small
+// part of a large drawing when zoomed in.
+TEST_F(RenderTest, IndexedPaintMatchesFullPaintAndVisitsFewElements) {
+  engine::EngineDocument doc;
+  for (int i = 0; i < 100; ++i) {
+    for (int j = 0; j < 100; ++j) {
+      const double x = i * 10, y = j * 10;
+      AddLine(doc, x, y, x + 8, y + 3, 1 + (i + j) % 16);
+      if ((i + j) % 7 == 0) AddText(doc, "板", x, y, 4);
+    }
+  }
+  AddLine(doc, -50, -50, 1050, 1050, 2);  // spans the whole drawing
+  ElementIndex index;
+  index.Build(doc);
+  ASSERT_TRUE(index.Fresh(doc));
+  EXPECT_FALSE(index.Fresh(engine::EngineDocument()));
+  const engine::ViewTransform zoomed(300, 200, 505, 505, 6.0);
+  QImage with_index(300, 200, QImage::Format_ARGB32_Premultiplied);
+  QImage without(300, 200, QImage::Format_ARGB32_Premultiplied);
+  DrawingRenderer renderer;
+  {
+    QPainter p(&with_index);
+    renderer.PaintDocument(p, doc, zoomed, &index);
+  }
+  const std::size_t visited = renderer.last_visited();
+  {
+    QPainter p(&without);
+    renderer.PaintDocument(p, doc, zoomed, nullptr);
+  }
+  EXPECT_EQ(with_index, without);
+  EXPECT_LT(visited, 200u);
+  EXPECT_GT(visited, 20u);
+
+  // A change makes the index stale: the renderer walks the drawing instead of showing old data.
+  AddLine(doc, 500, 500, 510, 510, 2);
+  EXPECT_FALSE(index.Fresh(doc));
+}
+
+TEST_F(RenderTest, EnormousCoordinatesAndTinyViewsDrawWithoutHarm) {
+  engine::EngineDocument doc;
+  AddLine(doc, -1e15, 50, 1e15, 50, 2);
+  engine::EngineElement huge_arc;
+  huge_arc.Define(0, -1e9, 1e9 + 20, 0.0, M_PI);
+  doc.AddElement(huge_arc, engine::EngineAttributes(0, 5, 1, 1));
+  RenderOptions options;
+  options.antialias = false;
+  QImage image = Paint(doc, UnitView(200, 100), nullptr, options);
+  EXPECT_EQ(image.pixelColor(5, 50).rgb(), QColor(255, 0, 0).rgb());
+  EXPECT_EQ(image.pixelColor(195, 50).rgb(), QColor(255, 0, 0).rgb());
+  int blue = 0;
+  for (int x = 0; x < 200; ++x) blue += image.pixelColor(x, 80).blue() > 200 && image.pixelColor(x, 80).red() < 50;
+  EXPECT_GT(blue, 150) << "the top of the huge arc crosses the view";
+
+  std::unique_ptr<engine::EngineDocument> test = testing::TestDrawing();
+  QImage one = RenderImage(*test, 1, 1);
+  EXPECT_EQ(one.size(), QSize(1, 1));
+  engine::EngineDocument empty;
+  QImage blank = RenderImage(empty, 50, 50);
+  EXPECT_TRUE(IsWhite(blank.pixel(25, 25)));
+}
+
+TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
+  engine::EngineDocument doc;
+  AddLine(doc, 20, 50, 180, 50, 1);
+  const engine::ViewTransform view = UnitView(200, 100);
+  QImage image = Paint(doc, view);
+  DrawingRenderer renderer;
+  QPainter painter(&image);
+  renderer.PaintShownElements(painter, doc, view, {{1, 2}});
+  renderer.PaintMarkers(painter, view, {{1001, 100, 80, 0}});
+  engine::TemporaryDrawing temp;
+  temp.shape = {engine::RubberShape::Kind::kBox, 0, {150, 10}, {190, 30}};
+  engine::EngineElement preview;
+  preview.Define(20, 20, 60, 20);
+  temp.items.push_back({engine::EngineAttributes(0, 2, 1, 1), preview});
+  renderer.PaintTemporary(painter, view, temp);
+  painter.end();
+  const QColor halo = image.pixelColor(100, 48);  // beside the line, inside the halo
+  EXPECT_GT(halo.red(), 200);
+  EXPECT_LT(halo.blue(), 150);
+  EXPECT_FALSE(IsWhite(image.pixel(100, 20))) << "marker cross";
+  EXPECT_GT(image.pixelColor(40, 80).red(), 200) << "rubber-band element";
+  EXPECT_FALSE(IsWhite(image.pixel(150, 80))) << "rubber box edge";
+  EXPECT_FALSE(IsWhite(image.pixel(170, 80))) << "rubber box fill";
+}
+
+TEST_F(RenderTest, PngFileAndFailedWrite) {
+  std::unique_ptr<engine::EngineDocument> doc = testing::TestDrawing();
+  const auto dir = TempDir();
+  const std::string path = (dir / "drawing.png").string();
+  std::string error;
+  ASSERT_TRUE(WritePng(*doc, path, 800, 560, {}, &error)) << error;
+  QImage back(QString::fromStdString(path));
+  ASSERT_EQ(back.size(), QSize(800, 560));
+  int inked = 0;
+  for (int y = 0; y < back.height(); y += 2) {
+    for (int x = 0; x < back.width(); x += 2) inked += IsWhite(back.pixel(x, y)) ? 0 : 1;
+  }
+  EXPECT_GT(inked, 500);
+
+  // A write that cannot happen reports why and leaves the old file alone.
+  const auto before = std::filesystem::file_size(path);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_exec);
+  const bool ok = WritePng(*doc, path, 100, 100, {}, &error);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+  }
+  EXPECT_FALSE(WritePng(*doc, (dir / "missing" / "x.png").string(), 10, 10, {}, &error));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
+  std::unique_ptr<engine::EngineDocument> doc = testing::TestDrawing();
+  const auto dir = TempDir();
+  const std::string path = (dir / "drawing.pdf").string();
+  std::string error;
+  PdfOptions options;
+  options.title = "test";
+  ASSERT_TRUE(WritePdf(*doc, path, options, &error)) << error;
+
+  const std::string text = Run("pdftotext -enc UTF-8 '" + path + "' - 2>&1");
+  EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
+  EXPECT_NE(text.find("ﾌﾟﾚｰﾄ 12x300"), std::string::npos) << text;
+  EXPECT_NE(text.find("存在しない書体"), std::string::npos) << text;
+  // Vector output: no raster images inside.
+  const std::string images = Run("pdfimages -list '" + path + "' 2>&1");
+  EXPECT_EQ(images.find("image "), std::string::npos) << images;
+  const std::string info = Run("pdfinfo '" + path + "' 2>&1");
+  EXPECT_NE(info.find("(A3)"), std::string::npos) << info;
+
+  // Rasterised by poppler, the page shows the drawing.
+  Run("pdftoppm -r 40 -png -singlefile '" + path + "' '" + (dir / "page").string() + "'");
+  QImage page(QString::fromStdString((dir / "page.png").string()));
+  ASSERT_FALSE(page.isNull());
+  int inked = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) inked += IsWhite(page.pixel(x, y)) ? 0 : 1;
+  }
+  EXPECT_GT(inked, 300);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, PaperMappingFollowsTheLayerGroupScale) {
+  engine::EngineDocument doc;
+  AddLine(doc, 0, 0, 1000, 500);
+  engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  g.SetScaleX(0.1);  // 1:10 drawing
+  g.SetScaleY(0.1);
+  doc.UpdateLayerGroup(g);
+  std::optional<PaperRect> paper = DrawingPaperExtents(doc);
+  ASSERT_TRUE(paper.has_value());
+  EXPECT_DOUBLE_EQ(paper->width, 100.0);
+  EXPECT_DOUBLE_EQ(paper->height, 50.0);
+  EXPECT_DOUBLE_EQ(FitFactor(*paper, 420, 297, 10), 1.0);  // fits: own scale
+  EXPECT_DOUBLE_EQ(FitFactor({0, 0, 800, 100}, 420, 297, 10), 400.0 / 800.0);
+  EXPECT_FALSE(DrawingPaperExtents(engine::EngineDocument()).has_value());
+}
+
+}  // namespace
+}  // namespace zelvart::render
