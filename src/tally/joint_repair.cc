@@ -213,7 +213,6 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   const double slack = std::pow(10.0, -tolerance.rounding_digits);
   tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002), 2 * count);
   std::vector<OpenEnd> open_ends;
-  std::vector<int> open_colours;
   std::vector<JointRecord> joints;
 
   PercentReporter phase1(progress);
@@ -228,8 +227,8 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     std::int32_t match[2] = {-1, -1};
     for (int k = 0; k < 2; ++k) {
       double best = kNoDistance;
-      grid.ForEachNear(ends[k], [&](Vec2 p, std::int32_t index) {
-        if (open_colours[static_cast<std::size_t>(index)] != colour) return;
+      grid.ForEachNear(ends[k], [&](Vec2 p, std::int32_t index, std::int32_t end_colour) {
+        if (end_colour != colour) return;
         const double raw = PlaneDistance(ends[k], p);
         if (raw > tolerance.value + slack) return;  // rounds above the tolerance
         const double d = RoundTo(raw, tolerance.rounding_digits);
@@ -242,9 +241,8 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     }
     for (int k = 0; k < 2; ++k) {
       if (match[k] < 0) {
-        grid.Insert(ends[k], static_cast<std::int32_t>(open_ends.size()));
+        grid.Insert(ends[k], static_cast<std::int32_t>(open_ends.size()), colour);
         open_ends.push_back(OpenEnd{id, k == 0});
-        open_colours.push_back(colour);
       } else {
         const OpenEnd& o = open_ends[static_cast<std::size_t>(match[k])];
         joints.push_back(JointRecord{id, k == 0, o.element_id, o.is_start});

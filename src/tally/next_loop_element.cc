@@ -19,11 +19,12 @@ LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
       c.colour = ColourOf(id);
       tally_internal::ElementEndpoints(*e, c.ends[0], c.ends[1]);
       const auto pos = static_cast<std::int32_t>(candidates_.size());
-      grid_.Insert(c.ends[0], pos * 2);
-      grid_.Insert(c.ends[1], pos * 2 + 1);
+      grid_.Insert(c.ends[0], pos * 2, c.colour);
+      grid_.Insert(c.ends[1], pos * 2 + 1, c.colour);
     }
     candidates_.push_back(std::move(c));
   }
+  grid_.Freeze();
 }
 
 int LoopElementIndex::ColourOf(std::int32_t id) const {
@@ -45,11 +46,10 @@ std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_
                                                                      engine::Vec2 p) const {
   if (!(tolerance_ > 0)) return std::nullopt;
   std::int32_t best = std::numeric_limits<std::int32_t>::max();
-  grid_.ForEachNear(p, [&](engine::Vec2 end, std::int32_t payload) {
+  grid_.ForEachNear(p, [&](engine::Vec2 end, std::int32_t payload, std::int32_t end_colour) {
     const std::int32_t pos = payload / 2;
-    if (pos >= best) return;
-    const Candidate& c = candidates_[static_cast<std::size_t>(pos)];
-    if (c.id == current_id || c.colour == 0 || c.colour != colour || !Joins(end, p)) return;
+    if (pos >= best || end_colour != colour || !Joins(end, p)) return;
+    if (candidates_[static_cast<std::size_t>(pos)].id == current_id) return;
     best = pos;
   });
   if (best == std::numeric_limits<std::int32_t>::max()) return std::nullopt;

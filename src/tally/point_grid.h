@@ -10,43 +10,85 @@
 
 namespace zelvart::tally_internal {
 
-// Points with an integer payload, bucketed by square cells twice the reach wide. ForEachNear
-// visits every point of the (at most 2 x 2) cells that the square of the reach around a position
-// overlaps: all points within the reach on both axes, and possibly some further ones (callers
-// test the exact condition). Within the visit the order is
-// unspecified. Cells live in one open-addressing table and points in one array, so building the
-// grid allocates only while those two grow.
+// Points with an integer payload and tag, bucketed by square cells twice the reach wide.
+// ForEachNear visits every point of the (at most 2 x 2) cells that the square of the reach
+// around a position overlaps: all points within the reach on both axes, and possibly some
+// further ones (callers test the exact condition). Within the visit the order is unspecified.
+//
+// Cells are hashed to the buckets of one table; cells that share a bucket share its points
+// (which costs a few extra visits, never a missed point). While points are added each bucket is
+// a chain through one array; Freeze lays the points out bucket by bucket for faster searches of
+// a grid that no longer changes.
 class PointGrid {
  public:
   // A reach that is not a positive finite number is taken as 1.
   explicit PointGrid(double reach, std::size_t expected_points = 0)
       : reach_(std::isfinite(reach) && reach > 0 ? reach : 1.0), cell_(2 * reach_) {
     entries_.reserve(expected_points);
+    next_.reserve(expected_points);
     std::size_t capacity = 16;
-    while (capacity < expected_points) capacity *= 2;  // about two points per cell
-    slots_.assign(capacity, Slot{});
+    while (capacity < expected_points) capacity *= 2;
+    heads_.assign(capacity, -1);
   }
 
-  void Insert(engine::Vec2 p, std::int32_t payload) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    Slot& s = Find(Key(Cell(p.x), Cell(p.y)));
-    if (s.head < 0) ++used_;
-    entries_.push_back(Entry{p, payload, s.head});
-    s.head = static_cast<std::int32_t>(entries_.size() - 1);
+  // Adds a point; not after Freeze.
+  void Insert(engine::Vec2 p, std::int32_t payload, std::int32_t tag = 0) {
+    if (entries_.size() >= 2 * heads_.size()) Grow();
+    std::int32_t& head = heads_[Bucket(p)];
+    entries_.push_back(Entry{p, payload, tag});
+    next_.push_back(head);
+    head = static_cast<std::int32_t>(entries_.size() - 1);
   }
 
+  // Sorts the points by bucket (insertion order kept within one).
+  void Freeze() {
+    if (frozen_) return;
+    std::vector<std::int32_t> start(heads_.size() + 1, 0);
+    std::vector<std::size_t> bucket(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      bucket[i] = Bucket(entries_[i].p);
+      ++start[bucket[i] + 1];
+    }
+    for (std::size_t b = 0; b < heads_.size(); ++b) start[b + 1] += start[b];
+    std::vector<Entry> sorted(entries_.size());
+    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      sorted[static_cast<std::size_t>(fill[bucket[i]]++)] = entries_[i];
+    }
+    entries_ = std::move(sorted);
+    start_ = std::move(start);
+    next_.clear();
+    next_.shrink_to_fit();
+    frozen_ = true;
+  }
+
+  // visit(point, payload, tag) for the points near p.
   template <typename F>
   void ForEachNear(engine::Vec2 p, F&& visit) const {
     const std::int64_t x0 = Cell(p.x - reach_);
     const std::int64_t x1 = Cell(p.x + reach_);
     const std::int64_t y0 = Cell(p.y - reach_);
     const std::int64_t y1 = Cell(p.y + reach_);
+    std::size_t seen[4];
+    int n = 0;
     for (std::int64_t cx = x0; cx <= x1; ++cx) {
       for (std::int64_t cy = y0; cy <= y1; ++cy) {
-        for (std::int32_t i = Head(Key(cx, cy)); i >= 0;) {
-          const Entry& e = entries_[static_cast<std::size_t>(i)];
-          visit(e.p, e.payload);
-          i = e.next;
+        const std::size_t b = Bucket(cx, cy);
+        // Two cells of the window in one bucket: visit it once.
+        bool again = false;
+        for (int k = 0; k < n; ++k) again = again || seen[k] == b;
+        if (again) continue;
+        if (n < 4) seen[n++] = b;
+        if (frozen_) {
+          for (std::int32_t i = start_[b]; i < start_[b + 1]; ++i) {
+            const Entry& e = entries_[static_cast<std::size_t>(i)];
+            visit(e.p, e.payload, e.tag);
+          }
+        } else {
+          for (std::int32_t i = heads_[b]; i >= 0; i = next_[static_cast<std::size_t>(i)]) {
+            const Entry& e = entries_[static_cast<std::size_t>(i)];
+            visit(e.p, e.payload, e.tag);
+          }
         }
       }
     }
@@ -56,11 +98,7 @@ class PointGrid {
   struct Entry {
     engine::Vec2 p;
     std::int32_t payload;
-    std::int32_t next;  // previous point of the same cell; -1 = none
-  };
-  struct Slot {
-    std::uint64_t key = 0;
-    std::int32_t head = -1;  // -1 = free slot
+    std::int32_t tag;
   };
   static constexpr double kCellLimit = 1e15;  // cell indices are clamped (far points share)
 
@@ -70,43 +108,31 @@ class PointGrid {
     if (c > kCellLimit) c = kCellLimit;
     return static_cast<std::int64_t>(c);
   }
-  // Distinct cells may share a key; they then share a chain, which callers' tests sort out.
-  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+  std::size_t Bucket(std::int64_t x, std::int64_t y) const {
     std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL;
     h ^= static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 29);
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (heads_.size() - 1);
   }
-  Slot& Find(std::uint64_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
-      if (slots_[i].head < 0 || slots_[i].key == key) {
-        slots_[i].key = key;
-        return slots_[i];
-      }
-    }
-  }
-  std::int32_t Head(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
-      if (slots_[i].head < 0) return -1;
-      if (slots_[i].key == key) return slots_[i].head;
-    }
-  }
+  std::size_t Bucket(engine::Vec2 p) const { return Bucket(Cell(p.x), Cell(p.y)); }
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old) {
-      if (s.head >= 0) Find(s.key).head = s.head;
+    heads_.assign(heads_.size() * 2, -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      std::int32_t& head = heads_[Bucket(entries_[i].p)];
+      next_[i] = head;
+      head = static_cast<std::int32_t>(i);
     }
   }
 
   double reach_;
   double cell_;
+  bool frozen_ = false;
   std::vector<Entry> entries_;
-  std::vector<Slot> slots_;  // size a power of two, at most half used
-  std::size_t used_ = 0;
+  std::vector<std::int32_t> next_;   // chains while adding: the bucket's previous point
+  std::vector<std::int32_t> heads_;  // per bucket (a power of two): its last point, -1 = none
+  std::vector<std::int32_t> start_;  // after Freeze: each bucket's first point
 };
 
 }  // namespace zelvart::tally_internal
