@@ -46,6 +46,7 @@ class StartupTest : public ::testing::Test {
     EXPECT_TRUE(boxes.Pending().empty());
     EXPECT_EQ(dialogs.PendingCount(), 0);
     SetAppFolder("");
+    ResetGlobals();
   }
   engine::EngineDocument* Active() { return form.Engine()->ActiveDocument(); }
 
