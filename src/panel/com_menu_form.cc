@@ -404,4 +404,11 @@ void ComMenu_Form::FocusEngineWindow() {
   if (engine::EngineHost* host = Globals().DraxonX) host->FocusMainWindow();
 }
 
+ComMenu_Form& ShowComMenuPanel(ui::App& app) {
+  ComMenu_Form& panel = app.Get<ComMenu_Form>();
+  panel.SetOwner(ui::WindowRef::EngineWindow());
+  panel.Show();
+  return panel;
+}
+
 }  // namespace zelvart

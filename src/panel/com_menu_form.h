@@ -348,4 +348,8 @@ class ComMenu_Form : public ui::Form {
   std::string reported_template_option_;
 };
 
+// Start-up's last step: loads the one panel, makes the engine window its owner and shows it
+// modeless (which activates it: screen control file, timer, keyword set chooser).
+ComMenu_Form& ShowComMenuPanel(ui::App& app);
+
 }  // namespace zelvart

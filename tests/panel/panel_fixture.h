@@ -93,11 +93,7 @@ class PanelTest : public ::testing::Test {
   }
 
   // Loads and shows the panel (Form_Load, then the first activation).
-  ComMenu_Form& OpenPanel() {
-    ComMenu_Form& panel = app().Get<ComMenu_Form>();
-    panel.Show();
-    return panel;
-  }
+  ComMenu_Form& OpenPanel() { return ShowComMenuPanel(app()); }
 
   TempDir dir_;
   engine::EngineApp engine_;

@@ -1,5 +1,6 @@
 // The settings handlers, the tolerance check, the colour filter, the restore rules of the
 // settings file and the round trip of settings through a restart.
+#include "engine/io/native_format.h"
 #include "panel/panel_fixture.h"
 #include "panel/saved_inputs.h"
 
@@ -156,8 +157,14 @@ TEST_F(PanelTest, EightColourButtonTicksTheFilterWithoutMovingTheFocus) {
 // Settings survive a restart: the settings file for the keyed controls, the saved inputs file
 // for the drawing's header values and keyword lists.
 TEST_F(PanelTest, SettingsSurviveARestartThroughTheIniAndTheSavedInputs) {
-  const std::string drawing = Path("drawings/plan.dxf");
-  platform::CreateFolders(Path("drawings"));
+  // A drawing in a folder whose name holds a dot, opened by the engine.
+  platform::CreateFolders(Path("drawings.v1"));
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("drawings.v1/plan.zrw"),
+                                        engine::io::WriteNative(engine::EngineDocument())));
+  engine::EngineArgList open;
+  open.SetItem(0, Path("drawings.v1/plan.zrw"));
+  ASSERT_EQ(engine_.ExecCommand("%CreateZRW_", &open), engine::ExecStatus::kOk);
+  const std::string drawing = engine_.ActiveDocument()->FilePath();
   {
     ComMenu_Form& panel = OpenPanel();
     panel.Check14.UserClick();
@@ -180,6 +187,7 @@ TEST_F(PanelTest, SettingsSurviveARestartThroughTheIniAndTheSavedInputs) {
   EXPECT_EQ(panel.Check14.Value(), 1);
   EXPECT_EQ(panel.Combo6.Text(), "下");
   EXPECT_EQ(panel.PanelLive, -1);
+  EXPECT_TRUE(platform::FileExists(Path("drawings.v1/plan.ADW")));
 }
 
 TEST_F(PanelTest, SavingBesideADrawingWithoutExtensionIsRefused) {
