@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "app/program_hooks.h"
+#include "host/globals.h"
 #include "platform/temp_dir.h"
+#include "ui/app.h"
+#include "ui/controls.h"
 
 namespace zelvart::app {
 namespace {
@@ -110,10 +113,69 @@ TEST_F(ScriptRunnerTest, MissingDrawingEndsTheRun) {
 }
 
 TEST_F(ScriptRunnerTest, FormActionsReachLoadedForms) {
-  // The start-up form is loaded (hidden): its controls exist only once the panel is built, so a
-  // control that is missing is named in the message.
+  // The start-up form is loaded (hidden) and has no controls.
   EXPECT_EQ(Run("click Draxon_Form.Command1\n", plate), kExitScriptError);
   EXPECT_NE(err.str().find("Draxon_Form has no control Command1"), std::string::npos) << err.str();
+}
+
+// A stand-in for the command panel, shown through the start-up hook; it notes what happens.
+class FakePanel : public ui::Form {
+ public:
+  explicit FakePanel(ui::App& app) : Form(app, "ComMenu_Form") {
+    for (const char* item : {"図面", "ｴｸｾﾙ"}) Combo7.AddItem(item);
+    Combo7.SetStyle(ui::ComboBox::Style::kDropDownList);
+    Timer1.SetInterval(200);
+    Command1.OnClick([this] {
+      Note("click " + Text1.Text());
+      bool yes =
+          this->app().MsgBox("実行しますか?", ui::Buttons::kYesNo, "確認") == ui::Answer::kYes;
+      Note(yes ? "yes" : "no");
+    });
+    Combo7.OnClick([this] { Note("target " + Combo7.Text()); });
+    Text1.OnKeyPress([this](int& key) { Note("key " + std::to_string(key)); });
+    Timer1.OnTimer([this] {
+      Note("tick");
+      Timer1.SetEnabled(false);
+    });
+  }
+  void Note(const std::string& what) {
+    if (log != nullptr) *log += what + ";";
+  }
+  ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
+  ui::ComboBox& Combo7 = Add<ui::ComboBox>("Combo7");
+  ui::Button& Command1 = Add<ui::Button>("Command1");
+  ui::Timer& Timer1 = Add<ui::Timer>("Timer1");
+  std::string* log = nullptr;
+};
+
+TEST_F(ScriptRunnerTest, ThePanelHookShowsAFormThatTheScriptDrives) {
+  std::string log;
+  ScriptRunOptions o;
+  o.script_name = "t.txt";
+  o.app_folder = folder.path();
+  o.drawing = plate;
+  o.hooks = ProgramStartupHooks();
+  o.hooks.show_panel = [&log] {
+    FakePanel& panel = Globals().Forms->Get<FakePanel>();
+    panel.log = &log;
+    panel.Show();
+  };
+  std::string script =
+      "set ComMenu_Form.Text1 第2工区\n"
+      "key ComMenu_Form.Text1 65\n"
+      "select ComMenu_Form.Combo7 ｴｸｾﾙ\n"
+      "expect box 確認 実行します answer no\n"
+      "click ComMenu_Form.Command1\n"
+      "advance 199\n"
+      "advance 1\n";
+  EXPECT_EQ(RunScript(script, o, err), kExitOk) << err.str();
+  EXPECT_EQ(log, "key 65;target ｴｸｾﾙ;click 第2工区A;no;tick;");
+
+  log.clear();
+  EXPECT_EQ(RunScript("select ComMenu_Form.Combo7 Word\n", o, err), kExitScriptError);
+  EXPECT_NE(err.str().find("has no item \"Word\""), std::string::npos) << err.str();
+  EXPECT_EQ(RunScript("click ComMenu_Form.Command1\n", o, err), kExitScriptError);
+  EXPECT_NE(err.str().find("unexpected box \"確認\""), std::string::npos) << err.str();
 }
 
 }  // namespace
