@@ -181,8 +181,9 @@ std::array<ui::ComboBox*, kKeywordSetSize> ComMenu_Form::KeywordBoxes() {
 std::string ComMenu_Form::LayoutOption() const {
   const ui::OptionButton* const options[] = {&Option3, &Option4, &Option5, &Option6,
                                              &Option7, &Option8, &Option9};
-  for (const ui::OptionButton* o : options) {
-    if (o->Value()) return o->Caption();
+  // By position, not by caption: the screen control file may give the buttons other captions.
+  for (int i = 0; i < 7; ++i) {
+    if (options[i]->Value()) return std::to_string(i + 1);
   }
   return "";
 }
