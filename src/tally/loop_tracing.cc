@@ -93,7 +93,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     if (!start || (start->Kind() != engine::kKindLine && start->Kind() != engine::kKindArc)) {
       continue;
     }
-    const int colour = index.ColourOf(start_id);
+    const int colour = index.ColourAt(m);
     if (tally_internal::IsFullCircle(*start) && !has(used, start_id)) {
       FillCircleRecord(table.emplace_back(), *start, colour, start_id);
       mark(used, start_id);
@@ -143,10 +143,10 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
   }
 
   LoopTraceOutcome out;
-  for (const std::int32_t id : unique_ids) {
-    const EngineElement* e = doc.PeekElement(id);
-    if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
-    if (!has(in_record, id)) out.loose_ids.push_back(id);
+  for (std::size_t m = 0; m < k; ++m) {
+    if (index.ColourAt(m) != 0 && !has(in_record, unique_ids[m])) {
+      out.loose_ids.push_back(unique_ids[m]);
+    }
   }
   return out;
 }

@@ -38,6 +38,8 @@ class LoopElementIndex {
 
   // Colour of a candidate (or of any live element of the drawing); 0 for a dead id.
   int ColourOf(std::int32_t id) const;
+  // Colour of the candidate at `position` of the list; 0 when it is no live line or arc.
+  int ColourAt(std::size_t position) const { return candidates_[position].colour; }
 
  private:
   struct Candidate {
