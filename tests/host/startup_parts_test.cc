@@ -81,6 +81,18 @@ TEST_F(SaveFolderTest, MissingSettingsFileFallsBackAndIsCreated) {
   EXPECT_EQ(Value(), folder.path());
 }
 
+TEST_F(SaveFolderTest, UnreadableSettingsFileGivesTheDefault) {
+  platform::CreateFolders(SettingsFilePath());  // a folder where the file should be
+  EXPECT_EQ(ResolveSaveFolder(folder.path()), folder.path());
+  EXPECT_TRUE(platform::FolderExists(SettingsFilePath()));
+}
+
+TEST_F(SaveFolderTest, AFolderSettingOfAnotherSystemMeansTheHomeFolder) {
+  folder.Put("ZelvartPro.INI", "[InputData]\r\nSaveHolderName=C:\\\r\n");
+  std::string home = platform::HomeFolder();
+  EXPECT_EQ(ResolveSaveFolder(folder.path()), platform::FolderExists(home) ? home : folder.path());
+}
+
 TEST(PortableFolderTest, DrivePathsBecomeTheHomeFolder) {
   std::string home = platform::HomeFolder();
   EXPECT_EQ(PortableFolder("C:\\"), home);
