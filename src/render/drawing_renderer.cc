@@ -251,8 +251,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
     case engine::kKindSpline: {
       std::optional<engine::EngineBox> box = el.Extents();
       if (!box) break;
-      const double size_px =
-          std::max(box->max.x - box->min.x, box->max.y - box->min.y) * s;
+      const double size_px = std::max(box->max.x - box->min.x, box->max.y - box->min.y) * s;
       if (!(size_px >= 0.75)) {
         canvas.Dot(canvas.Map(box->min), colour);
         break;
@@ -318,8 +317,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
 }
 
 void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
-                                    const engine::ViewTransform& view,
-                                    const ElementIndex* index) {
+                                    const engine::ViewTransform& view, const ElementIndex* index) {
   painter.fillRect(QRectF(0, 0, view.width(), view.height()), options_.background);
   Canvas canvas(painter, view, options_, text_);
   const engine::EngineBox world = canvas.WorldBox();

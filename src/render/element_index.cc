@@ -12,9 +12,7 @@ constexpr long kMaxCellsPerElement = 64;
 
 }  // namespace
 
-void ElementIndex::Clear() {
-  *this = ElementIndex();
-}
+void ElementIndex::Clear() { *this = ElementIndex(); }
 
 bool ElementIndex::Fresh(const engine::EngineDocument& doc) const {
   return doc_ == &doc && element_count_ == doc.ElementCount() &&

@@ -39,7 +39,7 @@ class ElementIndex {
   int ny_ = 0;
   double cell_w_ = 1.0;
   double cell_h_ = 1.0;
-  std::vector<engine::EngineBox> boxes_;  // boxes_[id - 1]
+  std::vector<engine::EngineBox> boxes_;   // boxes_[id - 1]
   std::vector<std::uint32_t> cell_start_;  // CSR: cells_[cell_start_[c] .. cell_start_[c+1])
   std::vector<std::int32_t> cells_;
   std::vector<std::int32_t> large_;  // elements spanning many cells, checked one by one

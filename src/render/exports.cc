@@ -109,8 +109,8 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   painter.restore();
 }
 
-bool WritePdf(const engine::EngineDocument& doc, const std::string& path,
-              const PdfOptions& options, std::string* error) {
+bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const PdfOptions& options,
+              std::string* error) {
   std::optional<PaperRect> paper = options.paper ? options.paper : DrawingPaperExtents(doc);
   if (!paper) paper = PaperRect{0, 0, 0, 0};
   double w = options.page_width_mm, h = options.page_height_mm;

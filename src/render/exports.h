@@ -22,8 +22,7 @@ engine::ViewTransform ExtentsView(const engine::EngineDocument& doc, int width, 
 // The drawing painted into a new image of the view's size (the extents view when `view` is
 // null).
 QImage RenderImage(const engine::EngineDocument& doc, int width, int height,
-                   const RenderOptions& options = {},
-                   const engine::ViewTransform* view = nullptr);
+                   const RenderOptions& options = {}, const engine::ViewTransform* view = nullptr);
 
 // Writes the drawing's extents as a PNG image. The old file stays when writing fails.
 bool WritePng(const engine::EngineDocument& doc, const std::string& path, int width, int height,
@@ -64,7 +63,7 @@ struct PdfOptions {
 };
 
 // Writes one page of vector PDF with texts kept as text. The old file stays when writing fails.
-bool WritePdf(const engine::EngineDocument& doc, const std::string& path,
-              const PdfOptions& options, std::string* error);
+bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const PdfOptions& options,
+              std::string* error);
 
 }  // namespace zelvart::render

@@ -25,8 +25,8 @@ inline void EnsureGuiApp() {
   (void)app;
 }
 
-inline std::int32_t AddLine(engine::EngineDocument& doc, double x1, double y1, double x2,
-                            double y2, int colour = 1, int line_type = 1) {
+inline std::int32_t AddLine(engine::EngineDocument& doc, double x1, double y1, double x2, double y2,
+                            int colour = 1, int line_type = 1) {
   engine::EngineElement el;
   el.Define(x1, y1, x2, y2);
   return doc.AddElement(el, engine::EngineAttributes(0, colour, line_type, 1));

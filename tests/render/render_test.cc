@@ -194,7 +194,8 @@ TEST_F(RenderTest, EnormousCoordinatesAndTinyViewsDrawWithoutHarm) {
   EXPECT_EQ(image.pixelColor(5, 50).rgb(), QColor(255, 0, 0).rgb());
   EXPECT_EQ(image.pixelColor(195, 50).rgb(), QColor(255, 0, 0).rgb());
   int blue = 0;
-  for (int x = 0; x < 200; ++x) blue += image.pixelColor(x, 80).blue() > 200 && image.pixelColor(x, 80).red() < 50;
+  for (int x = 0; x < 200; ++x)
+    blue += image.pixelColor(x, 80).blue() > 200 && image.pixelColor(x, 80).red() < 50;
   EXPECT_GT(blue, 150) << "the top of the huge arc crosses the view";
 
   std::unique_ptr<engine::EngineDocument> test = testing::TestDrawing();
@@ -246,8 +247,8 @@ TEST_F(RenderTest, PngFileAndFailedWrite) {
 
   // A write that cannot happen reports why and leaves the old file alone.
   const auto before = std::filesystem::file_size(path);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool ok = WritePng(*doc, path, 100, 100, {}, &error);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   if (::geteuid() != 0) {

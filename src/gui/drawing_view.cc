@@ -1,0 +1,243 @@
+// The drawing view widget.
+#include "gui/drawing_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "engine/runtime/protocol.h"
+#include "ui/app.h"
+
+namespace zelvart::gui {
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(1, 1);
+}
+
+void DrawingView::SetColourTable(const render::ColourTable& table) {
+  renderer_.options().colours = table;
+  Invalidate();
+}
+
+void DrawingView::Invalidate() {
+  cache_valid_ = false;
+  update();
+}
+
+void DrawingView::ClearDecorations() {
+  shown_.clear();
+  markers_.clear();
+  decorations_doc_ = nullptr;
+  update();
+}
+
+void DrawingView::AddShownElement(const engine::EngineDocument& doc, std::int32_t id, int style) {
+  if (decorations_doc_ != &doc) {
+    shown_.clear();
+    markers_.clear();
+    decorations_doc_ = &doc;
+  }
+  std::erase_if(shown_, [&](const render::ShownElement& s) { return s.id == id; });
+  shown_.push_back({id, style});
+  update();
+}
+
+void DrawingView::AddMarker(const engine::EngineDocument& doc, const render::Marker& marker) {
+  if (decorations_doc_ != &doc) {
+    shown_.clear();
+    markers_.clear();
+    decorations_doc_ = &doc;
+  }
+  markers_.push_back(marker);
+  update();
+}
+
+void DrawingView::SetTemporary(const engine::TemporaryDrawing& temp) {
+  temp_ = temp;
+  update();
+}
+
+void DrawingView::SetSelectionMode(bool on) {
+  selection_mode_ = on;
+  UpdateCursorShape();
+}
+
+engine::EngineViewControl* DrawingView::ActiveView() {
+  engine::EngineApp* engine = Engine();
+  if (engine == nullptr || engine->IsShutDown()) return nullptr;
+  engine::EngineViewControl& view = engine->ViewControl();
+  engine::ViewTransform& t = view.transform();
+  const int w = std::max(width(), 1), h = std::max(height(), 1);
+  if (t.width() != w || t.height() != h) {
+    // A view sized elsewhere (made before the window had its size): keep what it showed.
+    const engine::WorldPoint a = t.ToWorld(0, 0);
+    const engine::WorldPoint b = t.ToWorld(t.width(), t.height());
+    t.SetWindowSize(w, h);
+    t.Fit(a.x, a.y, b.x, b.y);
+    cache_valid_ = false;
+  }
+  return &view;
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  engine::EngineViewControl* view = ActiveView();
+  engine::EngineDocument* doc = view ? view->Document() : nullptr;
+  if (doc == nullptr) {
+    painter.fillRect(rect(), renderer_.options().background);
+    return;
+  }
+  const engine::ViewTransform& t = view->transform();
+  if (index_doc_ != doc || doc->NeedsRedraw() || !index_.Fresh(*doc)) {
+    index_.Build(*doc);
+    index_doc_ = doc;
+    doc->MarkRedrawn();
+    cache_valid_ = false;
+  }
+  if (!cache_valid_ || cache_doc_ != doc || cache_.size() != QSize(t.width(), t.height()) ||
+      cache_cx_ != t.centre_x() || cache_cy_ != t.centre_y() || cache_scale_ != t.scale()) {
+    cache_ = QImage(t.width(), t.height(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&cache_);
+    renderer_.PaintDocument(p, *doc, t, &index_);
+    p.end();
+    cache_valid_ = true;
+    cache_doc_ = doc;
+    cache_cx_ = t.centre_x();
+    cache_cy_ = t.centre_y();
+    cache_scale_ = t.scale();
+    ++cached_paints_;
+  }
+  painter.drawImage(0, 0, cache_);
+  if (decorations_doc_ == doc) {
+    renderer_.PaintShownElements(painter, *doc, t, shown_);
+    renderer_.PaintMarkers(painter, t, markers_);
+  }
+  renderer_.PaintTemporary(painter, t, temp_);
+}
+
+void DrawingView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (engine::EngineApp* engine = Engine(); engine != nullptr && !engine->IsShutDown()) {
+    // A resize keeps the centre and the scale, as drawing programs do.
+    engine->ViewControl().transform().SetWindowSize(std::max(width(), 1), std::max(height(), 1));
+  }
+  cache_valid_ = false;
+}
+
+bool DrawingView::InputAllowed() const {
+  engine::EngineApp* engine = Engine();
+  if (engine == nullptr || engine->IsShutDown()) return false;
+  return forms_ == nullptr || (!forms_->Ended() && forms_->AcceptsUserInput(nullptr));
+}
+
+void DrawingView::Deliver(const std::function<engine::InputStatus()>& send) {
+  engine::InputStatus status = engine::InputStatus::kIgnored;
+  auto run = [&] { status = send(); };
+  if (forms_ != nullptr) {
+    forms_->Entry(run);
+  } else {
+    run();
+  }
+  engine::EngineApp* engine = Engine();
+  if (status == engine::InputStatus::kRefused && engine != nullptr && on_refused) {
+    on_refused(engine->last_refusal());
+  }
+  UpdateCursorShape();
+}
+
+void DrawingView::UpdateCursorShape() {
+  engine::EngineApp* engine = Engine();
+  const bool armed =
+      engine != nullptr && !engine->IsShutDown() && engine->InputArmed() &&
+      (engine->ArmedMode() & (engine::kModePoint | engine::kModePick | engine::kModeClick)) != 0;
+  if (panning_) {
+    setCursor(Qt::ClosedHandCursor);
+  } else if (selection_mode_) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    setCursor(armed ? Qt::CrossCursor : Qt::ArrowCursor);
+  }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+  engine::EngineViewControl* view = ActiveView();
+  if (view == nullptr) return;
+  const QPointF pos = event->position();
+  const engine::WorldPoint w = view->transform().ToWorld(pos.x(), pos.y());
+  if (panning_) {
+    const engine::WorldPoint from = view->transform().ToWorld(pan_from_.x(), pan_from_.y());
+    pan_from_ = pos;
+    view->Pan(from.x, from.y, w.x, w.y);
+    return;
+  }
+  if (on_cursor) on_cursor(w.x, w.y);
+  if (InputAllowed()) {
+    Deliver([&] {
+      Engine()->MoveCursor(w.x, w.y);
+      return engine::InputStatus::kDelivered;
+    });
+  }
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  engine::EngineViewControl* view = ActiveView();
+  if (view == nullptr) return;
+  if (event->button() == Qt::MiddleButton) {
+    panning_ = true;
+    pan_from_ = event->position();
+    UpdateCursorShape();
+    return;
+  }
+  if (!InputAllowed()) return;
+  engine::EngineApp* engine = Engine();
+  if (!engine->InputArmed()) return;
+  const engine::WorldPoint w =
+      view->transform().ToWorld(event->position().x(), event->position().y());
+  const std::int32_t mode = engine->ArmedMode();
+  if ((mode & engine::kModeClick) != 0 &&
+      (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    const int button = event->button() == Qt::LeftButton ? 1 : 2;
+    Deliver([&] { return Engine()->SendClick(button, w.x, w.y); });
+    return;
+  }
+  if (event->button() == Qt::LeftButton && (mode & (engine::kModePick | engine::kModePoint)) != 0) {
+    Deliver([&] { return Engine()->SendPickAt(w.x, w.y); });
+  }
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && panning_) {
+    panning_ = false;
+    UpdateCursorShape();
+  }
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  engine::EngineViewControl* view = ActiveView();
+  if (view == nullptr || view->Document() == nullptr) return;
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  const engine::WorldPoint w =
+      view->transform().ToWorld(event->position().x(), event->position().y());
+  view->ZoomAt(w.x, w.y, std::pow(1.25, steps));
+  event->accept();
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (InputAllowed()) Deliver([&] { return Engine()->SendCancel(); });
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DrawingView::leaveEvent(QEvent* event) { QWidget::leaveEvent(event); }
+
+}  // namespace zelvart::gui

@@ -1,0 +1,654 @@
+// Qt widgets for the forms model.
+#include "gui/form_binder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <cmath>
+
+#include "render/text_painter.h"
+
+namespace zelvart::gui {
+namespace {
+
+// A form's top-level window: the close box asks the model, activation tells it.
+class FormWindow : public QWidget {
+ public:
+  FormWindow(ui::Form& form, std::function<void(std::function<void()>)> run)
+      : form_(&form), run_(std::move(run)) {}
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (form_ == nullptr) {
+      event->accept();
+      return;
+    }
+    event->ignore();  // the model decides; an unload hides and removes the window
+    ui::Form* form = form_;
+    run_([form] { form->UserClose(); });
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_ != nullptr) {
+      ui::Form* form = form_;
+      QTimer::singleShot(0, this, [this, form] {
+        if (form_ == form && isActiveWindow() && form->app().ActiveForm() != form) {
+          run_([form] { form->UserActivate(); });
+        }
+      });
+    }
+  }
+
+ private:
+  ui::Form* form_;
+  std::function<void(std::function<void()>)> run_;
+};
+
+// A label that can be clicked.
+class ClickLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> on_click, on_double_click;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && on_click) on_click();
+  }
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    if (on_double_click) on_double_click();
+  }
+};
+
+// Lines and shapes painted from the model's values.
+class PaintedControl : public QWidget {
+ public:
+  PaintedControl(ui::Control& control, FormBinder& binder, QWidget* parent)
+      : QWidget(parent), control_(&control), binder_(binder) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  ui::Control* control_;
+  FormBinder& binder_;
+};
+
+QColor ToQColor(ui::Color c, const QColor& system) {
+  if ((c & 0x80000000u) != 0) return system;
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+void PaintedControl::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (auto* line = dynamic_cast<ui::Line*>(control_)) {
+    QPen pen(ToQColor(line->BorderColor(), Qt::black), std::max(1, line->BorderWidth()));
+    if (line->BorderStyle() == 2) pen.setStyle(Qt::DashLine);
+    if (line->BorderStyle() == 3) pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    const int ox = std::min(line->X1(), line->X2()), oy = std::min(line->Y1(), line->Y2());
+    p.drawLine(QPointF(binder_.PxX(line->X1() - ox), binder_.PxY(line->Y1() - oy)),
+               QPointF(binder_.PxX(line->X2() - ox), binder_.PxY(line->Y2() - oy)));
+  } else if (auto* shape = dynamic_cast<ui::Shape*>(control_)) {
+    p.setPen(Qt::black);
+    p.setBrush(ToQColor(shape->FillColor(), Qt::transparent));
+    const QRectF r = rect().adjusted(0, 0, -1, -1);
+    if (shape->ShapeKind() == 2 || shape->ShapeKind() == 3) {
+      p.drawEllipse(r);
+    } else {
+      p.drawRect(r);
+    }
+  }
+}
+
+bool IsPrintableKey(const QKeyEvent* key) {
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key->text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// Routes keys of text boxes and Tab through the model (KeyPress handlers may change or swallow
+// a key; the model's tab order decides where Tab goes).
+class KeyRouter : public QObject {
+ public:
+  KeyRouter(ui::Control& control, std::function<void(std::function<void()>)> run,
+            std::function<bool()> live, QObject* parent)
+      : QObject(parent), control_(&control), run_(std::move(run)), live_(std::move(live)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !live_()) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    ui::Control* c = control_;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      run_([c, back] { c->form().UserTab(back); });
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      run_([c] { c->UserKey(13); });
+      return true;
+    }
+    if (c->Kind() != ui::ControlKind::kTextBox) return QObject::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Backspace) {
+      run_([c] { c->UserKey(8); });
+      return true;
+    }
+    if (IsPrintableKey(key)) {
+      const QList<uint> cps = key->text().toUcs4();
+      run_([c, cps] {
+        for (uint cp : cps) c->UserKey(static_cast<int>(cp));
+      });
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ui::Control* control_;
+  std::function<void(std::function<void()>)> run_;
+  std::function<bool()> live_;
+};
+
+// Focus arriving at a widget reaches the model afterwards (queued), so focus handlers that
+// show a box or move the focus do not run inside the toolkit's focus change.
+class FocusWatcher : public QObject {
+ public:
+  FocusWatcher(std::function<void()> on_focus_in, QObject* parent)
+      : QObject(parent), on_focus_in_(std::move(on_focus_in)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) on_focus_in_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> on_focus_in_;
+};
+
+}  // namespace
+
+FormBinder::FormBinder(ui::App& app, QWidget* engine_window)
+    : app_(app), engine_window_(engine_window) {}
+
+FormBinder::~FormBinder() {
+  for (auto& [form, window] : forms_) {
+    if (window) {
+      static_cast<FormWindow*>(window.data())->Detach();
+      delete window.data();
+    }
+  }
+}
+
+int FormBinder::PxX(ui::Twips t) const {
+  const int tpp = std::max(app_.Screen().twips_per_pixel_x, 1);
+  return static_cast<int>(std::lround(static_cast<double>(t) / tpp));
+}
+
+int FormBinder::PxY(ui::Twips t) const {
+  const int tpp = std::max(app_.Screen().twips_per_pixel_y, 1);
+  return static_cast<int>(std::lround(static_cast<double>(t) / tpp));
+}
+
+QWidget* FormBinder::WindowOf(const ui::Form& form) const {
+  auto it = forms_.find(&form);
+  return it == forms_.end() ? nullptr : it->second.data();
+}
+
+QWidget* FormBinder::WidgetOf(const ui::Control& control) const {
+  auto it = controls_.find(&control);
+  return it == controls_.end() ? nullptr : it->second.widget.data();
+}
+
+void FormBinder::User(ui::Control* control, const std::function<void()>& action) {
+  if (control != nullptr && !Live(control)) return;
+  try {
+    app_.Entry(action);
+  } catch (const std::exception& e) {
+    qWarning("zelvart: a form event failed: %s", e.what());
+  }
+  if (control != nullptr && Live(control)) ApplyAll(*control);
+}
+
+QWidget* FormBinder::ParentWindowFor(const ui::Form& form) const {
+  const ui::WindowRef owner = form.Owner();
+  if (owner.IsEngineWindow()) return engine_window_.data();
+  if (owner.form() != nullptr) return WindowOf(*owner.form());
+  return nullptr;
+}
+
+void FormBinder::FormLoaded(ui::Form& form) {
+  if (forms_.count(&form) == 0) Build(form);
+}
+
+void FormBinder::Build(ui::Form& form) {
+  auto run = [this](std::function<void()> action) { User(nullptr, action); };
+  auto* window = new FormWindow(form, run);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  forms_[&form] = window;
+  // Containers first: a control's parent is its frame's widget.
+  for (ui::Control* c : form.Controls()) {
+    QWidget* parent = window;
+    if (c->Container() != nullptr) {
+      QWidget* frame = WidgetOf(*c->Container());
+      if (frame != nullptr) parent = frame;
+    }
+    QWidget* w = MakeWidget(*c, parent);
+    controls_[c] = Bound{&form, w};
+    if (w != nullptr) ApplyAll(*c);
+  }
+  for (ui::FormProperty p :
+       {ui::FormProperty::kCaption, ui::FormProperty::kGeometry, ui::FormProperty::kEnabled,
+        ui::FormProperty::kBackColor, ui::FormProperty::kOwner}) {
+    ApplyForm(form, p);
+  }
+}
+
+QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
+  ui::Control* c = &control;
+  auto live = [this, c] { return Live(c); };
+  auto run = [this, c](std::function<void()> action) { User(c, action); };
+  QWidget* widget = nullptr;
+  switch (control.Kind()) {
+    case ui::ControlKind::kLabel: {
+      auto* label = new ClickLabel(parent);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->on_click = [run, c] { run([c] { c->UserClick(); }); };
+      label->on_double_click = [run, c] { run([c] { c->UserDblClick(); }); };
+      widget = label;
+      break;
+    }
+    case ui::ControlKind::kTextBox: {
+      auto* edit = new QLineEdit(parent);
+      auto* box = static_cast<ui::TextBox*>(c);
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](const QString& t) {
+        User(box, [&] { box->UserEdit(t.toStdString(), edit->cursorPosition()); });
+      });
+      widget = edit;
+      break;
+    }
+    case ui::ControlKind::kButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      QObject::connect(button, &QPushButton::clicked, button,
+                       [run, c] { run([c] { c->UserClick(); }); });
+      widget = button;
+      break;
+    }
+    case ui::ControlKind::kCheckBox: {
+      auto* check = new QCheckBox(parent);
+      QObject::connect(check, &QCheckBox::clicked, check,
+                       [run, c] { run([c] { c->UserClick(); }); });
+      widget = check;
+      break;
+    }
+    case ui::ControlKind::kOptionButton: {
+      auto* option = new QRadioButton(parent);
+      option->setAutoExclusive(false);
+      QObject::connect(option, &QRadioButton::clicked, option,
+                       [run, c] { run([c] { c->UserClick(); }); });
+      widget = option;
+      break;
+    }
+    case ui::ControlKind::kComboBox: {
+      auto* combo = new QComboBox(parent);
+      auto* model = static_cast<ui::ComboBox*>(c);
+      QObject::connect(combo, &QComboBox::activated, combo, [this, model](int index) {
+        User(model, [&] { model->UserSelect(index); });
+      });
+      widget = combo;
+      break;
+    }
+    case ui::ControlKind::kListBox: {
+      auto* list = new QListWidget(parent);
+      auto* model = static_cast<ui::ListBox*>(c);
+      QObject::connect(
+          list, &QListWidget::itemClicked, list, [this, model, list](QListWidgetItem* item) {
+            const bool toggle = (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+            const int row = list->row(item);
+            User(model, [&] { model->UserSelect(row, toggle); });
+          });
+      QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                       [this, model, list](QListWidgetItem* item) {
+                         const int row = list->row(item);
+                         User(model, [&] { model->UserDblClickItem(row); });
+                       });
+      widget = list;
+      break;
+    }
+    case ui::ControlKind::kFrame:
+      widget = new QGroupBox(parent);
+      break;
+    case ui::ControlKind::kTimer:
+      return nullptr;
+    case ui::ControlKind::kLine:
+    case ui::ControlKind::kShape:
+      widget = new PaintedControl(control, *this, parent);
+      break;
+    case ui::ControlKind::kImage: {
+      auto* image = new QLabel(parent);
+      image->setScaledContents(true);
+      widget = image;
+      break;
+    }
+    case ui::ControlKind::kBrowser: {
+      auto* browser = new QLabel(parent);
+      browser->setWordWrap(true);
+      browser->setFrameShape(QFrame::Box);
+      widget = browser;
+      break;
+    }
+  }
+  widget->setMouseTracking(true);
+  if (control.TakesFocus()) {
+    widget->installEventFilter(new KeyRouter(control, run, live, widget));
+    widget->installEventFilter(new FocusWatcher(
+        [this, c] {
+          if (applying_focus_) return;
+          QTimer::singleShot(0, engine_window_ ? engine_window_.data() : nullptr, [this, c] {
+            if (Live(c) && !c->HasFocus()) User(c, [c] { c->UserFocus(); });
+          });
+        },
+        widget));
+  }
+  return widget;
+}
+
+void FormBinder::Place(ui::Control& control, QWidget* widget) {
+  if (auto* line = dynamic_cast<ui::Line*>(&control)) {
+    const int x = PxX(std::min(line->X1(), line->X2())), y = PxY(std::min(line->Y1(), line->Y2()));
+    const int w = PxX(std::abs(line->X2() - line->X1())) + line->BorderWidth() + 1;
+    const int h = PxY(std::abs(line->Y2() - line->Y1())) + line->BorderWidth() + 1;
+    widget->setGeometry(x, y, w, h);
+    return;
+  }
+  widget->setGeometry(PxX(control.Left()), PxY(control.Top()), std::max(PxX(control.Width()), 1),
+                      std::max(PxY(control.Height()), 1));
+}
+
+void FormBinder::ApplyAll(ui::Control& control) {
+  for (ui::ControlProperty p :
+       {ui::ControlProperty::kStyle, ui::ControlProperty::kItems, ui::ControlProperty::kCaption,
+        ui::ControlProperty::kText, ui::ControlProperty::kValue, ui::ControlProperty::kListIndex,
+        ui::ControlProperty::kSelected, ui::ControlProperty::kGeometry,
+        ui::ControlProperty::kVisible, ui::ControlProperty::kEnabled, ui::ControlProperty::kToolTip,
+        ui::ControlProperty::kBackColor, ui::ControlProperty::kForeColor,
+        ui::ControlProperty::kFont, ui::ControlProperty::kUrl}) {
+    Apply(control, p);
+  }
+}
+
+void FormBinder::ControlChanged(ui::Control& control, ui::ControlProperty what) {
+  if (Live(&control)) Apply(control, what);
+}
+
+void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  const QSignalBlocker block(widget);
+  const QString caption = QString::fromStdString(control.Caption());
+  switch (what) {
+    case ui::ControlProperty::kCaption:
+      if (auto* l = dynamic_cast<QLabel*>(widget); l && control.Kind() == ui::ControlKind::kLabel) {
+        l->setText(caption);
+      } else if (auto* b = dynamic_cast<QAbstractButton*>(widget)) {
+        b->setText(caption);
+      } else if (auto* g = dynamic_cast<QGroupBox*>(widget)) {
+        g->setTitle(caption);
+      }
+      break;
+    case ui::ControlProperty::kText:
+    case ui::ControlProperty::kSelection:
+      if (auto* box = dynamic_cast<ui::TextBox*>(&control)) {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        const QString text = QString::fromStdString(box->Text());
+        if (edit->text() != text) edit->setText(text);
+        edit->setReadOnly(box->Locked());
+        if (box->SelLength() > 0) {
+          edit->setSelection(box->SelStart(), box->SelLength());
+        } else {
+          edit->setCursorPosition(box->SelStart());
+        }
+      } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
+        auto* w = static_cast<QComboBox*>(widget);
+        if (w->isEditable()) w->setEditText(QString::fromStdString(combo->Text()));
+      }
+      break;
+    case ui::ControlProperty::kValue:
+      if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
+        auto* w = static_cast<QCheckBox*>(widget);
+        w->setTristate(check->Value() == ui::CheckBox::kGrayed);
+        w->setCheckState(check->Value() == 1   ? Qt::Checked
+                         : check->Value() == 2 ? Qt::PartiallyChecked
+                                               : Qt::Unchecked);
+      } else if (auto* option = dynamic_cast<ui::OptionButton*>(&control)) {
+        static_cast<QRadioButton*>(widget)->setChecked(option->Value());
+      }
+      break;
+    case ui::ControlProperty::kGeometry:
+      Place(control, widget);
+      break;
+    case ui::ControlProperty::kVisible:
+      widget->setVisible(control.Visible());
+      break;
+    case ui::ControlProperty::kEnabled:
+      widget->setEnabled(control.Enabled());
+      break;
+    case ui::ControlProperty::kTabOrder:
+      break;
+    case ui::ControlProperty::kToolTip:
+      widget->setToolTip(QString::fromStdString(control.ToolTipText()));
+      break;
+    case ui::ControlProperty::kBackColor:
+    case ui::ControlProperty::kForeColor: {
+      QPalette pal = widget->palette();
+      const bool custom_back = (control.BackColor() & 0x80000000u) == 0;
+      const bool graphical =
+          (dynamic_cast<ui::Button*>(&control) && static_cast<ui::Button&>(control).Graphical()) ||
+          control.Kind() == ui::ControlKind::kLabel || control.Kind() == ui::ControlKind::kFrame ||
+          control.Kind() == ui::ControlKind::kTextBox ||
+          control.Kind() == ui::ControlKind::kListBox ||
+          control.Kind() == ui::ControlKind::kCheckBox ||
+          control.Kind() == ui::ControlKind::kOptionButton;
+      if (custom_back && graphical) {
+        const QColor back = ToQColor(control.BackColor(), pal.color(QPalette::Window));
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Button, back);
+        widget->setAutoFillBackground(true);
+      }
+      if ((control.ForeColor() & 0x80000000u) == 0) {
+        const QColor fore = ToQColor(control.ForeColor(), Qt::black);
+        pal.setColor(QPalette::WindowText, fore);
+        pal.setColor(QPalette::Text, fore);
+        pal.setColor(QPalette::ButtonText, fore);
+      }
+      widget->setPalette(pal);
+      break;
+    }
+    case ui::ControlProperty::kFont: {
+      const ui::Font& f = control.GetFont();
+      QFont font(render::FontFamilyFor(f.name));
+      font.setPointSizeF(f.size_pt > 0 ? f.size_pt : 9);
+      font.setBold(f.bold);
+      font.setItalic(f.italic);
+      font.setUnderline(f.underline);
+      widget->setFont(font);
+      break;
+    }
+    case ui::ControlProperty::kItems:
+    case ui::ControlProperty::kListIndex:
+    case ui::ControlProperty::kSelected:
+      if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
+        auto* w = static_cast<QComboBox*>(widget);
+        if (what == ui::ControlProperty::kItems) {
+          w->clear();
+          for (const std::string& item : combo->Items()) w->addItem(QString::fromStdString(item));
+        }
+        w->setCurrentIndex(combo->ListIndex());
+        if (w->isEditable()) w->setEditText(QString::fromStdString(combo->Text()));
+      } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
+        auto* w = static_cast<QListWidget*>(widget);
+        if (what == ui::ControlProperty::kItems) {
+          w->clear();
+          for (const std::string& item : list->Items()) w->addItem(QString::fromStdString(item));
+        }
+        for (int i = 0; i < w->count(); ++i) w->item(i)->setSelected(list->Selected(i));
+        if (list->ListIndex() >= 0 && list->ListIndex() < w->count()) {
+          w->setCurrentRow(list->ListIndex(), QItemSelectionModel::NoUpdate);
+        }
+      }
+      break;
+    case ui::ControlProperty::kStyle:
+      if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
+        auto* w = static_cast<QComboBox*>(widget);
+        w->setEditable(combo->Editable());
+        if (combo->Editable() && w->lineEdit() != nullptr) {
+          QLineEdit* edit = w->lineEdit();
+          QObject::disconnect(edit, &QLineEdit::textEdited, nullptr, nullptr);
+          QObject::connect(edit, &QLineEdit::textEdited, edit, [this, combo](const QString& t) {
+            User(combo, [&] { combo->UserType(t.toStdString()); });
+          });
+        }
+      } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
+        auto* w = static_cast<QListWidget*>(widget);
+        switch (list->GetMultiSelect()) {
+          case ui::ListBox::MultiSelect::kNone:
+            w->setSelectionMode(QAbstractItemView::SingleSelection);
+            break;
+          case ui::ListBox::MultiSelect::kSimple:
+            w->setSelectionMode(QAbstractItemView::MultiSelection);
+            break;
+          case ui::ListBox::MultiSelect::kExtended:
+            w->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            break;
+        }
+      } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
+        static_cast<QGroupBox*>(widget)->setFlat(!frame->Border());
+        if (!frame->Border()) widget->setStyleSheet("QGroupBox { border: none; margin: 0; }");
+      } else if (control.Kind() == ui::ControlKind::kLine) {
+        Place(control, widget);
+        widget->update();
+      } else {
+        widget->update();
+      }
+      break;
+    case ui::ControlProperty::kTimer:
+      break;
+    case ui::ControlProperty::kUrl:
+      if (auto* browser = dynamic_cast<ui::Browser*>(&control)) {
+        static_cast<QLabel*>(widget)->setText(QString::fromStdString(browser->LocationUrl()));
+      } else if (auto* image = dynamic_cast<ui::Image*>(&control)) {
+        static_cast<QLabel*>(widget)->setPixmap(QPixmap(QString::fromStdString(image->Picture())));
+      }
+      break;
+  }
+}
+
+void FormBinder::ApplyForm(ui::Form& form, ui::FormProperty what) {
+  QWidget* window = WindowOf(form);
+  if (window == nullptr) return;
+  switch (what) {
+    case ui::FormProperty::kCaption:
+      window->setWindowTitle(QString::fromStdString(form.Caption()));
+      break;
+    case ui::FormProperty::kGeometry:
+      window->move(PxX(form.Left()), PxY(form.Top()));
+      window->resize(std::max(PxX(form.Width()), 1), std::max(PxY(form.Height()), 1));
+      break;
+    case ui::FormProperty::kEnabled:
+      window->setEnabled(form.Enabled());
+      break;
+    case ui::FormProperty::kBackColor:
+      if ((form.BackColor() & 0x80000000u) == 0) {
+        QPalette pal = window->palette();
+        pal.setColor(QPalette::Window, ToQColor(form.BackColor(), Qt::white));
+        window->setPalette(pal);
+        window->setAutoFillBackground(true);
+      }
+      break;
+    case ui::FormProperty::kOwner: {
+      QWidget* parent = ParentWindowFor(form);
+      const bool visible = window->isVisible();
+      const QPoint pos = window->pos();
+      window->setParent(parent, parent ? (Qt::Window | Qt::Tool) : Qt::Window);
+      window->move(pos);
+      if (visible) window->show();
+      break;
+    }
+  }
+}
+
+void FormBinder::FormShown(ui::Form& form, bool modal) {
+  QWidget* window = WindowOf(form);
+  if (window == nullptr) {
+    Build(form);
+    window = WindowOf(form);
+  }
+  window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void FormBinder::FormHidden(ui::Form& form) {
+  if (QWidget* window = WindowOf(form)) window->hide();
+}
+
+void FormBinder::FormUnloaded(ui::Form& form) {
+  for (auto it = controls_.begin(); it != controls_.end();) {
+    it = it->second.form == &form ? controls_.erase(it) : std::next(it);
+  }
+  auto it = forms_.find(&form);
+  if (it == forms_.end()) return;
+  if (QWidget* window = it->second.data()) {
+    static_cast<FormWindow*>(window)->Detach();
+    window->hide();
+    window->deleteLater();  // the unload may run inside one of its own widgets' signals
+  }
+  forms_.erase(it);
+}
+
+void FormBinder::FormChanged(ui::Form& form, ui::FormProperty what) { ApplyForm(form, what); }
+
+void FormBinder::FocusChanged(ui::Control* control) {
+  applying_focus_ = true;
+  if (control == nullptr) {
+    if (engine_window_) engine_window_->activateWindow();
+  } else if (QWidget* widget = WidgetOf(*control)) {
+    if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
+    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+  }
+  applying_focus_ = false;
+}
+
+void FormBinder::ProgramEnded() {
+  for (auto& [form, window] : forms_) {
+    if (window) {
+      static_cast<FormWindow*>(window.data())->Detach();
+      window->hide();
+    }
+  }
+  if (on_program_ended) on_program_ended();
+}
+
+}  // namespace zelvart::gui

@@ -1,0 +1,65 @@
+// The forms binder: mirrors the toolkit-neutral forms on screen with Qt widgets (one widget per
+// control, twips converted to pixels), applies model changes with the widgets' signals
+// blocked, and feeds user actions back into the model's user entry points.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "ui/app.h"
+#include "ui/binding.h"
+#include "ui/controls.h"
+
+namespace zelvart::gui {
+
+class FormBinder final : public ui::Binding {
+ public:
+  // `engine_window` owns forms whose owner is the engine window.
+  FormBinder(ui::App& app, QWidget* engine_window);
+  ~FormBinder() override;
+
+  QWidget* WindowOf(const ui::Form& form) const;
+  QWidget* WidgetOf(const ui::Control& control) const;
+  // Called when the program has ended (the front end quits its loop there).
+  std::function<void()> on_program_ended;
+
+  void FormLoaded(ui::Form& form) override;
+  void FormShown(ui::Form& form, bool modal) override;
+  void FormHidden(ui::Form& form) override;
+  void FormUnloaded(ui::Form& form) override;
+  void FormChanged(ui::Form& form, ui::FormProperty what) override;
+  void ControlChanged(ui::Control& control, ui::ControlProperty what) override;
+  void FocusChanged(ui::Control* control) override;
+  void ProgramEnded() override;
+
+  // Pixels of a twips value on this screen.
+  int PxX(ui::Twips t) const;
+  int PxY(ui::Twips t) const;
+
+ private:
+  struct Bound {
+    ui::Form* form = nullptr;
+    QPointer<QWidget> widget;
+  };
+  void Build(ui::Form& form);
+  QWidget* MakeWidget(ui::Control& control, QWidget* parent);
+  void ApplyAll(ui::Control& control);
+  void Apply(ui::Control& control, ui::ControlProperty what);
+  void ApplyForm(ui::Form& form, ui::FormProperty what);
+  void Place(ui::Control& control, QWidget* widget);
+  // Runs a user action as a top-level event, then brings the control's widget back in line
+  // with the model (the model may have refused or changed what the widget shows).
+  void User(ui::Control* control, const std::function<void()>& action);
+  bool Live(const ui::Control* control) const { return controls_.count(control) != 0; }
+  QWidget* ParentWindowFor(const ui::Form& form) const;
+
+  ui::App& app_;
+  QPointer<QWidget> engine_window_;
+  std::map<const ui::Form*, QPointer<QWidget>> forms_;
+  std::map<const ui::Control*, Bound> controls_;
+  bool applying_focus_ = false;
+};
+
+}  // namespace zelvart::gui

@@ -1,0 +1,293 @@
+// The main window.
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "gui/qt_dialogs.h"
+#include "host/globals.h"
+#include "host/open_file_dialog.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "render/exports.h"
+#include "ui/app.h"
+
+namespace zelvart::gui {
+
+MainWindow::MainWindow() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  view_ = new DrawingView(central);
+  column->addWidget(view_, 1);
+
+  auto* bottom = new QWidget(central);
+  bottom->setAutoFillBackground(true);
+  auto* bottom_layout = new QVBoxLayout(bottom);
+  bottom_layout->setContentsMargins(0, 0, 0, 2);
+  bottom_layout->setSpacing(0);
+  prompt_bar_ = new PromptBar(bottom);
+  bottom_layout->addWidget(prompt_bar_);
+  auto* command_row = new QHBoxLayout();
+  command_row->setContentsMargins(6, 0, 6, 0);
+  command_row->addWidget(new QLabel("コマンド:", bottom));
+  command_line_ = new QLineEdit(bottom);
+  command_line_->setPlaceholderText("コマンド名を入力して Enter (例: _ZOOM, KYORI)");
+  command_row->addWidget(command_line_, 1);
+  bottom_layout->addLayout(command_row);
+  column->addWidget(bottom);
+  setCentralWidget(central);
+
+  coordinates_ = new QLabel(this);
+  coordinates_->setMinimumWidth(260);
+  statusBar()->addPermanentWidget(coordinates_);
+
+  view_->on_cursor = [this](double x, double y) {
+    coordinates_->setText(QString("X = %1   Y = %2").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2));
+  };
+  view_->on_refused = [this](const std::string& why) {
+    statusBar()->showMessage(QString::fromStdString(why), 4000);
+  };
+  prompt_bar_->on_button = [this](int n) {
+    if (!InputAllowed()) return;
+    auto run = [&] { Engine()->SendButton(n, true); };
+    forms_ ? forms_->Entry(run) : run();
+    view_->setFocus();
+  };
+  prompt_bar_->on_field = [this](int k, const std::string& text) {
+    if (!InputAllowed()) return;
+    engine::InputStatus status = engine::InputStatus::kIgnored;
+    auto run = [&] { status = Engine()->SendField(k, text); };
+    forms_ ? forms_->Entry(run) : run();
+    if (status == engine::InputStatus::kRefused && Engine() != nullptr) {
+      statusBar()->showMessage(QString::fromStdString(Engine()->last_refusal()), 4000);
+      QApplication::beep();
+    }
+  };
+  prompt_bar_->on_cancel = [this] {
+    if (!InputAllowed()) return;
+    auto run = [&] { Engine()->SendCancel(); };
+    forms_ ? forms_->Entry(run) : run();
+    view_->setFocus();
+  };
+  QObject::connect(command_line_, &QLineEdit::returnPressed, this, [this] {
+    const std::string name = platform::Trim(command_line_->text().toStdString());
+    command_line_->clear();
+    if (!name.empty()) RunCommand(name);
+    view_->setFocus();
+  });
+
+  BuildMenus();
+  resize(1280, 860);
+  UpdateTitle();
+}
+
+void MainWindow::SetEngineSource(std::function<engine::EngineApp*()> engine,
+                                 std::function<engine::EngineHost*()> host) {
+  engine_ = engine;
+  host_ = std::move(host);
+  view_->SetEngineSource(std::move(engine));
+}
+
+void MainWindow::SetForms(ui::App* forms) {
+  forms_ = forms;
+  view_->SetForms(forms);
+}
+
+bool MainWindow::InputAllowed() const {
+  engine::EngineApp* engine = Engine();
+  if (engine == nullptr || engine->IsShutDown()) return false;
+  return forms_ == nullptr || (!forms_->Ended() && forms_->AcceptsUserInput(nullptr));
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("ファイル(&F)");
+  QMenu* view = menuBar()->addMenu("表示(&V)");
+  QToolBar* tools = addToolBar("表示");
+  tools->setMovable(false);
+  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+  auto add = [&](QMenu* menu, const QString& text, const QKeySequence& key, auto&& handler) {
+    QAction* action = menu->addAction(text);
+    if (!key.isEmpty()) action->setShortcut(key);
+    QObject::connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  add(file, "開く(&O)...", QKeySequence::Open, [this] { OpenDrawing(); });
+  add(file, "上書き保存(&S)", QKeySequence::Save, [this] { SaveDrawing(); });
+  add(file, "名前を付けて保存(&A)...", QKeySequence(), [this] { SaveDrawingAs(); });
+  file->addSeparator();
+  add(file, "PDFに出力(&D)...", QKeySequence(), [this] { ExportPdf(); });
+  add(file, "ページ設定(&U)...", QKeySequence(), [this] { RunCommand("%PageSetup"); });
+  add(file, "印刷(&P)...", QKeySequence::Print, [this] { RunCommand("%Print"); });
+  file->addSeparator();
+  add(file, "終了(&X)", QKeySequence(), [this] { close(); });
+
+  struct ViewCommand {
+    const char* text;
+    const char* command;
+    QKeySequence key;
+  };
+  const ViewCommand commands[] = {
+      {"元に戻す", "_UNDO", QKeySequence::Undo},
+      {"やり直し", "_REDO", QKeySequence::Redo},
+      {"再表示", "_REFRESH", QKeySequence(Qt::Key_F5)},
+      {"全体表示", "_BASEVIEW", QKeySequence(Qt::Key_Home)},
+      {"スクロール", "_SCROOL", QKeySequence()},
+      {"拡大縮小", "_ZOOMING", QKeySequence()},
+      {"窓拡大", "_ZOOM", QKeySequence()},
+  };
+  for (const ViewCommand& c : commands) {
+    const std::string name = c.command;
+    QAction* action =
+        add(view, QString::fromUtf8(c.text), c.key, [this, name] { RunCommand(name); });
+    action->setToolTip(QString::fromUtf8(c.text) + " (" + QString::fromStdString(name) + ")");
+    tools->addAction(action);
+  }
+}
+
+void MainWindow::RunCommand(const std::string& name) {
+  if (!InputAllowed()) return;
+  auto run = [&] { Engine()->ExecCommand(name); };
+  forms_ ? forms_->Entry(run) : run();
+  UpdateTitle();
+  view_->setFocus();
+}
+
+void MainWindow::OpenDrawing() {
+  if (!InputAllowed() || forms_ == nullptr) return;
+  forms_->Entry([&] {
+    std::string path =
+        ShowOpenFileDialog(*forms_, ui::WindowRef::EngineWindow(), kDrawingFileFilter, "");
+    if (path.empty()) return;
+    Globals().CurrentDrawingPath = path;
+    Engine()->ExecCommand("@STOP");
+    if (Engine()->ExecCommand("@OPNZRW") == engine::ExecStatus::kUnknownCommand) {
+      // Without the system's commands the built-in opens it.
+      engine::EngineArgList args;
+      args.SetItem(0, path);
+      Engine()->ExecCommand("%CreateZRW_", &args);
+    }
+  });
+  UpdateTitle();
+}
+
+bool MainWindow::SaveDrawing() {
+  engine::EngineApp* engine = Engine();
+  if (!InputAllowed()) return false;
+  engine::EngineDocument* doc = engine->ActiveDocument();
+  if (doc == nullptr) return false;
+  if (doc->FilePath().empty()) {
+    SaveDrawingAs();
+    return !doc->IsModified();
+  }
+  const bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(doc->FilePath()), "dxf");
+  bool ok = false;
+  auto run = [&] {
+    ok = engine->SaveAs(*doc, doc->FilePath(), dxf ? 3 : 0) == engine::ExecStatus::kOk;
+  };
+  forms_ ? forms_->Entry(run) : run();
+  if (ok) {
+    doc->SetModified(false);
+    statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
+  }
+  UpdateTitle();
+  return ok;
+}
+
+void MainWindow::SaveDrawingAs() {
+  engine::EngineApp* engine = Engine();
+  if (!InputAllowed()) return;
+  engine::EngineDocument* doc = engine->ActiveDocument();
+  if (doc == nullptr) return;
+  const QString filter = "図面 (*.zrw);;DXF (*.dxf)";
+  std::string path = choose_save_path
+                         ? choose_save_path("名前を付けて保存", filter)
+                         : QFileDialog::getSaveFileName(
+                               this, "名前を付けて保存", QString::fromStdString(doc->FilePath()),
+                               filter, nullptr, QFileDialog::DontUseNativeDialog)
+                               .toStdString();
+  if (path.empty()) return;
+  const bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(path), "dxf");
+  auto run = [&] { engine->SaveAs(*doc, path, dxf ? 3 : 0); };
+  forms_ ? forms_->Entry(run) : run();
+  UpdateTitle();
+}
+
+void MainWindow::ExportPdf() {
+  engine::EngineApp* engine = Engine();
+  if (engine == nullptr || engine->ActiveDocument() == nullptr) return;
+  const QString filter = "PDF (*.pdf)";
+  std::string path = choose_save_path
+                         ? choose_save_path("PDFに出力", filter)
+                         : QFileDialog::getSaveFileName(this, "PDFに出力", QString(), filter,
+                                                        nullptr, QFileDialog::DontUseNativeDialog)
+                               .toStdString();
+  if (path.empty()) return;
+  std::string error;
+  render::PdfOptions options;
+  options.title = platform::FileName(engine->ActiveDocument()->FilePath());
+  if (render::WritePdf(*engine->ActiveDocument(), path, options, &error)) {
+    statusBar()->showMessage("PDFを出力しました: " + QString::fromStdString(path), 6000);
+  } else {
+    engine->front_end().ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
+  }
+}
+
+void MainWindow::UpdateTitle() {
+  QString title = QString::fromUtf8(kProgramTitle);
+  engine::EngineApp* engine = Engine();
+  if (engine != nullptr && !engine->IsShutDown() && engine->ActiveDocument() != nullptr) {
+    const engine::EngineDocument& doc = *engine->ActiveDocument();
+    QString name = QString::fromStdString(doc.FilePath());
+    if (name.isEmpty()) name = "(無題)";
+    title += " - " + QFileInfo(name).fileName() + (doc.IsModified() ? " *" : "");
+  }
+  setWindowTitle(title);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_allowed_) {
+    event->accept();
+    return;
+  }
+  engine::EngineApp* engine = Engine();
+  engine::EngineHost* host = host_ ? host_() : nullptr;
+  if (engine == nullptr || engine->IsShutDown() || host == nullptr) {
+    event->accept();
+    return;
+  }
+  if (forms_ != nullptr && (forms_->ModalDepth() > 0 || forms_->Busy())) {
+    // A modal box or a long run is in progress: it has to finish first.
+    event->ignore();
+    QApplication::beep();
+    return;
+  }
+  event->ignore();
+  bool go_on = true;
+  auto run = [&] {
+    // The running command ends; every modified drawing is offered for saving.
+    engine->EndRunningCommands();
+    for (engine::EngineDocument* doc : engine->Documents()) {
+      if (engine->CloseDocument(doc, /*ask=*/true) != engine::ExecStatus::kOk) {
+        go_on = false;
+        return;
+      }
+    }
+    host->WindowClosed();
+  };
+  forms_ ? forms_->Entry(run) : run();
+  UpdateTitle();
+  (void)go_on;
+}
+
+}  // namespace zelvart::gui

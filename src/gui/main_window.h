@@ -1,0 +1,70 @@
+// The main window: the drawing view, the prompt bar, the command line, menus and a toolbar for
+// the file and view commands, and a status bar with the cursor's coordinates.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <functional>
+#include <string>
+
+#include "engine/runtime/engine_app.h"
+#include "engine/runtime/engine_host.h"
+#include "gui/drawing_view.h"
+#include "gui/prompt_bar.h"
+
+namespace zelvart::ui {
+class App;
+}
+
+namespace zelvart::gui {
+
+class MainWindow : public QMainWindow {
+ public:
+  MainWindow();
+
+  // The running engine and host (found afresh each time: they appear during start-up and go at
+  // shut-down) and the forms application (busy guard, modality, open dialog).
+  void SetEngineSource(std::function<engine::EngineApp*()> engine,
+                       std::function<engine::EngineHost*()> host);
+  void SetForms(ui::App* forms);
+
+  DrawingView& view() { return *view_; }
+  PromptBar& prompt_bar() { return *prompt_bar_; }
+  QLineEdit& command_line() { return *command_line_; }
+  QLabel& coordinates() { return *coordinates_; }
+
+  // Runs a command by name as the command line does (engine commands and built-ins).
+  void RunCommand(const std::string& name);
+  // The menu actions of the file commands.
+  void OpenDrawing();
+  bool SaveDrawing();
+  void SaveDrawingAs();
+  void ExportPdf();
+  // Updates the title with the active drawing's name and modified mark.
+  void UpdateTitle();
+  // Lets the window close without asking (after the program ended).
+  void AllowClose() { closing_allowed_ = true; }
+
+  // Asks where to save (tests answer here); returns "" on cancel.
+  std::function<std::string(const QString& title, const QString& filter)> choose_save_path;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  engine::EngineApp* Engine() const { return engine_ ? engine_() : nullptr; }
+  bool InputAllowed() const;
+  void BuildMenus();
+
+  std::function<engine::EngineApp*()> engine_;
+  std::function<engine::EngineHost*()> host_;
+  ui::App* forms_ = nullptr;
+  DrawingView* view_ = nullptr;
+  PromptBar* prompt_bar_ = nullptr;
+  QLineEdit* command_line_ = nullptr;
+  QLabel* coordinates_ = nullptr;
+  bool closing_allowed_ = false;
+};
+
+}  // namespace zelvart::gui

@@ -1,0 +1,125 @@
+// The prompt bar widget.
+#include "gui/prompt_bar.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace zelvart::gui {
+namespace {
+
+// An entry field that reports Esc instead of swallowing it.
+class FieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<void()> on_escape;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && on_escape) {
+      on_escape();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
+PromptBar::PromptBar(QWidget* parent) : QWidget(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(6, 3, 6, 3);
+  setMinimumHeight(30);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  Rebuild();
+}
+
+QLineEdit* PromptBar::Field(int k) const {
+  for (const auto& [number, edit] : fields_) {
+    if (number == k) return edit;
+  }
+  return nullptr;
+}
+
+void PromptBar::SetPrompt(const engine::Prompt& prompt) {
+  if (prompt == prompt_ && content_ != nullptr) return;
+  prompt_ = prompt;
+  Rebuild();
+}
+
+void PromptBar::Rebuild() {
+  fields_.clear();
+  if (content_ != nullptr) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = new QWidget(this);
+  layout()->addWidget(content_);
+  rows_ = new QVBoxLayout(content_);
+  rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(2);
+  auto new_row = [&] {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(4);
+    rows_->addLayout(row);
+    return row;
+  };
+  QHBoxLayout* row = new_row();
+  for (const engine::PromptPart& part : prompt_.parts) {
+    switch (part.kind) {
+      case engine::PromptPart::Kind::kText: {
+        auto* label = new QLabel(QString::fromStdString(part.text), content_);
+        label->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+        break;
+      }
+      case engine::PromptPart::Kind::kLineBreak:
+        row->addStretch(1);
+        row = new_row();
+        break;
+      case engine::PromptPart::Kind::kButton: {
+        QString text = QString::fromStdString(part.text).trimmed();
+        auto* button =
+            new QPushButton(text.isEmpty() ? QString::number(part.number) : text, content_);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        const int n = part.number;
+        QObject::connect(button, &QPushButton::clicked, this, [this, n] {
+          if (on_button) on_button(n);
+        });
+        row->addWidget(button);
+        break;
+      }
+      case engine::PromptPart::Kind::kField: {
+        if (!part.text.empty()) {
+          auto* label = new QLabel(QString::fromStdString(part.text), content_);
+          label->setTextFormat(Qt::PlainText);
+          row->addWidget(label);
+        }
+        auto* edit = new FieldEdit(QString::fromStdString(part.initial), content_);
+        if (part.max_length > 0) edit->setMaxLength(part.max_length);
+        const int chars = std::clamp(part.width > 0 ? part.width : 10, 3, 40);
+        edit->setFixedWidth(QFontMetrics(edit->font()).horizontalAdvance('0') * (chars + 2));
+        edit->setAlignment(part.numeric ? Qt::AlignRight : Qt::AlignLeft);
+        const int k = part.number;
+        QObject::connect(edit, &QLineEdit::returnPressed, this, [this, k, edit] {
+          if (on_field) on_field(k, edit->text().toStdString());
+        });
+        edit->on_escape = [this] {
+          if (on_cancel) on_cancel();
+        };
+        fields_.push_back({k, edit});
+        row->addWidget(edit);
+        break;
+      }
+    }
+  }
+  row->addStretch(1);
+  content_->show();
+}
+
+}  // namespace zelvart::gui

@@ -1,0 +1,41 @@
+// The prompt bar: the running command's prompt as guidance text, mode buttons and entry fields
+// built from the parsed markup. A button press or Enter in a field is handed on as input.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/markup.h"
+
+class QVBoxLayout;
+
+namespace zelvart::gui {
+
+class PromptBar : public QWidget {
+ public:
+  explicit PromptBar(QWidget* parent = nullptr);
+
+  void SetPrompt(const engine::Prompt& prompt);
+  const engine::Prompt& prompt() const { return prompt_; }
+
+  // Button n pressed; field k confirmed with its text; Esc in a field.
+  std::function<void(int n)> on_button;
+  std::function<void(int k, const std::string& text)> on_field;
+  std::function<void()> on_cancel;
+
+  // The entry field of number k (null when the prompt has none).
+  QLineEdit* Field(int k) const;
+
+ private:
+  void Rebuild();
+
+  engine::Prompt prompt_;
+  QVBoxLayout* rows_ = nullptr;
+  QWidget* content_ = nullptr;
+  std::vector<std::pair<int, QLineEdit*>> fields_;
+};
+
+}  // namespace zelvart::gui

@@ -1,0 +1,121 @@
+// Qt message boxes and file dialogs.
+#include "gui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelvart::gui {
+namespace {
+
+// A message box that can refuse Esc and the close button.
+class AnswerBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool must_answer = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (must_answer && event->key() == Qt::Key_Escape) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (must_answer) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+};
+
+QWidget* ParentOf(const std::function<QWidget*()>& parent) {
+  QWidget* w = parent ? parent() : nullptr;
+  if (w == nullptr) w = QApplication::activeWindow();
+  return w;
+}
+
+}  // namespace
+
+QString BoxText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+QString FilterString(const std::vector<ui::FileFilter>& filters) {
+  QStringList parts;
+  for (const ui::FileFilter& f : filters) {
+    QString patterns = QString::fromStdString(f.patterns);
+    patterns.replace(';', ' ');
+    parts << QString::fromStdString(f.description) + " (" + patterns + ")";
+  }
+  return parts.join(";;");
+}
+
+ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
+  AnswerBox box(ParentOf(parent_));
+  box.setWindowTitle(request.title.empty() ? QString(kProgramTitle)
+                                           : QString::fromStdString(request.title));
+  box.setText(BoxText(request.text));
+  box.setTextFormat(Qt::PlainText);
+  struct Choice {
+    QPushButton* button;
+    ui::Answer answer;
+  };
+  std::vector<Choice> choices;
+  auto add = [&](const char* label, QMessageBox::ButtonRole role, ui::Answer answer) {
+    choices.push_back({box.addButton(QString::fromUtf8(label), role), answer});
+  };
+  switch (request.buttons) {
+    case ui::Buttons::kOk:
+      add("OK", QMessageBox::AcceptRole, ui::Answer::kOk);
+      box.setEscapeButton(choices[0].button);
+      break;
+    case ui::Buttons::kOkCancel:
+      add("OK", QMessageBox::AcceptRole, ui::Answer::kOk);
+      add("ｷｬﾝｾﾙ", QMessageBox::RejectRole, ui::Answer::kCancel);
+      box.setEscapeButton(choices[1].button);
+      break;
+    case ui::Buttons::kYesNo:
+      add("はい(&Y)", QMessageBox::YesRole, ui::Answer::kYes);
+      add("いいえ(&N)", QMessageBox::NoRole, ui::Answer::kNo);
+      box.must_answer = true;
+      box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+      break;
+  }
+  const std::size_t def = request.default_button == 1 && choices.size() > 1 ? 1 : 0;
+  box.setDefaultButton(choices[def].button);
+  box.exec();
+  for (const Choice& c : choices) {
+    if (box.clickedButton() == c.button) return c.answer;
+  }
+  return ui::DefaultAnswer(request);
+}
+
+std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
+  QFileDialog dialog(ParentOf(parent_), QString::fromStdString(request.title),
+                     QString::fromStdString(request.initial_folder), FilterString(request.filters));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtFileDialogs::BrowseFolder(const ui::BrowseFolderRequest& request) {
+  QString dir = QFileDialog::getExistingDirectory(
+      ParentOf(parent_), QString::fromStdString(request.title),
+      QString::fromStdString(request.initial_folder),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (dir.isEmpty()) return std::nullopt;
+  return dir.toStdString();
+}
+
+}  // namespace zelvart::gui

@@ -1,0 +1,42 @@
+// Message boxes and file dialogs of the forms model shown as Qt dialogs.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace zelvart::gui {
+
+// The title of boxes that name none.
+inline constexpr char kProgramTitle[] = "ゼルヴァートプロ";
+
+// Boxes with exactly the requested buttons; CR LF and lone CRs become line breaks; a Yes/No box
+// has no Esc and no close button (the user must answer).
+class QtMessageBoxes final : public ui::MessageBoxes {
+ public:
+  // `parent` gives the window the box is centred on (the active window when it returns null).
+  explicit QtMessageBoxes(std::function<QWidget*()> parent = {}) : parent_(std::move(parent)) {}
+  ui::Answer Show(const ui::BoxRequest& request) override;
+
+ private:
+  std::function<QWidget*()> parent_;
+};
+
+class QtFileDialogs final : public ui::FileDialogs {
+ public:
+  explicit QtFileDialogs(std::function<QWidget*()> parent = {}) : parent_(std::move(parent)) {}
+  std::string OpenFile(const ui::OpenFileRequest& request) override;
+  std::optional<std::string> BrowseFolder(const ui::BrowseFolderRequest& request) override;
+
+ private:
+  std::function<QWidget*()> parent_;
+};
+
+// The box text as shown: CR LF and lone CR become "\n".
+QString BoxText(const std::string& text);
+// The Qt filter string of a filter list ("desc (*.a *.b);;...").
+QString FilterString(const std::vector<ui::FileFilter>& filters);
+
+}  // namespace zelvart::gui

@@ -1,0 +1,72 @@
+// The engine's front end in the window: repaints, highlights and markers, the temporary
+// drawing, the prompt bar, beeps and focus, printing (to a printer, or to a PDF file where the
+// machine has no printer), page setup, save-changes questions and error reports.
+#pragma once
+
+#include <QPageLayout>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/runtime/front_end.h"
+#include "gui/main_window.h"
+
+class QPrinter;
+
+namespace zelvart::ui {
+class App;
+}
+
+namespace zelvart::gui {
+
+class WindowFrontEnd final : public engine::FrontEnd {
+ public:
+  explicit WindowFrontEnd(gui::MainWindow& window);
+  ~WindowFrontEnd() override;
+
+  void SetForms(ui::App* forms) { forms_ = forms; }
+
+  // ---- EngineDocumentDisplay ----
+  void Redraw(engine::EngineDocument& doc) override;
+  void RefreshView(engine::EngineDocument& doc) override;
+  void ShowElement(engine::EngineDocument& doc, std::int32_t id, int style) override;
+  void ShowMarker(engine::EngineDocument& doc, int kind,
+                  const engine::EngineMarker& marker) override;
+
+  // ---- FrontEnd ----
+  std::intptr_t MainWindow() override;
+  void Repaint(engine::EngineViewControl& view) override;
+  void TemporaryDrawingChanged(const engine::TemporaryDrawing& drawing) override;
+  void PromptChanged(std::string_view text, const engine::Prompt& prompt) override;
+  void Beep() override;
+  void SetFocus() override;
+  void SelectionModeChanged(bool on) override;
+  bool Print(engine::EngineDocument& doc, const engine::PrintRequest& request) override;
+  bool PrintInteractive(engine::EngineDocument& doc) override;
+  bool PageSetup() override;
+  engine::SaveChoice AskSaveChanges(engine::EngineDocument& doc) override;
+  void ReportError(std::string_view title, std::string_view message) override;
+
+  // Where a print goes when the machine has no printer: a PDF file. The interactive print asks
+  // for its path (tests answer here); prints of areas are numbered files in this folder.
+  std::function<std::string()> choose_pdf_path;
+  std::string pdf_folder;
+  // Answers save-changes questions instead of a box (tests).
+  std::function<engine::SaveChoice(engine::EngineDocument&)> answer_save;
+  // Paths of the PDF files written in place of a printer.
+  const std::vector<std::string>& pdf_prints() const { return pdf_prints_; }
+  const QPageLayout& page_layout() const { return page_layout_; }
+  void set_page_layout(const QPageLayout& layout) { page_layout_ = layout; }
+
+ private:
+  bool HasPrinter() const;
+  bool PrintToPdf(engine::EngineDocument& doc, const std::string& path,
+                  const engine::PrintRequest* request);
+
+  gui::MainWindow& window_;
+  ui::App* forms_ = nullptr;
+  QPageLayout page_layout_;
+  std::vector<std::string> pdf_prints_;
+};
+
+}  // namespace zelvart::gui

@@ -1,0 +1,134 @@
+// The program with its window.
+#include "gui/window_session.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+
+#include "host/app_folder.h"
+#include "host/form_state.h"
+#include "host/globals.h"
+#include "host/output_target.h"
+#include "render/colours.h"
+
+namespace zelvart::gui {
+namespace {
+
+constexpr int kExitNoWindow = 3;
+constexpr int kExitStartupEnded = 1;
+
+}  // namespace
+
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+QApplication& EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  static int argc = 1;
+  static char name[] = "zelvart";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  // The forms name Windows fonts; the shipped CJK fonts stand in for them.
+  for (const char* gothic : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS PGothic", "MS Gothic",
+                             "MS UI Gothic", "ﾒｲﾘｵ", "メイリオ", "Meiryo"}) {
+    QFont::insertSubstitution(gothic, "IPAexGothic");
+  }
+  for (const char* mincho : {"ＭＳ Ｐ明朝", "ＭＳ 明朝", "MS PMincho", "MS Mincho"}) {
+    QFont::insertSubstitution(mincho, "IPAexMincho");
+  }
+  QFont font("IPAexGothic");
+  font.setPointSizeF(9.5);
+  QApplication::setFont(font);
+  QApplication::setApplicationDisplayName("");
+  return *app;
+}
+
+WindowSession::WindowSession(WindowOptions options) : options_(std::move(options)) {
+  EnsureApplication();
+  window_ = std::make_unique<MainWindow>();
+  front_end_ = std::make_unique<WindowFrontEnd>(*window_);
+  auto parent = [this]() -> QWidget* {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : window_.get();
+  };
+  qt_boxes_ = std::make_unique<QtMessageBoxes>(parent);
+  qt_dialogs_ = std::make_unique<QtFileDialogs>(parent);
+  forms_ = std::make_unique<ui::App>(
+      loop_, options_.boxes ? *options_.boxes : static_cast<ui::MessageBoxes&>(*qt_boxes_),
+      options_.dialogs ? *options_.dialogs : static_cast<ui::FileDialogs&>(*qt_dialogs_));
+  ui::ScreenInfo screen;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const double dpi = s->logicalDotsPerInchX() > 0 ? s->logicalDotsPerInchX() : 96.0;
+    screen.twips_per_pixel_x = std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
+    screen.twips_per_pixel_y = screen.twips_per_pixel_x;
+    screen.width = s->geometry().width() * screen.twips_per_pixel_x;
+    screen.height = s->geometry().height() * screen.twips_per_pixel_y;
+  }
+  forms_->SetScreen(screen);
+  binder_ = std::make_unique<FormBinder>(*forms_, window_.get());
+  binder_->on_program_ended = [this] {
+    window_->AllowClose();
+    window_->close();
+    QCoreApplication::exit(0);
+  };
+  forms_->SetBinding(binder_.get());
+  front_end_->SetForms(forms_.get());
+  window_->SetForms(forms_.get());
+  window_->SetEngineSource([] { return Globals().EngineRoot; }, [] { return Globals().DraxonX; });
+}
+
+WindowSession::~WindowSession() {
+  if (forms_) forms_->SetBinding(nullptr);
+  binder_.reset();
+  forms_.reset();
+  ResetGlobals();
+}
+
+Draxon_Form::LoadOutcome WindowSession::Start() {
+  ResetGlobals();
+  ClearFormStateStore();
+  SetOutputTargetSource({});
+  SetAppFolder(options_.app_folder);
+  window_->show();
+  QCoreApplication::processEvents();
+  startup_ = &forms_->Get<Draxon_Form>();
+  startup_->Configure(front_end_.get(), options_.hooks);
+  Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
+  forms_->Entry([&] {
+    startup_->Form_Initialize();
+    render::ColourTable table{};
+    std::copy(Globals().ColourTable.begin(), Globals().ColourTable.end(), table.begin());
+    if (table[1] != 0 || table[2] != 0) window_->view().SetColourTable(table);
+    outcome = startup_->Form_Load(options_.drawing);
+  });
+  window_->UpdateTitle();
+  window_->view().Invalidate();
+  window_->view().setFocus();
+  return outcome;
+}
+
+int WindowSession::Exec() {
+  if (forms_->Ended()) return 0;
+  return QApplication::exec();
+}
+
+int RunWindow(const WindowOptions& options, std::ostream& err) {
+  if (!DisplayAvailable()) {
+    err << "zelvart: no display is available (DISPLAY is not set), so the window cannot open.\n"
+           "To run without a window: zelvart --script FILE [DRAWING]\n";
+    return kExitNoWindow;
+  }
+  EnsureApplication();
+  WindowSession session(options);
+  if (session.Start() == Draxon_Form::LoadOutcome::kMissingFile) return kExitStartupEnded;
+  session.window().showMaximized();
+  return session.Exec();
+}
+
+}  // namespace zelvart::gui
