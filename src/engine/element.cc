@@ -436,6 +436,9 @@ Vec2 EngineElement::Evaluate(double t) const {
     case kKindDimension:
       return p0_;
     case kKindLine:
+      // The ends come back exactly as stored, so a joint compares equal to what was written.
+      if (t == 0.0) return p0_;
+      if (t == 1.0) return p1_;
       return p0_ + (p1_ - p0_) * t;
     case kKindArc:
       return PolarPoint(p0_, r_, a0_ + t * sw_);
