@@ -1,0 +1,93 @@
+// Shared pieces of the window tests: the Qt application, a scratch program folder, the test
+// drawing saved as a file, event helpers and screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "engine/io/drawing_files.h"
+#include "gui/window_session.h"
+#include "platform/temp_dir.h"
+#include "render/render_fixture.h"
+
+namespace zelvart::gui::testing {
+
+inline void EnsureApp() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  EnsureApplication();
+}
+
+// Lets the event loop run for `ms` milliseconds (timers, posted events, paints).
+inline void Wait(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs events until `done` or the time is up; returns `done()`.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+inline void Key(QWidget* w, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+inline void Click(QWidget* w, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+// Saves a screenshot under the build's screenshot folder and returns the image.
+inline QImage Screenshot(QWidget& w, const std::string& name) {
+  QImage image = w.grab().toImage();
+  QDir().mkpath(ZELVART_SCREENSHOT_DIR);
+  image.save(QString::fromStdString(std::string(ZELVART_SCREENSHOT_DIR) + "/" + name + ".png"));
+  return image;
+}
+
+// Whether any pixel within `radius` of (x, y) is not white.
+inline bool InkNear(const QImage& image, int x, int y, int radius = 2) {
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+      if (!render::testing::IsWhite(image.pixel(px, py))) return true;
+    }
+  }
+  return false;
+}
+
+// The test drawing written as a native file in `dir`.
+inline std::string SaveTestDrawing(const zelvart::testing::TempDir& dir) {
+  std::unique_ptr<engine::EngineDocument> doc = render::testing::TestDrawing();
+  const std::string path = dir.File("plates.zrw");
+  engine::io::SaveDrawingResult saved = engine::io::SaveDrawing(*doc, path);
+  EXPECT_TRUE(saved.ok) << saved.error;
+  return path;
+}
+
+}  // namespace zelvart::gui::testing

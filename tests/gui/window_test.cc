@@ -1,0 +1,293 @@
+// The window as a user meets it (under a virtual X server in CI): the program opened on a
+// drawing, zoom to extents, a command run through the command line and answered in the drawing
+// and the prompt bar, printing to PDF without a printer, closing with changes, and a window
+// that cannot open without a display. Screenshots are written for people to look at.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/program_hooks.h"
+#include "engine/document.h"
+#include "gui_fixture.h"
+#include "host/globals.h"
+#include "ui/scripted_file_dialogs.h"
+#include "ui/scripted_message_boxes.h"
+
+namespace zelvart::gui {
+namespace {
+
+using testing::Click;
+using testing::InkNear;
+using testing::Key;
+using testing::Screenshot;
+using testing::Wait;
+using testing::WaitFor;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureApp();
+    drawing_ = testing::SaveTestDrawing(dir_);
+  }
+
+  std::unique_ptr<WindowSession> StartOn(const std::string& drawing) {
+    WindowOptions options;
+    options.app_folder = app_folder_.path();
+    options.drawing = drawing;
+    options.hooks = app::ProgramStartupHooks();
+    options.boxes = &boxes_;
+    options.dialogs = &dialogs_;
+    auto session = std::make_unique<WindowSession>(options);
+    session->window().resize(1100, 760);
+    EXPECT_EQ(session->Start(), Draxon_Form::LoadOutcome::kRunning);
+    Wait(50);
+    return session;
+  }
+
+  // Types a command into the command line and presses Enter.
+  static void TypeCommand(MainWindow& w, const QString& name) {
+    w.command_line().setFocus();
+    w.command_line().setText(name);
+    Key(&w.command_line(), Qt::Key_Return);
+    Wait(20);
+  }
+
+  static QStringList PromptTexts(MainWindow& w) {
+    QStringList texts;
+    for (QLabel* l : w.prompt_bar().findChildren<QLabel*>()) {
+      if (l->isVisible()) texts << l->text();
+    }
+    for (QPushButton* b : w.prompt_bar().findChildren<QPushButton*>()) {
+      if (b->isVisible()) texts << "[" + b->text() + "]";
+    }
+    return texts;
+  }
+
+  // The pixel of the drawing view showing drawing point (x, y).
+  static QPoint ViewPixel(MainWindow& w, double x, double y) {
+    engine::EngineViewControl* view = w.view().ActiveView();
+    const engine::ScreenPoint p = view->transform().ToScreen(x, y);
+    return {p.x, p.y};
+  }
+
+  zelvart::testing::TempDir app_folder_;
+  zelvart::testing::TempDir dir_;
+  std::string drawing_;
+  ui::ScriptedMessageBoxes boxes_{false};
+  ui::ScriptedFileDialogs dialogs_{false};
+};
+
+TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  ASSERT_NE(Globals().EngineRoot, nullptr);
+  ASSERT_NE(Globals().EngineRoot->ActiveDocument(), nullptr);
+  EXPECT_TRUE(w.windowTitle().contains("plates.zrw")) << w.windowTitle().toStdString();
+
+  TypeCommand(w, "_BASEVIEW");
+  QImage shot = Screenshot(w, "window_drawing");
+  QImage view = w.view().grab().toImage();
+  // Every corner of the frame and the middle of the circle's rim are drawn where the view
+  // transform puts them; the middle of the sheet stays paper white.
+  for (auto [x, y] : {std::pair{0.0, 0.0},
+                      {400.0, 0.0},
+                      {400.0, 280.0},
+                      {0.0, 280.0},
+                      {300.0, 205.0},
+                      {200.0, 0.0}}) {
+    QPoint p = ViewPixel(w, x, y);
+    // Zoomed to the extents without margin: the frame's outer lines lie on the view's edge.
+    EXPECT_TRUE(p.x() >= -1 && p.y() >= -1 && p.x() <= view.width() && p.y() <= view.height())
+        << x << "," << y;
+    p = QPoint(std::clamp(p.x(), 0, view.width() - 1), std::clamp(p.y(), 0, view.height() - 1));
+    EXPECT_TRUE(InkNear(view, p.x(), p.y())) << "no ink at " << x << "," << y;
+  }
+  const QPoint blank = ViewPixel(w, 200, 140);
+  EXPECT_FALSE(InkNear(view, blank.x(), blank.y(), 3));
+  // Zoomed to the extents: the frame spans most of the view in one direction.
+  const QPoint left = ViewPixel(w, 0, 0), right = ViewPixel(w, 400, 280);
+  EXPECT_GT(std::max(double(right.x() - left.x()) / view.width(),
+                     double(left.y() - right.y()) / view.height()),
+            0.8);
+  EXPECT_TRUE(boxes_.Log().empty()) << boxes_.Log().front().request.text;
+  EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(WindowTest, ZoomWindowThroughThePromptBarAndTheMouse) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  TypeCommand(w, "_BASEVIEW");
+  const double scale_before = w.view().ActiveView()->transform().scale();
+
+  TypeCommand(w, "_ZOOM");
+  QStringList prompt = PromptTexts(w);
+  EXPECT_TRUE(prompt.join("|").contains("隅点１を指示")) << prompt.join("|").toStdString();
+  EXPECT_TRUE(prompt.join("|").contains("[コマンド中止]")) << prompt.join("|").toStdString();
+  Screenshot(w, "window_prompt_zoom");
+
+  // Two corners around the circle, clicked in the drawing view.
+  const QPoint a = ViewPixel(w, 260, 140), b = ViewPixel(w, 340, 220);
+  Click(&w.view(), a);
+  EXPECT_TRUE(PromptTexts(w).join("|").contains("隅点２を指示"));
+  // The rubber box follows the pointer.
+  QMouseEvent move(QEvent::MouseMove, QPointF(b), w.view().mapToGlobal(QPointF(b)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.view(), &move);
+  Wait(20);
+  Screenshot(w, "window_rubber_box");
+  Click(&w.view(), b);
+  Wait(20);
+  const double scale_after = w.view().ActiveView()->transform().scale();
+  EXPECT_GT(scale_after, scale_before * 3);
+  // The status bar follows the cursor in drawing units.
+  EXPECT_TRUE(w.coordinates().text().startsWith("X = ")) << w.coordinates().text().toStdString();
+
+  // The stop button of the prompt ends the repeated command; Esc in the view cancels too.
+  QPushButton* stop = nullptr;
+  for (QPushButton* p : w.prompt_bar().findChildren<QPushButton*>()) {
+    if (p->isVisible() && p->text() == "コマンド中止") stop = p;
+  }
+  if (stop != nullptr) {
+    stop->click();
+    Wait(20);
+  } else {
+    Key(&w.view(), Qt::Key_Escape);
+  }
+  EXPECT_FALSE(PromptTexts(w).join("|").contains("隅点"));
+  // Wheel zoom keeps the point under the cursor where it is.
+  const engine::WorldPoint under = w.view().ActiveView()->transform().ToWorld(200, 150);
+  QWheelEvent wheel(QPointF(200, 150), w.view().mapToGlobal(QPointF(200, 150)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&w.view(), &wheel);
+  const engine::WorldPoint after = w.view().ActiveView()->transform().ToWorld(200, 150);
+  EXPECT_NEAR(after.x, under.x, 1e-6);
+  EXPECT_NEAR(after.y, under.y, 1e-6);
+  EXPECT_NEAR(w.view().ActiveView()->transform().scale(), scale_after * 1.25, 1e-9);
+}
+
+TEST_F(WindowTest, MiddleButtonPansAndTinyWindowsDoNotBreak) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  const engine::WorldPoint before = w.view().ActiveView()->transform().ToWorld(100, 100);
+  const QPointF from(100, 100), to(160, 130);
+  QMouseEvent press(QEvent::MouseButtonPress, from, w.view().mapToGlobal(from), Qt::MiddleButton,
+                    Qt::MiddleButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.view(), &press);
+  QMouseEvent move(QEvent::MouseMove, to, w.view().mapToGlobal(to), Qt::NoButton, Qt::MiddleButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.view(), &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, w.view().mapToGlobal(to), Qt::MiddleButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.view(), &release);
+  // What was under (100, 100) is now under the release point.
+  const engine::WorldPoint moved = w.view().ActiveView()->transform().ToWorld(160, 130);
+  EXPECT_NEAR(moved.x, before.x, 1e-6);
+  EXPECT_NEAR(moved.y, before.y, 1e-6);
+
+  w.view().resize(1, 1);
+  w.view().repaint();
+  Wait(20);
+  EXPECT_EQ(w.view().ActiveView()->transform().width(), 1);
+  w.resize(900, 600);
+  Wait(50);
+  EXPECT_GT(w.view().ActiveView()->transform().width(), 100);
+}
+
+TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  const std::string pdf = dir_.File("printed.pdf");
+  session->front_end().choose_pdf_path = [&] { return pdf; };
+  // The engine's print keys, as the PDF output dialog sends them.
+  ASSERT_TRUE(Globals().DraxonX != nullptr);
+  const bool printed = Globals().DraxonX->SendKeys("%FP");
+  Wait(20);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {  // a machine without printers
+    EXPECT_TRUE(printed);
+    ASSERT_EQ(session->front_end().pdf_prints(), std::vector<std::string>{pdf});
+    std::string text;
+    FILE* pipe = popen(("pdftotext -enc UTF-8 '" + pdf + "' -").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+    EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("PDF"));
+  }
+  // Export through the file menu's PDF entry as well.
+  const std::string exported = dir_.File("exported.pdf");
+  w.choose_save_path = [&](const QString&, const QString&) { return exported; };
+  w.ExportPdf();
+  EXPECT_TRUE(std::filesystem::exists(exported));
+}
+
+TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  render::testing::AddLine(*doc, 0, 0, 50, 50, 2);
+  doc->CommitEdit();
+  ASSERT_TRUE(doc->IsModified());
+  const std::int32_t live = doc->LiveElementCount();
+  // A command is running when the window closes.
+  TypeCommand(w, "_ZOOM");
+  std::vector<std::string> asked;
+  session->front_end().answer_save = [&](engine::EngineDocument& d) {
+    asked.push_back(d.FilePath());
+    return engine::SaveChoice::kSave;
+  };
+  w.close();
+  Wait(50);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], drawing_);
+  EXPECT_TRUE(session->Ended());
+  // Saved: the file now holds the added line.
+  engine::io::OpenDrawingResult back = engine::io::OpenDrawing(drawing_);
+  ASSERT_TRUE(back.ok()) << back.error;
+  EXPECT_EQ(back.document->LiveElementCount(), live);
+}
+
+TEST_F(WindowTest, MissingDrawingIsReportedAndNothingOpens) {
+  boxes_.Expect("ｴﾗｰ報告", "ﾌｧｲﾙが存在しません", ui::Answer::kOk);
+  WindowOptions options;
+  options.app_folder = app_folder_.path();
+  options.drawing = dir_.File("nowhere.dxf");
+  options.hooks = app::ProgramStartupHooks();
+  options.boxes = &boxes_;
+  options.dialogs = &dialogs_;
+  WindowSession session(options);
+  EXPECT_EQ(session.Start(), Draxon_Form::LoadOutcome::kMissingFile);
+  EXPECT_TRUE(boxes_.Pending().empty());
+  EXPECT_TRUE(session.Ended());
+}
+
+TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
+  struct Saved {
+    const char* name;
+    QByteArray value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+    qunsetenv(name);
+  }
+  std::ostringstream err;
+  const int code = RunWindow(WindowOptions{}, err);
+  for (const Saved& s : saved) {
+    if (s.set) qputenv(s.name, s.value);
+  }
+  EXPECT_EQ(code, 3);
+  EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--script"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace zelvart::gui
