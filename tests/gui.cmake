@@ -23,7 +23,7 @@ if(TARGET gui AND TARGET app)
   file(GLOB_RECURSE gui_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/gui/*.cc")
   if(gui_test_sources)
     add_executable(gui_tests ${gui_test_sources})
-    target_link_libraries(gui_tests PRIVATE gui app Qt6::PrintSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(gui_tests PRIVATE gui app GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
     target_compile_definitions(gui_tests PRIVATE
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
