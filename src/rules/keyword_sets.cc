@@ -83,7 +83,8 @@ std::optional<std::string> FindKeywordSetFile(const std::string& app_folder,
   const std::string exact = platform::JoinPath(DataFolder(app_folder), trimmed + ".kwd");
   if (platform::FileExists(exact)) return exact;
   for (const SetFile& f : SetFiles(app_folder)) {
-    if (f.name == trimmed) return platform::JoinPath(DataFolder(app_folder), f.file_name);
+    if (platform::Trim(f.name) == trimmed)
+      return platform::JoinPath(DataFolder(app_folder), f.file_name);
   }
   return std::nullopt;
 }
