@@ -130,9 +130,11 @@ class DrawingRenderer::Canvas {
     flush();
   }
 
-  void Dot(QPointF p, int colour) {
+  // A pixel for something too small to draw; `mark` = a point element, drawn as a small square
+  // so that it can be seen.
+  void Dot(QPointF p, int colour, bool mark = false) {
     if (!clip_.contains(p)) return;
-    dots_[Slot(colour)].push_back(p);
+    (mark ? marks_ : dots_)[Slot(colour)].push_back(p);
   }
 
   void Text(QPointF origin, double angle, double height_px, engine::EngineTextAttributes attrs,
@@ -153,12 +155,14 @@ class DrawingRenderer::Canvas {
       painter_.drawPolyline(p.points);
     }
     for (int c = 0; c < kColours; ++c) {
-      if (dots_[c].empty()) continue;
-      QPen pen = PenFor(c, 1);
-      pen.setWidthF(std::max(2.0, pen.widthF() * 2));
-      pen.setCapStyle(Qt::SquareCap);
-      painter_.setPen(pen);
-      painter_.drawPoints(dots_[c].data(), static_cast<int>(dots_[c].size()));
+      for (const auto* batch : {&dots_[c], &marks_[c]}) {
+        if (batch->empty()) continue;
+        QPen pen = PenFor(c, 1);
+        if (batch == &marks_[c]) pen.setWidthF(std::max(2.0, pen.widthF() * 2));
+        pen.setCapStyle(Qt::SquareCap);
+        painter_.setPen(pen);
+        painter_.drawPoints(batch->data(), static_cast<int>(batch->size()));
+      }
     }
     for (const auto& t : texts_) {
       const QColor colour = override_ ? override_->color() : Colour(t.colour);
@@ -167,6 +171,7 @@ class DrawingRenderer::Canvas {
     }
     for (auto& s : solid_) s.clear();
     for (auto& d : dots_) d.clear();
+    for (auto& d : marks_) d.clear();
     patterned_.clear();
     texts_.clear();
   }
@@ -212,6 +217,7 @@ class DrawingRenderer::Canvas {
   std::array<QColor, kColours> colours_;
   std::array<std::vector<QLineF>, kColours> solid_;
   std::array<std::vector<QPointF>, kColours> dots_;
+  std::array<std::vector<QPointF>, kColours> marks_;
   std::vector<PatternedLine> patterned_;
   std::vector<TextJob> texts_;
 };
@@ -221,7 +227,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
   const double s = canvas.scale();
   switch (el.Kind()) {
     case engine::kKindPoint:
-      canvas.Dot(canvas.Map({el.X(), el.Y()}), colour);
+      canvas.Dot(canvas.Map({el.X(), el.Y()}), colour, true);
       break;
     case engine::kKindLine:
       canvas.Line(canvas.Map({el.StartX(), el.StartY()}), canvas.Map({el.EndX(), el.EndY()}),

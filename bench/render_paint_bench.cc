@@ -1,0 +1,97 @@
+// Painting a drawing of about 200 000 elements (generated cut plates with holes, slots and
+// texts) into a 1920 x 1080 image: the whole drawing, and a zoomed-in view where the grid index
+// leaves out everything off screen. Also the cost of building the index.
+// The generator names a field "slots", which Qt's keyword macros would take over.
+#define QT_NO_KEYWORDS
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "plate_drawing_generator.h"
+#include "render/drawing_renderer.h"
+#include "render/element_index.h"
+#include "render/exports.h"
+
+namespace zelvart {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void EnsureGuiApp() {
+  if (QGuiApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "render_paint_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+// 14 300 plates give about 200 000 elements.
+const tally_testing::GeneratedDrawing& Drawing() {
+  static const tally_testing::GeneratedDrawing* drawing =
+      new tally_testing::GeneratedDrawing(tally_testing::GeneratePlateDrawing(14300));
+  return *drawing;
+}
+
+const render::ElementIndex& Index() {
+  static const render::ElementIndex* index = [] {
+    auto* i = new render::ElementIndex();
+    i->Build(Drawing().doc);
+    return i;
+  }();
+  return *index;
+}
+
+void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
+  EnsureGuiApp();
+  const engine::EngineDocument& doc = Drawing().doc;
+  const render::ElementIndex& index = Index();
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  render::RenderOptions options;
+  options.antialias = antialias;
+  render::DrawingRenderer renderer(options);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    renderer.PaintDocument(painter, doc, view, &index);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["elements"] = static_cast<double>(doc.LiveElementCount());
+  state.counters["visited"] = static_cast<double>(renderer.last_visited());
+}
+
+void BM_PaintWholeDrawing(benchmark::State& state) {
+  EnsureGuiApp();
+  Paint(state, render::ExtentsView(Drawing().doc, kWidth, kHeight, 0.02), state.range(0) != 0);
+}
+BENCHMARK(BM_PaintWholeDrawing)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("antialias")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PaintZoomedIn(benchmark::State& state) {
+  EnsureGuiApp();
+  // About six plates across the screen, in the middle of the drawing.
+  engine::ViewTransform whole = render::ExtentsView(Drawing().doc, kWidth, kHeight, 0.0);
+  engine::ViewTransform view(kWidth, kHeight, whole.centre_x(), whole.centre_y(), kWidth / 5000.0);
+  Paint(state, view, state.range(0) != 0);
+}
+BENCHMARK(BM_PaintZoomedIn)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+void BM_BuildIndex(benchmark::State& state) {
+  const engine::EngineDocument& doc = Drawing().doc;
+  for (auto _ : state) {
+    render::ElementIndex index;
+    index.Build(doc);
+    benchmark::DoNotOptimize(index.Empty());
+  }
+}
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelvart
