@@ -17,6 +17,11 @@ if(TARGET commands AND app_sources)
   add_executable(zelvart "${CMAKE_CURRENT_SOURCE_DIR}/app/main.cc")
   target_link_libraries(zelvart PRIVATE app)
   target_compile_definitions(zelvart PRIVATE ZELVART_VERSION="${PROJECT_VERSION}")
+  # With the Qt layers present, `zelvart [DRAWING]` opens the window.
+  if(TARGET gui)
+    target_link_libraries(zelvart PRIVATE gui)
+    target_compile_definitions(zelvart PRIVATE ZELVART_WITH_WINDOW=1)
+  endif()
   if(EXISTS "${PROJECT_SOURCE_DIR}/install")
     add_custom_command(TARGET zelvart POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/install"

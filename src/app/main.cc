@@ -9,6 +9,9 @@
 #include "app/program_hooks.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
+#ifdef ZELVART_WITH_WINDOW
+#include "gui/window_session.h"
+#endif
 
 namespace {
 
@@ -37,9 +40,19 @@ int main(int argc, char** argv) {
       std::cerr << "zelvart: " << options.error << "\n" << zelvart::app::UsageText();
       return zelvart::app::kExitUsage;
     case ProgramOptions::Mode::kWindow:
-      std::cerr << "zelvart: the drawing window is not part of this build yet; run a script "
+#ifdef ZELVART_WITH_WINDOW
+    {
+      zelvart::gui::WindowOptions window;
+      window.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;
+      window.drawing = options.drawing;
+      window.hooks = zelvart::app::ProgramStartupHooks();
+      return zelvart::gui::RunWindow(window, std::cerr);
+    }
+#else
+      std::cerr << "zelvart: the drawing window is not part of this build; run a script "
                    "headless with: zelvart --script FILE [DRAWING]\n";
       return zelvart::app::kExitNoWindow;
+#endif
     case ProgramOptions::Mode::kScript:
       break;
   }

@@ -27,9 +27,10 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-Outcome Zelvart(const std::string& args) {
+// `env` is put in front of the command (for example to take the display away).
+Outcome Zelvart(const std::string& args, const std::string& env = "") {
   Outcome run;
-  std::string command = Quote(ZELVART_BINARY) + " " + args + " 2>&1";
+  std::string command = env + Quote(ZELVART_BINARY) + " " + args + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -112,7 +113,9 @@ TEST_F(EndToEndTest, CommandLineHelpVersionWindowAndUsage) {
   Outcome version = Zelvart("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output.rfind("zelvart ", 0), 0u);
-  Outcome window = Zelvart(Quote(Data("dxf/r12_polyline_plate.dxf")));
+  // Without a display the window cannot open: a message and code 3, never a hang.
+  Outcome window = Zelvart(Quote(Data("dxf/r12_polyline_plate.dxf")),
+                           "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ");
   EXPECT_EQ(window.exit_code, 3);
   EXPECT_NE(window.output.find("--script"), std::string::npos);
   EXPECT_EQ(Zelvart("--frobnicate").exit_code, 64);
