@@ -36,22 +36,6 @@ struct JointRecord {
 };
 
 // Reports the percentage only when it changes: the text would be the same otherwise.
-class PercentReporter {
- public:
-  explicit PercentReporter(TallyProgress* progress) : progress_(progress) {}
-  void Report(double fraction) {
-    if (!progress_) return;
-    const int p = static_cast<int>(platform::RoundHalfEven(fraction * 100.0));
-    if (p == last_) return;
-    last_ = p;
-    progress_->SetMessage(ProgressMessage(p));
-  }
-
- private:
-  TallyProgress* progress_;
-  int last_ = -1;
-};
-
 // The hit nearest to p (the first of equally near ones); nullopt when there is none.
 std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
   std::optional<Vec2> best;
@@ -215,9 +199,9 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   std::vector<OpenEnd> open_ends;
   std::vector<JointRecord> joints;
 
-  PercentReporter phase1(progress);
+  PercentReporter phase1(progress, count);
   for (std::size_t j = 0; j < count; ++j) {
-    phase1.Report(static_cast<double>(j) / static_cast<double>(count));
+    phase1.At(j);
     const std::int32_t id = ids[j];
     const EngineElement* e = doc.PeekElement(id);
     if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
@@ -252,10 +236,10 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   stats.open_ends = static_cast<std::int32_t>(open_ends.size());
   stats.joints = static_cast<std::int32_t>(joints.size());
 
-  PercentReporter phase2(progress);
+  PercentReporter phase2(progress, joints.size());
   RepairedElements repaired(doc, count);
   for (std::size_t k = 0; k < joints.size(); ++k) {
-    phase2.Report(static_cast<double>(k + 1) / static_cast<double>(joints.size()));
+    phase2.At(k + 1);
     RepairJoint(repaired, joints[k], tolerance, slack);
   }
   stats.replaced = repaired.WriteTo(doc);

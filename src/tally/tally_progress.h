@@ -1,6 +1,7 @@
 // What a tally run tells its progress window, as an interface the panel's window implements.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,18 @@ class TallyProgress {
 // "処理中です! しばらくお待ちください !" and that text, " (", p, "%)".
 inline constexpr std::string_view kProgressMessage = "処理中です! しばらくお待ちください !";
 std::string ProgressMessage(int percent);
+
+// Shows "(p%)" for item k of n items on the message line, each percentage once.
+class PercentReporter {
+ public:
+  PercentReporter(TallyProgress* progress, std::size_t total)
+      : progress_(progress), total_(total == 0 ? 1 : static_cast<double>(total)) {}
+  void At(std::size_t k);
+
+ private:
+  TallyProgress* progress_;
+  double total_;
+  int last_ = -1;
+};
 
 }  // namespace zelvart

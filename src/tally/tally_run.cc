@@ -7,6 +7,9 @@
 #include "platform/numbers.h"
 #include "tally/loop_tracing.h"
 #include "tally/next_loop_element.h"
+#include "tally/output_dispatch_hook.h"
+#include "tally/part_grouping.h"
+#include "tally/plate_nesting.h"
 #include "tally/tally_intake.h"
 #include "ui/event_loop.h"
 
@@ -123,6 +126,7 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
     state.unique_ids = std::move(pass.unique_ids);
     state.text_ids = std::move(pass.text_ids);
     state.work_list_b = std::move(pass.work_list_b);
+    state.text_lists = ClassifyPlateTexts(*doc, state.text_ids, settings);
 
     if (settings.use_shot_colour_checked && settings.layout_number == 11) {
       requests.CountTextIds = CountTextIds(*doc, state.sorted_ids, settings.shot_colour_value);
@@ -143,7 +147,44 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
                                               window.get(), result.PlateTable);
     state.work_list_b.insert(state.work_list_b.end(), traced.loose_ids.begin(),
                              traced.loose_ids.end());
+    std::vector<PlateRecord>& table = result.PlateTable;
+
+    window.Stage(kStageTally3, kBarTally3);
+    NestRecords(table, settings, state.work_list_b, window.get());
+
+    window.Stage(kStageTally4, kBarTally4);
+    AssignPlateTexts(*doc, state.text_lists, settings, table, window.get());
+
+    window.Stage(kStageTally5, kBarTally5);
+    result.PartGroups = GroupParts(table, settings, window.get());
+
+    window.Stage(kStageTally6, kBarTally6);
+    AssignInnerElements(*doc, state.work_list_b, settings, table, window.get());
+    state.duplicate_name_groups = FindDuplicatePartNames(table, settings.outline_colour);
+
+    window.Stage(kStageTally7, kBarTally7);
+    AssignContainedElements(*doc, state.sorted_ids, settings, table, window.get());
     window.Finish();
+
+    // End of the run: the request code is written last, so the panel never sees a half-built
+    // table.
+    if (!state.duplicate_name_groups.empty() &&
+        app.MsgBox(std::string("部品名が重複するｶﾞｾｯﾄが見つかりました!!  ") + kCr + kCr + kCr +
+                       "確認しますか?",
+                   ui::Buttons::kYesNo, "警告") == ui::Answer::kYes) {
+      requests.DuplicateNameGroups = state.duplicate_name_groups;
+      requests.RequestCode = "9";
+    } else {
+      if (settings.layout_number == 10) RewriteLayoutTenPartNames(settings, table);
+      if (settings.output_target.find("図面") != std::string::npos) {
+        app.MsgBox(std::string("集計完了!!") + kCr + kCr + kCr +
+                       "図面をｸﾘｯｸして部品ﾘｽﾄを作図してください!!  ",
+                   ui::Buttons::kOk, "確認");
+        requests.RequestCode = "1";
+      } else {
+        CallOutputDispatch(0, 0);
+      }
+    }
   } catch (const ui::ProgramEnded&) {
     throw;
   } catch (const std::exception& e) {

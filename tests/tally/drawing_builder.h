@@ -46,7 +46,9 @@ inline TallySettings TestSettings() {
   s.Keywords(KeywordCategory::kThickness) = {"PL", "t=", "t"};
   s.Keywords(KeywordCategory::kQuantity) = {"枚", "×"};
   s.Keywords(KeywordCategory::kPartName) = {"G", "B"};
-  s.output_target = "図面";
+  // Spreadsheet output only: a run then ends by calling the output dispatcher, without the
+  // completion box (tests of the end of the run choose "図面" themselves).
+  s.output_target = "ｴｸｾﾙ";
   return s;
 }
 

@@ -167,11 +167,13 @@ TEST_F(TallyTest, ProgressShowsEveryStageAndCloses) {
   for (const std::string& e : progress.log) {
     if (e.rfind("Message", 0) != 0) stages.push_back(e);
   }
-  EXPECT_THAT(
-      stages,
-      ElementsAre("Open  図形重複要素のﾁｪｯｸ|□□□□□□□□|処理中です! しばらくお待ちください !",
-                  "Stage  要素端部の接合誤差ﾁｪｯｸ|■□□□□□□□□", "Stage  ｶﾞｾｯﾄの集計(1/7)|■■□□□□□□□",
-                  "Stage  ｶﾞｾｯﾄの集計(2/7)|■■■□□□□□□", "Bar ■■■■■■■■", "Close"));
+  EXPECT_THAT(stages,
+              ElementsAre("Open  図形重複要素のﾁｪｯｸ|□□□□□□□□|処理中です! しばらくお待ちください !",
+                          "Stage  要素端部の接合誤差ﾁｪｯｸ|■□□□□□□□□",
+                          "Stage  ｶﾞｾｯﾄの集計(1/7)|■■□□□□□□□", "Stage  ｶﾞｾｯﾄの集計(2/7)|■■■□□□□□□",
+                          "Stage  ｶﾞｾｯﾄの集計(3/7)|■■■■□□□□□", "Stage  ｶﾞｾｯﾄの集計(4/7)|■■■■■□□□□",
+                          "Stage  ｶﾞｾｯﾄの集計(5/7)|■■■■■■□□□", "Stage  ｶﾞｾｯﾄの集計(6/7)|■■■■■■■□□",
+                          "Stage  ｶﾞｾｯﾄの集計(7/7)|■■■■■■■□", "Bar ■■■■■■■■", "Close"));
   EXPECT_NE(std::find(progress.log.begin(), progress.log.end(),
                       "Message 処理中です! しばらくお待ちください ! (0%)"),
             progress.log.end());

@@ -1,0 +1,195 @@
+// Nesting, inner elements and contained elements.
+#include "tally/plate_nesting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/constants.h"
+#include "host/point_in_loop.h"
+#include "tally/flat_hash_set.h"
+#include "tally/record_grid.h"
+#include "tally/tally_geometry.h"
+
+namespace zelvart {
+namespace {
+
+using engine::Vec2;
+using tally_internal::RecordGrid;
+
+int ColourOf(const engine::EngineDocument& doc, std::int32_t id) {
+  const std::optional<engine::EngineAttributes> a = doc.GetAttributes(id);
+  return a ? a->Colour() : 0;
+}
+
+bool IsHoleColour(int colour, const TallySettings& s) {
+  for (const int c : {s.bolt_hole_colour, s.cutout_colour, s.marking_colour}) {
+    if (c != 0 && colour == c) return true;
+  }
+  return false;
+}
+
+bool Inside(const PlateRecord& r, Vec2 p, int on_boundary) {
+  return PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, on_boundary) == 1;
+}
+
+Vec2 PointOf(const engine::EngineElement& point) { return {point.X(), point.Y()}; }
+
+// A point `dist` along the line from `from` towards `to`.
+Vec2 Along(Vec2 from, Vec2 to, double dist) {
+  const double a = tally_internal::LineAngle(from, to);
+  return {from.x + dist * std::cos(a), from.y + dist * std::sin(a)};
+}
+
+}  // namespace
+
+void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
+                 std::vector<std::int32_t>& inner_candidates, TallyProgress* progress) {
+  const RecordGrid grid(table, [](std::int32_t) { return true; });
+  PercentReporter percent(progress, table.size());
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    percent.At(n);
+    PlateRecord& r = table[n];
+    const std::int32_t i = static_cast<std::int32_t>(n);
+    if (r.ElementCount() == 0) continue;
+    Vec2 p, unused;
+    tally_internal::ElementEndpoints(r.Elements.Item(0), p, unused);
+    const bool hole = IsHoleColour(r.Colour, settings);
+    const bool keeps_plate = settings.layout_number != 10 && r.Colour == settings.outline_colour;
+    bool circle_listed = false;
+    std::int32_t parent = -1;
+    grid.ForEachContaining(p, [&](std::int32_t j) {
+      PlateRecord& container = table[static_cast<std::size_t>(j)];
+      if (j == i || !(container.Area > r.Area) || !Inside(container, p, 1)) return true;
+      if (hole) {
+        container.HoleList.push_back(i);
+      } else if (r.IsCircle() && !circle_listed) {
+        inner_candidates.push_back(r.ElementIds.front());
+        circle_listed = true;
+      }
+      if (!keeps_plate) parent = std::max(parent, j);
+      return true;
+    });
+    r.ParentIndex = parent;
+  }
+}
+
+std::optional<Vec2> InnerTestPoint(const engine::EngineElement& e) {
+  switch (e.Kind()) {
+    case engine::kKindLine:
+      return Along({e.StartX(), e.StartY()}, {e.EndX(), e.EndY()}, 0.01);
+    case engine::kKindArc:
+      return Vec2{e.X() + e.Radius() * std::cos(e.StartAngle()),
+                  e.Y() + e.Radius() * std::sin(e.StartAngle())};
+    case engine::kKindText:
+      return PointOf(e.Vertex(4));
+    case engine::kKindDimension:
+      return PointOf(e.Vertex(10));
+    default:
+      return std::nullopt;
+  }
+}
+
+void AssignInnerElements(const engine::EngineDocument& doc,
+                         const std::vector<std::int32_t>& inner_candidates,
+                         const TallySettings& settings, std::vector<PlateRecord>& table,
+                         TallyProgress* progress) {
+  const int outline = settings.outline_colour;
+  const RecordGrid grid(table, [&](std::int32_t i) {
+    const PlateRecord& r = table[static_cast<std::size_t>(i)];
+    return r.Colour == outline && r.ParentIndex < 0;
+  });
+  tally_internal::FlatHashSet<std::int32_t, tally_internal::Mix64> assigned(
+      inner_candidates.size());
+  PercentReporter percent(progress, inner_candidates.size());
+  for (std::size_t k = 0; k < inner_candidates.size(); ++k) {
+    percent.At(k);
+    const std::int32_t id = inner_candidates[k];
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (!e) continue;
+    const std::optional<Vec2> p = InnerTestPoint(*e);
+    if (!p) continue;
+    std::int32_t plate = -1;
+    grid.ForEachContaining(*p, [&](std::int32_t j) {
+      if (!Inside(table[static_cast<std::size_t>(j)], *p, 1)) return true;
+      plate = j;
+      return false;
+    });
+    if (plate < 0 || !assigned.Insert(id)) continue;
+    PlateRecord& r = table[static_cast<std::size_t>(plate)];
+    if (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc) {
+      const int c = ColourOf(doc, id);
+      if (settings.bevel_colour != 0 && c == settings.bevel_colour) {
+        r.HasBevel = 1;
+      } else if (settings.hole_colour != 0 && c == settings.hole_colour) {
+        r.HasHole = 1;
+      } else if (settings.plating_colour != 0 && c == settings.plating_colour) {
+        r.HasPlating = 1;
+      } else if (settings.shot_colour != 0 && c == settings.shot_colour) {
+        r.HasShot = 1;
+      }
+    }
+    r.InnerElementIds.push_back(id);
+  }
+}
+
+std::vector<Vec2> ContainedTestPoints(const engine::EngineElement& e) {
+  switch (e.Kind()) {
+    case engine::kKindArc: {
+      Vec2 s, t;
+      tally_internal::ElementEndpoints(e, s, t);
+      return {{e.X(), e.Y()}, s, t};
+    }
+    case engine::kKindLine: {
+      const Vec2 s{e.StartX(), e.StartY()};
+      const Vec2 t{e.EndX(), e.EndY()};
+      return {Along(s, t, 0.1), Along(t, s, 0.1)};
+    }
+    case engine::kKindText:
+      return {PointOf(e.Vertex(4))};
+    case engine::kKindPoint:
+      return {Vec2{e.X(), e.Y()}};
+    case engine::kKindDimension:
+      if (e.SubKind() == 2) return {PointOf(e.Vertex(10))};
+      return {};
+    default:
+      return {};
+  }
+}
+
+void AssignContainedElements(const engine::EngineDocument& doc,
+                             const std::vector<std::int32_t>& sorted_ids,
+                             const TallySettings& settings, std::vector<PlateRecord>& table,
+                             TallyProgress* progress) {
+  const int outline = settings.outline_colour;
+  const RecordGrid grid(table, [&](std::int32_t i) {
+    const PlateRecord& r = table[static_cast<std::size_t>(i)];
+    return r.Colour == outline && r.ParentIndex < 0;
+  });
+  PercentReporter percent(progress, sorted_ids.size());
+  for (std::size_t k = 0; k < sorted_ids.size(); ++k) {
+    percent.At(k);
+    const std::int32_t id = sorted_ids[k];
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (!e) continue;
+    const std::vector<Vec2> points = ContainedTestPoints(*e);
+    if (points.empty()) continue;
+    // A point strictly inside a loop lies in its box, so the plates whose box holds the first
+    // point are the only candidates.
+    std::int32_t best = -1;
+    double best_area = 0;
+    grid.ForEachContaining(points.front(), [&](std::int32_t j) {
+      const PlateRecord& r = table[static_cast<std::size_t>(j)];
+      const double area = std::fabs(r.Area);
+      if (!(area > best_area)) return true;
+      for (const Vec2 p : points) {
+        if (!Inside(r, p, 0)) return true;
+      }
+      best = j;
+      best_area = area;
+      return true;
+    });
+    if (best >= 0) table[static_cast<std::size_t>(best)].ContainedElementIds.push_back(id);
+  }
+}
+
+}  // namespace zelvart

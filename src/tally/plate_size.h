@@ -1,0 +1,52 @@
+// A plate's size: the smallest enclosing rectangle over candidate directions taken from its own
+// straight edges, the net ratio, and the steel weight that follows from them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geom.h"
+#include "engine/lists.h"
+#include "tally/plate_table.h"
+
+namespace zelvart {
+
+// The smallest rectangle found and the direction it lies along.
+struct EnclosingRectangle {
+  bool found = false;    // false only for a loop without lines or arcs
+  double angle_deg = 0;  // candidate direction (degrees, 0 up to 180)
+  double across = 0;     // extent at right angles to the direction (W1)
+  double along = 0;      // extent along the direction (W2)
+  double SizeA() const { return along >= across ? along : across; }  // the longer side
+  double SizeB() const { return along >= across ? across : along; }  // the shorter side
+  double Area() const { return across * along; }
+};
+
+// The candidate directions of a loop: each line's direction in degrees rounded to 3 decimals
+// and folded into [0, 180), in loop order without repeats; a loop without lines gets the twelve
+// directions 0, 15, ..., 165.
+std::vector<double> CandidateAngles(const engine::EngineElementList& elements);
+
+// The smallest-area rectangle enclosing the loop of lines and arcs `elements`, over the
+// candidate directions in order (the earliest wins among equal areas). The extents are measured
+// from the axis lines through `centre` on both sides, from the lines' ends, the arcs' ends and
+// each arc's two extreme points across the axis that lie within its sweep. Any size, however
+// large, is found.
+EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& elements,
+                                              engine::Vec2 centre);
+
+// Writes the plate's SizeA, SizeB (longer and shorter side of its smallest enclosing rectangle
+// about its centroid) and NetPercent (Area / (SizeA x SizeB) x 100; 0 when a side is 0).
+void ComputePlateSize(PlateRecord& plate);
+// The same for record `index` of the table; an index out of range changes nothing.
+void ComputePlateSize(TallyResult& result, std::int32_t index);
+
+// Steel density in kg per cubic metre.
+inline constexpr double kSteelDensity = 7850;
+// Weight in kg of `pieces` plates of SizeB x SizeA x Thickness (millimetres), rectangle not net
+// area.
+inline double PlateWeightKg(const PlateRecord& plate, double pieces = 1) {
+  return plate.SizeB * plate.SizeA * plate.Thickness * kSteelDensity / 1e9 * pieces;
+}
+
+}  // namespace zelvart

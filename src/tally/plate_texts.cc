@@ -1,0 +1,172 @@
+// Text classification and the plate texts stage.
+#include "tally/plate_texts.h"
+
+#include <array>
+
+#include "host/point_in_loop.h"
+#include "host/text_utils.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tally/keyword_parsers.h"
+#include "tally/record_grid.h"
+
+namespace zelvart {
+namespace {
+
+using engine::Vec2;
+
+std::string Wide(std::string_view s) { return platform::ToFullWidth(s); }
+
+bool HoldsKeyword(const std::string& wide_trimmed, const KeywordList& keywords) {
+  for (const std::string& k : keywords) {
+    if (k.empty()) continue;
+    if (wide_trimmed.find(Wide(k)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The bracket rule of layout 10; true when it decides that the text is a part name.
+bool BracketRule(std::string_view text, const TallySettings& s) {
+  if (s.layout_number != 10 || !s.bracket_rule_on || s.bracket_pair.empty()) return false;
+  const std::size_t len = platform::Len(text);
+  if (len <= 2) return false;
+  const std::size_t pair_len = platform::Len(s.bracket_pair);
+  const std::string open = platform::Left(s.bracket_pair, 1);
+  const std::string close = platform::Right(s.bracket_pair, 1);
+  if (pair_len == 0 || Wide(platform::Left(text, 1)) != Wide(open) ||
+      Wide(platform::Right(text, 1)) != Wide(close)) {
+    return false;
+  }
+  const std::string inner = platform::Mid(text, 2, len - 2);
+  const int width = ClassifyCharWidth(inner);
+  if (s.bracket_single_byte && width == 0) return true;
+  if (s.bracket_double_byte && width == 1) return true;
+  return s.bracket_any;
+}
+
+Vec2 PointOf(const engine::EngineElement& point) { return {point.X(), point.Y()}; }
+
+}  // namespace
+
+TextClasses ClassifyPlateText(std::string_view text, const TallySettings& s) {
+  TextClasses c;
+  const std::string wide_trimmed = platform::Trim(Wide(text));
+  c.material = HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kMaterial));
+  c.thickness = HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kThickness));
+  const std::string u = platform::Trim(text);
+  const std::string wide_u = Wide(u);
+  for (const std::string& k : s.Keywords(KeywordCategory::kQuantity)) {
+    if (k.empty() || wide_u.find(Wide(k)) == std::string::npos) continue;
+    if (NumberNextToKeyword(u, k) > 0) {
+      c.quantity = true;
+      break;
+    }
+  }
+  c.part_name =
+      BracketRule(text, s) || HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kPartName));
+  return c;
+}
+
+PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
+                                  const std::vector<std::int32_t>& text_ids,
+                                  const TallySettings& settings) {
+  PlateTextLists lists;
+  for (const std::int32_t id : text_ids) {
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (!e || e->Kind() != engine::kKindText) continue;
+    const TextClasses c = ClassifyPlateText(e->TextString(), settings);
+    if (c.material) lists.material.push_back(id);
+    if (c.thickness) lists.thickness.push_back(id);
+    if (c.quantity) lists.quantity.push_back(id);
+    if (c.part_name) lists.part_name.push_back(id);
+  }
+  return lists;
+}
+
+void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& lists,
+                      const TallySettings& settings, std::vector<PlateRecord>& table,
+                      TallyProgress* progress) {
+  const int outline = settings.outline_colour;
+  auto is_plate = [&](std::int32_t i) {
+    const PlateRecord& r = table[static_cast<std::size_t>(i)];
+    return r.Colour == outline && r.ParentIndex < 0;
+  };
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (is_plate(static_cast<std::int32_t>(i))) table[i].Quantity = 0;
+  }
+  const tally_internal::RecordGrid grid(table, is_plate);
+  // Per list, which plates have their text already: the first text inside a plate decides.
+  std::vector<std::array<bool, 4>> done(table.size(), {false, false, false, false});
+  const std::array<const std::vector<std::int32_t>*, 4> all = {&lists.material, &lists.thickness,
+                                                               &lists.quantity, &lists.part_name};
+  std::size_t total = 0;
+  for (const auto* l : all) total += l->size();
+  PercentReporter percent(progress, total);
+  std::size_t step = 0;
+  for (std::size_t list = 0; list < all.size(); ++list) {
+    for (const std::int32_t id : *all[list]) {
+      percent.At(step++);
+      const engine::EngineElement* e = doc.PeekElement(id);
+      if (!e) continue;
+      const Vec2 p = PointOf(e->Vertex(4));
+      const std::string& t = e->TextString();
+      grid.ForEachContaining(p, [&](std::int32_t j) {
+        PlateRecord& r = table[static_cast<std::size_t>(j)];
+        if (done[static_cast<std::size_t>(j)][list]) return true;
+        if (PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, 1) != 1) return true;
+        done[static_cast<std::size_t>(j)][list] = true;
+        switch (list) {
+          case 0: {
+            r.Material = platform::ToHalfWidth(
+                ParseMaterial(t, settings.Keywords(KeywordCategory::kMaterial)));
+            const Vec2 v0 = PointOf(e->Vertex(0));
+            const Vec2 v2 = PointOf(e->Vertex(2));
+            r.MaterialTextX0 = v0.x, r.MaterialTextY0 = v0.y;
+            r.MaterialTextX2 = v2.x, r.MaterialTextY2 = v2.y;
+            break;
+          }
+          case 1: {
+            const std::string u = platform::Trim(t);
+            std::string keyword;
+            r.Thickness =
+                ParseThickness(u, settings.Keywords(KeywordCategory::kThickness), keyword);
+            r.ThicknessLabel = keyword + platform::FormatNumber(r.Thickness);
+            r.ThicknessText = u;
+            break;
+          }
+          case 2: {
+            const std::string u = platform::Trim(t);
+            std::string tail;
+            r.Quantity = ParseQuantity(u, settings.Keywords(KeywordCategory::kQuantity), tail);
+            r.QuantityLabel = platform::FormatNumber(r.Quantity) + tail;
+            const Vec2 v0 = PointOf(e->Vertex(0));
+            const Vec2 v2 = PointOf(e->Vertex(2));
+            r.QuantityTextX0 = v0.x, r.QuantityTextY0 = v0.y;
+            r.QuantityTextX2 = v2.x, r.QuantityTextY2 = v2.y;
+            break;
+          }
+          default:
+            r.PartName = settings.layout_number == 8
+                             ? StripPartName(platform::Trim(t),
+                                             settings.Keywords(KeywordCategory::kQuantity),
+                                             settings.Keywords(KeywordCategory::kThickness))
+                             : platform::Trim(t);
+            break;
+        }
+        return true;
+      });
+    }
+  }
+}
+
+void RewriteLayoutTenPartNames(const TallySettings& settings, std::vector<PlateRecord>& table) {
+  const KeywordList& members = settings.Keywords(KeywordCategory::kMemberLabel);
+  for (PlateRecord& r : table) {
+    for (const std::string& k : settings.Keywords(KeywordCategory::kPartName)) {
+      std::string v = GetPlateItemValue(r.PartName, k, "部材名", members);
+      if (!v.empty()) r.PartName = std::move(v);
+    }
+  }
+}
+
+}  // namespace zelvart

@@ -1,0 +1,99 @@
+// Edge-length sequences and the same-shape test.
+#include "tally/same_shape.h"
+
+#include <cmath>
+
+#include "host/plane_geometry.h"
+#include "host/rounding.h"
+#include "tally/tally_geometry.h"
+
+namespace zelvart {
+
+ShapeComparer::ShapeComparer(const std::vector<PlateRecord>& table, int bolt_hole_colour,
+                             int cutout_colour)
+    : table_(table), bolt_hole_colour_(bolt_hole_colour), cutout_colour_(cutout_colour) {
+  sequences_.reserve(table.size());
+  for (const PlateRecord& r : table) {
+    std::vector<std::int64_t> seq;
+    seq.reserve(r.Elements.Items().size());
+    for (const engine::EngineElement& e : r.Elements.Items()) {
+      seq.push_back(std::llround(RoundTo(e.Length(), 1) * 10));
+    }
+    sequences_.push_back(std::move(seq));
+  }
+}
+
+std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j,
+                                                 bool first_only) const {
+  std::vector<std::int32_t> out;
+  const std::vector<std::int64_t>& a = Sequence(i);
+  const std::vector<std::int64_t>& b = Sequence(j);
+  const std::size_t m = a.size();
+  const std::size_t n = b.size();
+  if (m == 0 || n == 0 || m > 2 * n) return out;
+  // Places in the doubled sequence of j where all of i fits.
+  for (std::size_t k = 0; k + m <= 2 * n && k < n; ++k) {
+    bool match = true;
+    for (std::size_t t = 0; t < m && match; ++t) match = a[t] == b[(k + t) % n];
+    if (match) {
+      out.push_back(static_cast<std::int32_t>(k));
+      if (first_only) break;
+    }
+  }
+  return out;
+}
+
+int ShapeComparer::MatchEdgeSequence(std::int32_t i, std::int32_t j, std::int32_t& offset) const {
+  const std::vector<std::int32_t> found = Offsets(i, j, true);
+  if (found.empty()) return 0;
+  offset = found.front();
+  return 1;
+}
+
+bool ShapeComparer::HolesMatch(std::int32_t i, std::int32_t j, std::int32_t offset) const {
+  const PlateRecord& ri = table_[static_cast<std::size_t>(i)];
+  const PlateRecord& rj = table_[static_cast<std::size_t>(j)];
+  engine::Vec2 a1, a2, b1, b2;
+  tally_internal::ElementEndpoints(ri.Elements.Item(0), a1, a2);
+  tally_internal::ElementEndpoints(rj.Elements.Item(offset), b1, b2);
+  for (const std::int32_t a : ri.HoleList) {
+    const PlateRecord& ha = table_[static_cast<std::size_t>(a)];
+    const double da1 = Distance(ha.CentroidX, ha.CentroidY, a1.x, a1.y);
+    const double da2 = Distance(ha.CentroidX, ha.CentroidY, a2.x, a2.y);
+    const PlateRecord* match = nullptr;
+    for (const std::int32_t b : rj.HoleList) {
+      const PlateRecord& hb = table_[static_cast<std::size_t>(b)];
+      std::int32_t unused = 0;
+      if (MatchEdgeSequence(a, b, unused) == 1 &&
+          std::fabs(da1 - Distance(hb.CentroidX, hb.CentroidY, b1.x, b1.y)) < 0.1 &&
+          std::fabs(da2 - Distance(hb.CentroidX, hb.CentroidY, b2.x, b2.y)) < 0.1 &&
+          ha.ElementCount() == hb.ElementCount() && std::fabs(ha.Area - hb.Area) < 0.1) {
+        match = &hb;
+        break;
+      }
+    }
+    if (!match) return false;
+    // Only the first matching hole counts; a bolt hole or cut-out needs one of its own colour.
+    for (const int c : {bolt_hole_colour_, cutout_colour_}) {
+      if (c != 0 && (ha.Colour == c || match->Colour == c) && ha.Colour != match->Colour) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int ShapeComparer::IsSameShape(std::int32_t i, std::int32_t j) const {
+  const std::vector<std::int32_t> offsets = Offsets(i, j, false);
+  if (offsets.empty()) return 0;
+  const PlateRecord& ri = table_[static_cast<std::size_t>(i)];
+  const PlateRecord& rj = table_[static_cast<std::size_t>(j)];
+  if (ri.HoleList.empty() && rj.HoleList.empty()) return 1;
+  if (ri.HoleList.size() != rj.HoleList.size()) return 0;
+  for (const std::int32_t offset : offsets) {
+    if (HolesMatch(i, j, offset)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace zelvart
