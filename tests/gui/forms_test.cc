@@ -1,0 +1,283 @@
+// Forms on screen: one widget per control at its twips position, model changes shown without
+// feeding back, user actions reaching the model with the classic events, the close box asking
+// the form, owned windows, message boxes with exactly the requested buttons, and timers under
+// the model's rules on the Qt loop.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "gui/form_binder.h"
+#include "gui/qt_dialogs.h"
+#include "gui/qt_loop.h"
+#include "gui_fixture.h"
+#include "ui/app.h"
+#include "ui/controls.h"
+#include "ui/scripted_file_dialogs.h"
+
+namespace zelvart::gui {
+namespace {
+
+using testing::Key;
+using testing::Screenshot;
+using testing::Wait;
+using testing::WaitFor;
+
+// A small output dialog of the kind the system shows.
+class OutputDialog : public ui::Form {
+ public:
+  explicit OutputDialog(ui::App& app) : Form(app, "OutputDialog") {
+    SetCaption(" 図面出力");
+    Move(3000, 2000, 6000, 3900);
+    Frame2.SetCaption("出力形式");
+    Frame2.Move(120, 120, 2700, 1500);
+    Option1.SetCaption("DXF");
+    Option1.Move(240, 360, 2000, 300);
+    Option2.SetCaption("JWW");
+    Option2.Move(240, 720, 2000, 300);
+    Check1.SetCaption("図面と同じﾌｫﾙﾀﾞ");
+    Check1.Move(240, 1080, 2300, 300);
+    Label1.SetCaption("保存先ﾌｫﾙﾀﾞ");
+    Label1.Move(3000, 180, 2800, 300);
+    Text1.Move(3000, 480, 2800, 360);
+    Combo1.Move(3000, 960, 2800, 360);
+    Combo1.SetStyle(ui::ComboBox::Style::kDropDownList);
+    List1.Move(120, 1740, 5700, 1200);
+    Command1.SetCaption("出 力");
+    Command1.Move(3000, 3060, 1300, 420);
+    Command3.SetCaption("ｷｬﾝｾﾙ");
+    Command3.Move(4500, 3060, 1300, 420);
+    Command1.OnClick([this] {
+      ++outputs;
+      Text1.SetText("出力しました");
+    });
+    Command3.OnClick([this] { Unload(); });
+    Combo1.OnClick([this] { ++combo_clicks; });
+    Text1.OnChange([this] { ++text_changes; });
+    Text1.OnKeyPress([](int& key) {
+      if (key == '!') key = 0;  // the box refuses "!"
+    });
+  }
+  int outputs = 0;
+  int combo_clicks = 0;
+  int text_changes = 0;
+  int unloads = 0;
+
+  ui::Frame& Frame2 = Add<ui::Frame>("Frame2");
+  ui::OptionButton& Option1 = Add<ui::OptionButton>("Option1", &Frame2);
+  ui::OptionButton& Option2 = Add<ui::OptionButton>("Option2", &Frame2);
+  ui::CheckBox& Check1 = Add<ui::CheckBox>("Check1", &Frame2);
+  ui::Label& Label1 = Add<ui::Label>("Label1");
+  ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
+  ui::ComboBox& Combo1 = Add<ui::ComboBox>("Combo1");
+  ui::ListBox& List1 = Add<ui::ListBox>("List1");
+  ui::Button& Command1 = Add<ui::Button>("Command1");
+  ui::Button& Command3 = Add<ui::Button>("Command3");
+
+ protected:
+  void OnLoad() override {
+    Combo1.AddItem("A3");
+    Combo1.AddItem("A4");
+    List1.AddItem("1 [A-1]");
+    List1.AddItem("2 [A-2]");
+    Check1.SetValue(1);
+  }
+  void OnUnload() override { ++unloads; }
+};
+
+class Ticker : public ui::Form {
+ public:
+  explicit Ticker(ui::App& app) : Form(app, "Ticker") {
+    Timer1.OnTimer([this] { ++ticks; });
+  }
+  ui::Timer& Timer1 = Add<ui::Timer>("Timer1");
+  int ticks = 0;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureApp();
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(900, 700);
+    owner_->show();
+    binder_ = std::make_unique<FormBinder>(forms_, owner_.get());
+    forms_.SetBinding(binder_.get());
+  }
+  void TearDown() override {
+    forms_.SetBinding(nullptr);
+    binder_.reset();
+  }
+
+  QtLoop loop_;
+  QtMessageBoxes boxes_;
+  ui::ScriptedFileDialogs dialogs_{false};
+  ui::App forms_{loop_, boxes_, dialogs_};
+  std::unique_ptr<QWidget> owner_;
+  std::unique_ptr<FormBinder> binder_;
+};
+
+TEST_F(FormsTest, DialogOnScreenMirrorsTheModelAndFeedsUserActionsBack) {
+  OutputDialog& form = forms_.Get<OutputDialog>();
+  form.SetOwner(ui::WindowRef::EngineWindow());
+  form.Show();
+  QWidget* window = binder_->WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  EXPECT_EQ(window->parentWidget(), owner_.get()) << "owned by the engine window";
+  EXPECT_EQ(window->windowTitle(), " 図面出力");
+
+  // One widget per control at twips / 15.
+  auto* text = qobject_cast<QLineEdit*>(binder_->WidgetOf(form.Text1));
+  auto* ok = qobject_cast<QPushButton*>(binder_->WidgetOf(form.Command1));
+  auto* combo = qobject_cast<QComboBox*>(binder_->WidgetOf(form.Combo1));
+  auto* list = qobject_cast<QListWidget*>(binder_->WidgetOf(form.List1));
+  auto* check = qobject_cast<QCheckBox*>(binder_->WidgetOf(form.Check1));
+  auto* option2 = qobject_cast<QRadioButton*>(binder_->WidgetOf(form.Option2));
+  auto* frame = qobject_cast<QGroupBox*>(binder_->WidgetOf(form.Frame2));
+  ASSERT_TRUE(text && ok && combo && list && check && option2 && frame);
+  EXPECT_EQ(text->geometry(), QRect(200, 32, 187, 24));
+  EXPECT_EQ(option2->parentWidget(), frame);
+  EXPECT_EQ(option2->geometry().topLeft(), QPoint(16, 48));
+  EXPECT_EQ(frame->title(), "出力形式");
+  EXPECT_EQ(combo->count(), 2);
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_TRUE(check->isChecked()) << "set during Load";
+  Screenshot(*window, "form_output_dialog");
+
+  // A click on the button runs its handler; the model's new text shows in the box.
+  ok->click();
+  EXPECT_EQ(form.outputs, 1);
+  EXPECT_EQ(text->text(), "出力しました");
+  // Typing goes through KeyPress: the refused key never reaches the text.
+  text->setFocus();
+  Wait(10);
+  Key(text, Qt::Key_X, "x");
+  Key(text, Qt::Key_Exclam, "!");
+  EXPECT_EQ(form.Text1.Text(), text->text().toStdString());
+  EXPECT_EQ(form.Text1.Text().find('!'), std::string::npos);
+  EXPECT_NE(form.Text1.Text().find('x'), std::string::npos);
+  // The drop-down choice and the option button reach the model with their Click.
+  emit combo->activated(1);
+  EXPECT_EQ(form.Combo1.ListIndex(), 1);
+  EXPECT_EQ(form.combo_clicks, 1);
+  option2->click();
+  EXPECT_TRUE(form.Option2.Value());
+  EXPECT_FALSE(form.Option1.Value());
+  // A model change does not come back as a user event.
+  const int changes = form.text_changes;
+  form.Text1.SetText("D:\\out");
+  EXPECT_EQ(text->text(), "D:\\out");
+  EXPECT_EQ(form.text_changes, changes + 1);
+  form.Command1.SetVisible(false);
+  EXPECT_FALSE(ok->isVisible());
+  form.Command1.SetVisible(true);
+  // Hiding by position: a control parked far off the form is outside the window.
+  form.Label1.SetLeft(30000);
+  EXPECT_GT(binder_->WidgetOf(form.Label1)->x(), window->width());
+
+  // The close box asks the form, which unloads; its widgets go.
+  window->close();
+  EXPECT_TRUE(WaitFor([&] { return binder_->WindowOf(form) == nullptr; }));
+  EXPECT_TRUE(form.IsUnloaded());
+  EXPECT_EQ(form.unloads, 1);
+  EXPECT_EQ(binder_->WidgetOf(form.Text1), nullptr);
+  forms_.CollectUnloaded();
+}
+
+TEST_F(FormsTest, ButtonThatUnloadsItsOwnFormIsSafe) {
+  OutputDialog& form = forms_.Get<OutputDialog>();
+  form.Show();
+  auto* cancel = qobject_cast<QPushButton*>(binder_->WidgetOf(form.Command3));
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  Wait(20);
+  EXPECT_EQ(forms_.Loaded<OutputDialog>(), nullptr);
+  forms_.CollectUnloaded();
+  // Loaded afresh on the next use.
+  OutputDialog& again = forms_.Get<OutputDialog>();
+  again.Show();
+  EXPECT_EQ(again.outputs, 0);
+  EXPECT_NE(binder_->WindowOf(again), nullptr);
+  again.Unload();
+}
+
+TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
+  struct Seen {
+    QString title;
+    QStringList buttons;
+    bool open_after_escape = false;
+  } seen;
+  QTimer::singleShot(150, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.title = box->windowTitle();
+    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+    Key(box, Qt::Key_Escape);  // a Yes/No box must be answered
+    seen.open_after_escape = box->isVisible();
+    Screenshot(*box, "form_message_box");
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text().startsWith("いいえ")) b->click();
+    }
+  });
+  const ui::Answer answer = forms_.MsgBox("次頁を印刷します!!\r次へ", ui::Buttons::kYesNo);
+  EXPECT_EQ(answer, ui::Answer::kNo);
+  EXPECT_EQ(seen.title, "ゼルヴァートプロ");
+  EXPECT_EQ(seen.buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
+  EXPECT_TRUE(seen.open_after_escape);
+  EXPECT_EQ(BoxText("a\r\nb\rc"), "a\nb\nc");
+
+  QTimer::singleShot(100, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.title = box->windowTitle();
+    seen.buttons.clear();
+    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+    Key(box, Qt::Key_Escape);  // OK/Cancel: Esc cancels
+  });
+  EXPECT_EQ(forms_.MsgBox("保存しますか？", ui::Buttons::kOkCancel, "確認"), ui::Answer::kCancel);
+  EXPECT_EQ(seen.title, "確認");
+  EXPECT_EQ(seen.buttons, (QStringList{"OK", "ｷｬﾝｾﾙ"}));
+}
+
+TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
+  Ticker& ticker = forms_.Get<Ticker>();
+  ticker.Timer1.SetInterval(30);
+  Wait(200);
+  EXPECT_GE(ticker.ticks, 3);
+  EXPECT_LE(ticker.ticks, 8);
+
+  int during_box = -1;
+  const int before_box = ticker.ticks;
+  QTimer::singleShot(250, [&] {
+    during_box = ticker.ticks - before_box;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->buttons().front()->click();
+    }
+  });
+  forms_.MsgBox("集計完了!!", ui::Buttons::kOk, "確認");
+  EXPECT_EQ(during_box, 0) << "no tick while the box is open";
+  const int after_box = ticker.ticks;
+  Wait(120);
+  EXPECT_GT(ticker.ticks, after_box) << "ticking again afterwards";
+
+  ticker.Timer1.SetInterval(0);
+  const int stopped = ticker.ticks;
+  Wait(100);
+  EXPECT_EQ(ticker.ticks, stopped);
+
+  // A posted event runs after the current one, inside the model's dispatch.
+  bool ran = false;
+  loop_.Post([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(WaitFor([&] { return ran; }));
+  ticker.Unload();
+}
+
+}  // namespace
+}  // namespace zelvart::gui
