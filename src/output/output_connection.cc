@@ -1,0 +1,35 @@
+// Connection of the tally's hand-over to the output dispatcher.
+#include "output/output_connection.h"
+
+#include "host/globals.h"
+#include "output/spreadsheet_handoff.h"
+#include "panel/com_menu_form.h"
+#include "sheets/output_dispatcher.h"
+#include "sheets/sheet_settings.h"
+#include "tally/output_dispatch_hook.h"
+#include "ui/app.h"
+
+namespace zelvart {
+
+void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
+  SheetSettings settings;
+  settings.layout_number = Globals().LayoutNumber;
+  if (ui::App* forms = Globals().Forms) {
+    if (const ComMenu_Form* panel = forms->Loaded<ComMenu_Form>()) {
+      settings = SnapshotSheetSettings(*panel);
+    }
+  }
+  const std::string workbook = settings.workbook_name;
+  DispatchOutput(x, y, tally, settings,
+                 [workbook](const CellList& cells, const std::string& header) {
+                   WriteSpreadsheetHandoff(cells, header, workbook);
+                 });
+}
+
+void ConnectOutputDispatch(TallyResult& tally) {
+  SetOutputDispatchHook([&tally](double x, double y) { DispatchOutputWithPanel(x, y, tally); });
+}
+
+void DisconnectOutputDispatch() { SetOutputDispatchHook({}); }
+
+}  // namespace zelvart

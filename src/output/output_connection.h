@@ -1,0 +1,20 @@
+// Connects the tally's hand-over to the output dispatcher, with the spreadsheet hand-off and the
+// command panel's settings.
+#pragma once
+
+#include "tally/plate_table.h"
+
+namespace zelvart {
+
+// From now on a tally run that hands over calls DispatchOutput for `tally` (which must outlive
+// the connection) with the panel's settings at that moment (defaults when no panel is loaded)
+// and the spreadsheet hand-off to the desktop.
+void ConnectOutputDispatch(TallyResult& tally);
+// Disconnects it.
+void DisconnectOutputDispatch();
+
+// One dispatch as the connection makes it, for callers that have the base point themselves
+// (the parts-list placement command).
+void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally);
+
+}  // namespace zelvart

@@ -1,0 +1,35 @@
+// The spreadsheet hand-off: the cells of a sheet run written as a data file on the desktop, with
+// a fresh copy of the workbook template beside it.
+#pragma once
+
+#include <string>
+
+#include "sheets/sheet_text.h"
+
+namespace zelvart {
+
+inline constexpr char kCloseSpreadsheetMessage[] = "ｴｸｾﾙを閉じてください!!";
+inline constexpr char kHandoffDataFailedMessage[] = "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!";
+
+struct HandoffPaths {
+  std::string data_file;          // desktop / trimmed workbook name + ".gst"
+  std::string workbook_copy;      // desktop / workbook name as typed + ".xls"
+  std::string workbook_template;  // program folder / frm / f1-1.xls
+};
+HandoffPaths MakeHandoffPaths(const std::string& desktop, const std::string& app_folder,
+                              const std::string& workbook_name);
+
+// Writes the data file (CP932, CR LF): the header line, then "Sheet1," and each cell record
+// "row,column,text" (separators inside the text made full-width, so a record stays one line),
+// replacing the file through a temporary file; then replaces the workbook copy by the template.
+// Failures are reported ("ｴﾗｰ"): the data file with its own message, the copy with
+// "ｴｸｾﾙを閉じてください!!". Returns whether both steps succeeded.
+bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
+                             const HandoffPaths& paths);
+
+// The same for the installation: the desktop folder of the forms application (else the user's
+// desktop), the program folder and the panel's workbook name.
+bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
+                             const std::string& workbook_name);
+
+}  // namespace zelvart

@@ -1,0 +1,30 @@
+// Count texts of layout 11: texts in the shot colour saying how many pieces of a named part are
+// wanted ("A　3枚"), given to their nearest plates and listed by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/document.h"
+#include "tally/plate_table.h"
+
+namespace zelvart {
+
+// Reads a count text: the name is the trimmed text up to its first blank (either width), the
+// count the digits after it (blanks skipped, ended by any other character). Returns the position
+// of the name among the trimmed items of the ","-list `names`, -1 when absent or when the text
+// has no blank after its first character. `count` is set whenever count digits were found (a
+// count beyond 32767 reads 32767); otherwise it is left as it was.
+std::int32_t ParseCountText(std::string_view text, std::string_view names, std::int32_t& count);
+
+// Gives each count text of `count_text_ids` to the record of the outline colour whose centroid is
+// nearest to the text's centre (its id is appended to the record's inner elements; the lowest
+// index wins a tie) and returns the distinct names with a count, in natural order. Ids that are
+// no longer live texts are skipped.
+std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, TallyResult& tally,
+                                          const std::vector<std::int32_t>& count_text_ids,
+                                          int outline_colour);
+
+}  // namespace zelvart

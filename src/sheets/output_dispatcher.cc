@@ -1,0 +1,154 @@
+// The output dispatcher.
+#include "sheets/output_dispatcher.h"
+
+#include <map>
+
+#include "engine/element.h"
+#include "engine/runtime/engine_app.h"
+#include "host/globals.h"
+#include "panel/panel_request.h"
+#include "sheets/parts_list.h"
+#include "tally/plate_table.h"
+
+namespace zelvart {
+namespace {
+
+std::map<SheetGeneratorId, SheetGenerator>& Generators() {
+  static std::map<SheetGeneratorId, SheetGenerator> generators;
+  return generators;
+}
+
+// Deletes the texts of height 0 with ids above `last_id_before`.
+std::vector<std::int32_t> PurgeZeroHeightTexts(engine::EngineDocument& doc,
+                                               std::int32_t last_id_before) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = last_id_before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || el->Kind() != engine::kKindText) continue;
+    if (el->TextAttributes().Height() == 0) ids.push_back(id);
+  }
+  PanelRequest().ZeroHeightTextIds = JoinIds(ids);
+  if (!ids.empty()) {
+    for (std::int32_t id : ids) doc.DeleteElement(id, true);
+    doc.CommitEdit(0, nullptr);
+  }
+  PanelRequest().ZeroHeightTextIds.clear();
+  return ids;
+}
+
+}  // namespace
+
+SheetGeneratorId GeneratorFor(int layout_number, const std::string& option) {
+  using G = SheetGeneratorId;
+  switch (layout_number) {
+    case 0:
+      return G::kPartsList;
+    case 1:
+      return G::kLayout1;
+    case 2:
+      return G::kLayout2;
+    case 3:
+      return G::kLayout3;
+    case 4: {
+      static const std::map<std::string, G> kOptions = {
+          {"1", G::kLayout4Opt1}, {"2", G::kLayout4Opt2}, {"3", G::kLayout3},
+          {"4", G::kLayout4Opt4}, {"5", G::kLayout4Opt5}, {"6", G::kLayout4Opt6},
+          {"7", G::kLayout4Opt7}};
+      const auto it = kOptions.find(option);
+      return it == kOptions.end() ? G::kNone : it->second;
+    }
+    case 5:
+      if (option == "1") return G::kLayout5Opt1;
+      if (option == "2") return G::kLayout5Opt2;
+      if (option == "3") return G::kLayout5Opt3;
+      return G::kNone;
+    case 6:
+      return G::kLayout6;
+    case 7:
+      return G::kLayout7;
+    case 8:
+      return G::kLayout8;
+    case 9:
+      return G::kLayout9;
+    case 10:
+      return G::kLayout10;
+    case 11:
+      return G::kLayout11;
+    case 12:
+      return G::kLayout12;
+    case 13:
+      return G::kLayout13;
+    default:
+      return G::kNone;
+  }
+}
+
+bool GeneratorFillsCells(SheetGeneratorId id) {
+  using G = SheetGeneratorId;
+  switch (id) {
+    case G::kLayout1:
+    case G::kLayout2:
+    case G::kLayout4Opt1:
+    case G::kLayout4Opt2:
+    case G::kLayout4Opt4:
+    case G::kLayout4Opt5:
+    case G::kLayout4Opt6:
+    case G::kLayout4Opt7:
+    case G::kLayout11:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
+  if (generator) {
+    Generators()[id] = std::move(generator);
+  } else {
+    Generators().erase(id);
+  }
+}
+
+bool HasSheetGenerator(SheetGeneratorId id) {
+  return id == SheetGeneratorId::kPartsList || Generators().count(id) > 0;
+}
+
+DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
+                              const SheetSettings& settings, const SpreadsheetHandoff& handoff) {
+  DispatchReport report;
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return report;
+  report.ran = true;
+  const std::int32_t last_id_before = doc->ElementCount();
+  Globals().TextSpacingOverride = 0;
+  report.generator = GeneratorFor(settings.layout_number, settings.layout_option);
+  if (report.generator == SheetGeneratorId::kPartsList) {
+    DrawPartsList(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator != SheetGeneratorId::kNone) {
+    const auto it = Generators().find(report.generator);
+    if (it != Generators().end()) {
+      CellList scratch;
+      it->second(x, y, tally, settings,
+                 GeneratorFillsCells(report.generator) ? report.cells : scratch);
+      report.generator_ran = true;
+    }
+  }
+  // The generator may have closed the drawing; purge only a drawing that is still open.
+  if (engine->ActiveDocument() == doc) {
+    report.purged_ids = PurgeZeroHeightTexts(*doc, last_id_before);
+  }
+  if (settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff) {
+    handoff(report.cells, TrimBlanks(settings.project_name));
+    report.handed_off = true;
+  }
+  return report;
+}
+
+void StartPartsListCommand() {
+  if (engine::EngineApp* engine = Globals().EngineRoot)
+    engine->ExecCommand("Buhinzu", nullptr, true);
+}
+
+}  // namespace zelvart

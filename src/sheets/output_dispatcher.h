@@ -1,0 +1,79 @@
+// The output dispatcher: after a tally, runs the one sheet generator of the installation's layout
+// number and layout option at a base point, removes the zero-height texts the run left, and hands
+// the run's cells to the spreadsheet when the output target includes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sheets/sheet_settings.h"
+#include "sheets/sheet_text.h"
+#include "tally/plate_table.h"
+
+namespace zelvart {
+
+// The generators a layout number and option can choose.
+enum class SheetGeneratorId {
+  kNone,
+  kPartsList,
+  kLayout1,
+  kLayout2,
+  kLayout3,
+  kLayout4Opt1,
+  kLayout4Opt2,
+  kLayout4Opt4,
+  kLayout4Opt5,
+  kLayout4Opt6,
+  kLayout4Opt7,
+  kLayout5Opt1,
+  kLayout5Opt2,
+  kLayout5Opt3,
+  kLayout6,
+  kLayout7,
+  kLayout8,
+  kLayout9,
+  kLayout10,
+  kLayout11,
+  kLayout12,
+  kLayout13,
+};
+
+// The generator of a layout number and layout option ("1".."7", "" for none). Layout 4 with
+// option "3" uses the layout-3 sheet.
+SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_option);
+// Whether that generator returns a cell list.
+bool GeneratorFillsCells(SheetGeneratorId id);
+
+// An order-sheet generator: draws from the base point (x, y) into the active drawing and, for
+// the layouts that have one, adds its cells.
+using SheetGenerator = std::function<void(double& x, double& y, TallyResult& tally,
+                                          const SheetSettings& settings, CellList& cells)>;
+// Order-sheet layouts register their generators here; a layout without one draws nothing.
+void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
+bool HasSheetGenerator(SheetGeneratorId id);
+
+// The spreadsheet hand-off: the run's cells and the trimmed project name as header.
+using SpreadsheetHandoff = std::function<void(const CellList& cells, const std::string& header)>;
+
+struct DispatchReport {
+  bool ran = false;  // false: no drawing open, nothing done
+  SheetGeneratorId generator = SheetGeneratorId::kNone;
+  bool generator_ran = false;
+  std::vector<std::int32_t> purged_ids;  // height-0 texts removed
+  bool handed_off = false;
+  CellList cells;
+};
+
+// DispatchOutput: with no active drawing nothing happens. Otherwise TextSpacingOverride is reset,
+// at most one generator runs, the texts of height 0 that this run added are deleted (one commit;
+// texts of height 0 that were in the drawing before are kept), and when the output target holds
+// "ｴｸｾﾙ" the cells (empty for layouts that fill none, or when no generator ran) go to `handoff`.
+DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
+                              const SheetSettings& settings, const SpreadsheetHandoff& handoff);
+
+// Starts the placement command "Buhinzu" (the step sequencer on request "1").
+void StartPartsListCommand();
+
+}  // namespace zelvart

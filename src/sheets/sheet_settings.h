@@ -1,0 +1,44 @@
+// The command-panel settings the sheet generators read, taken as one plain value per run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelvart {
+
+class ComMenu_Form;
+
+// Tooltip text the panel gives the layout option "7" for the customer whose order sheets sort by
+// material text and part name alone.
+inline constexpr char kCustomerNameOrderTip[] = "材質・部品名順";
+
+struct SheetSettings {
+  int layout_number = 0;                      // installation layout number 0..13
+  std::string layout_option;                  // "1".."7" of Option3..Option9, "" when none
+  std::string option9_tooltip;                // tooltip of Option9 (customer exception)
+  bool mark_sort_by_name = false;             // Option2 selected (mark order "1")
+  bool by_material = false;                   // Check29
+  std::vector<std::string> plating_keywords;  // items of Combo11, in list order
+  bool use_outline_colour = false;            // Check17
+  int outline_colour = 0;                     // Text8
+  bool use_cutout_colour = false;             // Check16
+  int cutout_colour = 0;                      // Text7
+  bool rotate_part_sketch = false;            // Check14
+  std::string page_direction;                 // Combo6
+  std::string output_target = "図面";         // Combo7
+  std::string project_name;                   // Text2
+  std::string author;                         // Text3
+  std::string supplier;                       // Text4
+  std::string workbook_name;                  // Text9
+  std::string sheet_date;                     // Text10
+  std::string detail_number;                  // Text11
+  bool name_in_brackets = false;              // Check20
+  std::string name_brackets;                  // Text12
+  std::string head_symbol;                    // Text35
+  std::string order_sheet_number;             // Text36
+};
+
+// Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.
+SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel);
+
+}  // namespace zelvart
