@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "drawing_builder.h"
 #include "engine/document.h"
+#include "tally/tally_geometry.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"
@@ -61,6 +63,26 @@ inline double LargestLoopGap(const PlateRecord& r) {
     gap = std::max(gap, engine::Distance(a.EndPoint(), b.StartPoint()));
   }
   return gap;
+}
+
+// A record of the closed polygon through `v` (lines only), turned by `deg` about the origin, with
+// its area and centroid.
+inline PlateRecord LoopRecord(const std::vector<Vec2>& v, double deg = 0) {
+  Placement place;
+  place.angle_deg = deg;
+  PlateRecord r;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Vec2 a = place.Apply(v[i]);
+    const Vec2 b = place.Apply(v[(i + 1) % v.size()]);
+    engine::EngineElement e;
+    e.Define(a.x, a.y, b.x, b.y);
+    r.Elements.Add(e);
+  }
+  const tally_internal::LoopMeasure m = tally_internal::LoopAreaAndCentroid(r.Elements);
+  r.Area = std::fabs(m.area);
+  r.CentroidX = m.centroid.x;
+  r.CentroidY = m.centroid.y;
+  return r;
 }
 
 class TallyTest : public ::testing::Test {

@@ -1,0 +1,118 @@
+// Plate size: smallest enclosing rectangle over the candidate directions, net ratio and weight.
+#include "tally/plate_size.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tally_fixture.h"
+
+namespace zelvart::tally_testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct SizeCase {
+  const char* name;
+  PlateRecord plate;
+  double a, b, net;
+};
+
+TEST(PlateSizeTest, SmallestRectangleOfTypicalPlates) {
+  // A half disc: its arc's extreme point below the axis lies outside the sweep.
+  PlateRecord half;
+  engine::EngineElement arc, line;
+  arc.Define(0, 0, 50, 0, engine::kPi);
+  line.Define(-50, 0, 50, 0);
+  half.Elements.Add(arc);
+  half.Elements.Add(line);
+  half.Area = engine::kPi * 50 * 50 / 2;
+  half.CentroidY = 4 * 50 / (3 * engine::kPi);
+  PlateRecord disc;
+  engine::EngineElement circle;
+  circle.Define(10, 20, 50, 0, 2 * engine::kPi);
+  disc.Elements.Add(circle);
+  disc.Area = engine::kPi * 2500;
+  disc.CentroidX = 10;
+  disc.CentroidY = 20;
+  // A plate of 20 000 x 15 000: far beyond any fixed seed of the search.
+  const SizeCase cases[] = {
+      {"rectangle", LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}), 200, 100, 100},
+      {"turned 30", LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 30), 200, 100, 100},
+      {"turned 131.7", LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 131.7), 200, 100, 100},
+      {"disc", disc, 100, 100, 78.5398},
+      {"half disc", half, 100, 50, 78.5398},
+      {"triangle", LoopRecord({{0, 0}, {300, 0}, {0, 400}}), 400, 300, 50},
+      {"large", LoopRecord({{0, 0}, {20000, 0}, {20000, 15000}, {0, 15000}}), 20000, 15000, 100},
+      // A sliver with no width: net ratio 0 instead of a division by zero.
+      {"flat", LoopRecord({{0, 0}, {100, 0}}), 100, 0, 0},
+  };
+  for (const SizeCase& c : cases) {
+    PlateRecord p = c.plate;
+    ComputePlateSize(p);
+    EXPECT_NEAR(p.SizeA, c.a, 0.002) << c.name;
+    EXPECT_NEAR(p.SizeB, c.b, 0.002) << c.name;
+    EXPECT_NEAR(p.NetPercent, c.net, 0.001) << c.name;
+  }
+}
+
+TEST(PlateSizeTest, CandidateDirectionsOnceEachInLoopOrder) {
+  // Parallel sides give one candidate each; an arc gives none.
+  EXPECT_THAT(CandidateAngles(LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}).Elements),
+              ElementsAre(0, 90));
+  EXPECT_THAT(CandidateAngles(LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 30).Elements),
+              ElementsAre(30, 120));
+  // A direction just under 360 degrees rounds to 360 and becomes 180, apart from 0.
+  PlateRecord r;
+  engine::EngineElement a, b;
+  a.Define(0, 0, 10000, -0.0005);
+  b.Define(10000, -0.0005, 0, 0);
+  r.Elements.Add(a);
+  r.Elements.Add(b);
+  EXPECT_THAT(CandidateAngles(r.Elements), ElementsAre(180, 0));
+  PlateRecord disc;
+  engine::EngineElement c;
+  c.Define(0, 0, 5, 0, 2 * engine::kPi);
+  disc.Elements.Add(c);
+  EXPECT_EQ(CandidateAngles(disc.Elements).size(), 12u);
+}
+
+TEST(PlateSizeTest, ManyEdgedPlateAndTheRectangleItLiesAlong) {
+  // A 720-gon of radius 100 (a plate of exploded curves): about 200 x 200.
+  std::vector<Vec2> v;
+  for (int k = 0; k < 720; ++k) {
+    v.push_back({100 * std::cos(k * engine::kPi / 360), 100 * std::sin(k * engine::kPi / 360)});
+  }
+  PlateRecord p = LoopRecord(v);
+  ComputePlateSize(p);
+  EXPECT_NEAR(p.SizeA, 200, 0.01);
+  EXPECT_NEAR(p.SizeB, 200, 0.01);
+  const EnclosingRectangle r = SmallestEnclosingRectangle(
+      LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 30).Elements, {0, 0});
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.angle_deg, 30);
+  EXPECT_NEAR(r.along, 200, 1e-9);
+  EXPECT_NEAR(r.across, 100, 1e-9);
+}
+
+TEST(PlateSizeTest, TableEntryAndWeight) {
+  TallyResult result;
+  result.PlateTable.push_back(LoopRecord({{0, 0}, {350, 0}, {350, 200}, {0, 200}}));
+  result.PlateTable[0].Thickness = 12;
+  ComputePlateSize(result, 0);
+  ComputePlateSize(result, 1);   // out of range: nothing
+  ComputePlateSize(result, -1);  // nor this
+  EXPECT_DOUBLE_EQ(result.PlateTable[0].SizeA, 350);
+  EXPECT_DOUBLE_EQ(result.PlateTable[0].SizeB, 200);
+  EXPECT_NEAR(PlateWeightKg(result.PlateTable[0], 4), 26.376, 1e-9);
+  // An empty loop keeps the record as it was.
+  PlateRecord empty;
+  empty.SizeA = 7;
+  ComputePlateSize(empty);
+  EXPECT_EQ(empty.SizeA, 7);
+}
+
+}  // namespace
+}  // namespace zelvart::tally_testing
