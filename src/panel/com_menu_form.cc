@@ -12,6 +12,7 @@
 #include "host/ini_access.h"
 #include "host/output_target.h"
 #include "panel/installation_profile.h"
+#include "panel/notices.h"
 #include "panel/panel_request.h"
 #include "panel/saved_inputs.h"
 #include "panel/screen_control.h"
@@ -35,7 +36,14 @@ void SetEngineWindowRectSource(EngineWindowRectSource source) { RectSource() = s
 ComMenu_Form::ComMenu_Form(ui::App& app) : Form(app, "ComMenu_Form") {
   SetDesignValues();
   WireSettingsHandlers();
+  WireHeaderFields();
+  WireToolButtons();
   Combo8.OnClick([this] { Combo8_Click(); });
+  Command1.OnClick([this] { Command1_Click(); });
+  Command2.OnClick([this] { Command2_Click(); });
+  Command3.OnClick([this] { Command3_Click(); });
+  Command6.OnClick([this] { Command6_Click(); });
+  Timer1.OnTimer([this] { Timer1_Timer(); });
 }
 
 ComMenu_Form::~ComMenu_Form() { SetOutputTargetSource({}); }
@@ -265,7 +273,17 @@ void ComMenu_Form::OnLoad() {
   }
   Check27.SetValue(ReadIniValue("InputData", "DXFout") == "1" ? 1 : 0);
   ApplyLayoutVariants();
-  // The maker's notices (download and display) are not built yet; the load skips them.
+  LoadNotices();
+}
+
+void ComMenu_Form::LoadNotices() {
+  app().loop().Pump();
+  DownloadNewsFile([this] { app().loop().Pump(); });
+  app().loop().Pump();
+  // On a first start the current notice counts as read.
+  const bool news = platform::FileExists(NewsFilePath());
+  if (news && !platform::FileExists(ReadNewsFilePath())) MarkNewsAsRead();
+  if (news && platform::FileExists(ReadNewsFilePath())) Command27_Click();
 }
 
 void ComMenu_Form::ApplyLayoutVariants() {
@@ -295,7 +313,6 @@ void ComMenu_Form::OnActivate() {
   if (!activated_) {
     activated_ = true;
     ApplyScreenControlFile();
-    // The step sequencer's tick handler is not built yet: the timer runs without one.
     Timer1.SetInterval(200);
     PanelLive = -1;
     refresh = true;

@@ -5,18 +5,17 @@
 //
 // Built here: the form and its controls with their design values; Form_Load (placement, caption
 // " ゼルヴァートプロ ... [N]", template list, output targets, page directions, date, restore,
-// layout variants); Form_Activate (screen control file, timer start, keyword set chooser);
-// the refused close; the settings handlers and their settings-file keys; the restore rules of
-// the settings file; the keyword set loader Combo8_Click; the saved inputs of a drawing; the
-// sheet template load. Not built yet (they come with the panel's run flow): the step sequencer
-// behind Timer1, the run buttons (Command1, Command2, Command3, Command6), the header fields'
-// Enter walk, focus tracking and histories, the tool buttons and paging, the maker's notices
-// and the other-settings dialog.
+// layout variants, the maker's notices); Form_Activate (screen control file, the step
+// sequencer's timer, keyword set chooser); the refused close; the settings handlers
+// (panel_settings.cc); the step sequencer (step_sequencer.cc); the run buttons
+// (run_commands.cc); the header fields' Enter walk, focus record and histories
+// (panel_fields.cc); the tool buttons, swatches, paging and tooltips (tool_buttons.cc).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,10 @@
 #include "rules/keyword_sets.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+
+namespace zelvart::engine {
+class EngineDocument;
+}  // namespace zelvart::engine
 
 namespace zelvart {
 
@@ -44,6 +47,17 @@ struct PixelRect {
 using EngineWindowRectSource = std::function<PixelRect()>;
 void SetEngineWindowRectSource(EngineWindowRectSource source);
 
+struct HeaderField;
+
+// The number of the next output block of the open drawing: one more than the highest block
+// number of its print area items ("PArea" group names at levels 0 and 1; the number is the
+// second ","-piece before any "["); 1 without such items, -1 without a drawing. A number that
+// does not read as a block number is skipped.
+std::int16_t NextPAreaNumber();
+// Whether a live element of the drawing belongs to a print area item (level-0 group name
+// holding "PArea").
+bool DrawingHasPrintArea(const engine::EngineDocument& doc);
+
 class ComMenu_Form : public ui::Form {
  public:
   explicit ComMenu_Form(ui::App& app);
@@ -62,6 +76,42 @@ class ComMenu_Form : public ui::Form {
   // The panel's own lists from the screen control file ("Cursor" and "TabIndex" entries).
   std::string EnterKeyOrder;
   std::string TabOrderList;
+  // Buttons that have taken the focus since the pointer last moved over the panel's background
+  // (by button name; 1 = taken).
+  std::map<std::string, int> HoverFocusFlags;
+
+  // ---- the step sequencer and the run buttons ------------------------------------------
+  // The 200 ms tick. Acts only while the panel is live and a drawing is open: the import scale
+  // of the first drawing, the layout-dependent controls, a newly opened drawing (zoom, saved
+  // inputs, settings file, screen control file, keyword set), then the request code: "1"
+  // starts "Buhinzu", "8" "GasetSakuzu", "9" "GasetDisp" (the code returns to "0" first);
+  // nothing of that while a sheet template is being loaded.
+  void Timer1_Timer();
+  // 図面読込: asks for a drawing first; a cancelled dialog changes nothing. The open drawing is
+  // closed through the engine, which offers to save it when modified (cancel keeps it open);
+  // the chosen one is opened and handled as new by the next tick.
+  void Command1_Click();
+  // 終 了: remembers the panel's values, stops the running command and asks "終了します !!";
+  // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
+  // program running) and the program ends.
+  void Command2_Click();
+  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect".
+  void Command3_Click();
+  // 入力値保存: remembers the panel's values and writes the drawing's saved inputs file.
+  void Command6_Click();
+  // Scales the current layer group of a DXF or DWG drawing by the settings file's "DInScale"
+  // (section "sysSv"; missing, not numeric or 0: 1).
+  void ApplyImportScale();
+  // While a tally run is being started, a template loads or a long run holds the forms busy,
+  // 図面読込, 終 了 and 集計実行 do nothing.
+  bool PanelBusy() const;
+
+  // ---- header fields, notices ------------------------------------------------------------
+  // Enter in box `name`: focuses the next visible, enabled box of EnterKeyOrder after it
+  // (wrapping to the first entry once) and selects its text. Only while the panel is live.
+  void FocusNextField(std::string_view name);
+  // ｼｽﾃﾑ更新: the notice check on the news file downloaded at load.
+  void Command27_Click();
 
   // ---- operations other parts call --------------------------------------------------------
   // The digit "1".."7" of the first selected layout option (Option3..Option9); "" when none.
@@ -324,8 +374,31 @@ class ComMenu_Form : public ui::Form {
   void OnLoad() override;
   void OnActivate() override;
   void OnQueryUnload(ui::CloseReason reason, bool& cancel) override;
+  void OnMouseMove() override;
 
  private:
+  // Marks a run button's work in progress.
+  class RunBusy {
+   public:
+    explicit RunBusy(ComMenu_Form& form) : form_(form), was_(form.run_busy_) {
+      form_.run_busy_ = true;
+    }
+    ~RunBusy() { form_.run_busy_ = was_; }
+    RunBusy(const RunBusy&) = delete;
+    RunBusy& operator=(const RunBusy&) = delete;
+
+   private:
+    ComMenu_Form& form_;
+    bool was_;
+  };
+  void WireHeaderFields();
+  void WireToolButtons();
+  void OpenHistoryPicker(const HeaderField& field);
+  void TurnToolPage(bool forward);
+  void HandleNewDrawing(const std::string& path);
+  void RunRequest();
+  void WriteSettingIfChanged(const std::string& key, const std::string& value);
+  void LoadNotices();
   void SetDesignValues();
   void WireSettingsHandlers();
   // Writes a key of section "InputData"; a failed write is reported once per key and value.
@@ -346,6 +419,9 @@ class ComMenu_Form : public ui::Form {
   std::string last_write_failure_;
   bool activated_ = false;
   std::string reported_template_option_;
+  bool run_busy_ = false;
+  // The layout-10 keys the tick keeps, as last written.
+  std::map<std::string, std::string> layout10_written_;
 };
 
 // Start-up's last step: loads the one panel, makes the engine window its owner and shows it

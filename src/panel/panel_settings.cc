@@ -68,13 +68,14 @@ void ComMenu_Form::WireSettingsHandlers() {
   Option1.OnClick([this] {
     if (PanelLive != -1) return;
     WriteSetting("MarkSort", Option1.Value() ? "0" : "1");
-    // The Enter-key walk to the field after Text1 comes with the header fields.
+    FocusNextField("Text1");
     app().loop().Pump();
     FocusEngineWindow();
   });
   Option2.OnClick([this] {
     if (PanelLive != -1) return;
     WriteSetting("MarkSort", Option2.Value() ? "1" : "0");
+    FocusNextField("Text1");
     app().loop().Pump();
     FocusEngineWindow();
   });
@@ -102,7 +103,7 @@ void ComMenu_Form::LayoutOptionClicked(ui::OptionButton& option) {
   for (ui::OptionButton* o : LayoutOptions()) {
     WriteSetting("z" + o->Name(), o->Value() ? "True" : "False");
   }
-  // The Enter-key walk to the field after Text1 comes with the header fields.
+  FocusNextField("Text1");
 }
 
 void ComMenu_Form::Text1_LostFocus() {

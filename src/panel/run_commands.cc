@@ -1,0 +1,130 @@
+// The panel's run buttons: 図面読込 (open another drawing), 終 了 (end the program), 集計実行
+// (check the inputs, load the sheet template, start the range selection of a tally) and
+// 入力値保存 (save the panel inputs beside the drawing), and the import scale of the first
+// drawing.
+#include "engine/runtime/engine_app.h"
+#include "engine/runtime/engine_host.h"
+#include "host/drawing_layers.h"
+#include "host/form_state.h"
+#include "host/globals.h"
+#include "host/ini_access.h"
+#include "host/open_file_dialog.h"
+#include "panel/com_menu_form.h"
+#include "panel/template_loader.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "ui/app.h"
+
+namespace zelvart {
+namespace {
+
+// Closes the drawing through the engine, which offers to save a modified drawing first. True
+// when the drawing is closed (or there was none); false when the user cancelled or the save
+// failed, and the drawing stays open.
+bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
+  if (doc == nullptr) return true;
+  engine::EngineArgList args;
+  args.Clear();
+  args.SetItem(0, doc->FilePath());
+  const engine::ExecStatus status = engine.ExecCommand("%DeleteModel", &args);
+  if (status != engine::ExecStatus::kOk) return false;
+  for (engine::EngineDocument* open : engine.Documents()) {
+    if (open == doc) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ComMenu_Form::PanelBusy() const { return run_busy_ || TemplateLoading() != 0 || app().Busy(); }
+
+void ComMenu_Form::Command1_Click() {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  if (engine == nullptr || PanelBusy()) return;
+  RunBusy busy(*this);
+  Command1.SetEnabled(false);
+  engine->ExecCommand("@STOP");
+  // The dialog comes first: a cancelled choice leaves the open drawing as it was.
+  const std::string path =
+      ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, "");
+  if (!path.empty() && CloseDrawing(*engine, engine->ActiveDocument())) {
+    Globals().CurrentDrawingPath = path;
+    engine->ExecCommand("@OPNZRW");
+    // The next tick applies the drawing's saved inputs even though its path is the one just
+    // remembered.
+    if (engine->ActiveDocument() != nullptr) DrawingSeen = 0;
+  }
+  Command1.SetEnabled(true);
+}
+
+void ComMenu_Form::Command2_Click() {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  if (PanelBusy()) return;
+  SaveFormState(*this);
+  if (engine != nullptr) engine->ExecCommand("@STOP");
+  if (app().MsgBox("終了します !!", ui::Buttons::kYesNo, "終了確認") != ui::Answer::kYes) return;
+  if (engine != nullptr && !CloseDrawing(*engine, engine->ActiveDocument())) return;
+  app().loop().Pump();
+  if (app().Ended()) return;
+  // The engine's close notification releases the command classes and the engine and ends the
+  // program; without an engine control the forms application ends here.
+  if (engine::EngineHost* host = Globals().DraxonX) host->WindowClosed();
+  if (!app().Ended()) app().EndProgram();
+}
+
+void ComMenu_Form::Command3_Click() {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  if (engine == nullptr || PanelBusy()) return;
+  RunBusy busy(*this);
+  auto warn = [this](const std::string& text) { app().MsgBox(text, ui::Buttons::kOk, "警告"); };
+  if (platform::Trim(Text2.Text()).empty()) return warn("工事名が不正です!!");
+  Globals().CurrentLayerIndex = 0;
+  if (Globals().LayoutNumber == 10) {
+    std::string pending;
+    const std::pair<ui::ComboBox*, const char*> kChecks[] = {
+        {&Combo5, "部品名ｷｰﾜｰﾄﾞが不正です!!"},
+        {&Combo1, "材質ｷｰﾜｰﾄﾞが不正です!!"},
+        {&Combo2, "板厚ｷｰﾜｰﾄﾞが不正です!!"},
+        {&Combo3, "員数ｷｰﾜｰﾄﾞが不正です!!"},
+    };
+    for (const auto& [box, message] : kChecks) {
+      if (platform::Trim(box->Text()).empty())
+        pending = std::string(message) + std::string(10, ' ');
+    }
+    if (!pending.empty()) return warn(pending);
+  }
+  if (Combo7.Text().find("ｴｸｾﾙ") != std::string::npos) {
+    if (platform::Trim(Text9.Text()).empty()) return warn("ｴｸｾﾙﾌﾞｯｸ保存名が不正です!!");
+    if (Text9.Text().find('.') != std::string::npos) {
+      return warn("ｴｸｾﾙﾌﾞｯｸ保存名の . は無効です!!");
+    }
+  }
+  WriteSetting("DXFout", Check27.Value() == 1 ? "1" : "0");
+  if (!LoadSheetTemplate()) return;
+  if (app().Ended()) return;
+  engine->ExecCommand("HaniSelect");
+}
+
+void ComMenu_Form::Command6_Click() {
+  SaveFormState(*this);
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return;
+  SaveDrawingInputs(doc->FilePath());
+}
+
+void ComMenu_Form::ApplyImportScale() {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return;
+  double scale = 1.0;
+  if (const std::optional<double> v = platform::ParseDouble(ReadIniValue("sysSv", "DInScale"))) {
+    scale = *v;
+  }
+  if (scale == 0) scale = 1.0;
+  const std::string kind = platform::UCase(platform::Right(doc->FilePath(), 3));
+  if (kind != "DXF" && kind != "DWG") return;
+  SetLayerGroupScale(*doc, doc->GetLayerGroupName(0), scale, scale);
+}
+
+}  // namespace zelvart
