@@ -15,7 +15,7 @@ if(TARGET render)
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
     gtest_discover_tests(render_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS render
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${zelvart_qt_test_env}")
+                 ENVIRONMENT "${zelvart_qt_test_env}")
   endif()
 endif()
 
@@ -36,7 +36,7 @@ if(TARGET gui AND TARGET app)
     else()
       add_test(NAME gui_tests COMMAND gui_tests)
       set_tests_properties(gui_tests PROPERTIES LABELS gui
-                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${zelvart_qt_test_env}")
+                           ENVIRONMENT "${zelvart_qt_test_env}")
     endif()
   endif()
 endif()
