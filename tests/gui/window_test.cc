@@ -220,11 +220,44 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("PDF"));
   }
+  // A print of a sheet's area (the parts list's print run) goes to a numbered PDF file.
+  session->front_end().pdf_folder = dir_.path();
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 1.0));
+    EXPECT_EQ(session->front_end().pdf_prints().back(), dir_.File("zelvart_print_1.pdf"));
+  }
   // Export through the file menu's PDF entry as well.
   const std::string exported = dir_.File("exported.pdf");
   w.choose_save_path = [&](const QString&, const QString&) { return exported; };
   w.ExportPdf();
   EXPECT_TRUE(std::filesystem::exists(exported));
+}
+
+TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  std::unique_ptr<engine::EngineDocument> doc = render::testing::TestDrawing();
+  const std::string dxf = dir_.File("図面 2.dxf");
+  ASSERT_TRUE(engine::io::SaveDrawing(*doc, dxf, engine::io::kSaveDxf).ok);
+  dialogs_.ExpectOpenFile(dxf);
+  w.OpenDrawing();
+  ASSERT_NE(Globals().EngineRoot->ActiveDocument(), nullptr);
+  EXPECT_EQ(Globals().EngineRoot->ActiveDocument()->FilePath(), dxf);
+  EXPECT_TRUE(w.windowTitle().contains("図面 2.dxf")) << w.windowTitle().toStdString();
+  TypeCommand(w, "_BASEVIEW");
+  QImage view = Screenshot(w.view(), "window_dxf");
+  const QPoint circle = ViewPixel(w, 300, 205);
+  EXPECT_TRUE(InkNear(view, circle.x(), circle.y()));
+
+  // A name the engine does not know: one error box, nothing runs.
+  boxes_.ClearLog();
+  TypeCommand(w, "NOSUCHCOMMAND");
+  ASSERT_EQ(boxes_.Log().size(), 1u);
+  EXPECT_EQ(boxes_.Log()[0].request.title, "ｴﾗｰ");
+  EXPECT_NE(boxes_.Log()[0].request.text.find("NOSUCHCOMMAND"), std::string::npos);
+  EXPECT_TRUE(w.command_line().text().isEmpty());
 }
 
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
