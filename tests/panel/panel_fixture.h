@@ -6,10 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/headless/headless_front_end.h"
+#include "engine/io/native_format.h"
 #include "engine/runtime/engine_app.h"
 #include "host/app_folder.h"
 #include "host/form_state.h"
@@ -17,6 +21,8 @@
 #include "host/ini_access.h"
 #include "host/output_target.h"
 #include "panel/com_menu_form.h"
+#include "panel/notices.h"
+#include "panel/panel_dialogs.h"
 #include "panel/panel_request.h"
 #include "panel/template_loader.h"
 #include "platform/clock.h"
@@ -64,6 +70,8 @@ class PanelTest : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     Globals().Forms = nullptr;
+    SetNewsHttp(nullptr);
+    ClearPanelDialogOpeners();
     SetOutputTargetSource({});
     SetEngineWindowRectSource({});
     platform::SetClock(nullptr);
@@ -95,8 +103,47 @@ class PanelTest : public ::testing::Test {
   // Loads and shows the panel (Form_Load, then the first activation).
   ComMenu_Form& OpenPanel() { return ShowComMenuPanel(app()); }
 
+  // Registers a test command that counts its starts and finishes at once after `action`.
+  int& StubCommand(const std::string& name, std::function<void()> action = {}) {
+    int& starts = command_starts_[name];
+    engine_.CommandTable()
+        .Add(name, "test", 0, 1)
+        .OnProc([&starts, action](std::int16_t& state, const engine::EngineInput&) {
+          if (state == engine::kStateStart) {
+            ++starts;
+            if (action) action();
+          }
+          state = engine::kStateFinish;
+        });
+    return starts;
+  }
+  // "@OPNZRW" as the command classes register it: opens CurrentDrawingPath.
+  void StubOpenCommand() {
+    StubCommand("@OPNZRW", [this] {
+      engine::EngineArgList args;
+      args.SetItem(0, Globals().CurrentDrawingPath);
+      engine_.ExecCommand("%CreateZRW_", &args);
+    });
+  }
+  // Writes an empty native drawing under the program folder; returns its path.
+  std::string WriteDrawing(const std::string& relative) {
+    const std::string path = Path(relative);
+    platform::CreateFolders(platform::FolderOf(path));
+    EXPECT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(engine::EngineDocument())));
+    return path;
+  }
+  // Opens a drawing file in the engine, as start-up does.
+  engine::EngineDocument& OpenDrawing(const std::string& path) {
+    engine::EngineArgList args;
+    args.SetItem(0, path);
+    EXPECT_EQ(engine_.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
+    return *engine_.ActiveDocument();
+  }
+
   TempDir dir_;
-  engine::EngineApp engine_;
+  engine::HeadlessFrontEnd front_end_;
+  engine::EngineApp engine_{&front_end_};
+  std::map<std::string, int> command_starts_;
   std::unique_ptr<Session> session_;
 };
 

@@ -1,0 +1,220 @@
+// The step sequencer: the chain of a tally run by request codes, the new-drawing step with its
+// saved inputs and block counter, the layout-dependent controls and the import scale.
+#include "panel/panel_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class StepSequencerTest : public PanelTest {
+ protected:
+  // Writes a saved inputs file beside a drawing with the panel's Text2 and Combo1 values.
+  void PutSavedInputs(const std::string& relative, const std::string& project) {
+    PutLines(relative, {"stem", "ComMenu_Form&Text2&" + project + "&",
+                        "ComMenu_Form&Combo1&SS400&SS400,SM490"});
+  }
+  static void AddPrintArea(engine::EngineDocument& doc, const std::string& name) {
+    doc.BeginGroup(name);
+    engine::EngineElement el;
+    el.Define(0, 0, 10, 10);
+    doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
+    doc.EndGroup(name);
+  }
+};
+
+// 集計実行 starts the range selection; each command the chain leaves a code for starts on the
+// next tick, once, and the code is consumed.
+TEST_F(StepSequencerTest, ATallyRunChainsTheCommandsByRequestCode) {
+  struct Case {
+    const char* tally_code;  // what the tally leaves
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      {"1", {"HaniSelect", "Buhinzu", "GasetSakuzu"}},
+      {"9", {"HaniSelect", "GasetDisp", "Buhinzu", "GasetSakuzu"}},
+      {"", {"HaniSelect"}},  // output straight to the workbook: nothing follows
+  };
+  std::vector<std::string> started;
+  std::string tally_code;
+  StubCommand("@STOP");
+  StubCommand("HaniSelect", [&] {
+    started.push_back("HaniSelect");
+    if (!tally_code.empty()) PanelRequest().RequestCode = tally_code;
+  });
+  StubCommand("GasetDisp", [&] {
+    started.push_back("GasetDisp");
+    PanelRequest().RequestCode = "1";  // the user pressed its 終了
+  });
+  StubCommand("Buhinzu", [&] {
+    started.push_back("Buhinzu");
+    PanelRequest().RequestCode = "8";  // layout 8 places the cut plates next
+  });
+  StubCommand("GasetSakuzu", [&] {
+    started.push_back("GasetSakuzu");
+    PanelRequest().RequestCode = "0";
+  });
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text2.SetText("工事A");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tally_code);
+    started.clear();
+    tally_code = c.tally_code;
+    panel.Command3.UserClick();
+    EXPECT_THAT(started, ElementsAre("HaniSelect"));
+    for (std::size_t step = 1; step < c.expected.size(); ++step) {
+      loop().Advance(199);
+      EXPECT_EQ(started.size(), step) << "a command started before its tick";
+      loop().Advance(1);
+      ASSERT_EQ(started.size(), step + 1);
+      EXPECT_EQ(started.back(), c.expected[step]);
+    }
+    loop().Advance(1000);
+    EXPECT_EQ(started, c.expected);
+    EXPECT_EQ(PanelRequest().RequestCode, "0");
+  }
+  EXPECT_TRUE(boxes().Log().empty());
+}
+
+TEST_F(StepSequencerTest, RequestsWaitForATemplateLoadAndUnknownCodesStand) {
+  int& parts_list = StubCommand("Buhinzu");
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  OpenPanel();
+  loop().Advance(200);
+
+  TemplateLoading() = 1;
+  PanelRequest().RequestCode = "1";
+  loop().Advance(1000);
+  EXPECT_EQ(parts_list, 0);
+  TemplateLoading() = 0;
+  loop().Advance(200);
+  EXPECT_EQ(parts_list, 1);
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+
+  PanelRequest().RequestCode = "5";
+  loop().Advance(1000);
+  EXPECT_EQ(PanelRequest().RequestCode, "5");
+  EXPECT_EQ(parts_list, 1);
+}
+
+// The first drawing counts as new although start-up remembered its path; its saved inputs come
+// back (from plan.ADW in a folder whose name holds a point), the keyword boxes are emptied first
+// and the block counter follows the drawing's print areas.
+TEST_F(StepSequencerTest, TheFirstDrawingLoadsItsSavedInputsAndCountsItsBlocks) {
+  const std::string path = WriteDrawing("a.b/plan.zrw");
+  PutSavedInputs("a.b/plan.ADW", "工事,A$B&C");
+  engine::EngineDocument& doc = OpenDrawing(path);
+  AddPrintArea(doc, "PArea,3[1]");
+  AddPrintArea(doc, "PArea, 12 ");
+  AddPrintArea(doc, "PArea,abc");  // foreign drawing: skipped
+  AddPrintArea(doc, "PArea");      // no number: skipped
+  Globals().CurrentDrawingPath = path;
+  ComMenu_Form& panel = OpenPanel();
+  panel.Combo2.AddItem("12");
+
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text2.Text(), "工事,A$B&C");
+  EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400", "SM490"));
+  EXPECT_EQ(panel.Combo2.ListCount(), 0);
+  EXPECT_EQ(Globals().CurrentDrawingPath, path);
+  EXPECT_EQ(Globals().OutputBlockCounter, 13);
+  EXPECT_EQ(panel.DrawingSeen, 1);
+
+  // Later ticks leave the inputs alone.
+  panel.Text2.SetText("changed");
+  loop().Advance(1000);
+  EXPECT_EQ(panel.Text2.Text(), "changed");
+}
+
+TEST_F(StepSequencerTest, NextBlockNumberWithoutPrintAreasAndWithoutDrawing) {
+  EXPECT_EQ(NextPAreaNumber(), -1);
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  EXPECT_EQ(NextPAreaNumber(), 1);
+}
+
+TEST_F(StepSequencerTest, NothingRunsUntilThePanelIsLiveAndADrawingIsOpen) {
+  ComMenu_Form& panel = app().Get<ComMenu_Form>();  // loaded, never activated
+  const std::string path = WriteDrawing("plan.zrw");
+  PutSavedInputs("plan.ADW", "X");
+  OpenDrawing(path);
+  panel.Timer1_Timer();
+  EXPECT_EQ(panel.DrawingSeen, 0);
+  EXPECT_EQ(panel.ImportScalePending, 1);
+  panel.Show();
+  engine_.CloseDocument(engine_.ActiveDocument(), false);
+  loop().Advance(1000);
+  EXPECT_EQ(panel.ImportScalePending, 1);
+  OpenDrawing(path);
+  loop().Advance(200);
+  EXPECT_EQ(panel.ImportScalePending, 0);
+  EXPECT_EQ(panel.Text2.Text(), "X");
+}
+
+TEST_F(StepSequencerTest, LayoutControlsFollowTheInstallationAndTheOutputTarget) {
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();  // layout 0, targets 図面 / 図面とｴｸｾﾙ
+  loop().Advance(200);
+  EXPECT_FALSE(panel.Command60.Visible());
+  EXPECT_FALSE(panel.Check30.Visible());
+  EXPECT_EQ(panel.Check30.Value(), 0);
+  EXPECT_FALSE(panel.Text9.Enabled());
+  panel.Combo7.UserSelect(1);
+  loop().Advance(200);
+  EXPECT_TRUE(panel.Text9.Enabled());
+  // Layout 0 keeps the date the saved inputs brought.
+  EXPECT_EQ(panel.DateRefreshed, 1);
+}
+
+// Layout 10 shows その他設定 and keeps three keys, written only when their value changes.
+TEST_F(StepSequencerTest, LayoutTenWritesItsKeysOnlyWhenTheyChange) {
+  PutLines("mykey.dat", {"10"});
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text10.SetText("2001/01/01");
+  loop().Advance(200);
+  EXPECT_TRUE(panel.Command60.Visible());
+  EXPECT_EQ(panel.Command60.Top(), panel.Command3.Top());
+  EXPECT_EQ(panel.Text10.Text(), "2026/12/12");  // layout 10 takes today's date once
+  panel.Combo22.AddItem("WEB");
+  panel.Combo22.AddItem("FLG");
+  loop().Advance(200);
+  EXPECT_EQ(ReadIniValue("InputData", "ComMenu_Form_Combo22"), "WEB$FLG");
+  EXPECT_EQ(ReadIniValue("InputData", "ComMenu_Form_Check29"), "1");
+
+  ASSERT_TRUE(WriteIniValue("InputData", "ComMenu_Form_Check29", "edited"));
+  loop().Advance(1000);
+  EXPECT_EQ(ReadIniValue("InputData", "ComMenu_Form_Check29"), "edited");
+  panel.Check29.SetValue(0);
+  loop().Advance(200);
+  EXPECT_EQ(ReadIniValue("InputData", "ComMenu_Form_Check29"), "0");
+  panel.Text10.SetText("2001/01/01");
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text10.Text(), "2001/01/01");
+}
+
+TEST_F(StepSequencerTest, ImportScaleAppliesToDxfAndDwgOnly) {
+  struct Case {
+    const char* path;
+    const char* setting;
+    double paper_scale;
+  };
+  const Case kCases[] = {
+      {"/d/plan.dxf", "2", 0.5}, {"/d/plan.DWG", "4", 0.25},  {"/d/plan.dxf", "0", 1.0},
+      {"/d/plan.dxf", "", 1.0},  {"/d/plan.dxf", "abc", 1.0}, {"/d/plan.dxf", "-2", -0.5},
+      {"/d/plan.zrw", "2", 1.0},
+  };
+  ComMenu_Form& panel = OpenPanel();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.path) + " / " + c.setting);
+    ASSERT_TRUE(WriteIniValue("sysSv", "DInScale", c.setting));
+    engine::EngineDocument& doc =
+        engine_.AddDocument(std::make_unique<engine::EngineDocument>(c.path));
+    panel.ApplyImportScale();
+    EXPECT_DOUBLE_EQ(doc.GetLayerGroup(0).ScaleX(), c.paper_scale);
+    EXPECT_DOUBLE_EQ(doc.GetLayerGroup(0).ScaleY(), c.paper_scale);
+  }
+}
+
+}  // namespace
+}  // namespace zelvart::testing
