@@ -99,9 +99,14 @@ void DrawingView::paintEvent(QPaintEvent*) {
     doc->MarkRedrawn();
     cache_valid_ = false;
   }
-  if (!cache_valid_ || cache_doc_ != doc || cache_.size() != QSize(t.width(), t.height()) ||
+  // The cache has device pixels (sharp on high-density screens); painting is in view pixels.
+  const qreal ratio = devicePixelRatioF();
+  const QSize device_size(static_cast<int>(std::ceil(t.width() * ratio)),
+                          static_cast<int>(std::ceil(t.height() * ratio)));
+  if (!cache_valid_ || cache_doc_ != doc || cache_.size() != device_size ||
       cache_cx_ != t.centre_x() || cache_cy_ != t.centre_y() || cache_scale_ != t.scale()) {
-    cache_ = QImage(t.width(), t.height(), QImage::Format_ARGB32_Premultiplied);
+    cache_ = QImage(device_size, QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(ratio);
     QPainter p(&cache_);
     renderer_.PaintDocument(p, *doc, t, &index_);
     p.end();

@@ -41,6 +41,13 @@ class FormWindow : public QWidget {
     ui::Form* form = form_;
     run_([form] { form->UserClose(); });
   }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QWidget::mouseMoveEvent(event);
+    if (form_ != nullptr) {
+      ui::Form* form = form_;
+      run_([form] { form->UserMouseMove(); });
+    }
+  }
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_ != nullptr) {
@@ -168,20 +175,26 @@ class KeyRouter : public QObject {
 };
 
 // Focus arriving at a widget reaches the model afterwards (queued), so focus handlers that
-// show a box or move the focus do not run inside the toolkit's focus change.
-class FocusWatcher : public QObject {
+// show a box or move the focus do not run inside the toolkit's focus change. Mouse moves over
+// the widget raise the control's MouseMove.
+class PointerWatcher : public QObject {
  public:
-  FocusWatcher(std::function<void()> on_focus_in, QObject* parent)
-      : QObject(parent), on_focus_in_(std::move(on_focus_in)) {}
+  PointerWatcher(std::function<void()> on_focus_in, std::function<void()> on_mouse_move,
+                 QObject* parent)
+      : QObject(parent),
+        on_focus_in_(std::move(on_focus_in)),
+        on_mouse_move_(std::move(on_mouse_move)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) on_focus_in_();
+    if (event->type() == QEvent::FocusIn && on_focus_in_) on_focus_in_();
+    if (event->type() == QEvent::MouseMove && on_mouse_move_) on_mouse_move_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
   std::function<void()> on_focus_in_;
+  std::function<void()> on_mouse_move_;
 };
 
 }  // namespace
@@ -243,6 +256,7 @@ void FormBinder::Build(ui::Form& form) {
   auto run = [this](std::function<void()> action) { User(nullptr, action); };
   auto* window = new FormWindow(form, run);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->setMouseTracking(true);
   forms_[&form] = window;
   // Containers first: a control's parent is its frame's widget.
   for (ui::Control* c : form.Controls()) {
@@ -359,17 +373,25 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     }
   }
   widget->setMouseTracking(true);
+  std::function<void()> focus_in;
   if (control.TakesFocus()) {
     widget->installEventFilter(new KeyRouter(control, run, live, widget));
-    widget->installEventFilter(new FocusWatcher(
-        [this, c] {
-          if (applying_focus_) return;
-          QTimer::singleShot(0, engine_window_ ? engine_window_.data() : nullptr, [this, c] {
-            if (Live(c) && !c->HasFocus()) User(c, [c] { c->UserFocus(); });
-          });
-        },
-        widget));
+    focus_in = [this, c, widget] {
+      if (applying_focus_) return;
+      QTimer::singleShot(0, widget, [this, c] {
+        if (Live(c) && !c->HasFocus()) User(c, [c] { c->UserFocus(); });
+      });
+    };
   }
+  auto mouse_move = [this, c] {
+    if (!Live(c)) return;
+    try {
+      app_.Entry([c] { c->UserMouseMove(); });
+    } catch (const std::exception& e) {
+      qWarning("zelvart: a form event failed: %s", e.what());
+    }
+  };
+  widget->installEventFilter(new PointerWatcher(focus_in, mouse_move, widget));
   return widget;
 }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -253,6 +254,16 @@ void MainWindow::UpdateTitle() {
     title += " - " + QFileInfo(name).fileName() + (doc.IsModified() ? " *" : "");
   }
   setWindowTitle(title);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || forms_ == nullptr) return;
+  QTimer::singleShot(0, this, [this] {
+    if (forms_ == nullptr || forms_->Ended() || !isActiveWindow()) return;
+    if (forms_->EngineWindowActive() && forms_->Focused() == nullptr) return;
+    forms_->Entry([this] { forms_->UserActivateEngineWindow(); });
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

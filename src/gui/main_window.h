@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The user brings the drawing window to the front: the forms lose the focus to it.
+  void changeEvent(QEvent* event) override;
 
  private:
   engine::EngineApp* Engine() const { return engine_ ? engine_() : nullptr; }
