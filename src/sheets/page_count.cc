@@ -173,6 +173,7 @@ std::int32_t PaginateGroups(const TallyResult& tally, const SheetSettings& setti
     }
     previous_code = p.CutMethodCode;
     double min_x = 9999999.0, min_y = 9999999.0, max_x = -9999999.0, max_y = -9999999.0;
+    copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(p.Elements, p.ElementCount(), p.CentroidX, p.CentroidY, 0, copy, 0);
     LoopExtents(min_x, min_y, max_x, max_y, copy, copy.Count());
     const double w0 = max_x - min_x;

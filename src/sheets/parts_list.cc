@@ -188,6 +188,7 @@ void DrawPartsListSketch(const engine::EngineDocument& doc, const TallyResult& t
   for (std::int32_t h_index : plate.HoleList) {
     if (h_index < 0 || h_index >= tally.PlateCount()) continue;
     const PlateRecord& hole = Rec(tally, h_index);
+    copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(hole.Elements, hole.ElementCount(), centroid.x, centroid.y, rot, copy, 0);
     DrawMappedLoop(copy, m, 7);
   }
@@ -232,6 +233,7 @@ void DrawPartsListSketch(const engine::EngineDocument& doc, const TallyResult& t
       continue;
     }
     if (PointInLoop(1.0, plate.Elements, plate.ElementCount(), x1, y1, 1) != 1) continue;
+    copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(loop.Elements, loop.ElementCount(), centroid.x, centroid.y, rot, copy, 0);
     DrawMappedLoop(copy, m, 8);
   }
