@@ -10,6 +10,7 @@
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/output_target.h"
+#include "panel/com_menu_form.h"
 #include "render/colours.h"
 
 namespace zelvart::gui {
@@ -84,6 +85,7 @@ WindowSession::WindowSession(WindowOptions options) : options_(std::move(options
 }
 
 WindowSession::~WindowSession() {
+  SetEngineWindowRectSource({});
   if (forms_) forms_->SetBinding(nullptr);
   binder_.reset();
   forms_.reset();
@@ -95,6 +97,11 @@ Draxon_Form::LoadOutcome WindowSession::Start() {
   ClearFormStateStore();
   SetOutputTargetSource({});
   SetAppFolder(options_.app_folder);
+  // The command panel places itself at the drawing window's right edge.
+  SetEngineWindowRectSource([this] {
+    const QRect r = window_->frameGeometry();
+    return PixelRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  });
   window_->show();
   QCoreApplication::processEvents();
   startup_ = &forms_->Get<Draxon_Form>();

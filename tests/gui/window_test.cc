@@ -15,6 +15,7 @@
 #include "engine/document.h"
 #include "gui_fixture.h"
 #include "host/globals.h"
+#include "panel/com_menu_form.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
 
@@ -258,6 +259,29 @@ TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
   EXPECT_EQ(boxes_.Log()[0].request.title, "ｴﾗｰ");
   EXPECT_NE(boxes_.Log()[0].request.text.find("NOSUCHCOMMAND"), std::string::npos);
   EXPECT_TRUE(w.command_line().text().isEmpty());
+}
+
+TEST_F(WindowTest, CommandPanelShowsBesideTheDrawingWindow) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  w.move(0, 0);
+  Wait(20);
+  ComMenu_Form* panel = nullptr;
+  session->forms().Entry([&] { panel = &ShowComMenuPanel(session->forms()); });
+  ASSERT_NE(panel, nullptr);
+  QWidget* window = session->binder().WindowOf(*panel);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  EXPECT_EQ(window->parentWidget(), &w) << "owned by the drawing window";
+  EXPECT_TRUE(window->windowTitle().startsWith(" ゼルヴァートプロ"))
+      << window->windowTitle().toStdString();
+  EXPECT_GT(window->findChildren<QWidget*>().size(), 100);
+  Wait(100);
+  Screenshot(*window, "window_panel");
+  // Its buttons are real widgets the user can press.
+  QWidget* exit_button = session->binder().WidgetOf(panel->Command2);
+  ASSERT_NE(exit_button, nullptr);
+  EXPECT_TRUE(exit_button->isVisible());
 }
 
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
