@@ -88,6 +88,7 @@ class PanelTest : public ::testing::Test {
   ui::App& app() { return session_->app; }
   ui::ScriptedMessageBoxes& boxes() { return session_->boxes; }
   ui::ManualLoop& loop() { return session_->loop; }
+  ui::ScriptedFileDialogs& dialogs() { return session_->dialogs; }
 
   // Writes UTF-8 lines as a CP932 file with CR LF under the program folder.
   std::string PutLines(const std::string& relative, const std::vector<std::string>& lines) {

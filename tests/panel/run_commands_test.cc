@@ -1,0 +1,156 @@
+// The panel's run buttons: the checks of 集計実行, opening another drawing, ending the program,
+// saving the inputs, and the busy panel.
+#include "panel/panel_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+class RunCommandsTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    stops_ = &StubCommand("@STOP");
+    selections_ = &StubCommand("HaniSelect");
+  }
+  int* stops_ = nullptr;
+  int* selections_ = nullptr;
+};
+
+TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
+  PutLines("mykey.dat", {"10"});
+  PutLines("mylist.dat", {"10$書式X$f10-1$$2"});  // layout 10, target 図面とｴｸｾﾙ only
+  struct Case {
+    const char* project;
+    std::vector<const char*> keywords;  // Combo5, Combo1, Combo2, Combo3
+    const char* workbook;
+    const char* message;  // "" = the selection starts
+  };
+  const Case kCases[] = {
+      {"  ", {"P", "M", "T", "Q"}, "book", "工事名が不正です!!"},
+      {"工事", {"", "M", "T", ""}, "book", "員数ｷｰﾜｰﾄﾞが不正です!!          "},
+      {"工事", {"", "M", "T", "Q"}, "book", "部品名ｷｰﾜｰﾄﾞが不正です!!          "},
+      {"工事", {"P", "M", "T", "Q"}, " ", "ｴｸｾﾙﾌﾞｯｸ保存名が不正です!!"},
+      {"工事", {"P", "M", "T", "Q"}, "book.xls", "ｴｸｾﾙﾌﾞｯｸ保存名の . は無効です!!"},
+      {"工事", {"P", "M", "T", "Q"}, "book", ""},
+  };
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  // The layout has no template file: the tally of an order sheet is refused, so give one.
+  WriteDrawing("frm/f10-1.zrw");
+  loop().Advance(200);
+  ui::ComboBox* const keyword_boxes[] = {&panel.Combo5, &panel.Combo1, &panel.Combo2,
+                                         &panel.Combo3};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    panel.Text2.SetText(c.project);
+    for (int i = 0; i < 4; ++i) keyword_boxes[i]->SetText(c.keywords[static_cast<std::size_t>(i)]);
+    panel.Text9.SetText(c.workbook);
+    const int before = *selections_;
+    if (*c.message != '\0') boxes().Expect("警告", c.message, ui::Answer::kOk);
+    panel.Command3.UserClick();
+    EXPECT_TRUE(boxes().Pending().empty());
+    if (*c.message != '\0') {
+      EXPECT_EQ(boxes().Log().back().request.text, c.message);
+    }
+    EXPECT_EQ(*selections_, before + (*c.message == '\0' ? 1 : 0));
+  }
+  EXPECT_EQ(ReadIniValue("InputData", "DXFout"), "0");
+}
+
+TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text2.SetText("工事");
+  TemplateLoading() = 1;
+  panel.Command3.UserClick();
+  panel.Command2.UserClick();
+  panel.Command1.UserClick();
+  EXPECT_EQ(*selections_, 0);
+  EXPECT_EQ(*stops_, 0);
+  EXPECT_TRUE(boxes().Log().empty());
+  TemplateLoading() = 0;
+  panel.Command3.UserClick();
+  EXPECT_EQ(*selections_, 1);
+}
+
+// 図面読込 asks first: a cancelled dialog, or a cancelled save question for a modified drawing,
+// keeps the open drawing. A chosen drawing (blanks and Japanese in its path) is opened and its
+// saved inputs are applied on the next tick.
+TEST_F(RunCommandsTest, OpeningAnotherDrawingAsksBeforeClosingTheOpenOne) {
+  StubOpenCommand();
+  const std::string first = WriteDrawing("plan.zrw");
+  const std::string second = WriteDrawing("図面 フォルダ/第 2 図.zrw");
+  PutLines("図面 フォルダ/第 2 図.ADW", {"stem", "ComMenu_Form&Text2&二番目&"});
+  OpenDrawing(first);
+  ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);
+
+  dialogs().ExpectOpenFile("");
+  panel.Command1.UserClick();
+  EXPECT_EQ(engine_.ActiveDocument()->FilePath(), first);
+  EXPECT_TRUE(panel.Command1.Enabled());
+
+  engine_.ActiveDocument()->SetModified(true);
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kCancel);
+  dialogs().ExpectOpenFile(second);
+  panel.Command1.UserClick();
+  EXPECT_EQ(engine_.ActiveDocument()->FilePath(), first);
+  EXPECT_EQ(front_end_.save_questions.size(), 1u);
+  EXPECT_EQ(Globals().CurrentDrawingPath, first);
+
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kDiscard);
+  dialogs().ExpectOpenFile(second);
+  panel.Command1.UserClick();
+  ASSERT_NE(engine_.ActiveDocument(), nullptr);
+  EXPECT_EQ(engine_.ActiveDocument()->FilePath(), second);
+  EXPECT_EQ(engine_.Documents().size(), 1u);
+  EXPECT_EQ(*stops_, 3);
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text2.Text(), "二番目");
+  EXPECT_EQ(Globals().CurrentDrawingPath, second);
+  EXPECT_TRUE(panel.Command1.Enabled());
+}
+
+TEST_F(RunCommandsTest, EndingAsksAndOffersToSaveAModifiedDrawing) {
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text2.SetText("工事");
+
+  boxes().Expect("終了確認", "終了します !!", ui::Answer::kNo);
+  panel.Command2.UserClick();
+  EXPECT_EQ(*stops_, 1);
+  EXPECT_FALSE(app().Ended());
+  EXPECT_NE(engine_.ActiveDocument(), nullptr);
+  EXPECT_GE(FindFormStateRecord("ComMenu_Form", "Text2"), 0);
+
+  engine_.ActiveDocument()->SetModified(true);
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kCancel);
+  boxes().Expect("終了確認", "終了します !!", ui::Answer::kYes);
+  panel.Command2.UserClick();
+  EXPECT_FALSE(app().Ended());
+  EXPECT_NE(engine_.ActiveDocument(), nullptr);
+
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kDiscard);
+  boxes().Expect("終了確認", "終了します !!", ui::Answer::kYes);
+  panel.Command2.UserClick();
+  EXPECT_TRUE(app().Ended());
+  EXPECT_EQ(engine_.ActiveDocument(), nullptr);
+}
+
+TEST_F(RunCommandsTest, SavingInputsWritesBesideTheDrawing) {
+  ComMenu_Form& panel = OpenPanel();
+  panel.Command6.UserClick();  // no drawing: nothing written, no message
+  EXPECT_TRUE(boxes().Log().empty());
+  const std::string path = WriteDrawing("a.b/plan.zrw");
+  OpenDrawing(path);
+  panel.Text2.SetText("A,B$C&D");
+  boxes().Expect("保存確認", "入力ﾃﾞｰﾀを保存しました !!", ui::Answer::kOk);
+  panel.Command6.UserClick();
+  ASSERT_TRUE(platform::FileExists(Path("a.b/plan.ADW")));
+  panel.Text2.SetText("");
+  EXPECT_TRUE(panel.ApplyDrawingInputs(path));
+  EXPECT_EQ(panel.Text2.Text(), "A,B$C&D");
+}
+
+}  // namespace
+}  // namespace zelvart::testing
