@@ -349,9 +349,16 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
       widget = list;
       break;
     }
-    case ui::ControlKind::kFrame:
-      widget = new QGroupBox(parent);
+    case ui::ControlKind::kFrame: {
+      // A frame's caption sits on its top border, as on the classic desktop.
+      auto* frame = new QGroupBox(parent);
+      frame->setStyleSheet(
+          "QGroupBox { border: 1px solid #a8a8a8; border-radius: 2px; margin-top: 7px; }"
+          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+          " left: 6px; padding: 0 2px; }");
+      widget = frame;
       break;
+    }
     case ui::ControlKind::kTimer:
       return nullptr;
     case ui::ControlKind::kLine:
@@ -565,7 +572,6 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
             break;
         }
       } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
-        static_cast<QGroupBox*>(widget)->setFlat(!frame->Border());
         if (!frame->Border()) widget->setStyleSheet("QGroupBox { border: none; margin: 0; }");
       } else if (control.Kind() == ui::ControlKind::kLine) {
         Place(control, widget);
