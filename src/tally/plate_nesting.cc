@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/constants.h"
 #include "host/point_in_loop.h"
@@ -89,15 +90,15 @@ std::optional<Vec2> InnerTestPoint(const engine::EngineElement& e) {
   }
 }
 
+// True for the kinds placed by their one test point, whose location is remembered.
+bool OnePointKind(int kind) {
+  return kind == engine::kKindText || kind == engine::kKindDimension || kind == engine::kKindPoint;
+}
+
 void AssignInnerElements(const engine::EngineDocument& doc,
                          const std::vector<std::int32_t>& inner_candidates,
                          const TallySettings& settings, std::vector<PlateRecord>& table,
-                         TallyProgress* progress) {
-  const int outline = settings.outline_colour;
-  const RecordGrid grid(table, [&](std::int32_t i) {
-    const PlateRecord& r = table[static_cast<std::size_t>(i)];
-    return r.Colour == outline && r.ParentIndex < 0;
-  });
+                         PlateLocator& locator, TallyProgress* progress) {
   tally_internal::FlatHashSet<std::int32_t, tally_internal::Mix64> assigned(
       inner_candidates.size());
   PercentReporter percent(progress, inner_candidates.size());
@@ -108,12 +109,18 @@ void AssignInnerElements(const engine::EngineDocument& doc,
     if (!e) continue;
     const std::optional<Vec2> p = InnerTestPoint(*e);
     if (!p) continue;
+    // The lowest-index plate holding the point, its loop counting as inside.
     std::int32_t plate = -1;
-    grid.ForEachContaining(*p, [&](std::int32_t j) {
-      if (!Inside(table[static_cast<std::size_t>(j)], *p, 1)) return true;
-      plate = j;
-      return false;
-    });
+    if (OnePointKind(e->Kind())) {
+      const std::vector<PlateLocator::Hit>& hits = locator.LocateOnce(id, *p);
+      if (!hits.empty()) plate = hits.front().plate;
+    } else {
+      locator.ForEachCandidate(*p, [&](std::int32_t j) {
+        if (locator.Classify(j, *p) == 0) return true;
+        plate = j;
+        return false;
+      });
+    }
     if (plate < 0 || !assigned.Insert(id)) continue;
     PlateRecord& r = table[static_cast<std::size_t>(plate)];
     if (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc) {
@@ -137,6 +144,8 @@ std::vector<Vec2> ContainedTestPoints(const engine::EngineElement& e) {
     case engine::kKindArc: {
       Vec2 s, t;
       tally_internal::ElementEndpoints(e, s, t);
+      // A full circle ends where it starts: one test of that point is enough.
+      if (tally_internal::IsFullCircle(e)) return {{e.X(), e.Y()}, s};
       return {{e.X(), e.Y()}, s, t};
     }
     case engine::kKindLine: {
@@ -159,12 +168,15 @@ std::vector<Vec2> ContainedTestPoints(const engine::EngineElement& e) {
 void AssignContainedElements(const engine::EngineDocument& doc,
                              const std::vector<std::int32_t>& sorted_ids,
                              const TallySettings& settings, std::vector<PlateRecord>& table,
-                             TallyProgress* progress) {
-  const int outline = settings.outline_colour;
-  const RecordGrid grid(table, [&](std::int32_t i) {
-    const PlateRecord& r = table[static_cast<std::size_t>(i)];
-    return r.Colour == outline && r.ParentIndex < 0;
-  });
+                             PlateLocator& locator, TallyProgress* progress) {
+  // A plate's own outline elements have test points on its loop, so they are never contained
+  // in it: that plate need not be tested for them.
+  std::unordered_map<std::int32_t, std::int32_t> own_plate;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const PlateRecord& r = table[i];
+    if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
+    for (const std::int32_t id : r.ElementIds) own_plate.emplace(id, static_cast<std::int32_t>(i));
+  }
   PercentReporter percent(progress, sorted_ids.size());
   for (std::size_t k = 0; k < sorted_ids.size(); ++k) {
     percent.At(k);
@@ -173,21 +185,38 @@ void AssignContainedElements(const engine::EngineDocument& doc,
     if (!e) continue;
     const std::vector<Vec2> points = ContainedTestPoints(*e);
     if (points.empty()) continue;
-    // A point strictly inside a loop lies in its box, so the plates whose box holds the first
-    // point are the only candidates.
+    // The plate of largest area (the lowest index among equals) with every point strictly
+    // inside.
     std::int32_t best = -1;
     double best_area = 0;
-    grid.ForEachContaining(points.front(), [&](std::int32_t j) {
-      const PlateRecord& r = table[static_cast<std::size_t>(j)];
-      const double area = std::fabs(r.Area);
-      if (!(area > best_area)) return true;
-      for (const Vec2 p : points) {
-        if (!Inside(r, p, 0)) return true;
+    if (OnePointKind(e->Kind())) {
+      for (const PlateLocator::Hit& h : locator.LocateOnce(id, points.front())) {
+        const double area = std::fabs(table[static_cast<std::size_t>(h.plate)].Area);
+        if (h.where == PlateLocator::kInside && area > best_area) {
+          best = h.plate;
+          best_area = area;
+        }
       }
-      best = j;
-      best_area = area;
-      return true;
-    });
+    } else {
+      const auto own = own_plate.find(id);
+      const std::int32_t skip = own == own_plate.end() ? -1 : own->second;
+      // A point strictly inside a loop lies in its box, so the plates whose box holds the first
+      // point are the only candidates.
+      locator.ForEachCandidate(points.front(), [&](std::int32_t j) {
+        const PlateRecord& r = table[static_cast<std::size_t>(j)];
+        const double area = std::fabs(r.Area);
+        if (j == skip || !(area > best_area)) return true;
+        for (const Vec2 p : points) {
+          if (!tally_internal::InWidenedBox(r, p)) return true;
+        }
+        for (const Vec2 p : points) {
+          if (locator.Classify(j, p) != PlateLocator::kInside) return true;
+        }
+        best = j;
+        best_area = area;
+        return true;
+      });
+    }
     if (best >= 0) table[static_cast<std::size_t>(best)].ContainedElementIds.push_back(id);
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "tally/plate_locator.h"
 #include "tally/plate_table.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_settings.h"
@@ -30,15 +31,16 @@ std::optional<engine::Vec2> InnerTestPoint(const engine::EngineElement& e);
 // whose widened box and loop (boundary counting as inside) hold its test point and is appended
 // to its InnerElementIds. A line or arc in the bevel, hole, plating or shot colour (first match
 // in that order) sets HasBevel, HasHole, HasPlating or HasShot.
+// `locator` is made on `table` after nesting.
 void AssignInnerElements(const engine::EngineDocument& doc,
                          const std::vector<std::int32_t>& inner_candidates,
                          const TallySettings& settings, std::vector<PlateRecord>& table,
-                         TallyProgress* progress);
+                         PlateLocator& locator, TallyProgress* progress);
 
 // The points an element must have strictly inside a plate to be contained in it: an arc its
-// centre and both ends, a line the points 0.1 inside each end, a text its Vertex(4), a point
-// itself, a dimension of sub-kind 2 its Vertex(10). Other elements have none and belong to no
-// plate.
+// centre and both ends (one end for a circle whose ends are the same point), a line the points 0.1
+// inside each end, a text its Vertex(4), a point itself, a dimension of sub-kind 2 its Vertex(10).
+// Other elements have none and belong to no plate.
 std::vector<engine::Vec2> ContainedTestPoints(const engine::EngineElement& e);
 
 // Contained elements: each element of `sorted_ids` goes to the plate of largest area (the
@@ -47,6 +49,6 @@ std::vector<engine::Vec2> ContainedTestPoints(const engine::EngineElement& e);
 void AssignContainedElements(const engine::EngineDocument& doc,
                              const std::vector<std::int32_t>& sorted_ids,
                              const TallySettings& settings, std::vector<PlateRecord>& table,
-                             TallyProgress* progress);
+                             PlateLocator& locator, TallyProgress* progress);
 
 }  // namespace zelvart

@@ -3,12 +3,10 @@
 
 #include <array>
 
-#include "host/point_in_loop.h"
 #include "host/text_utils.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tally/keyword_parsers.h"
-#include "tally/record_grid.h"
 
 namespace zelvart {
 namespace {
@@ -85,7 +83,7 @@ PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
 
 void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& lists,
                       const TallySettings& settings, std::vector<PlateRecord>& table,
-                      TallyProgress* progress) {
+                      PlateLocator& locator, TallyProgress* progress) {
   const int outline = settings.outline_colour;
   auto is_plate = [&](std::int32_t i) {
     const PlateRecord& r = table[static_cast<std::size_t>(i)];
@@ -94,7 +92,6 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (is_plate(static_cast<std::int32_t>(i))) table[i].Quantity = 0;
   }
-  const tally_internal::RecordGrid grid(table, is_plate);
   // Per list, which plates have their text already: the first text inside a plate decides.
   std::vector<std::array<bool, 4>> done(table.size(), {false, false, false, false});
   const std::array<const std::vector<std::int32_t>*, 4> all = {&lists.material, &lists.thickness,
@@ -110,10 +107,10 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
       if (!e) continue;
       const Vec2 p = PointOf(e->Vertex(4));
       const std::string& t = e->TextString();
-      grid.ForEachContaining(p, [&](std::int32_t j) {
+      for (const PlateLocator::Hit& hit : locator.LocateOnce(id, p)) {
+        const std::int32_t j = hit.plate;
         PlateRecord& r = table[static_cast<std::size_t>(j)];
-        if (done[static_cast<std::size_t>(j)][list]) return true;
-        if (PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, 1) != 1) return true;
+        if (done[static_cast<std::size_t>(j)][list]) continue;
         done[static_cast<std::size_t>(j)][list] = true;
         switch (list) {
           case 0: {
@@ -153,8 +150,7 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
                              : platform::Trim(t);
             break;
         }
-        return true;
-      });
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "tally/plate_locator.h"
 #include "tally/plate_table.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_settings.h"
@@ -43,9 +44,10 @@ PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
 // the material text's vertices 0 and 2; Thickness, ThicknessLabel (keyword and thickness) and
 // ThicknessText; Quantity, QuantityLabel and the quantity text's vertices; PartName (trimmed,
 // stripped of count and thickness for layout 8). Quantity starts at 0; texts are not used up.
+// `locator` is made on `table` after nesting.
 void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& lists,
                       const TallySettings& settings, std::vector<PlateRecord>& table,
-                      TallyProgress* progress);
+                      PlateLocator& locator, TallyProgress* progress);
 
 // Layout 10: for each part-name keyword in order, a non-empty labelled member name
 // (GetPlateItemValue with kind "部材名") replaces the record's PartName.

@@ -152,18 +152,21 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
     window.Stage(kStageTally3, kBarTally3);
     NestRecords(table, settings, state.work_list_b, window.get());
 
+    // Which records are plates is settled now; texts and other one-point elements are located
+    // among them once for the three stages that place them.
+    PlateLocator locator(table, settings.outline_colour);
     window.Stage(kStageTally4, kBarTally4);
-    AssignPlateTexts(*doc, state.text_lists, settings, table, window.get());
+    AssignPlateTexts(*doc, state.text_lists, settings, table, locator, window.get());
 
     window.Stage(kStageTally5, kBarTally5);
     result.PartGroups = GroupParts(table, settings, window.get());
 
     window.Stage(kStageTally6, kBarTally6);
-    AssignInnerElements(*doc, state.work_list_b, settings, table, window.get());
+    AssignInnerElements(*doc, state.work_list_b, settings, table, locator, window.get());
     state.duplicate_name_groups = FindDuplicatePartNames(table, settings.outline_colour);
 
     window.Stage(kStageTally7, kBarTally7);
-    AssignContainedElements(*doc, state.sorted_ids, settings, table, window.get());
+    AssignContainedElements(*doc, state.sorted_ids, settings, table, locator, window.get());
     window.Finish();
 
     // End of the run: the request code is written last, so the panel never sees a half-built

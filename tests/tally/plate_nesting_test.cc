@@ -139,6 +139,9 @@ TEST(ContainedTestPointsTest, ByKind) {
   ASSERT_EQ(a.size(), 3u);
   EXPECT_NEAR(a[2].y, 5, 1e-12);
   EXPECT_EQ(ContainedTestPoints(point).size(), 1u);
+  engine::EngineElement circle;
+  circle.Define(0, 0, 5, 0, 2 * engine::kPi);
+  EXPECT_EQ(ContainedTestPoints(circle).size(), 2u);
   EXPECT_NEAR(InnerTestPoint(line)->x, 0.01, 1e-12);
 }
 

@@ -1,0 +1,35 @@
+// Point location among the plates.
+#include "tally/plate_locator.h"
+
+#include "host/point_in_loop.h"
+
+namespace zelvart {
+
+PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, int outline_colour)
+    : table_(table), grid_(table, [&table, outline_colour](std::int32_t i) {
+        const PlateRecord& r = table[static_cast<std::size_t>(i)];
+        return r.Colour == outline_colour && r.ParentIndex < 0;
+      }) {}
+
+int PlateLocator::Classify(std::int32_t i, engine::Vec2 p) const {
+  const PlateRecord& r = table_[static_cast<std::size_t>(i)];
+  return PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, kOnLoop);
+}
+
+std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {
+  std::vector<Hit> hits;
+  grid_.ForEachContaining(p, [&](std::int32_t i) {
+    const int where = Classify(i, p);
+    if (where != 0) hits.push_back({i, static_cast<Where>(where)});
+    return true;
+  });
+  return hits;
+}
+
+const std::vector<PlateLocator::Hit>& PlateLocator::LocateOnce(std::int32_t id, engine::Vec2 p) {
+  auto [it, added] = memo_.try_emplace(id);
+  if (added) it->second = Locate(p);
+  return it->second;
+}
+
+}  // namespace zelvart

@@ -1,0 +1,47 @@
+// Finds the plates (outline colour, no parent) whose loop holds a point, with the box pretest of
+// a grid, and remembers the answers for the one-point elements (texts, dimensions, points) that
+// several stages of a run place.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/geom.h"
+#include "tally/plate_table.h"
+#include "tally/record_grid.h"
+
+namespace zelvart {
+
+class PlateLocator {
+ public:
+  // Where a point lies against one plate: kInside or kOnLoop (outside is not listed).
+  enum Where : std::int8_t { kInside = 1, kOnLoop = 2 };
+  struct Hit {
+    std::int32_t plate;
+    Where where;
+  };
+
+  // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use.
+  PlateLocator(const std::vector<PlateRecord>& table, int outline_colour);
+
+  // The plates, ascending, whose widened box holds p and whose loop holds p inside or on it.
+  std::vector<Hit> Locate(engine::Vec2 p) const;
+  // The same for the one test point of element `id`, computed once per id.
+  const std::vector<Hit>& LocateOnce(std::int32_t id, engine::Vec2 p);
+
+  // The plates whose widened box holds p, ascending; f(plate) returns false to stop.
+  template <class F>
+  void ForEachCandidate(engine::Vec2 p, F f) const {
+    grid_.ForEachContaining(p, f);
+  }
+  // PointInLoop of p against plate i: 0 outside, kInside or kOnLoop.
+  int Classify(std::int32_t i, engine::Vec2 p) const;
+
+ private:
+  const std::vector<PlateRecord>& table_;
+  tally_internal::RecordGrid grid_;
+  std::unordered_map<std::int32_t, std::vector<Hit>> memo_;
+};
+
+}  // namespace zelvart
