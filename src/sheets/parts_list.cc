@@ -154,7 +154,9 @@ PartsListSketchContext MakeSketchContext(const TallyResult& tally, const SheetSe
     const PlateRecord& r = Rec(tally, k);
     if (member[static_cast<std::size_t>(k)] || r.ElementCount() <= 2) continue;
     if (r.Colour == c.cutout_colour || r.Colour == c.outline_colour) continue;
-    c.loose_loops.push_back(k);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (ElementEndpoints(r.Elements.Item(0), x1, y1, x2, y2) != 1) continue;
+    c.loose_loops.push_back({k, x1, y1});
   }
   return c;
 }
@@ -220,19 +222,14 @@ void DrawPartsListSketch(const engine::EngineDocument& doc, const TallyResult& t
     }
   }
 
-  for (std::int32_t k : context.loose_loops) {
-    const PlateRecord& loop = Rec(tally, k);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (loop.Elements.Count() == 0 ||
-        ElementEndpoints(loop.Elements.Item(0), x1, y1, x2, y2) != 1) {
-      continue;
-    }
+  for (const PartsListSketchContext::LooseLoop& loose : context.loose_loops) {
     constexpr double kSlack = 0.01;
-    if (x1 < plate.MinX - kSlack || x1 > plate.MaxX + kSlack || y1 < plate.MinY - kSlack ||
-        y1 > plate.MaxY + kSlack) {
+    if (loose.x < plate.MinX - kSlack || loose.x > plate.MaxX + kSlack ||
+        loose.y < plate.MinY - kSlack || loose.y > plate.MaxY + kSlack) {
       continue;
     }
-    if (PointInLoop(1.0, plate.Elements, plate.ElementCount(), x1, y1, 1) != 1) continue;
+    if (PointInLoop(1.0, plate.Elements, plate.ElementCount(), loose.x, loose.y, 1) != 1) continue;
+    const PlateRecord& loop = Rec(tally, loose.record);
     copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(loop.Elements, loop.ElementCount(), centroid.x, centroid.y, rot, copy, 0);
     DrawMappedLoop(copy, m, 8);

@@ -45,8 +45,12 @@ struct PartsListSketchContext {
   int cutout_colour = 0;
   bool rotate = false;
   // Records in no part group with more than two elements and in neither colour: the loops a
-  // sketch may show when they lie inside its plate.
-  std::vector<std::int32_t> loose_loops;
+  // sketch may show when the start point of their first element lies inside its plate.
+  struct LooseLoop {
+    std::int32_t record;
+    double x, y;  // start point of its first element
+  };
+  std::vector<LooseLoop> loose_loops;
 };
 PartsListSketchContext MakeSketchContext(const TallyResult& tally, const SheetSettings& settings);
 
