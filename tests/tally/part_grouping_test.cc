@@ -96,6 +96,7 @@ TEST_F(TallyTest, SameShapeCasesOnHoles) {
   builder.Polygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, kOutline);
   builder.Circle({50, 30}, 11, kCutout);
   ASSERT_EQ(Run(), TallyOutcome::kCompleted);
+  EXPECT_EQ(result.PartGroupCount(), 0);  // unnamed plates start no group
   const ShapeComparer shapes(result.PlateTable, kBoltHole, kCutout);
   EXPECT_EQ(shapes.IsSameShape(0, 1), 0);  // two and three holes
   EXPECT_EQ(shapes.IsSameShape(2, 3), 0);  // a bolt hole against a cut-out
