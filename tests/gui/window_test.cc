@@ -2,6 +2,7 @@
 // drawing, zoom to extents, a command run through the command line and answered in the drawing
 // and the prompt bar, printing to PDF without a printer, closing with changes, and a window
 // that cannot open without a display. Screenshots are written for people to look at.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -169,6 +170,56 @@ TEST_F(WindowTest, ZoomWindowThroughThePromptBarAndTheMouse) {
   EXPECT_NEAR(after.x, under.x, 1e-6);
   EXPECT_NEAR(after.y, under.y, 1e-6);
   EXPECT_NEAR(w.view().ActiveView()->transform().scale(), scale_after * 1.25, 1e-9);
+}
+
+// The toolbar's view commands: undo and redo of an edit, click zoom and two-point scroll.
+TEST_F(WindowTest, ViewCommandsFromTheToolbar) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  auto trigger = [&](const QString& text) {
+    for (QAction* a : w.findChildren<QAction*>()) {
+      if (a->text() == text) {
+        a->trigger();
+        Wait(20);
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(trigger("全体表示"));
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  render::testing::AddLine(*doc, 20, 140, 180, 140, 2);
+  doc->CommitEdit();
+  doc->Redraw();
+  Wait(20);
+  const QPoint mid = ViewPixel(w, 100, 140);
+  EXPECT_TRUE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1));
+  ASSERT_TRUE(trigger("元に戻す"));
+  EXPECT_FALSE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1)) << "undone";
+  ASSERT_TRUE(trigger("やり直し"));
+  EXPECT_TRUE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1)) << "redone";
+
+  // Click zoom: a left click zooms in by 1.5 about the click.
+  ASSERT_TRUE(trigger("拡大縮小"));
+  const double scale = w.view().ActiveView()->transform().scale();
+  Click(&w.view(), QPoint(300, 200));
+  Wait(20);
+  EXPECT_NEAR(w.view().ActiveView()->transform().scale(), scale * 1.5, scale * 1e-9);
+  Key(&w.view(), Qt::Key_Escape);
+  Wait(20);
+
+  // Scroll: what is under the first point moves to the second.
+  ASSERT_TRUE(trigger("スクロール"));
+  const engine::WorldPoint here = w.view().ActiveView()->transform().ToWorld(200, 200);
+  Click(&w.view(), QPoint(200, 200));
+  Click(&w.view(), QPoint(260, 240));
+  Wait(20);
+  const engine::WorldPoint there = w.view().ActiveView()->transform().ToWorld(260, 240);
+  EXPECT_NEAR(there.x, here.x, 2.0 / w.view().ActiveView()->transform().scale());
+  EXPECT_NEAR(there.y, here.y, 2.0 / w.view().ActiveView()->transform().scale());
+  Key(&w.view(), Qt::Key_Escape);
+  ASSERT_TRUE(trigger("再表示"));
+  EXPECT_TRUE(boxes_.Log().empty());
 }
 
 TEST_F(WindowTest, MiddleButtonPansAndTinyWindowsDoNotBreak) {
