@@ -22,6 +22,7 @@
 #include "host/text_alignment.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/frame/output_items.h"
 #include "sheets/key_collation.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_size.h"
@@ -251,12 +252,11 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
   run.row_groups = PartsListRowOrder(tally);
 
   const std::int32_t n = Globals().OutputBlockCounter;
-  run.block_name = "Action," + std::to_string(n);
+  run.block_name = OutputBlockName(n);
   OutputGroupScope scope(*engine);
   doc->BeginGroup(run.block_name);
 
-  std::string page_list = std::to_string(n) + "," + platform::FormatNumber(kPartsListPageWidth) +
-                          "," + platform::FormatNumber(kPartsListPageHeight);
+  std::vector<engine::Vec2> origins;
   double dx = 0;
   double dy = 0;
   double left = 0, right = 0, top = 0, bottom = 0;
@@ -278,8 +278,7 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
       }
       const double ox = x + dx;
       const double oy = y + dy;
-      page_list += "," + platform::FormatNumber(RoundTo(ox, 1)) + "," +
-                   platform::FormatNumber(RoundTo(oy, 0));
+      origins.push_back({ox, oy});
       left = ox + 10 * s;
       right = ox + 199.9 * s;
       bottom = oy + 12 * s;
@@ -333,10 +332,9 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
     ++r;
   }
 
-  run.print_area_name = "PArea," + page_list;
-  doc->BeginGroup(run.print_area_name);
-  DrawPoint(x, y, 3);
-  doc->EndGroup(run.print_area_name);
+  run.print_area_name =
+      PrintAreaName(n, std::nullopt, kPartsListPageWidth, kPartsListPageHeight, origins, 0);
+  WriteOutputItem(*doc, run.print_area_name, x, y);
   doc->EndGroup(run.block_name);
   Globals().OutputBlockCounter = static_cast<std::int16_t>(n + 1);
   run.pages = k;
