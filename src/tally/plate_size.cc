@@ -112,18 +112,24 @@ EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& e
   return best;
 }
 
-void ComputePlateSize(PlateRecord& plate) {
+double EnclosingRectangle::SizeADirection() const {
+  const double a = angle_deg * kPi / 180;
+  return along >= across ? a : a + kPi / 2;
+}
+
+EnclosingRectangle ComputePlateSize(PlateRecord& plate) {
   const EnclosingRectangle r =
       SmallestEnclosingRectangle(plate.Elements, {plate.CentroidX, plate.CentroidY});
-  if (!r.found) return;
+  if (!r.found) return r;
   plate.SizeA = r.SizeA();
   plate.SizeB = r.SizeB();
   plate.NetPercent = r.Area() > 0 ? plate.Area / r.Area() * 100 : 0;
+  return r;
 }
 
-void ComputePlateSize(TallyResult& result, std::int32_t index) {
-  if (index < 0 || index >= result.PlateCount()) return;
-  ComputePlateSize(result.PlateTable[static_cast<std::size_t>(index)]);
+EnclosingRectangle ComputePlateSize(TallyResult& result, std::int32_t index) {
+  if (index < 0 || index >= result.PlateCount()) return {};
+  return ComputePlateSize(result.PlateTable[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace zelvart

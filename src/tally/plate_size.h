@@ -20,6 +20,9 @@ struct EnclosingRectangle {
   double SizeA() const { return along >= across ? along : across; }  // the longer side
   double SizeB() const { return along >= across ? across : along; }  // the shorter side
   double Area() const { return across * along; }
+  // Direction of side A in radians: the candidate direction, or the one at right angles to it
+  // when the extent across is the longer.
+  double SizeADirection() const;
 };
 
 // The candidate directions of a loop: each line's direction in degrees rounded to 3 decimals
@@ -36,10 +39,13 @@ EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& e
                                               engine::Vec2 centre);
 
 // Writes the plate's SizeA, SizeB (longer and shorter side of its smallest enclosing rectangle
-// about its centroid) and NetPercent (Area / (SizeA x SizeB) x 100; 0 when a side is 0).
-void ComputePlateSize(PlateRecord& plate);
-// The same for record `index` of the table; an index out of range changes nothing.
-void ComputePlateSize(TallyResult& result, std::int32_t index);
+// about its centroid) and NetPercent (Area / (SizeA x SizeB) x 100; 0 when a side is 0), and
+// returns the rectangle (for the direction a sketch is drawn in). A loop without lines or arcs
+// changes nothing.
+EnclosingRectangle ComputePlateSize(PlateRecord& plate);
+// The same for record `index` of the table; an index out of range changes nothing (and returns
+// a rectangle not found).
+EnclosingRectangle ComputePlateSize(TallyResult& result, std::int32_t index);
 
 // Steel density in kg per cubic metre.
 inline constexpr double kSteelDensity = 7850;

@@ -95,6 +95,11 @@ TEST(PlateSizeTest, ManyEdgedPlateAndTheRectangleItLiesAlong) {
   EXPECT_EQ(r.angle_deg, 30);
   EXPECT_NEAR(r.along, 200, 1e-9);
   EXPECT_NEAR(r.across, 100, 1e-9);
+  EXPECT_NEAR(r.SizeADirection(), 30 * engine::kPi / 180, 1e-12);
+  // A 100 x 200 rectangle turned by 30 degrees: side A lies at 120 degrees.
+  PlateRecord upright = LoopRecord({{0, 0}, {100, 0}, {100, 200}, {0, 200}}, 30);
+  EXPECT_NEAR(ComputePlateSize(upright).SizeADirection(), 120 * engine::kPi / 180, 1e-12);
+  EXPECT_DOUBLE_EQ(upright.SizeA, 200);
 }
 
 TEST(PlateSizeTest, TableEntryAndWeight) {
