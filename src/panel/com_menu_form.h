@@ -102,8 +102,9 @@ class ComMenu_Form : public ui::Form {
   // Scales the current layer group of a DXF or DWG drawing by the settings file's "DInScale"
   // (section "sysSv"; missing, not numeric or 0: 1).
   void ApplyImportScale();
-  // While a tally run is being started, a template loads or a long run holds the forms busy,
-  // 図面読込, 終 了 and 集計実行 do nothing.
+  // While a tally run is being started, a template loads, an engine command's callback runs
+  // (the tally, the cut-plate preparation) or a long run holds the forms busy, 図面読込,
+  // 終 了 and 集計実行 do nothing.
   bool PanelBusy() const;
 
   // ---- header fields, notices ------------------------------------------------------------

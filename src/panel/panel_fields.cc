@@ -80,9 +80,10 @@ void ComMenu_Form::FocusNextField(std::string_view name) {
     const std::string& candidate = order[j + 1 < n ? j + 1 : 0];
     ui::TextBox* box = FindAs<ui::TextBox>(candidate);
     // An entry naming no box, a hidden or disabled box, or one that cannot take the focus (its
-    // frame is hidden) is walked past.
-    if (box != nullptr && box->Visible() && box->Enabled() && box->SetFocus()) {
-      box->SetSelection(0, static_cast<int>(platform::Len(box->Text())));
+    // frame is hidden) is walked past. When a focus handler keeps the focus where it was (the
+    // tolerance box refusing a bad value), the walk ends there.
+    if (box != nullptr && box->Visible() && box->Enabled() && box->CanReceiveFocus()) {
+      if (box->SetFocus()) box->SetSelection(0, static_cast<int>(platform::Len(box->Text())));
       return;
     }
     current = candidate;

@@ -36,7 +36,13 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
 
 }  // namespace
 
-bool ComMenu_Form::PanelBusy() const { return run_busy_ || TemplateLoading() != 0 || app().Busy(); }
+bool ComMenu_Form::PanelBusy() const {
+  // A tally or the cut-plate preparation runs inside an engine command's callback and lets
+  // events run; a click that arrives then is dropped.
+  const engine::EngineApp* engine = Globals().EngineRoot;
+  return run_busy_ || TemplateLoading() != 0 || app().Busy() ||
+         (engine != nullptr && engine->InCallback());
+}
 
 void ComMenu_Form::Command1_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;

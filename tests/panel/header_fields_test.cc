@@ -60,6 +60,17 @@ TEST_F(HeaderFieldsTest, EnterWalksTheOrderListPastHiddenAndUnknownBoxes) {
       EXPECT_EQ(panel.Text4.SelLength(), 2);
     }
   }
+  // A tolerance the box refuses keeps the focus with one message, however long the walk.
+  panel.EnterKeyOrder = "1$3$4$2";
+  panel.Text1.UserFocus();
+  panel.Text1.SetText("abc");
+  boxes().Expect("ｴﾗｰ報告", "接続許容誤差が不正です!!", ui::Answer::kOk);
+  panel.Text1.UserKey(13);
+  EXPECT_TRUE(panel.Text1.HasFocus());
+  EXPECT_EQ(boxes().Log().size(), 1u);
+  panel.Text1.SetText("0.1");
+  boxes().ClearLog();
+
   // While the panel is not live, Enter does nothing.
   panel.EnterKeyOrder = "2$3";
   panel.Text2.UserFocus();

@@ -71,6 +71,20 @@ TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
   TemplateLoading() = 0;
   panel.Command3.UserClick();
   EXPECT_EQ(*selections_, 1);
+
+  // Clicks let through while a command's callback runs (the cut-plate preparation pumps).
+  int& placements = StubCommand("GasetSakuzu", [&panel] {
+    panel.Command1.UserClick();
+    panel.Command2.UserClick();
+    panel.Command3.UserClick();
+  });
+  PanelRequest().RequestCode = "8";
+  loop().Advance(200);
+  EXPECT_EQ(placements, 1);
+  EXPECT_EQ(*selections_, 1);
+  EXPECT_EQ(*stops_, 0);
+  EXPECT_THAT(front_end_.errors, ::testing::IsEmpty());
+  EXPECT_TRUE(boxes().Log().empty());
 }
 
 // 図面読込 asks first: a cancelled dialog, or a cancelled save question for a modified drawing,
