@@ -9,6 +9,7 @@
 
 #include "engine/text_format.h"
 #include "platform/text.h"
+#include "render/font_data.h"
 
 namespace zelvart::render {
 namespace {
@@ -33,7 +34,12 @@ QString FontFamilyFor(const std::string& font_name) {
 const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   auto it = faces_.find(font_name);
   if (it != faces_.end()) return it->second;
-  QFont font(FontFamilyFor(font_name));
+  QString family = FontFamilyFor(font_name);
+  // The shipped CJK fonts are used with the radical code points left out of their character
+  // maps, so that PDF text extracts as the characters drawn (font_data.h).
+  const QString shipped = ShippedFontFamily(family);
+  if (!shipped.isEmpty()) family = shipped;
+  QFont font(family);
   font.setPixelSize(static_cast<int>(kReferencePx));
   font.setStyleStrategy(QFont::PreferOutline);
   Face face;

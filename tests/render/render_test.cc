@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRawFont>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "render/drawing_renderer.h"
 #include "render/element_index.h"
 #include "render/exports.h"
+#include "render/font_data.h"
 #include "render_fixture.h"
 
 namespace zelvart::render {
@@ -262,6 +264,8 @@ TEST_F(RenderTest, PngFileAndFailedWrite) {
 
 TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
   std::unique_ptr<engine::EngineDocument> doc = testing::TestDrawing();
+  // Ideographs whose glyphs the font shares with radical code points read back as themselves.
+  AddText(*doc, "工事名 長さ 金物 一覧 文字", 10, 80, 8);
   const auto dir = TempDir();
   const std::string path = (dir / "drawing.pdf").string();
   std::string error;
@@ -272,7 +276,11 @@ TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
   const std::string text = Run("pdftotext -enc UTF-8 '" + path + "' - 2>&1");
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
   EXPECT_NE(text.find("ﾌﾟﾚｰﾄ 12x300"), std::string::npos) << text;
+  EXPECT_NE(text.find("工事名 長さ 金物 一覧 文字"), std::string::npos) << text;
   EXPECT_NE(text.find("存在しない書体"), std::string::npos) << text;
+  // The embedded font is the renamed, changed copy of the shipped one.
+  const std::string fonts = Run("pdffonts '" + path + "' 2>&1");
+  EXPECT_NE(fonts.find("ZvIPAGothic"), std::string::npos) << fonts;
   // Vector output: no raster images inside.
   const std::string images = Run("pdfimages -list '" + path + "' 2>&1");
   EXPECT_EQ(images.find("image "), std::string::npos) << images;
@@ -289,6 +297,29 @@ TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
   }
   EXPECT_GT(inked, 300);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, ShippedFontLosesOnlyTheRadicalCodePoints) {
+  const QByteArray data = ShippedFontData("IPAexGothic");
+  if (data.isEmpty()) GTEST_SKIP() << "the shipped font is not installed";
+  QRawFont changed(data, 32);
+  ASSERT_TRUE(changed.isValid());
+  QRawFont original(QString("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"), 32);
+  ASSERT_TRUE(original.isValid());
+  auto glyph = [](const QRawFont& f, const QString& s) {
+    QList<quint32> g = f.glyphIndexesForString(s);
+    return g.isEmpty() ? 0u : g.front();
+  };
+  EXPECT_NE(glyph(original, "⽂"), 0u);
+  EXPECT_EQ(glyph(changed, "⽂"), 0u);  // U+2F42
+  EXPECT_EQ(glyph(changed, "⼯"), 0u);  // U+2F2F
+  for (const char* s : {"文", "工", "長", "A", "ｱ", "鋼"}) {
+    EXPECT_EQ(glyph(changed, s), glyph(original, s)) << s;
+  }
+  EXPECT_EQ(changed.familyName(), "ZvIPAGothic");
+  // Data that is not a font is handed back unchanged.
+  EXPECT_EQ(DropCodePoints("not a font", 0x2E80, 0x2FDF), QByteArray("not a font"));
+  EXPECT_EQ(RenameFont("xx", "a", "bb"), QByteArray("xx"));
 }
 
 TEST_F(RenderTest, PaperMappingFollowsTheLayerGroupScale) {
