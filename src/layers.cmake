@@ -22,9 +22,18 @@ if(TARGET commands AND app_sources)
     target_link_libraries(zelvart PRIVATE gui)
     target_compile_definitions(zelvart PRIVATE ZELVART_WITH_WINDOW=1)
   endif()
-  if(EXISTS "${PROJECT_SOURCE_DIR}/install")
-    add_custom_command(TARGET zelvart POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/install"
-              "$<TARGET_FILE_DIR:zelvart>")
-  endif()
+  # The shipped program folder, without the sources its files are generated from.
+  file(GLOB install_entries CONFIGURE_DEPENDS LIST_DIRECTORIES true "${PROJECT_SOURCE_DIR}/install/*")
+  list(FILTER install_entries EXCLUDE REGEX "/install/src$")
+  foreach(entry IN LISTS install_entries)
+    get_filename_component(entry_name "${entry}" NAME)
+    if(IS_DIRECTORY "${entry}")
+      add_custom_command(TARGET zelvart POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${entry}"
+                "$<TARGET_FILE_DIR:zelvart>/${entry_name}")
+    else()
+      add_custom_command(TARGET zelvart POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${entry}" "$<TARGET_FILE_DIR:zelvart>")
+    endif()
+  endforeach()
 endif()

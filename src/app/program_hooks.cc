@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "commands/class_user_cad.h"
+#include "host/globals.h"
+#include "panel/com_menu_form.h"
 
 namespace zelvart::app {
 
@@ -15,7 +17,9 @@ StartupHooks ProgramStartupHooks() {
   hooks.create_user_cad2 = [](engine::EngineApp& engine) -> std::unique_ptr<HostedCommandClass> {
     return std::make_unique<ClassUserCAD2>(engine);
   };
-  // show_panel stays empty until the command panel exists: start-up then ends after the zoom.
+  hooks.show_panel = [] {
+    if (ui::App* forms = Globals().Forms) ShowComMenuPanel(*forms);
+  };
   return hooks;
 }
 

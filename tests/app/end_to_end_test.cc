@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
 #include "platform/temp_dir.h"
 
 namespace zelvart {
 namespace {
 
+using zelvart::testing::ProgramFolder;
 using zelvart::testing::TempDir;
 
 std::string Data(const std::string& name) { return std::string(ZELVART_TEST_DATA) + "/" + name; }
@@ -48,7 +50,7 @@ class EndToEndTest : public ::testing::Test {
     return Zelvart("--app-folder " + Quote(app.path()) + " --script " + Quote(path) + " " +
                    Quote(drawing));
   }
-  TempDir app;  // the program folder (empty: every setting takes its default)
+  ProgramFolder app;  // a copy of the shipped program folder
   TempDir dir;
 };
 

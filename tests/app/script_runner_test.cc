@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "app/program_folder.h"
 #include "app/program_hooks.h"
 #include "host/globals.h"
 #include "platform/temp_dir.h"
@@ -28,7 +29,7 @@ class ScriptRunnerTest : public ::testing::Test {
     err.str("");
     return RunScript(script, o, err);
   }
-  zelvart::testing::TempDir folder;
+  zelvart::testing::ProgramFolder folder;
   std::ostringstream err;
   const std::string plate = Data("dxf/r12_polyline_plate.dxf");
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_folder.h"
 #include "app/program_hooks.h"
 #include "engine/headless/headless_front_end.h"
 #include "host/app_folder.h"
@@ -19,6 +20,7 @@
 namespace zelvart {
 namespace {
 
+using zelvart::testing::ProgramFolder;
 using zelvart::testing::TempDir;
 
 std::string Data(const std::string& name) { return std::string(ZELVART_TEST_DATA) + "/" + name; }
@@ -50,7 +52,7 @@ class StartupTest : public ::testing::Test {
   }
   engine::EngineDocument* Active() { return form.Engine()->ActiveDocument(); }
 
-  TempDir folder;
+  ProgramFolder folder;
   ui::ManualLoop loop;
   ui::ScriptedMessageBoxes boxes;
   ui::ScriptedFileDialogs dialogs;
