@@ -77,7 +77,7 @@ std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, Tal
       tally.PlateTable[static_cast<std::size_t>(nearest)].InnerElementIds.push_back(id);
     }
   }
-  return OrderGivenRows(platform::Join(names, ","));
+  return OrderGivenItems(names);
 }
 
 }  // namespace zelvart

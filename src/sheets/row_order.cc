@@ -247,9 +247,13 @@ RowOrder OrderRowsByMaterial(const TallyResult& tally, const SheetSettings& sett
 }
 
 std::vector<std::string> OrderGivenRows(std::string_view list) {
+  return OrderGivenItems(SplitToArray(list, ","));
+}
+
+std::vector<std::string> OrderGivenItems(const std::vector<std::string>& given) {
   std::vector<std::string> items;
   std::vector<std::string> keys;
-  for (const std::string& item : SplitToArray(list, ",")) {
+  for (const std::string& item : given) {
     items.push_back(TrimBlanks(item));
     keys.push_back(NormaliseRowKey(items.back()));
   }

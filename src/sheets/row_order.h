@@ -44,6 +44,8 @@ RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& sett
 RowOrder OrderRowsByMaterial(const TallyResult& tally, const SheetSettings& settings);
 // The trimmed items of a ","-list in natural order (digit runs compared as numbers).
 std::vector<std::string> OrderGivenRows(std::string_view list);
+// The same for items already split.
+std::vector<std::string> OrderGivenItems(const std::vector<std::string>& items);
 // The representative of the plate lying nearest above plate p (smallest gap between p's top and
 // its bottom, under 999999); -1 when none.
 std::int32_t FindRowGroup(const TallyResult& tally, std::int32_t p);
