@@ -83,6 +83,39 @@ void BM_PaintZoomedIn(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintZoomedIn)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
 
+// A parts list on screen: 60 rows of 12 readable Japanese and ASCII cells (720 texts).
+void BM_PaintPartsListTexts(benchmark::State& state) {
+  EnsureGuiApp();
+  engine::EngineDocument doc;
+  const char* cells[] = {"G12", "ﾌﾟﾚｰﾄ", "PL-12", "SS400",    "300",  "450",
+                         "2枚", "部材A", "12.5",  "孔 4-φ22", "開先", "備考"};
+  for (int row = 0; row < 60; ++row) {
+    for (int col = 0; col < 12; ++col) {
+      engine::EngineTextAttributes attrs;
+      attrs.SetX(col * 160.0);
+      attrs.SetY(-row * 18.0);
+      attrs.SetHeight(12);
+      engine::EngineElement el;
+      el.Define(attrs, cells[col], 1);
+      doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
+    }
+  }
+  render::ElementIndex index;
+  index.Build(doc);
+  const engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.01);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  render::DrawingRenderer renderer;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    renderer.PaintDocument(painter, doc, view, &index);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["texts"] = static_cast<double>(renderer.last_visited());
+  state.counters["text_px"] = 12 * view.scale();
+}
+BENCHMARK(BM_PaintPartsListTexts)->Unit(benchmark::kMillisecond);
+
 void BM_BuildIndex(benchmark::State& state) {
   const engine::EngineDocument& doc = Drawing().doc;
   for (auto _ : state) {
