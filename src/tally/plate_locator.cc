@@ -1,6 +1,8 @@
 // Point location among the plates.
 #include "tally/plate_locator.h"
 
+#include <algorithm>
+
 #include "host/point_in_loop.h"
 
 namespace zelvart {
@@ -27,9 +29,17 @@ std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {
 }
 
 const std::vector<PlateLocator::Hit>& PlateLocator::LocateOnce(std::int32_t id, engine::Vec2 p) {
-  auto [it, added] = memo_.try_emplace(id);
-  if (added) it->second = Locate(p);
-  return it->second;
+  if (id < 0) {  // not an element id: nothing to remember it by
+    memo_.push_back(Locate(p));
+    return memo_.back();
+  }
+  const std::size_t k = static_cast<std::size_t>(id);
+  if (k >= memo_slot_.size()) memo_slot_.resize(std::max(k + 1, memo_slot_.size() * 2), -1);
+  if (memo_slot_[k] < 0) {
+    memo_slot_[k] = static_cast<std::int32_t>(memo_.size());
+    memo_.push_back(Locate(p));
+  }
+  return memo_[static_cast<std::size_t>(memo_slot_[k])];
 }
 
 }  // namespace zelvart

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/geom.h"
@@ -41,7 +40,8 @@ class PlateLocator {
  private:
   const std::vector<PlateRecord>& table_;
   tally_internal::RecordGrid grid_;
-  std::unordered_map<std::int32_t, std::vector<Hit>> memo_;
+  std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet
+  std::vector<std::vector<Hit>> memo_;
 };
 
 }  // namespace zelvart
