@@ -1,0 +1,49 @@
+// Tests of the connection from the tally's hand-over to the output dispatcher.
+#include "output/output_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "host/host_test_env.h"
+#include "sheets/parts_list.h"
+#include "tally/output_dispatch_hook.h"
+
+namespace zelvart {
+namespace {
+
+class OutputConnectionTest : public testing::HostTest {
+ protected:
+  ~OutputConnectionTest() override { DisconnectOutputDispatch(); }
+};
+
+TEST_F(OutputConnectionTest, TallyHandOverDrawsThePartsListAtTheOrigin) {
+  engine::EngineDocument& doc = NewDrawing("a.zrw");
+  TallyResult tally;
+  PlateRecord plate;
+  engine::EngineElement e;
+  for (const auto& [x1, y1, x2, y2] : std::vector<std::array<double, 4>>{
+           {0, 0, 100, 0}, {100, 0, 100, 50}, {100, 50, 0, 50}, {0, 50, 0, 0}}) {
+    e.Define(x1, y1, x2, y2);
+    plate.Elements.Add(e);
+  }
+  plate.CentroidX = 50;
+  plate.CentroidY = 25;
+  plate.Area = 5000;
+  plate.PartName = "A";
+  tally.PlateTable.push_back(plate);
+  tally.PartGroups.push_back({0});
+  EXPECT_FALSE(CallOutputDispatch(0, 0));
+  ConnectOutputDispatch(tally);
+  boxes.Expect("確認", kDrawingDoneMessage, ui::Answer::kOk);
+  const std::int32_t before = doc.ElementCount();
+  EXPECT_TRUE(CallOutputDispatch(0, 0));
+  EXPECT_GT(doc.ElementCount(), before);
+  EXPECT_DOUBLE_EQ(tally.PlateTable[0].SizeA, 100);
+  DisconnectOutputDispatch();
+  EXPECT_FALSE(CallOutputDispatch(0, 0));
+}
+
+}  // namespace
+}  // namespace zelvart
