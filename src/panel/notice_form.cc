@@ -1,7 +1,6 @@
 // The notice window.
 #include "panel/notice_form.h"
 
-#include <cmath>
 #include <vector>
 
 #include "host/app_folder.h"

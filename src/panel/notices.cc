@@ -1,7 +1,6 @@
 // Download, reading and check of the maker's notices.
 #include "panel/notices.h"
 
-#include <memory>
 #include <vector>
 
 #include "host/app_folder.h"

@@ -188,6 +188,8 @@ TEST_F(NoticesTest, ANewNoticeAppearsOncePerId) {
   EXPECT_EQ(notice->Label1.Caption(), "新機能のお知らせ");
   EXPECT_THAT(notice->List1.Items(), ElementsAre("一行目", "", "三行目"));
   EXPECT_FALSE(notice->UserClose());  // only "OK" closes it
+  EXPECT_EQ(panel.PanelLive, -1);     // the panel's first activation still ran
+  EXPECT_EQ(panel.Timer1.Interval(), 200);
 
   notice->Command1.UserClick();
   EXPECT_EQ(app().Loaded<MyMsg_Form>(), nullptr);
