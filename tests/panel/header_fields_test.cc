@@ -225,6 +225,16 @@ TEST_F(HeaderFieldsTest, ThePickerPicksIntoItsFieldAndDeletesFromItsFile) {
   picker->Command1.UserClick();  // an empty list: no question
   picker->Command3.UserClick();
   EXPECT_EQ(app().Loaded<StringSelect_Form>(), nullptr);
+
+  // Layout 13 gives Text31's button the common remark's history.
+  PutHistory("備考共通", {"共通A", ""});
+  Globals().LayoutNumber = 13;
+  panel.Command37.UserClick();
+  picker = app().Loaded<StringSelect_Form>();
+  EXPECT_EQ(picker->Caption(), " 備考(共通)の選択");
+  EXPECT_THAT(picker->List1.Items(), ElementsAre("共通A"));
+  picker->List1.UserDblClickItem(0);
+  EXPECT_EQ(panel.Text31.Text(), "共通A");
 }
 
 }  // namespace

@@ -129,8 +129,13 @@ TEST_F(StepSequencerTest, TheFirstDrawingLoadsItsSavedInputsAndCountsItsBlocks) 
 
 TEST_F(StepSequencerTest, NextBlockNumberWithoutPrintAreasAndWithoutDrawing) {
   EXPECT_EQ(NextPAreaNumber(), -1);
-  OpenDrawing(WriteDrawing("plan.zrw"));
+  engine::EngineDocument& doc = OpenDrawing(WriteDrawing("plan.zrw"));
   EXPECT_EQ(NextPAreaNumber(), 1);
+  // A print area enclosing a group of its own: its name is found one level up.
+  doc.BeginGroup("PArea,20");
+  AddPrintArea(doc, "Block1");
+  doc.EndGroup("PArea,20");
+  EXPECT_EQ(NextPAreaNumber(), 21);
 }
 
 TEST_F(StepSequencerTest, NothingRunsUntilThePanelIsLiveAndADrawingIsOpen) {
