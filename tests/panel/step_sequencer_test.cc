@@ -159,6 +159,7 @@ TEST_F(StepSequencerTest, NothingRunsUntilThePanelIsLiveAndADrawingIsOpen) {
 TEST_F(StepSequencerTest, LayoutControlsFollowTheInstallationAndTheOutputTarget) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();  // layout 0, targets 図面 / 図面とｴｸｾﾙ
+  panel.Text10.SetText("2001/01/01");
   loop().Advance(200);
   EXPECT_FALSE(panel.Command60.Visible());
   EXPECT_FALSE(panel.Check30.Visible());
@@ -169,6 +170,7 @@ TEST_F(StepSequencerTest, LayoutControlsFollowTheInstallationAndTheOutputTarget)
   EXPECT_TRUE(panel.Text9.Enabled());
   // Layout 0 keeps the date the saved inputs brought.
   EXPECT_EQ(panel.DateRefreshed, 1);
+  EXPECT_EQ(panel.Text10.Text(), "2001/01/01");
 }
 
 // Layout 10 shows その他設定 and keeps three keys, written only when their value changes.
