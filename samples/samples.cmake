@@ -1,0 +1,13 @@
+# The sample drawings' generator and the picture export of the parts-list pages (tools/).
+# Included from the top-level CMakeLists.txt after src/.
+
+if(TARGET engine)
+  add_executable(zelvart_samples "${PROJECT_SOURCE_DIR}/tools/sample_drawings.cc")
+  target_link_libraries(zelvart_samples PRIVATE engine platform)
+endif()
+
+if(TARGET render)
+  add_executable(zelvart_sheet_export "${PROJECT_SOURCE_DIR}/tools/sheet_export.cc")
+  find_package(Qt6 COMPONENTS Core Gui REQUIRED)
+  target_link_libraries(zelvart_sheet_export PRIVATE render engine platform Qt6::Gui)
+endif()

@@ -1,0 +1,57 @@
+# End-to-end checks on the sample drawings (samples/):
+#   e2e_samples_current   the committed samples are what their descriptions generate
+#   e2e_parts_lists       each sample through the tally and the parts list (in process)
+#   e2e_exports           the parts-list drawings as PNG, PDF and DXF, checked by ezdxf and pdftotext
+#   e2e_demo              scripts/demo's run of the program (zelvart --script samples/demo.script)
+# Outputs go to <build>/e2e-out.
+set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
+
+if(TARGET zelvart_samples)
+  add_test(NAME e2e_samples_current
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/samples_current.sh"
+                   $<TARGET_FILE:zelvart_samples> "${PROJECT_SOURCE_DIR}/samples"
+                   "${zelvart_e2e_out}/regenerated")
+  set_tests_properties(e2e_samples_current PROPERTIES LABELS e2e)
+endif()
+
+if(TARGET sheets AND TARGET rules)
+  add_executable(e2e_tests "${CMAKE_CURRENT_LIST_DIR}/e2e/sample_parts_list_test.cc")
+  target_link_libraries(e2e_tests PRIVATE sheets rules tally host GTest::gtest GTest::gtest_main)
+  target_include_directories(e2e_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+  target_compile_definitions(e2e_tests PRIVATE
+    ZELVART_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+    ZELVART_E2E_OUT="${zelvart_e2e_out}")
+  add_test(NAME e2e_parts_lists COMMAND e2e_tests)
+  set_tests_properties(e2e_parts_lists PROPERTIES LABELS e2e FIXTURES_SETUP e2e_parts_lists)
+
+  if(TARGET zelvart_sheet_export)
+    add_test(NAME e2e_exports
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/check_exports.sh"
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}/samples"
+                     "${zelvart_e2e_out}")
+    set_tests_properties(e2e_exports PROPERTIES LABELS e2e FIXTURES_REQUIRED e2e_parts_lists
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  endif()
+endif()
+
+# The whole demo needs the tally commands of the engine (range selection and the parts-list
+# placement); until they are registered the test is reported as not run.
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  add_test(NAME e2e_demo
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/demo_test.sh" $<TARGET_FILE:zelvart>
+                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                   "${zelvart_e2e_out}/demo")
+  file(GLOB_RECURSE zelvart_command_sources "${PROJECT_SOURCE_DIR}/src/commands/*.cc")
+  set(zelvart_tally_commands OFF)
+  foreach(source IN LISTS zelvart_command_sources)
+    file(STRINGS "${source}" hits REGEX "\"HaniSelect\"")
+    if(hits)
+      set(zelvart_tally_commands ON)
+    endif()
+  endforeach()
+  set_tests_properties(e2e_demo PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(e2e_demo PROPERTIES DISABLED ON)
+  endif()
+endif()

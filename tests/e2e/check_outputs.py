@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Checks the output of a tally run on a sample drawing against the sample's expected list.
+
+check_outputs.py EXPECTED.json SAMPLE.dxf OUT_DRAWING.dxf SHEETS_BASE [--summary]
+
+SHEETS_BASE is what zelvart_sheet_export wrote: SHEETS_BASE-rows.tsv, SHEETS_BASE.pdf and
+SHEETS_BASE-N.png. Checks: both DXF files load in ezdxf and pass its audit; the parts list has
+one row per expected row with the expected name, material, thickness, size and piece count; the
+PDF's text holds the title 部品明細書 on every page. Prints a summary line; exit 1 on a mismatch.
+"""
+import json
+import os
+import subprocess
+import sys
+
+import ezdxf
+
+
+def fail(why):
+    print("check_outputs: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def half(s):
+    # Full-width ASCII forms back to half width (the sheets may write either).
+    return "".join(chr(ord(c) - 0xFEE0) if 0xFF01 <= ord(c) <= 0xFF5E else c for c in s)
+
+
+def audit(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as e:  # noqa: BLE001 - any reader failure is the finding
+        fail("%s does not load in ezdxf: %s" % (path, e))
+    auditor = doc.audit()
+    if auditor.has_errors:
+        fail("%s: ezdxf audit errors: %s" % (path, "; ".join(str(e) for e in auditor.errors[:5])))
+    return sum(1 for _ in doc.modelspace())
+
+
+def main():
+    if len(sys.argv) < 5:
+        fail("usage: check_outputs.py EXPECTED.json SAMPLE.dxf OUT.dxf SHEETS_BASE")
+    expected_path, sample_dxf, out_dxf, base = sys.argv[1:5]
+    with open(expected_path, encoding="utf-8") as f:
+        expected = json.load(f)
+    audit(sample_dxf)
+    entities = audit(out_dxf)
+
+    rows = []
+    with open(base + "-rows.tsv", encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) >= 7:
+                rows.append(fields)
+    want = {r["name"]: r for r in expected["rows"]}
+    if len(rows) != len(want):
+        fail("%d parts-list rows, expected %d" % (len(rows), len(want)))
+    for number, row in enumerate(rows, 1):
+        if row[0] != str(number):
+            fail("row %d is numbered %s" % (number, row[0]))
+        e = want.pop(row[1], None)
+        if e is None:
+            fail("unexpected row %s" % row)
+        got = (half(row[2]), half(row[3]), float(row[4]), float(row[5]), int(row[6]))
+        exp = (e["material"], e["thickness_label"], e["size_a"], e["size_b"], e["pieces"])
+        if got[:2] != exp[:2] or abs(got[2] - exp[2]) > 1 or abs(got[3] - exp[3]) > 1 \
+                or got[4] != exp[4]:
+            fail("row %s: %s, expected %s" % (row[1], got, exp))
+
+    pdf_text = subprocess.run(["pdftotext", "-enc", "UTF-8", base + ".pdf", "-"],
+                              capture_output=True, text=True, check=True).stdout
+    pages = [p for p in pdf_text.split("\f") if p.strip()]
+    if not pages or any("部品明細書" not in p for p in pages):
+        fail("the PDF's pages do not all show 部品明細書")
+    pngs = 0
+    while os.path.exists("%s-%d.png" % (base, pngs + 1)):
+        if os.path.getsize("%s-%d.png" % (base, pngs + 1)) < 10000:
+            fail("%s-%d.png is nearly empty" % (base, pngs + 1))
+        pngs += 1
+    if pngs != len(pages):
+        fail("%d PNG pages, %d PDF pages" % (pngs, len(pages)))
+
+    plates = len(expected["plates"])
+    pieces = sum(r["pieces"] for r in expected["rows"])
+    print("%s: %d plates, %d parts-list rows (%d pieces), %d page(s); DXF %d entities, ezdxf "
+          "audit clean; PDF shows 部品明細書" % (os.path.basename(sample_dxf), plates, len(rows),
+                                                  pieces, len(pages), entities))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,206 @@
+// The sample drawings through the tally and the parts list, with the settings the demo gives the
+// shipped program folder (bolt holes and cut-outs in their colours, the samples' keyword set):
+// every plate found, every row of the parts list as the sample's description says. The drawings
+// with their parts lists are kept for the export checks (e2e_exports).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/io/drawing_files.h"
+#include "host/host_test_env.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "rules/keyword_sets.h"
+#include "rules/program_file_lines.h"
+#include "sheets/output_dispatcher.h"
+#include "sheets/parts_list.h"
+#include "tally/tally_run.h"
+
+namespace zelvart {
+namespace {
+
+// The samples folder; ZELVART_SAMPLES_DIR in the environment points a run at another one (a
+// drawing being described, say).
+const std::string kSamples =
+    std::getenv("ZELVART_SAMPLES_DIR") ? std::getenv("ZELVART_SAMPLES_DIR") : ZELVART_SAMPLES;
+const std::string kOut = ZELVART_E2E_OUT;
+
+struct ExpectedRow {
+  std::string name, material, thickness_label;
+  double size_a = 0, size_b = 0;
+  int pieces = 0;
+};
+
+struct Expected {
+  int plates = 0;
+  std::vector<ExpectedRow> rows;
+  bool shared_names = false;  // a row of several named plates: the duplicate-name question
+};
+
+// The generator's JSON: one plate or row per line.
+Expected ReadExpected(const std::string& path) {
+  Expected e;
+  const std::optional<std::string> text = platform::ReadFile(path);
+  if (!text) return e;
+  const std::regex plate(R"re(\{"plate": \d+, "name": "([^"]*)")re");
+  const std::regex row(
+      R"re(\{"name": "([^"]*)", "material": "([^"]*)", "thickness_label": "([^"]*)", "size_a": ([0-9.]+), "size_b": ([0-9.]+), "pieces": (\d+), "plates": \[([^\]]*)\])re");
+  std::map<std::string, int> named;
+  for (const std::string& line : platform::Split(*text, "\n")) {
+    std::smatch m;
+    if (std::regex_search(line, m, row)) {
+      e.rows.push_back({m[1], m[2], m[3], std::stod(m[4]), std::stod(m[5]), std::stoi(m[6])});
+    } else if (std::regex_search(line, m, plate)) {
+      ++e.plates;
+      if (!m[1].str().empty() && ++named[m[1]] > 1) e.shared_names = true;
+    }
+  }
+  return e;
+}
+
+// The samples' keyword set and the colours of the shipped settings file, as the demo sets them.
+TallySettings DemoTallySettings() {
+  TallySettings s;
+  s.joint_tolerance = ParseJointTolerance("0.1");
+  s.outline_colour = 3;
+  s.bolt_hole_colour = 7;
+  s.cutout_colour = 6;
+  const auto lines = ReadProgramFileLines(kSamples + "/program/data/ガセット.kwd");
+  if (lines) {
+    const KeywordLists lists = ParseKeywordSetLines(*lines);
+    for (std::size_t k = 0; k < kKeywordCategoryCount; ++k) s.keywords[k] = lists[k];
+  }
+  s.split_same_shape_by_name = true;  // the panel's design value
+  s.output_target = "図面";
+  return s;
+}
+
+class SamplePartsListTest : public testing::HostTest,
+                            public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
+  const std::string name = GetParam();
+  const Expected expected = ReadExpected(kSamples + "/" + name + ".json");
+  ASSERT_GT(expected.plates, 0) << "no expected plate list for " << name;
+  ASSERT_EQ(DemoTallySettings().Keywords(KeywordCategory::kPartName).empty(), false);
+
+  // Both forms of the sample hold the same drawing.
+  engine::io::OpenDrawingResult dxf = engine::io::OpenDrawing(kSamples + "/" + name + ".dxf");
+  ASSERT_TRUE(dxf.ok()) << dxf.error;
+  engine::io::OpenDrawingResult native = engine::io::OpenDrawing(kSamples + "/" + name + ".zrw");
+  ASSERT_TRUE(native.ok()) << native.error;
+  EXPECT_EQ(dxf.document->LiveElementCount(), native.document->LiveElementCount());
+
+  engine::EngineDocument& doc = engine.AddDocument(std::move(dxf.document));
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    ids.push_back(id);
+  }
+  TallyResult tally;
+  TallyRequests requests;
+  if (expected.shared_names) {
+    boxes.Expect("警告", "部品名が重複するｶﾞｾｯﾄが見つかりました!!", ui::Answer::kNo);
+  }
+  boxes.Expect("確認", "集計完了!!", ui::Answer::kOk);
+  const TallySettings settings = DemoTallySettings();
+  ASSERT_EQ(RunTally(&doc, ids, settings, forms, nullptr, tally, requests),
+            TallyOutcome::kCompleted);
+  EXPECT_EQ(requests.RequestCode, "1");
+  int plates = 0;
+  for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
+    if (tally.IsPlate(i, settings.outline_colour)) ++plates;
+  }
+  EXPECT_EQ(plates, expected.plates);
+  std::string groups;  // for the failure message: "G1(1) G2(1,6) ..."
+  for (const std::vector<std::int32_t>& g : tally.PartGroups) {
+    const PlateRecord& rep = tally.PlateTable[static_cast<std::size_t>(g.front())];
+    groups += " " + rep.PartName + "[" + rep.Material + " " + rep.ThicknessLabel + " " +
+              rep.QuantityLabel + " area " + platform::FormatNumber(rep.Area) + " n " +
+              std::to_string(rep.ElementCount()) + "](";
+    for (const std::int32_t m : g) {
+      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(m)];
+      groups += platform::FormatNumber(std::round(r.CentroidX)) + "/" +
+                platform::FormatNumber(std::round(r.CentroidY)) + " ";
+    }
+    groups += ")";
+  }
+  ASSERT_EQ(tally.PartGroupCount(), static_cast<std::int32_t>(expected.rows.size())) << groups;
+
+  SheetSettings sheet;
+  sheet.use_outline_colour = true;
+  sheet.outline_colour = 3;
+  sheet.use_cutout_colour = true;
+  sheet.cutout_colour = 6;
+  sheet.page_direction = "上";
+  sheet.project_name = "3階 梁継手";
+  sheet.sheet_date = "2026/12/12";
+  boxes.Expect("確認", kDrawingDoneMessage, ui::Answer::kOk);
+  const std::int32_t before = doc.ElementCount();
+  double x = 3200, y = 0;
+  ASSERT_TRUE(DispatchOutput(x, y, tally, sheet, {}).generator_ran);
+
+  // The value texts (colour 7) of each row band.
+  const double top = y + 287;
+  std::map<int, std::vector<std::string>> rows;
+  bool title = false;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || el->Kind() != engine::kKindText) continue;
+    if (el->TextString() == kPartsListTitle) title = true;
+    if (doc.GetAttributes(id)->Colour() != 7) continue;
+    const double r = (top - el->TextAttributes().Y()) / 5 - 1.5;
+    if (r < -0.1) continue;  // column titles
+    rows[static_cast<int>(std::lround(r))].push_back(el->TextString());
+  }
+  EXPECT_TRUE(title);
+  ASSERT_EQ(rows.size(), expected.rows.size());
+  std::map<std::string, const ExpectedRow*> by_name;
+  for (const ExpectedRow& r : expected.rows) by_name[r.name] = &r;
+  for (const auto& [index, t] : rows) {
+    ASSERT_GE(t.size(), 7u) << "row " << index;
+    SCOPED_TRACE(t[1]);
+    ASSERT_TRUE(by_name.count(t[1])) << "unexpected row " << t[1];
+    const ExpectedRow& e = *by_name[t[1]];
+    EXPECT_EQ(platform::ToHalfWidth(t[2]), e.material);
+    EXPECT_EQ(platform::ToHalfWidth(t[3]), e.thickness_label);
+    EXPECT_NEAR(std::stod(t[4]), e.size_a, 1.0);
+    EXPECT_NEAR(std::stod(t[5]), e.size_b, 1.0);
+    EXPECT_EQ(t[6], std::to_string(e.pieces));
+    by_name.erase(t[1]);
+  }
+  EXPECT_TRUE(by_name.empty());
+
+  ASSERT_TRUE(platform::CreateFolders(kOut));
+  for (const char* ext : {".zrw", ".dxf"}) {
+    const engine::io::SaveDrawingResult saved =
+        engine::io::SaveDrawing(doc, kOut + "/" + name + "-parts-list" + ext,
+                                std::string(ext) == ".dxf" ? std::optional<int>(3) : std::nullopt);
+    EXPECT_TRUE(saved.ok) << saved.error;
+  }
+}
+
+std::vector<std::string> SampleNames() {
+  std::vector<std::string> names;
+  for (const char* n : {"beam-joints", "brace-gussets", "base-plates"}) {
+    if (platform::FileExists(kSamples + "/" + n + ".json")) names.push_back(n);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SamplePartsListTest, ::testing::ValuesIn(SampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string s = info.param;
+                           for (char& c : s) {
+                             if (c == '-') c = '_';
+                           }
+                           return s;
+                         });
+
+}  // namespace
+}  // namespace zelvart

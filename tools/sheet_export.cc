@@ -1,0 +1,229 @@
+// Exports the parts-list pages drawn into a drawing: a PNG picture of every page, one PDF with a
+// page per sheet, and the rows of the list as tab-separated text (for checks and summaries).
+//
+//   zelvart_sheet_export DRAWING OUT_BASE
+//     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf and OUT_BASE-rows.tsv, and prints
+//     "pages N rows M".
+//
+// The pages are found through the print-area groups the parts list leaves in the drawing
+// ("PArea,n,width,height,x1,y1,x2,y2,...": page size in sheet millimetres and the lower left
+// corner of every page).
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/document.h"
+#include "engine/element.h"
+#include "engine/io/drawing_files.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "render/exports.h"
+
+namespace {
+
+struct Page {
+  double x = 0, y = 0;           // lower left corner, drawing units
+  double width = 0, height = 0;  // sheet millimetres
+};
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  std::istringstream in(s);
+  while (std::getline(in, cur, ',')) out.push_back(cur);
+  return out;
+}
+
+// The pages of every print area in the drawing, in the order of their block numbers.
+std::vector<Page> FindPages(const zelvart::engine::EngineDocument& doc) {
+  std::set<std::string> seen;
+  std::map<int, std::vector<Page>> blocks;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    for (const std::string& name : doc.GetElementGroupNames(id)) {
+      if (name.rfind("PArea,", 0) != 0 || !seen.insert(name).second) continue;
+      const std::vector<std::string> f = SplitCommas(name);
+      if (f.size() < 6) continue;
+      auto num = [](const std::string& s) {
+        return zelvart::platform::ParseDouble(s).value_or(std::nan(""));
+      };
+      const double w = num(f[2]), h = num(f[3]);
+      for (std::size_t i = 4; i + 1 < f.size(); i += 2) {
+        Page p{num(f[i]), num(f[i + 1]), w, h};
+        if (std::isfinite(p.x) && std::isfinite(p.y) && w > 0 && h > 0)
+          blocks[std::atoi(f[1].c_str())].push_back(p);
+      }
+    }
+  }
+  std::vector<Page> pages;
+  for (auto& [n, list] : blocks) pages.insert(pages.end(), list.begin(), list.end());
+  return pages;
+}
+
+// The paper rectangle of a page (drawing units through the layer group's scale and origin).
+zelvart::render::PaperRect PaperOf(const zelvart::engine::EngineDocument& doc, const Page& p) {
+  const zelvart::engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  const double sx = g.ScaleX() != 0 ? g.ScaleX() : 1.0;
+  const double sy = g.ScaleY() != 0 ? g.ScaleY() : sx;
+  return {(p.x - g.OriginX()) * sx, (p.y - g.OriginY()) * sy, p.width, p.height};
+}
+
+// The texts inside a page, as lines: texts whose insertion points lie within half a row of each
+// other, left to right; lines from the top down.
+std::vector<std::vector<std::string>> PageLines(const zelvart::engine::EngineDocument& doc,
+                                                const Page& p, double scale) {
+  struct Item {
+    double x, y;
+    std::string text;
+  };
+  std::vector<Item> items;
+  const double x1 = p.x, y1 = p.y, x2 = p.x + p.width * scale, y2 = p.y + p.height * scale;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const zelvart::engine::EngineElement* e = doc.PeekElement(id);
+    if (e == nullptr || e->Kind() != zelvart::engine::kKindText) continue;
+    const auto t = doc.GetTextAttributes(id);
+    if (!t || t->X() < x1 || t->X() > x2 || t->Y() < y1 || t->Y() > y2) continue;
+    items.push_back({t->X(), t->Y(), e->TextString()});
+  }
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+  std::vector<std::vector<std::string>> lines;
+  double line_y = 1e300;
+  std::vector<Item> line;
+  auto flush = [&] {
+    std::sort(line.begin(), line.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+    std::vector<std::string> texts;
+    for (const Item& i : line) texts.push_back(i.text);
+    if (!texts.empty()) lines.push_back(texts);
+    line.clear();
+  };
+  for (const Item& i : items) {
+    if (std::fabs(i.y - line_y) > 2.0 * scale) {
+      flush();
+      line_y = i.y;
+    }
+    line.push_back(i);
+  }
+  flush();
+  return lines;
+}
+
+bool IsWholeNumber(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+int Run(const std::string& drawing, const std::string& out_base) {
+  zelvart::engine::io::OpenDrawingResult opened = zelvart::engine::io::OpenDrawing(drawing);
+  if (!opened.ok()) {
+    std::cerr << "zelvart_sheet_export: " << opened.error << "\n";
+    return 1;
+  }
+  const zelvart::engine::EngineDocument& doc = *opened.document;
+  const std::vector<Page> pages = FindPages(doc);
+  if (pages.empty()) {
+    std::cerr << "zelvart_sheet_export: " << drawing << " holds no parts-list page\n";
+    return 1;
+  }
+  const zelvart::engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  const double scale = g.ScaleX() != 0 ? 1.0 / std::fabs(g.ScaleX()) : 1.0;
+
+  zelvart::render::RenderOptions options;
+  std::string error;
+  // PNG: 150 pixels per inch of paper.
+  const double px_per_mm = 150 / 25.4;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const Page& p = pages[i];
+    QImage image(static_cast<int>(std::ceil(p.width * px_per_mm)),
+                 static_cast<int>(std::ceil(p.height * px_per_mm)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    zelvart::render::PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), px_per_mm,
+                                    doc, PaperOf(doc, p), 1.0, options);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const std::string path = out_base + "-" + std::to_string(i + 1) + ".png";
+    if (!zelvart::platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()),
+                                            &error)) {
+      std::cerr << "zelvart_sheet_export: " << error << "\n";
+      return 1;
+    }
+  }
+
+  // PDF: A4 portrait pages, one per sheet, texts kept as text.
+  {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    const int dpi = 600;
+    writer.setResolution(dpi);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QString::fromUtf8("部品明細書"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      std::cerr << "zelvart_sheet_export: cannot start the PDF\n";
+      return 1;
+    }
+    zelvart::render::RenderOptions pdf_options;
+    pdf_options.line_width = 0.2 * dpi / 25.4;
+    pdf_options.min_text_height = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) writer.newPage();
+      zelvart::render::PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()),
+                                      dpi / 25.4, doc, PaperOf(doc, pages[i]), 1.0, pdf_options);
+    }
+    painter.end();
+    if (!zelvart::platform::WriteFileAtomic(
+            out_base + ".pdf", std::string_view(bytes.constData(), bytes.size()), &error)) {
+      std::cerr << "zelvart_sheet_export: " << error << "\n";
+      return 1;
+    }
+  }
+
+  // Rows: the lines of each page that start with a row number.
+  std::string tsv;
+  int rows = 0;
+  for (const Page& p : pages) {
+    for (const std::vector<std::string>& line : PageLines(doc, p, scale)) {
+      if (line.size() < 4 || !IsWholeNumber(line[0])) continue;
+      for (std::size_t k = 0; k < line.size(); ++k) tsv += (k ? "\t" : "") + line[k];
+      tsv += "\n";
+      ++rows;
+    }
+  }
+  if (!zelvart::platform::WriteFileAtomic(out_base + "-rows.tsv", tsv, &error)) {
+    std::cerr << "zelvart_sheet_export: " << error << "\n";
+    return 1;
+  }
+  std::cout << "pages " << pages.size() << " rows " << rows << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: zelvart_sheet_export DRAWING OUT_BASE\n";
+    return 64;
+  }
+  // Fonts and the PDF writer need a GUI application; no window is shown.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  return Run(argv[1], argv[2]);
+}
