@@ -27,6 +27,7 @@ if(TARGET gui AND TARGET app)
     target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
     target_compile_definitions(gui_tests PRIVATE
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
+      ZELVART_INSTALL_DIR="${PROJECT_SOURCE_DIR}/install"
       ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)

@@ -238,7 +238,13 @@ void FormBinder::User(ui::Control* control, const std::function<void()>& action)
   } catch (const std::exception& e) {
     qWarning("zelvart: a form event failed: %s", e.what());
   }
-  if (control != nullptr && Live(control)) ApplyAll(*control);
+  if (control == nullptr || !Live(control)) return;
+  // The values the user's action may have changed or the model refused; items, geometry and
+  // looks change only through the model's own notifications (a list keeps its scroll place).
+  for (ui::ControlProperty p : {ui::ControlProperty::kText, ui::ControlProperty::kValue,
+                                ui::ControlProperty::kListIndex, ui::ControlProperty::kSelected}) {
+    Apply(*control, p);
+  }
 }
 
 QWidget* FormBinder::ParentWindowFor(const ui::Form& form) const {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/program_folder.h"
 #include "app/program_hooks.h"
 #include "engine/document.h"
 #include "gui_fixture.h"
@@ -47,6 +48,12 @@ class WindowTest : public ::testing::Test {
     auto session = std::make_unique<WindowSession>(options);
     session->window().resize(1100, 760);
     EXPECT_EQ(session->Start(), Draxon_Form::LoadOutcome::kRunning);
+    // Start-up hands over to the command panel, whose step sequencer takes up the new drawing
+    // (and zooms to it) on one of its first ticks.
+    EXPECT_TRUE(WaitFor([&] {
+      ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+      return panel != nullptr && panel->DrawingSeen == 1;
+    }));
     Wait(50);
     return session;
   }
@@ -77,7 +84,7 @@ class WindowTest : public ::testing::Test {
     return {p.x, p.y};
   }
 
-  zelvart::testing::TempDir app_folder_;
+  zelvart::testing::ProgramFolder app_folder_;  // a copy of the shipped program folder
   zelvart::testing::TempDir dir_;
   std::string drawing_;
   ui::ScriptedMessageBoxes boxes_{false};
