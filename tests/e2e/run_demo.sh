@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The demo run: the program on a sample drawing, driven by samples/demo.script, then the
+# parts-list pages as PNG and PDF, the checks against the sample's expected list and a summary.
+#   run_demo.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [SAMPLE]
+# Writes WORK_DIR/out/: program/ (a fresh copy of the program folder the run may change),
+# demo-parts-list.zrw / .dxf (the drawing with its parts list), demo-parts-list.pdf,
+# demo-parts-list-N.png, demo-parts-list-rows.tsv and zelvart.log.
+set -euo pipefail
+zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
+work=$(realpath "$4") sample=${5:-beam-joints}
+out=$work/out
+drawing=$root/samples/$sample.dxf
+[ -f "$drawing" ] || { echo "demo: no sample drawing $drawing" >&2; exit 1; }
+
+# A fresh program folder: the shipped one next to the program, plus the samples' keyword set.
+rm -rf "$out"
+mkdir -p "$out/program"
+exe_dir=$(dirname "$zelvart")
+for entry in ZelvartPro.INI mykey.dat mylist.dat data frm bmp; do
+  [ -e "$exe_dir/$entry" ] && cp -r "$exe_dir/$entry" "$out/program/"
+done
+mkdir -p "$out/program/data"
+cp "$root"/samples/program/data/* "$out/program/data/"
+
+start=$(date +%s.%N)
+set +e
+(cd "$work" && "$zelvart" --app-folder "$out/program" --script "$root/samples/demo.script" \
+  "$drawing") >"$out/zelvart.log" 2>&1
+code=$?
+set -e
+end=$(date +%s.%N)
+if [ $code -ne 0 ]; then
+  echo "demo: zelvart stopped with code $code:" >&2
+  sed 's/^/  /' "$out/zelvart.log" >&2
+  exit 1
+fi
+pages=$("$export_tool" "$out/demo-parts-list.zrw" "$out/demo-parts-list" 2>/dev/null)
+/usr/bin/python3 "$root/tests/e2e/check_outputs.py" "$root/samples/$sample.json" "$drawing" \
+  "$out/demo-parts-list.dxf" "$out/demo-parts-list"
+awk -v p="$pages" -v s="$start" -v e="$end" 'BEGIN { printf "demo: %s; the program ran %.2f s\n", p, e - s }'
+echo "demo: wrote $out/demo-parts-list.zrw, .dxf, .pdf and demo-parts-list-1.png"
