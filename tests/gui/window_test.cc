@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,10 @@ TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
 
   TypeCommand(w, "_BASEVIEW");
   QImage shot = Screenshot(w, "window_drawing");
+  // The whole screen: the drawing window with the command panel over its right edge.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_screen.png");
+  }
   QImage view = w.view().grab().toImage();
   // Every corner of the frame and the middle of the circle's rim are drawn where the view
   // transform puts them; the middle of the sheet stays paper white.
