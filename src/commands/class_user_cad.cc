@@ -1,6 +1,9 @@
 // The two engine command classes.
 #include "commands/class_user_cad.h"
 
+#include "commands/gaset_disp_command.h"
+#include "commands/part_list_place_command.h"
+#include "commands/range_select_command.h"
 #include "commands/view_file_commands.h"
 #include "engine/runtime/protocol.h"
 #include "host/output_group_scope.h"
@@ -50,13 +53,26 @@ void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, Syst
 
 const std::vector<CommandRow>& ClassUserCAD::Rows() {
   static const std::vector<CommandRow> kRows = {
-      {"@DNEWZRW", cmdNewZRW_Proc}, {"@OPNZRW", cmdOpnZRW_Proc}, {"@STOP", cmdStop_Proc},
-      {"_UNDO", cmdUndo_Proc},      {"_REDO", cmdRedo_Proc},     {"_REFRESH", cmdRefresh_Proc},
-      {"_BASEVIEW", cmdBaseV_Proc}, {"_SCROOL", cmdScrool_Proc}, {"_ZOOMING", cmdZooming_Proc},
-      {"_ZOOM", cmdZoom_Proc},      {"SENSYU", nullptr},         {"MOVEFREE", nullptr},
-      {"SINSYUKU", nullptr},        {"Buhinzu", nullptr},        {"HaniSelect", nullptr},
-      {"GasetDisp", nullptr},       {"MojiInput", nullptr},      {"CurveBunkai", nullptr},
-      {"MojiSizeEdit", nullptr},    {"GasetSakuzu", nullptr},
+      {"@DNEWZRW", cmdNewZRW_Proc},
+      {"@OPNZRW", cmdOpnZRW_Proc},
+      {"@STOP", cmdStop_Proc},
+      {"_UNDO", cmdUndo_Proc},
+      {"_REDO", cmdRedo_Proc},
+      {"_REFRESH", cmdRefresh_Proc},
+      {"_BASEVIEW", cmdBaseV_Proc},
+      {"_SCROOL", cmdScrool_Proc},
+      {"_ZOOMING", cmdZooming_Proc},
+      {"_ZOOM", cmdZoom_Proc},
+      {"SENSYU", nullptr},
+      {"MOVEFREE", nullptr},
+      {"SINSYUKU", nullptr},
+      {"Buhinzu", cmdBuhinzu_Proc},
+      {"HaniSelect", cmdHaniSelect_Proc},
+      {"GasetDisp", cmdGasetDisp_Proc},
+      {"MojiInput", nullptr},
+      {"CurveBunkai", nullptr},
+      {"MojiSizeEdit", nullptr},
+      {"GasetSakuzu", nullptr},
   };
   return kRows;
 }

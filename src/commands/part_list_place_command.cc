@@ -1,0 +1,212 @@
+// The parts-list placement command.
+#include "commands/part_list_place_command.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "commands/engine_focus.h"
+#include "commands/kukei_rubber.h"
+#include "commands/tally_session.h"
+#include "engine/runtime/protocol.h"
+#include "host/drawing_layers.h"
+#include "host/globals.h"
+#include "output/output_connection.h"
+#include "panel/com_menu_form.h"
+#include "panel/panel_request.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "sheets/cut_method_code.h"
+#include "sheets/page_count.h"
+#include "sheets/row_order.h"
+#include "sheets/sheet_settings.h"
+#include "ui/app.h"
+
+namespace zelvart {
+namespace {
+
+using engine::kEventCancel;
+using engine::kEventPick;
+using engine::kEventPoint;
+using engine::kStateFinish;
+using engine::kStateRelease;
+using engine::kStateStart;
+
+constexpr std::int16_t kBasePointStep = 10;
+constexpr std::size_t kMaxValueChars = 30;
+
+// The preview of the running placement; made on first use, dropped when the engine releases
+// the command.
+std::shared_ptr<engine::EngineRubberBand>& KukeiRubber() {
+  static std::shared_ptr<engine::EngineRubberBand> rubber;
+  return rubber;
+}
+
+std::optional<double> ValueAfterEquals(const std::string& text) {
+  const std::size_t p = platform::InStr(text, "=");
+  return platform::ParseDouble(platform::Mid(text, p + 1, kMaxValueChars));
+}
+
+// Fills the block size keys for every layout but 13.
+void SizeByPageCount(engine::EngineArgList& args, const SheetParameters& sheet, std::int32_t pages,
+                     const std::string& direction) {
+  args.SetItem("page", pages);
+  const double n = static_cast<double>(pages);
+  if (direction.find("上") != std::string::npos) {
+    args.SetItem("takasa", n * sheet.height);
+    args.SetItem("haba", sheet.width);
+  } else if (direction.find("下") != std::string::npos) {
+    args.SetItem("takasa", n * sheet.height);
+    args.SetItem("takasa2", sheet.height);
+    args.SetItem("haba", sheet.width);
+  } else if (direction.find("右") != std::string::npos) {
+    args.SetItem("takasa", sheet.height);
+    args.SetItem("haba", n * sheet.width);
+  }
+}
+
+// Layout 13: cut-method codes first; the block is sized by the layout's own pagination.
+void SizeLayoutThirteen(engine::EngineArgList& args, const engine::EngineDocument& doc,
+                        const SheetParameters& sheet, const SheetSettings& settings,
+                        const std::vector<std::string>& hole_keywords) {
+  TallyResult& tally = SessionTally();
+  const double s = DrawingScale(doc);
+  AssignCutMethodCodes(doc, tally, hole_keywords,
+                       settings.use_cutout_colour ? settings.cutout_colour : 0);
+  const RowOrder rows = OrderRowsByName(tally, settings, &doc);
+  std::vector<double> heights;
+  double extent = 0;
+  const std::int32_t n =
+      PaginateGroups(tally, settings, rows, sheet.rows_per_page, s, heights, extent);
+  double sum = 0;
+  for (std::int32_t i = 0; i < n && i < static_cast<std::int32_t>(heights.size()); ++i) {
+    sum += heights[static_cast<std::size_t>(i)];
+  }
+  const double first = heights.empty() ? 0 : heights.front();
+  args.SetItem("takasa", (s * 330 + sum - s * 530) / s);
+  args.SetItem("takasa2", (first - s * 530) / s);
+  args.SetItem("haba", extent / s);
+}
+
+void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
+  engine.CancelInput();
+  engine.SetPrompt(kBasePointPrompt);
+  engine.SetInputMode(engine::kModeFreePoint, nullptr, engine::kFilterNone, 1);
+
+  const SheetParameters sheet = ReadSheetParameters(TemplateTable());
+  ui::App* forms = Globals().Forms;
+  if (!sheet.refused.empty() && forms != nullptr) {
+    forms->MsgBox(RefusedSheetParametersMessage(sheet), ui::Buttons::kOk, "警告");
+  }
+  SheetSettings settings;
+  settings.layout_number = Globals().LayoutNumber;
+  std::vector<std::string> hole_keywords;
+  if (const ComMenu_Form* panel = forms ? forms->Loaded<ComMenu_Form>() : nullptr) {
+    settings = SnapshotSheetSettings(*panel);
+    hole_keywords = panel->Combo9.Items();
+  }
+  // The box may have let events run: the drawing may be gone.
+  if (engine.ActiveDocument() != &doc) return;
+
+  std::shared_ptr<engine::EngineRubberBand>& rubber = KukeiRubber();
+  if (!rubber) rubber = std::make_shared<engine::EngineRubberBand>();
+  // Sizes of an earlier run must not outlive it (layout 13 sets no page count).
+  engine::EngineArgList& args = rubber->Args();
+  args.Clear();
+  if (Globals().LayoutNumber == 13) {
+    SizeLayoutThirteen(args, doc, sheet, settings, hole_keywords);
+  } else {
+    SizeByPageCount(args, sheet,
+                    CountPartListPages(doc, SessionTally(), settings, sheet.rows_per_page),
+                    settings.page_direction);
+  }
+  const int outline = settings.use_outline_colour ? settings.outline_colour : 0;
+  ConnectPageBlockPreview(*rubber, std::make_shared<const PageBlockPreview>(
+                                       doc, settings.page_direction, outline, SessionTally()));
+  engine.StartRubberBand(&doc, 1, rubber);
+  FocusEngineWindow(engine);
+}
+
+}  // namespace
+
+SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table) {
+  SheetParameters params;
+  for (const TemplateEntity& entity : table) {
+    if (entity.Kind != engine::kKindText) continue;
+    const std::string& text = entity.Text;
+    if (text.find('$') == std::string::npos) continue;
+    const std::optional<double> value = ValueAfterEquals(text);
+    if (text.find("$縦幅=") != std::string::npos) {
+      if (value) {
+        params.height = *value;
+      } else {
+        params.refused.push_back(text);
+      }
+    } else if (text.find("$横幅=") != std::string::npos) {
+      if (value) {
+        params.width = *value;
+      } else {
+        params.refused.push_back(text);
+      }
+    } else if (text.find("$行数=") != std::string::npos) {
+      // Rows per page divide the rows into pages: below 1 there is no page count.
+      const double rows = value ? platform::RoundHalfEven(*value) : 0;
+      if (value && rows >= 1 && rows <= std::numeric_limits<std::int32_t>::max()) {
+        params.rows_per_page = static_cast<std::int32_t>(rows);
+      } else {
+        params.refused.push_back(text);
+      }
+    }
+  }
+  return params;
+}
+
+std::string RefusedSheetParametersMessage(const SheetParameters& params) {
+  std::string text = "ﾃﾝﾌﾟﾚｰﾄの設定値が不正です!!";
+  for (const std::string& refused : params.refused) text += "\r\n" + refused;
+  text += "\r\n既定値(縦幅 294 / 横幅 209.9 / 行数 54)で作図します。";
+  return text;
+}
+
+void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
+                     std::int16_t& state, const engine::EngineInput& input) {
+  if (state == kStateRelease) {
+    KukeiRubber().reset();
+    return;
+  }
+  engine::EngineDocument* doc = engine.ActiveDocument();
+  if (doc == nullptr) {
+    state = kStateFinish;
+    return;
+  }
+  if (state == kStateStart) {
+    state = kBasePointStep;
+    StartPlacement(engine, *doc);
+    if (engine.ActiveDocument() != doc) state = kStateFinish;
+    return;
+  }
+  if (state != kBasePointStep) {
+    state = kStateFinish;
+    return;
+  }
+  const std::int16_t code = input.EventCode();
+  if (code == kEventCancel) {
+    engine.CancelInput();
+    state = kStateFinish;
+    return;
+  }
+  if (code != kEventPoint && code != kEventPick) return;  // keeps waiting for the base point
+  engine.CancelInput();
+  double x = input.PickedPoint().X();
+  double y = input.PickedPoint().Y();
+  DispatchOutputWithPanel(x, y, SessionTally());
+  if (engine.ActiveDocument() == doc) {
+    doc->RefreshView(0, nullptr, 1, 0, 0, 0);
+    doc->Redraw();
+  }
+  state = kStateFinish;
+  if (Globals().LayoutNumber == 8) PanelRequest().RequestCode = std::string(kRequestCutPlates);
+}
+
+}  // namespace zelvart

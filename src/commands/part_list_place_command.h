@@ -1,0 +1,46 @@
+// "Buhinzu": places the output of a finished tally. It sizes the block of pages from the sheet
+// template, the page count and the page direction, previews the block at the cursor, and hands
+// the picked base point to the output dispatcher.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/command.h"
+#include "engine/runtime/engine_app.h"
+#include "panel/template_loader.h"
+
+namespace zelvart {
+
+inline constexpr char kBasePointPrompt[] = "作図基準点を指示";
+
+// The sheet size and rows per page of the loaded template, in sheet units.
+struct SheetParameters {
+  double height = 294.0;            // "$縦幅="
+  double width = 209.9;             // "$横幅="
+  std::int32_t rows_per_page = 54;  // "$行数=", rounded half to even
+  // The template texts whose value was refused (not a number; rows per page below 1 or beyond
+  // the 32-bit range); their parameters keep the default.
+  std::vector<std::string> refused;
+};
+
+// Reads the size texts of the template table in order (a later text overrides an earlier one).
+// A text counts when it holds "$"; the value is the text after its first "=" (at most 30
+// characters).
+SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table);
+
+// The warning shown before the preview when template texts were refused.
+std::string RefusedSheetParametersMessage(const SheetParameters& params);
+
+// Start step: prompt "作図基準点を指示", the sheet parameters (refused ones warned about in a
+// "警告" box), the page-block preview ("page", "takasa", "takasa2", "haba"; layout 13 first
+// gives every part group its cut-method code and sizes by its pagination), then step 10.
+// Step 10: a point (or a point on an element) is the base point: the output dispatcher runs
+// there, the drawing is repainted and the command finishes; layout 8 then leaves request "8".
+// Esc finishes without output; other inputs keep it waiting. Without a drawing the command
+// finishes at once.
+void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                     const engine::EngineInput& input);
+
+}  // namespace zelvart
