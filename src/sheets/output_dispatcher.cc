@@ -7,6 +7,7 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
 
@@ -110,7 +111,9 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 }
 
 bool HasSheetGenerator(SheetGeneratorId id) {
-  return id == SheetGeneratorId::kPartsList || Generators().count(id) > 0;
+  return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
+         id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
+         Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -123,17 +126,25 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   const std::int32_t last_id_before = doc->ElementCount();
   Globals().TextSpacingOverride = 0;
   report.generator = GeneratorFor(settings.layout_number, settings.layout_option);
-  if (report.generator == SheetGeneratorId::kPartsList) {
+  const auto registered = Generators().find(report.generator);
+  if (registered != Generators().end()) {
+    // A registered generator takes precedence (the layouts of later subsystems, test doubles).
+    CellList scratch;
+    registered->second(x, y, tally, settings,
+                       GeneratorFillsCells(report.generator) ? report.cells : scratch);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kPartsList) {
     DrawPartsList(x, y, tally, settings);
     report.generator_ran = true;
-  } else if (report.generator != SheetGeneratorId::kNone) {
-    const auto it = Generators().find(report.generator);
-    if (it != Generators().end()) {
-      CellList scratch;
-      it->second(x, y, tally, settings,
-                 GeneratorFillsCells(report.generator) ? report.cells : scratch);
-      report.generator_ran = true;
-    }
+  } else if (report.generator == SheetGeneratorId::kLayout1) {
+    OrderSheet_Layout1(x, y, tally, settings, report.cells);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout2) {
+    OrderSheet_Layout2(x, y, tally, settings, report.cells);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout3) {
+    OrderSheet_Layout3(x, y, tally, settings);
+    report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.
   if (engine->ActiveDocument() == doc) {

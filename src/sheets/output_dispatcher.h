@@ -50,7 +50,8 @@ bool GeneratorFillsCells(SheetGeneratorId id);
 // the layouts that have one, adds its cells.
 using SheetGenerator = std::function<void(double& x, double& y, TallyResult& tally,
                                           const SheetSettings& settings, CellList& cells)>;
-// Order-sheet layouts register their generators here; a layout without one draws nothing.
+// Order-sheet layouts of later subsystems register their generators here (a registered one
+// takes precedence over a built-in one); a layout without a generator draws nothing.
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
 bool HasSheetGenerator(SheetGeneratorId id);
 

@@ -23,6 +23,9 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.mark_sort_by_name = panel.Option2.Value();
   s.by_material = panel.Check29.Value() == 1;
   s.plating_keywords = panel.Combo11.Items();
+  s.hole_keywords = panel.Combo9.Items();
+  s.bevel_keywords = panel.Combo10.Items();
+  s.shot_keywords = panel.Combo12.Items();
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -33,6 +36,15 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.project_name = panel.Text2.Text();
   s.author = panel.Text3.Text();
   s.supplier = panel.Text4.Text();
+  s.job_number = panel.Text5.Text();
+  s.list_number = panel.Text14.Text();
+  s.structure_name = panel.Text15.Text();
+  s.delivery_place = panel.Text16.Text();
+  s.client = panel.Text17.Text();
+  s.work_zone = panel.Text18.Text();
+  s.person_in_charge = panel.Text23.Text();
+  s.full_scale_by = panel.Text24.Text();
+  s.processing_team = panel.Text25.Text();
   s.workbook_name = panel.Text9.Text();
   s.sheet_date = panel.Text10.Text();
   s.detail_number = panel.Text11.Text();

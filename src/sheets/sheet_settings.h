@@ -19,6 +19,9 @@ struct SheetSettings {
   bool mark_sort_by_name = false;             // Option2 selected (mark order "1")
   bool by_material = false;                   // Check29
   std::vector<std::string> plating_keywords;  // items of Combo11, in list order
+  std::vector<std::string> hole_keywords;     // Combo9
+  std::vector<std::string> bevel_keywords;    // Combo10
+  std::vector<std::string> shot_keywords;     // Combo12
   bool use_outline_colour = false;            // Check17
   int outline_colour = 0;                     // Text8
   bool use_cutout_colour = false;             // Check16
@@ -29,6 +32,15 @@ struct SheetSettings {
   std::string project_name;                   // Text2
   std::string author;                         // Text3
   std::string supplier;                       // Text4
+  std::string job_number;                     // Text5
+  std::string list_number;                    // Text14
+  std::string structure_name;                 // Text15
+  std::string delivery_place;                 // Text16
+  std::string client;                         // Text17
+  std::string work_zone;                      // Text18
+  std::string person_in_charge;               // Text23
+  std::string full_scale_by;                  // Text24
+  std::string processing_team;                // Text25
   std::string workbook_name;                  // Text9
   std::string sheet_date;                     // Text10
   std::string detail_number;                  // Text11

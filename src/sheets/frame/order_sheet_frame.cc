@@ -1,0 +1,582 @@
+// The order-sheet frame shared by the list layouts.
+#include "sheets/frame/order_sheet_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/runtime/engine_app.h"
+#include "host/app_folder.h"
+#include "host/drawing_layers.h"
+#include "host/drawing_wrappers.h"
+#include "host/element_geometry.h"
+#include "host/fixed_decimals.h"
+#include "host/globals.h"
+#include "host/output_group_scope.h"
+#include "host/output_target.h"
+#include "host/plane_geometry.h"
+#include "host/rounding.h"
+#include "host/text_alignment.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "sheets/frame/output_items.h"
+#include "sheets/parts_list.h"
+#include "sheets/plate_sketch.h"
+#include "sheets/row_order.h"
+#include "tally/plate_size.h"
+#include "ui/app.h"
+
+namespace zelvart {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Trimmed(const std::string& s) { return platform::Trim(s); }
+
+std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, HeaderField field,
+                        std::int32_t page) {
+  switch (field) {
+    case HeaderField::kSupplier:
+      return Trimmed(s.supplier);
+    case HeaderField::kClient:
+      return Trimmed(s.client);
+    case HeaderField::kProjectName:
+      return Trimmed(s.project_name);
+    case HeaderField::kSheetDate:
+      return SheetDateText(Trimmed(s.sheet_date), style.era_date && s.layout_number != 4);
+    case HeaderField::kAuthor:
+      return Trimmed(s.author);
+    case HeaderField::kDetailNumber:
+      return Trimmed(s.detail_number);
+    case HeaderField::kDeliveryPlace:
+      return Trimmed(s.delivery_place);
+    case HeaderField::kWorkZone:
+      return Trimmed(s.work_zone);
+    case HeaderField::kPageNumber:
+      return std::to_string(page + 1);
+    case HeaderField::kJobNumber:
+      return Trimmed(s.job_number);
+    case HeaderField::kFullScaleBy:
+      return Trimmed(s.full_scale_by);
+    case HeaderField::kPersonInCharge:
+      return Trimmed(s.person_in_charge);
+    case HeaderField::kProcessingTeam:
+      return Trimmed(s.processing_team);
+    case HeaderField::kStructureName:
+      return Trimmed(s.structure_name);
+    case HeaderField::kListNumberAndPage:
+      return Trimmed(s.list_number) + std::to_string(page + 1);
+  }
+  return "";
+}
+
+// The left-padded last `width` characters of a text.
+std::string FixedWidth(const std::string& text, std::size_t width) {
+  std::string t = text;
+  const std::size_t len = platform::Len(t);
+  if (len < width) t.insert(0, width - len, ' ');
+  return platform::Right(t, width);
+}
+
+// The state of one run.
+class OrderSheetRunner {
+ public:
+  OrderSheetRunner(const OrderSheetStyle& style, TallyResult& tally, const SheetSettings& settings,
+                   const std::vector<TemplateEntity>& table, CellList& cells,
+                   engine::EngineApp& engine, engine::EngineDocument& doc)
+      : style_(style),
+        tally_(tally),
+        settings_(settings),
+        table_(table),
+        cells_(cells),
+        engine_(engine),
+        doc_(doc),
+        s_(DrawingScale(doc)) {}
+
+  OrderSheetRun Run(double x, double y);
+
+ private:
+  struct Transform {
+    double angle = 0, scale = 0;
+    double sketch_cx = 0, sketch_cy = 0, cell_cx = 0, cell_cy = 0;
+    bool usable = false;
+  };
+
+  const ColumnAnchor& Anchor(int n) const { return params_.Anchors[static_cast<std::size_t>(n)]; }
+  double AnchorX(int n) const { return s_ * Anchor(n).X + origin_x_; }
+  double AnchorY(int n) const {
+    return s_ * Anchor(n).Y + origin_y_ - row_on_page_ * params_.RowHeight * s_;
+  }
+  int ColumnColour(int n) const { return style_.anchor_colours ? Anchor(n).Colour : 7; }
+  // Draws `text` at column anchor n of the current row; returns the text as drawn.
+  std::string ColumnText(int n, std::string text, double dx = 0) {
+    const ColumnAnchor& a = Anchor(n);
+    DrawText(AnchorX(n) + dx, AnchorY(n), 0, text, a.Height, a.Width, a.HAlign, a.VAlign,
+             ColumnColour(n), s_);
+    return text;
+  }
+  std::int32_t SpreadsheetRow() const { return 24 * (page_number_ - 1) + 29 + row_on_page_; }
+
+  void PlacePage(double x, double y);
+  void CopyTemplatePage();
+  void DrawPageTotal();
+  void DrawListRow(const PlateRecord& plate, std::int64_t quantity);
+  void DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
+  Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
+  void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
+  void ExportRowPicture(const Transform& t);
+
+  const OrderSheetStyle& style_;
+  TallyResult& tally_;
+  const SheetSettings& settings_;
+  const std::vector<TemplateEntity>& table_;
+  CellList& cells_;
+  engine::EngineApp& engine_;
+  engine::EngineDocument& doc_;
+  double s_;
+  TemplateParameters params_;
+  int outline_colour_ = 0;
+  int thickness_width_ = 1;
+  std::int32_t page_number_ = 0;
+  std::int32_t row_on_page_ = 0;
+  double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
+  double page_total_ = 0;
+  double total_x_ = 0, total_y_ = 0;
+  std::vector<engine::Vec2> origins_;
+  bool picture_failed_ = false;
+};
+
+OrderSheetRun OrderSheetRunner::Run(double x, double y) {
+  OrderSheetRun run;
+  outline_colour_ = settings_.use_outline_colour ? settings_.outline_colour : 0;
+  if (style_.columns == ItemColumns::kCombined) {
+    for (const PlateRecord& r : tally_.PlateTable) {
+      thickness_width_ = std::max(
+          thickness_width_, static_cast<int>(platform::Len(platform::FormatNumber(r.Thickness))));
+    }
+  }
+  params_ = ReadTemplateParameters(table_, s_, style_.anchor_colours);
+  if (params_.RowsPerPage < 1) {
+    if (ui::App* forms = Globals().Forms) {
+      forms->MsgBox(kRowsPerPageMissingMessage, ui::Buttons::kOk, "ｴﾗｰ");
+    }
+    return run;
+  }
+  const std::string saved_font = Globals().SheetFontName;
+  if (!style_.run_font.empty()) Globals().SheetFontName = style_.run_font;
+  if (style_.fills_cells) {
+    cells_.Clear();
+    cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
+    cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
+  }
+  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup
+                            ? OrderRowsByGroup(tally_)
+                            : OrderRowsByFields(tally_, settings_);
+  std::unordered_map<std::int32_t, std::int32_t> group_of;
+  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
+    if (!members.empty()) group_of.emplace(members.front(), g);
+  }
+
+  const std::int32_t n = Globals().OutputBlockCounter;
+  const std::string block = OutputBlockName(n);
+  OutputGroupScope scope(engine_);
+  doc_.BeginGroup(block);
+  std::string previous_material = style_.first_previous_material;
+  std::int32_t group = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto found = group_of.find(rows[i]);
+    if (found != group_of.end()) group = found->second;
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(group)];
+    const std::int32_t rep = members.front();
+    const std::string& material = tally_.PlateTable[static_cast<std::size_t>(rep)].Material;
+    bool new_page = false;
+    if (style_.break_on_material) {
+      new_page = material != previous_material || row_on_page_ % params_.RowsPerPage == 0;
+      previous_material = material;
+    } else {
+      new_page = static_cast<std::int64_t>(i) % params_.RowsPerPage == 0;
+    }
+    if (new_page) PlacePage(x, y);
+    std::int64_t quantity = 0;
+    for (std::int32_t m : members)
+      quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
+    const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
+    const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    if (style_.columns == ItemColumns::kList) {
+      DrawListRow(plate, quantity);
+    } else {
+      DrawCombinedRow(plate, quantity);
+    }
+    const Transform t = FitFigureCell(plate, size_a_angle);
+    DrawInnerTexts(plate, t);
+    if (style_.fills_cells) ExportRowPicture(t);
+    if (t.usable) {
+      DrawPlateSketch(doc_, tally_, settings_, rep, t.angle, t.sketch_cx, t.sketch_cy, t.cell_cx,
+                      t.cell_cy, t.scale);
+    }
+    ++row_on_page_;
+  }
+  if (page_number_ > 0) DrawPageTotal();
+  std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
+  run.print_area_name =
+      PrintAreaName(n, label, params_.SheetWidth, params_.SheetHeight, origins_, 1);
+  WriteOutputItem(doc_, run.print_area_name, x, y);
+  doc_.EndGroup(block);
+  Globals().OutputBlockCounter = static_cast<std::int16_t>(n + 1);
+  Globals().SheetFontName = saved_font;
+  run.drawn = true;
+  run.pages = page_number_;
+  if (ui::App* forms = Globals().Forms) {
+    const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
+  }
+  doc_.AllClearEntySign(1);
+  return run;
+}
+
+void OrderSheetRunner::PlacePage(double x, double y) {
+  row_on_page_ = 0;
+  const std::int32_t k = page_number_;
+  if (style_.fills_cells) {
+    const std::string company = HeaderValue(style_, settings_, style_.company, k);
+    cells_.AppendCell(24 * k + 25, 2, Trimmed(settings_.project_name));
+    cells_.AppendCell(24 * k + 25, 10, settings_.detail_number);
+    cells_.AppendCell(24 * k + 26, 13, Trimmed(settings_.sheet_date));
+    cells_.AppendCell(24 * k + 26, 16, Trimmed(settings_.author));
+    cells_.AppendCell(24 * k + 47, 9, company);
+  }
+  const std::string& direction = settings_.page_direction;
+  if (direction.find("上") != std::string::npos) {
+    dx_ = 0;
+    dy_ = k * params_.SheetHeight * s_;
+  } else if (direction.find("右") != std::string::npos) {
+    dx_ = k * params_.SheetWidth * s_;
+    dy_ = 0;
+  } else if (direction.find("下") != std::string::npos) {
+    dx_ = 0;
+    dy_ = -k * params_.SheetHeight * s_;
+  }
+  origin_x_ = x + dx_;
+  origin_y_ = y + dy_;
+  origins_.push_back({origin_x_, origin_y_});
+  CopyTemplatePage();
+  if (page_number_ > 0) DrawPageTotal();
+  total_x_ = s_ * Anchor(11).X + origin_x_;
+  total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
+  page_total_ = 0;
+  ++page_number_;
+}
+
+void OrderSheetRunner::CopyTemplatePage() {
+  const auto map = [&](double tx, double ty, double& px, double& py) {
+    const double d = Distance(origin_x_, origin_y_, origin_x_ + tx, origin_y_ + ty) * s_;
+    const double a = LineAngle(origin_x_, origin_y_, origin_x_ + tx, origin_y_ + ty);
+    px = origin_x_ + d * std::cos(a);
+    py = origin_y_ + d * std::sin(a);
+  };
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for (const TemplateEntity& e : table_) {
+    switch (e.Kind) {
+      case 2:
+        map(e.X1, e.Y1, x1, y1);
+        map(e.X2, e.Y2, x2, y2);
+        DrawLine(x1, y1, x2, y2, e.LineType, e.Colour);
+        break;
+      case 3:
+        map(e.CentreX, e.CentreY, x1, y1);
+        DrawArc(x1, y1, s_ * e.Radius, e.StartAngle, e.SweepAngle, e.LineType, e.Colour);
+        break;
+      case 1:
+        DrawPoint(origin_x_ + s_ * e.CentreX, origin_y_ + s_ * e.CentreY, e.Colour);
+        break;
+      case 6: {
+        double ax = 0, ay = 0;
+        TemplateTextAnchor(e, ax, ay);
+        map(ax, ay, x1, y1);
+        const double angle = e.TextAngle * 180 / kPi;
+        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
+        std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
+        if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+          Globals().TextStyleFlag = -1;
+          y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
+        }
+        if (t.empty()) {
+          if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
+          break;
+        }
+        if (!style_.keep_run_font_for_template) Globals().SheetFontName = style_.template_font;
+        DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
+        if (style_.raise_flagged_texts) {
+          Globals().SheetFontName.clear();
+          Globals().TextStyleFlag = 0;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void OrderSheetRunner::DrawPageTotal() {
+  const ColumnAnchor& a = Anchor(11);
+  std::string text = FormatFixed(RoundTo(page_total_, 1), 1);
+  if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
+  DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
+           s_);
+  if (style_.anchor_colours) Globals().SheetFontName.clear();
+}
+
+void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quantity) {
+  const std::int32_t row = SpreadsheetRow();
+  const auto cell = [&](int column, const std::string& text) {
+    if (style_.fills_cells) cells_.AppendCell(row, column, text);
+  };
+  std::string name = plate.PartName;
+  if (settings_.name_in_brackets)
+    name = TextBetweenBrackets(name, Trimmed(settings_.name_brackets));
+  cell(1, ColumnText(1, name));
+  if (!style_.skip_ss400 || TrimBlanks(platform::ToFullWidth(plate.Material)) != "ＳＳ４００") {
+    cell(2, ColumnText(2, plate.Material));
+  }
+  if (plate.Thickness > 0) {
+    std::string prefix = MarkPrefix(plate.ThicknessLabel);
+    if (prefix.empty()) prefix = "PL-";
+    cell(5, ColumnText(5, prefix + platform::FormatNumber(plate.Thickness)));
+  }
+  if (plate.SizeA > 0 && plate.SizeB > 0) {
+    const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
+    if (cut) {
+      cell(3, ColumnText(3, "○"));
+    } else {
+      cell(4, ColumnText(4, "○"));
+    }
+    cell(7, ColumnText(6, platform::FormatNumber(RoundTo(plate.SizeB, 0))));
+    cell(9, ColumnText(7, platform::FormatNumber(RoundTo(plate.SizeA, 0))));
+    ColumnText(13, "×");
+    ColumnText(14, "×");
+  }
+  if (quantity > 0) {
+    cell(10, ColumnText(15, std::to_string(quantity) + "枚"));
+    const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
+    page_total_ += RoundTo(weight, 1);
+    cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
+  }
+  if (style_.bevel_hole_marks) {
+    if (plate.HasBevel == 1) ColumnText(16, "○");
+    if (plate.HasHole == 1) ColumnText(17, "○");
+  }
+}
+
+void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
+  Globals().SheetFontName = kGothicFontName;
+  std::string name = plate.PartName;
+  if (settings_.name_in_brackets)
+    name = TextBetweenBrackets(name, Trimmed(settings_.name_brackets));
+  ColumnText(1, platform::ToFullWidth(name));
+  ColumnText(2, platform::ToFullWidth(plate.Material));
+  std::string prefix = MarkPrefix(plate.ThicknessLabel);
+  if (prefix.empty()) prefix = "PL-";
+  const std::string size =
+      prefix +
+      FixedWidth(platform::FormatNumber(RoundTo(plate.Thickness, thickness_width_)),
+                 static_cast<std::size_t>(thickness_width_)) +
+      "x" + FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + " x" +
+      FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4);
+  ColumnText(5, platform::ToFullWidth(size));
+  const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
+  ColumnText(cut ? 18 : 19, "○");
+  if (quantity > 0) {
+    const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
+    ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
+    const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
+    page_total_ += RoundTo(weight, 1);
+    Globals().SheetFontName = kSecondStandardFontName;
+    ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    Globals().SheetFontName = kGothicFontName;
+  }
+  ColumnText(17, "○");
+  Globals().SheetFontName.clear();
+}
+
+OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& plate,
+                                                            double size_a_angle) {
+  Transform t;
+  double a = size_a_angle;
+  if (a >= kPi) a -= kPi;
+  t.angle = settings_.rotate_part_sketch ? -a : 0;
+  engine::EngineElementList loop;
+  RotateLoopCopy(plate.Elements, plate.ElementCount(), plate.CentroidX, plate.CentroidY, t.angle,
+                 loop, 0);
+  double min_x = 9999999.0, min_y = 9999999.0, max_x = -9999999.0, max_y = -9999999.0;
+  LoopExtents(min_x, min_y, max_x, max_y, loop, loop.Count());
+  const double margin = s_;
+  const double w = max_x - min_x;
+  const double h = max_y - min_y;
+  const double sx = w > 0 ? (params_.FigureCellWidth - 2 * margin) / w : INFINITY;
+  const double sy = h > 0 ? (params_.FigureCellHeight - 2 * margin) / h : INFINITY;
+  t.scale = sx <= sy ? sx : sy;
+  t.sketch_cx = (max_x + min_x) / 2;
+  t.sketch_cy = (max_y + min_y) / 2;
+  t.cell_cx = AnchorX(12);
+  t.cell_cy = AnchorY(12);
+  // No extent, or a figure cell without room inside its margins: nothing can be fitted.
+  t.usable = std::isfinite(t.scale) && t.scale > 0;
+  if (!t.usable) return t;
+  const auto map = [&](double px, double py, double& ox, double& oy) {
+    const double d = Distance(t.sketch_cx, t.sketch_cy, px, py);
+    const double u = LineAngle(t.sketch_cx, t.sketch_cy, px, py);
+    ox = d * t.scale * std::cos(u) + t.cell_cx;
+    oy = d * t.scale * std::sin(u) + t.cell_cy;
+  };
+  for (const engine::EngineElement& el : loop.Items()) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (el.Kind() == engine::kKindLine) {
+      map(el.StartX(), el.StartY(), x1, y1);
+      map(el.EndX(), el.EndY(), x2, y2);
+      DrawLine(x1, y1, x2, y2, 1, outline_colour_);
+    } else if (el.Kind() == engine::kKindArc) {
+      map(el.X(), el.Y(), x1, y1);
+      DrawArc(x1, y1, el.Radius() * t.scale, el.StartAngle(), el.SweepAngle(), 1, outline_colour_);
+    }
+  }
+  return t;
+}
+
+void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform& t) {
+  if (plate.InnerElementIds.empty()) return;
+  std::string anchor9;
+  std::string anchor10;
+  struct Marks {
+    const std::vector<std::string>* keywords;
+    int anchor;
+  };
+  const Marks marks[] = {{&settings_.bevel_keywords, 16},
+                         {&settings_.hole_keywords, 20},
+                         {&settings_.plating_keywords, 21},
+                         {&settings_.shot_keywords, 22}};
+  for (std::int32_t id : plate.InnerElementIds) {
+    const engine::EngineElement* el = doc_.PeekElement(id);
+    const auto attrs = doc_.GetAttributes(id);
+    if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
+    if (attrs->Colour() == 2) {
+      const std::string text = TrimBlanks(el->TextString());
+      int n = 9;
+      if (anchor9.empty()) {
+        anchor9 = text;
+      } else {
+        anchor10 = text;
+        n = 10;
+      }
+      ColumnText(n, text);
+    } else if (style_.processing_marks) {
+      Globals().SheetFontName = kGothicFontName;
+      const std::string wide = platform::ToFullWidth(TrimBlanks(el->TextString()));
+      for (const Marks& m : marks) {
+        const bool hit =
+            !wide.empty() &&
+            std::any_of(m.keywords->begin(), m.keywords->end(), [&](const std::string& k) {
+              return wide.find(platform::ToFullWidth(k)) != std::string::npos;
+            });
+        if (hit) ColumnText(m.anchor, "○");
+      }
+      Globals().SheetFontName.clear();
+    }
+    if (style_.figure_texts && t.usable) {
+      int h = 0;
+      int v = 0;
+      const int code = TextAlignCode(doc_, id, h, v);
+      const engine::EngineElement p = el->Vertex(code);
+      const double r = Distance(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
+      const double a = LineAngle(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
+      const double x1 = r * std::cos(a + t.angle) + plate.CentroidX;
+      const double y1 = r * std::sin(a + t.angle) + plate.CentroidY;
+      const double d = Distance(t.sketch_cx, t.sketch_cy, x1, y1);
+      const double u = LineAngle(t.sketch_cx, t.sketch_cy, x1, y1);
+      const engine::EngineElement v0 = el->Vertex(0);
+      const engine::EngineElement v2 = el->Vertex(2);
+      const double direction = LineAngle(v0.X(), v0.Y(), v2.X(), v2.Y());
+      std::string text = el->TextString();
+      DrawTextWithFont(d * t.scale * std::cos(u) + t.cell_cx, d * t.scale * std::sin(u) + t.cell_cy,
+                       (direction + t.angle) * 180 / kPi, text,
+                       el->TextAttributes().Height() / s_ * t.scale, el->TextAttributes().Width(),
+                       h, v, 8, s_, attrs->FontIndex());
+    }
+  }
+  if (style_.colour2_cell && (!anchor9.empty() || !anchor10.empty())) {
+    cells_.AppendCell(SpreadsheetRow(), 11, anchor10 + " " + anchor9);
+  }
+}
+
+void OrderSheetRunner::ExportRowPicture(const Transform& t) {
+  const std::int32_t row = SpreadsheetRow();
+  const std::string path =
+      platform::JoinPath(AppFolder(), "frm", "d" + std::to_string(row) + ".EMF");
+  if (!picture_failed_ && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos) {
+    const engine::EngineLayerGroup group = doc_.GetLayerGroup(0);
+    const double left0 = t.cell_cx - 34.5 / 2 * s_;
+    const double bottom0 = t.cell_cy - params_.RowHeight / 2 * s_;
+    const engine::EngineRect region =
+        engine_.MakeRect(left0 / s_ + 0.5 + group.OffsetX(), bottom0 / s_ + 0.5 + group.OffsetY(),
+                         (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
+                         (bottom0 + params_.RowHeight * s_) / s_ - 0.5 + group.OffsetY());
+    // A failed save is reported by the engine once; the run goes on without further pictures.
+    if (engine_.SaveAs(doc_, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
+      picture_failed_ = true;
+    }
+  }
+  cells_.AppendCell(row, 17, path);
+}
+
+}  // namespace
+
+std::string SheetDateText(const std::string& d, bool era_date) {
+  if (!era_date) return d;
+  const auto all_digits = [](const std::string& s) {
+    return !s.empty() && platform::IsNumericText(s);
+  };
+  const std::string year = platform::Left(d, 4);
+  const std::string month = platform::Mid(d, 6, 2);
+  const std::string day = platform::Mid(d, 9, 2);
+  if (!all_digits(year) || !all_digits(month) || !all_digits(day)) return d;
+  const auto y = platform::ParseDouble(year);
+  return "平成" + platform::FormatNumber(platform::RoundHalfEven(*y) - 1988) + "年" + month + "月" +
+         day + "日";
+}
+
+std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSettings& settings,
+                                  const std::string& text, std::int32_t page) {
+  const bool takes_part = text.find('$') != std::string::npos ||
+                          (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
+  if (!takes_part) return text;
+  std::string result;
+  for (const Placeholder& p : style.placeholders) {
+    if (text.find(p.marker) != std::string::npos) {
+      result = HeaderValue(style, settings, p.field, page);
+      break;
+    }
+  }
+  return style.widen_replacements ? platform::ToFullWidth(result) : result;
+}
+
+OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
+                            const SheetSettings& settings, const std::vector<TemplateEntity>& table,
+                            CellList& cells) {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return {};
+  if (tally.PartGroupCount() == 0) {
+    if (ui::App* forms = Globals().Forms) {
+      forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+    }
+    return {};
+  }
+  OrderSheetRunner runner(style, tally, settings, table, cells, *engine, *doc);
+  return runner.Run(x, y);
+}
+
+}  // namespace zelvart
