@@ -2,8 +2,8 @@
 // page per sheet, and the rows of the list as tab-separated text (for checks and summaries).
 //
 //   zelvart_sheet_export DRAWING OUT_BASE
-//     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf and OUT_BASE-rows.tsv, and prints
-//     "pages N rows M".
+//     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf, OUT_BASE-rows.tsv and a picture of
+//     the whole drawing, OUT_BASE-drawing.png, and prints "pages N rows M".
 //
 // The pages are found through the print-area groups the parts list leaves in the drawing
 // ("PArea,n,width,height,x1,y1,x2,y2,...": page size in sheet millimetres and the lower left
@@ -162,6 +162,12 @@ int Run(const std::string& drawing, const std::string& out_base) {
       std::cerr << "zelvart_sheet_export: " << error << "\n";
       return 1;
     }
+  }
+
+  // The whole drawing, plates and parts list side by side.
+  if (!zelvart::render::WritePng(doc, out_base + "-drawing.png", 2400, 1200, options, &error)) {
+    std::cerr << "zelvart_sheet_export: " << error << "\n";
+    return 1;
   }
 
   // PDF: A4 portrait pages, one per sheet, texts kept as text.

@@ -22,9 +22,20 @@ done
 mkdir -p "$out/program/data"
 cp "$root"/samples/program/data/* "$out/program/data/"
 
+# The script answers the question about plates sharing a part name; a sample without such plates
+# never asks it.
+script=$out/demo.script
+if /usr/bin/python3 -c 'import json, sys
+rows = json.load(open(sys.argv[1], encoding="utf-8"))["rows"]
+sys.exit(0 if any(len(r["plates"]) > 1 for r in rows) else 1)' "$root/samples/$sample.json"; then
+  cp "$root/samples/demo.script" "$script"
+else
+  grep -v '部品名が重複する' "$root/samples/demo.script" >"$script"
+fi
+
 start=$(date +%s.%N)
 set +e
-(cd "$work" && "$zelvart" --app-folder "$out/program" --script "$root/samples/demo.script" \
+(cd "$work" && "$zelvart" --app-folder "$out/program" --script "$script" \
   "$drawing") >"$out/zelvart.log" 2>&1
 code=$?
 set -e
@@ -37,5 +48,5 @@ fi
 pages=$("$export_tool" "$out/demo-parts-list.zrw" "$out/demo-parts-list" 2>/dev/null)
 /usr/bin/python3 "$root/tests/e2e/check_outputs.py" "$root/samples/$sample.json" "$drawing" \
   "$out/demo-parts-list.dxf" "$out/demo-parts-list"
-awk -v p="$pages" -v s="$start" -v e="$end" 'BEGIN { printf "demo: %s; the program ran %.2f s\n", p, e - s }'
+awk -v p="$pages" -v s="$start" -v e="$end" 'BEGIN { printf "demo: parts list %s; the program ran %.2f s\n", p, e - s }'
 echo "demo: wrote $out/demo-parts-list.zrw, .dxf, .pdf and demo-parts-list-1.png"

@@ -142,7 +142,7 @@ TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
   sheet.sheet_date = "2026/12/12";
   boxes.Expect("確認", kDrawingDoneMessage, ui::Answer::kOk);
   const std::int32_t before = doc.ElementCount();
-  double x = 3200, y = 0;
+  double x = 1900, y = 0;
   ASSERT_TRUE(DispatchOutput(x, y, tally, sheet, {}).generator_ran);
 
   // The value texts (colour 7) of each row band.
