@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/text_format.h"
+#include "platform/text.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/parts_list.h"
@@ -289,6 +290,49 @@ TEST_F(OrderSheetTest, Layout3CombinedColumnsMarksAndColours) {
   const std::vector<std::string> texts = AllTexts(before);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "山田"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "１"), texts.end());  // "$リストNo" page 1
+}
+
+// Without the drawing target nothing is drawn, but the cells, the block number and the file
+// message come all the same; a row picture the engine cannot write is reported once.
+TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce) {
+  AddRect(0, 0, 100, 50, {"G1", "SS400", 12, "PL12", 1});
+  AddRect(200, 0, 100, 50, {"G2", "SS400", 12, "PL12", 1});
+  GroupEach();
+  SetTarget("ｴｸｾﾙ");
+  settings.output_target = "ｴｸｾﾙ";
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_TRUE(run.drawn);
+  EXPECT_EQ(doc.ElementCount(), before);
+  EXPECT_EQ(Globals().OutputBlockCounter, 2);
+  int pictures = 0;
+  for (const Cell& c : cells.Cells()) pictures += c.column == 17;
+  EXPECT_EQ(pictures, 2);
+  EXPECT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
+}
+
+// Layout 2 draws the plate's own texts into the figure cell, turned and scaled with the plate.
+TEST_F(OrderSheetTest, Layout2FigureCellTexts) {
+  AddRect(0, 0, 100, 50, {"G1", "SS400", 12, "PL12", 1});
+  const std::int32_t note = AddInnerText(0, {50, 25}, "M", 10);
+  doc.ReplaceElement(note, *doc.GetElement(note), engine::MakeAttributes(0, 4, 1, 1));
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(Layout2Style(), 0, 0, tally, settings, table, cells);
+  // Cell 30 x 8 less 1 on every side: 28 / 100 against 6 / 50, so the scale is 0.12. The text
+  // is inside the plate too, so the plate sketch copies it once more in its own colour.
+  std::vector<int> colours;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() != engine::kKindText || platform::ToHalfWidth(el->TextString()) != "M") {
+      continue;
+    }
+    colours.push_back(doc.GetAttributes(id)->Colour());
+    EXPECT_NEAR(el->TextAttributes().Height(), 1.2, 1e-9);
+  }
+  EXPECT_EQ(colours, (std::vector<int>{8, 4}));
 }
 
 TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {
