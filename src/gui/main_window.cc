@@ -297,8 +297,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     host->WindowClosed();
   };
   forms_ ? forms_->Entry(run) : run();
+  if (go_on && (forms_ == nullptr || forms_->Ended())) {
+    event->accept();  // the program ended with the close notification
+    return;
+  }
   UpdateTitle();
-  (void)go_on;
 }
 
 }  // namespace zelvart::gui

@@ -368,6 +368,7 @@ TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], drawing_);
   EXPECT_TRUE(session->Ended());
+  EXPECT_FALSE(w.isVisible());
   // Saved: the file now holds the added line.
   engine::io::OpenDrawingResult back = engine::io::OpenDrawing(drawing_);
   ASSERT_TRUE(back.ok()) << back.error;
