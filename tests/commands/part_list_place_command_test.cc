@@ -1,0 +1,280 @@
+// The parts-list placement: sheet parameters of the template, the block the preview shows, the
+// base point handed to the dispatcher, Esc, layout 8's request and layout 13's cut codes.
+#include "commands/part_list_place_command.h"
+
+#include "commands/kukei_rubber.h"
+#include "engine/io/native_format.h"
+#include "sheets/cut_method_code.h"
+#include "tally_flow_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+TemplateEntity TextEntity(std::string text) {
+  TemplateEntity e;
+  e.Kind = engine::kKindText;
+  e.Text = std::move(text);
+  return e;
+}
+
+TEST(SheetParametersTest, TemplateTextsOverrideTheDefaultsAndBadValuesAreRefused) {
+  struct Case {
+    std::vector<std::string> texts;
+    double height, width;
+    std::int32_t rows;
+    std::size_t refused;
+  } const kCases[] = {
+      {{}, 294.0, 209.9, 54, 0},
+      {{"$縦幅=297", "$横幅=210.5", "$行数=40"}, 297, 210.5, 40, 0},
+      {{"$行数=40", "$行数=30"}, 294.0, 209.9, 30, 0},  // the later one wins
+      {{"$行数=54.5"}, 294.0, 209.9, 54, 0},            // half to even
+      {{"$行数=55.5"}, 294.0, 209.9, 56, 0},
+      {{"縦幅=100", "$ﾀｲﾄﾙ=図面"}, 294.0, 209.9, 54, 0},  // no "$" / no size key
+      {{"$行数=0"}, 294.0, 209.9, 54, 1},
+      {{"$行数=-3"}, 294.0, 209.9, 54, 1},
+      {{"$行数=0.4"}, 294.0, 209.9, 54, 1},
+      {{"$行数=abc", "$縦幅=", "$横幅=1O0"}, 294.0, 209.9, 54, 3},
+      {{"$行数=1e12"}, 294.0, 209.9, 54, 1},
+      {{"$縦幅=300", "$縦幅=x"}, 300, 209.9, 54, 1},  // a refused text keeps the last good value
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.texts.empty() ? "(none)" : c.texts.front());
+    std::vector<TemplateEntity> table;
+    for (const std::string& t : c.texts) table.push_back(TextEntity(t));
+    TemplateEntity line;  // other kinds are not read
+    line.Kind = engine::kKindLine;
+    line.Text = "$行数=1";
+    table.push_back(line);
+    const SheetParameters p = ReadSheetParameters(table);
+    EXPECT_DOUBLE_EQ(p.height, c.height);
+    EXPECT_DOUBLE_EQ(p.width, c.width);
+    EXPECT_EQ(p.rows_per_page, c.rows);
+    EXPECT_EQ(p.refused.size(), c.refused);
+  }
+}
+
+class PlacementTest : public TallyFlowTest {
+ protected:
+  // A tally of three plates: three part groups.
+  void Tally() {
+    ThreePlates();
+    ExpectCompletionBox();
+    SelectWindow(-10, -10, 800, 200);
+    ASSERT_EQ(SessionTally().PartGroupCount(), 3);
+    PanelRequest().RequestCode = "0";
+  }
+  // Loads a sheet template holding these texts.
+  void Template(const std::vector<std::string>& texts) {
+    engine::EngineDocument t;
+    for (const std::string& text : texts) {
+      engine::EngineTextAttributes a;
+      a.SetHeight(3);
+      engine::EngineElement el;
+      el.Define(a, text, 1);
+      t.AddElement(el, {});
+    }
+    PutLines("frm/t.zrw", {});
+    ASSERT_TRUE(platform::WriteFileAtomic(Path("frm/t.zrw"), engine::io::WriteNative(t)));
+    ASSERT_EQ(LoadSheetTemplateFrom(engine_, "試験 $t", dir_.path(), &app()).outcome,
+              TemplateLoadOutcome::kLoaded);
+    ASSERT_EQ(engine_.ActiveDocument(), doc_);
+  }
+  // Width and height of the outline the preview shows.
+  std::pair<double, double> BlockSize() const {
+    const std::vector<engine::TempItem>& items = driver_->TempElements();
+    if (items.size() < 2) return {0, 0};
+    return {items[0].element.EndPoint().x - items[0].element.StartPoint().x,
+            items[1].element.EndPoint().y - items[1].element.StartPoint().y};
+  }
+  std::vector<std::string> TextsFrom(std::int32_t first_id) const {
+    std::vector<std::string> texts;
+    for (std::int32_t id = first_id; id <= doc_->ElementCount(); ++id) {
+      const engine::EngineElement* el = doc_->PeekElement(id);
+      if (el != nullptr && el->Kind() == engine::kKindText) texts.push_back(el->TextString());
+    }
+    return texts;
+  }
+};
+
+TEST_F(PlacementTest, PreviewSizeFollowsTemplatePagesAndDirection) {
+  Tally();
+  Template({"$行数=1", "$縦幅=300", "$横幅=200"});  // one group per page: three pages
+  struct Case {
+    const char* direction;
+    double width, height;
+    std::size_t boundaries;
+  } const kCases[] = {{"上", 200, 900, 2}, {"右", 600, 300, 2}, {"下", 200, 900, 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.direction);
+    ASSERT_TRUE(panel_->Combo6.SetText(c.direction));
+    driver_->Exec("Buhinzu");
+    EXPECT_EQ(driver_->PromptText(), kBasePointPrompt);
+    EXPECT_EQ(driver_->Step(), 10);
+    driver_->Move(1000, 500);
+    const auto [w, h] = BlockSize();
+    EXPECT_DOUBLE_EQ(w, c.width);
+    EXPECT_DOUBLE_EQ(h, c.height);
+    // Outline, diagonals, text, page boundaries, then one box and text per plate.
+    EXPECT_EQ(driver_->TempElements().size(), 7 + c.boundaries + 3 * 5);
+    // The preview follows the pointer.
+    driver_->Move(-300, 50);
+    EXPECT_DOUBLE_EQ(driver_->TempElements()[0].element.StartPoint().x, -300);
+    driver_->Cancel();
+  }
+}
+
+TEST_F(PlacementTest, WithoutTemplateTextsOnePageOfTheDefaultSize) {
+  Tally();
+  driver_->Exec("Buhinzu");
+  driver_->Move(0, 0);
+  const auto [w, h] = BlockSize();
+  EXPECT_DOUBLE_EQ(w, 209.9);
+  EXPECT_DOUBLE_EQ(h, 294.0);
+}
+
+TEST_F(PlacementTest, RefusedTemplateValuesAreWarnedAboutBeforeThePreview) {
+  Tally();
+  Template({"$行数=0", "$縦幅=abc"});
+  boxes().Expect("警告", "$行数=0", ui::Answer::kOk, [this] {
+    EXPECT_FALSE(driver_->RubberBandActive());  // the preview starts after the box
+  });
+  driver_->Exec("Buhinzu");
+  driver_->Move(0, 0);
+  const auto [w, h] = BlockSize();
+  EXPECT_DOUBLE_EQ(h, 294.0);  // 54 rows: one page of the default height
+  EXPECT_DOUBLE_EQ(w, 209.9);
+}
+
+TEST_F(PlacementTest, BasePointDrawsThePartsListThere) {
+  Tally();
+  const std::int32_t before = doc_->ElementCount();
+  driver_->Exec("Buhinzu");
+  driver_->Move(900, 300);
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  driver_->Point(1000, 0);
+  EXPECT_EQ(driver_->Running(), "");
+  EXPECT_TRUE(engine_.TempDrawing().empty());
+  ASSERT_GT(doc_->ElementCount(), before);
+  double min_x = 1e300, min_y = 1e300;
+  for (std::int32_t id = before + 1; id <= doc_->ElementCount(); ++id) {
+    if (const engine::EngineElement* el = doc_->PeekElement(id)) {
+      const engine::Vec2 p = el->StartPoint();
+      min_x = std::min(min_x, p.x);
+      min_y = std::min(min_y, p.y);
+    }
+  }
+  EXPECT_NEAR(min_x, 1000, 1);
+  EXPECT_NEAR(min_y, 0, 1);
+  const std::vector<std::string> texts = TextsFrom(before + 1);
+  for (const char* name : {"G1", "G2", "G3"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+  }
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+}
+
+TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
+  Tally();
+  const std::int32_t before = doc_->ElementCount();
+  const std::int32_t live = doc_->LiveElementCount();
+  driver_->Exec("Buhinzu");
+  driver_->SetStrict(false);
+  engine_.SendButton(1, false);
+  engine_.SendButton(0, false);
+  engine_.SendField(100, "5");
+  EXPECT_EQ(driver_->Running(), "Buhinzu");
+  EXPECT_EQ(driver_->Step(), 10);
+  driver_->Cancel();
+  EXPECT_EQ(driver_->Running(), "");
+  EXPECT_TRUE(engine_.TempDrawing().empty());
+  EXPECT_EQ(doc_->ElementCount(), before);
+  EXPECT_EQ(doc_->LiveElementCount(), live);
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+}
+
+TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
+  Tally();
+  Globals().LayoutNumber = 8;
+  driver_->Exec("Buhinzu");
+  driver_->Point(1000, 0);
+  EXPECT_EQ(driver_->Running(), "");
+  EXPECT_EQ(PanelRequest().RequestCode, "8");
+}
+
+TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
+  engine_.CloseDocument(doc_, false);
+  driver_->Exec("Buhinzu");
+  EXPECT_EQ(driver_->Running(), "");
+}
+
+TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
+  Tally();
+  Globals().LayoutNumber = 13;
+  driver_->Exec("Buhinzu");
+  for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {
+    EXPECT_EQ(SessionTally().PlateTable[static_cast<std::size_t>(group.front())].CutMethodCode,
+              "1");  // plain rectangles, no hole text, no cut-out
+  }
+  driver_->Move(0, 0);
+  const auto [w, h] = BlockSize();
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  // No page count: outline, diagonals and text, then the plate boxes.
+  EXPECT_EQ(driver_->TempElements().size(), 7u + 3 * 5);
+  driver_->Cancel();
+}
+
+TEST(CutMethodCodeTest, RectangleHoleTextAndCutout) {
+  PlateRecord p;
+  p.SizeA = 200;
+  p.SizeB = 100;
+  struct Case {
+    double area;
+    bool hole_text, cutout;
+    const char* code;
+  } const kCases[] = {
+      {20000.1, false, false, "1"}, {19999.9, true, false, "2"}, {20000.3, false, false, "3"},
+      {19999.7, true, false, "4"},  {20000, false, true, "3"},   {20000, true, true, "4"},
+  };
+  for (const Case& c : kCases) {
+    p.Area = c.area;
+    EXPECT_EQ(CutMethodCodeOf(p, c.hole_text, c.cutout), c.code) << c.area;
+  }
+}
+
+TEST(CutMethodCodeTest, HoleTextsAndCutoutsAreFoundOnLiveElementsOnly) {
+  engine::EngineDocument doc;
+  auto text = [&doc](const std::string& s) {
+    engine::EngineTextAttributes a;
+    a.SetHeight(3);
+    engine::EngineElement el;
+    el.Define(a, s, 1);
+    return doc.AddElement(el, engine::MakeAttributes(0, 2, 1, 1, 0));
+  };
+  auto line = [&doc](int colour) {
+    engine::EngineElement el;
+    el.Define(0, 0, 10, 0);
+    return doc.AddElement(el, engine::MakeAttributes(0, colour, 1, 1, 0));
+  };
+  PlateRecord p;
+  const std::int32_t plain = text("SS400");
+  const std::int32_t hole = text("　ｷﾘ孔 ");  // trimmed; compared in full width
+  const std::int32_t cut = line(6);
+  EXPECT_FALSE(HasHoleText(doc, p, {"キリ孔"}));
+  p.InnerElementIds = {plain, cut, hole};
+  EXPECT_TRUE(HasHoleText(doc, p, {"φ", "キリ孔"}));
+  EXPECT_FALSE(HasHoleText(doc, p, {"孔径"}));
+  EXPECT_FALSE(HasHoleText(doc, p, {""}));  // an empty keyword matches nothing
+  p.ContainedElementIds = {plain, cut};
+  EXPECT_TRUE(HasCutout(doc, p, 6));
+  EXPECT_FALSE(HasCutout(doc, p, 0));  // cut-out category off
+  EXPECT_FALSE(HasCutout(doc, p, 5));
+  doc.DeleteElement(hole);
+  doc.DeleteElement(cut);
+  EXPECT_FALSE(HasHoleText(doc, p, {"キリ孔"}));
+  EXPECT_FALSE(HasCutout(doc, p, 6));
+  p.InnerElementIds.push_back(999);  // never existed
+  EXPECT_FALSE(HasHoleText(doc, p, {"キリ孔"}));
+}
+
+}  // namespace
+}  // namespace zelvart::testing
