@@ -2,11 +2,7 @@
 #include "host/plane_geometry.h"
 
 #include <cmath>
-#include <vector>
-
 #include "engine/constants.h"
-#include "engine/element.h"
-#include "engine/intersect.h"
 
 namespace zelvart {
 namespace {
@@ -68,36 +64,70 @@ double LineAngle(double x1, double y1, double x2, double y2) {
   }
 }
 
-int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, double py, double& fx,
-                      double& fy, double& distance) {
-  const double theta = LineAngle(x1, y1, x2, y2);
-  engine::EngineElement line;
-  line.Define(x1, y1, x2, y2);
-  engine::EngineElement probe;
-  probe.Define(px, py, px + kProbeLength * std::cos(theta + kPi / 2),
-               py + kProbeLength * std::sin(theta + kPi / 2));
-  const std::vector<engine::Vec2> points = engine::IntersectPoints(line, probe);
-  if (points.empty()) return 0;
-  fx = points.front().x;
-  fy = points.front().y;
+bool LineLineCrossing(engine::Vec2 as, engine::Vec2 ae, engine::Vec2 bs, engine::Vec2 be,
+                      engine::Vec2& crossing) {
+  // The engine's line/line intersection, step for step, so that the point is the same to the
+  // last bit; a point that overflows is no crossing.
+  const engine::Vec2 d1 = ae - as;
+  const engine::Vec2 d2 = be - bs;
+  const double n1 = engine::Norm(d1);
+  const double n2 = engine::Norm(d2);
+  if (n1 == 0 || n2 == 0) return false;
+  const double cross = engine::Cross(d1, d2);
+  if (std::fabs(cross) <= 1e-12 * n1 * n2) return false;
+  const double t = engine::Cross(bs - as, d2) / cross;
+  const engine::Vec2 p = as + d1 * t;
+  if (!engine::IsFinite(p)) return false;
+  crossing = p;
+  return true;
+}
+
+namespace {
+
+// PerpendicularFoot for a line whose direction angle theta is known, with the unit left normal
+// (cos, sin of theta + pi / 2) already taken.
+int FootWithNormal(double x1, double y1, double x2, double y2, double px, double py, double nx,
+                   double ny, double& fx, double& fy, double& distance) {
+  const double qx = px + kProbeLength * nx;
+  const double qy = py + kProbeLength * ny;
+  // A line with a coordinate that is not finite is no line at all.
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+      !std::isfinite(px) || !std::isfinite(py) || !std::isfinite(qx) || !std::isfinite(qy)) {
+    return 0;
+  }
+  engine::Vec2 foot;
+  if (!LineLineCrossing({x1, y1}, {x2, y2}, {px, py}, {qx, qy}, foot)) return 0;
+  fx = foot.x;
+  fy = foot.y;
   distance = Distance(fx, fy, px, py);
   return 1;
 }
 
+}  // namespace
+
+int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, double py, double& fx,
+                      double& fy, double& distance) {
+  const double theta = LineAngle(x1, y1, x2, y2);
+  return FootWithNormal(x1, y1, x2, y2, px, py, std::cos(theta + kPi / 2),
+                        std::sin(theta + kPi / 2), fx, fy, distance);
+}
+
 int SideOfLine(double x1, double y1, double x2, double y2, double px, double py) {
+  const double theta = LineAngle(x1, y1, x2, y2);
+  const double left_x = std::cos(theta + kPi / 2);
+  const double left_y = std::sin(theta + kPi / 2);
   double fx = 0.0;
   double fy = 0.0;
   double d = 0.0;
-  if (PerpendicularFoot(x1, y1, x2, y2, px, py, fx, fy, d) == 0) {
+  if (FootWithNormal(x1, y1, x2, y2, px, py, left_x, left_y, fx, fy, d) == 0) {
     fx = 0.0;
     fy = 0.0;
     d = 0.0;
   }
   // A and B lie at the point's distance from the foot, on the left and on the right of P1->P2;
   // the point coincides with one of them.
-  const double theta = LineAngle(x1, y1, x2, y2);
-  const double ax = fx + d * std::cos(theta + kPi / 2);
-  const double ay = fy + d * std::sin(theta + kPi / 2);
+  const double ax = fx + d * left_x;
+  const double ay = fy + d * left_y;
   const double bx = fx + d * std::cos(theta - kPi / 2);
   const double by = fy + d * std::sin(theta - kPi / 2);
   const double da = Distance(ax, ay, px, py);

@@ -3,6 +3,8 @@
 // relies on.
 #pragma once
 
+#include "engine/geom.h"
+
 namespace zelvart {
 
 // Distance between P1 and P2. When both |dx| and |dy| are below 0.0001 the result is exactly 0.
@@ -22,6 +24,13 @@ double LineAngle(double x1, double y1, double x2, double y2);
 // leaves the outputs untouched when there is no foot (P1 and P2 coincide).
 int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, double py, double& fx,
                       double& fy, double& distance);
+
+// Crossing of the whole lines through AS-AE and BS-BE, as the engine's carrier intersection of two
+// lines gives it (the same point, bit for bit). Returns false and leaves `crossing` untouched when
+// the lines are parallel (within 1e-12 of the product of their lengths), one has zero length, or
+// the point is not finite.
+bool LineLineCrossing(engine::Vec2 as, engine::Vec2 ae, engine::Vec2 bs, engine::Vec2 be,
+                      engine::Vec2& crossing);
 
 // Side of P against the directed line P1->P2: 1 left, 2 right, 0 on the line (P within about
 // 0.005 of it) or when the line has no direction (P1 and P2 coincide).

@@ -158,16 +158,65 @@ Reach ArcReach(const EngineElement& arc, Vec2 p) {
   return Widened(min_x, min_y, max_x, max_y, p);
 }
 
+// Up to two crossings of a probe with an element's carrier.
+struct Crossings {
+  std::array<Vec2, 2> points;
+  int count = 0;
+
+  void Add(Vec2 p) {
+    if (engine::IsFinite(p)) points[static_cast<std::size_t>(count++)] = p;
+  }
+};
+
+// The crossings of the probe line s-t with the carrier of a line or arc: the points the engine's
+// IntersectPoints(probe, element) gives, in its order and to the last bit, without building a
+// list (its line/line and line/circle steps, repeated here operation for operation).
+Crossings ProbeCrossings(Vec2 s, Vec2 t, const EngineElement& e) {
+  Crossings out;
+  if (e.Kind() == kKindLine) {
+    Vec2 p;
+    if (LineLineCrossing(s, t, e.StartPoint(), e.EndPoint(), p)) out.Add(p);
+    return out;
+  }
+  const Vec2 c{e.X(), e.Y()};
+  const double r = e.Radius();
+  const Vec2 d = t - s;
+  const double len = engine::Norm(d);
+  if (len == 0) return out;
+  const Vec2 u = d / len;
+  const Vec2 foot = s + u * engine::Dot(c - s, u);
+  const double h = engine::Distance(c, foot);
+  double magnitude = 0.0;
+  for (const double v : {c.x, c.y, r, s.x, s.y, t.x, t.y}) {
+    magnitude = std::max(magnitude, std::fabs(v));
+  }
+  const double tol = engine::OnElementTolerance(magnitude);
+  if (h > r + tol) return out;
+  if (std::fabs(h - r) <= tol) {
+    out.Add(foot);
+    return out;
+  }
+  const double w = std::sqrt(r * r - h * h);
+  out.Add(foot - u * w);
+  out.Add(foot + u * w);
+  return out;
+}
+
 }  // namespace
 
 int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,
                 double x, double y, int on_boundary) {
   if (std::fabs(orientation) < kMinOrientation) return 0;
   const Vec2 p{x, y};
-  EngineElement horizontal;
-  horizontal.Define(x - kProbeHalf, y, x + kProbeHalf, y);
-  EngineElement vertical;
-  vertical.Define(x, y - kProbeHalf, x, y + kProbeHalf);
+  // The probes: the horizontal and the vertical line through P. A coordinate that is not finite
+  // gives no probe and no crossing.
+  const bool probes = std::isfinite(x) && std::isfinite(y) && std::isfinite(x - kProbeHalf) &&
+                      std::isfinite(x + kProbeHalf) && std::isfinite(y - kProbeHalf) &&
+                      std::isfinite(y + kProbeHalf);
+  const Vec2 h0{x - kProbeHalf, y};
+  const Vec2 h1{x + kProbeHalf, y};
+  const Vec2 v0{x, y - kProbeHalf};
+  const Vec2 v1{x, y + kProbeHalf};
   std::array<Nearest, 4> nearest{};
   // The inner side of an element: left for a counter-clockwise loop, right for a clockwise one.
   const int inner = orientation > 0 ? 1 : 2;
@@ -197,13 +246,18 @@ int PointInLoop(double orientation, const engine::EngineElementList& elements, s
     const bool meets_horizontal = reach.SpansY(y);
     const bool meets_vertical = reach.SpansX(x);
     if (reach.Holds(p) && e.PassesThrough(p)) return on_boundary;
+    if (!probes) continue;
     if (meets_horizontal) {
-      for (Vec2 c : engine::IntersectPoints(horizontal, e)) {
+      const Crossings cs = ProbeCrossings(h0, h1, e);
+      for (int k = 0; k < cs.count; ++k) {
+        const Vec2 c = cs.points[static_cast<std::size_t>(k)];
         if (e.PassesThrough(c)) offer(c.x > x ? kRight : kLeft, c, e, i);
       }
     }
     if (meets_vertical) {
-      for (Vec2 c : engine::IntersectPoints(vertical, e)) {
+      const Crossings cs = ProbeCrossings(v0, v1, e);
+      for (int k = 0; k < cs.count; ++k) {
+        const Vec2 c = cs.points[static_cast<std::size_t>(k)];
         if (e.PassesThrough(c)) offer(c.y > y ? kUp : kDown, c, e, i);
       }
     }

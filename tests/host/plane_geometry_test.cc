@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
+
+#include "engine/element.h"
+#include "engine/intersect.h"
 
 namespace zelvart {
 namespace {
@@ -130,6 +136,82 @@ TEST(SideOfLineTest, LeftRightAndTheOnLineBand) {
         << "(" << c.x1 << "," << c.y1 << ")->(" << c.x2 << "," << c.y2 << ") point " << c.px << ","
         << c.py;
   }
+}
+
+// The foot and side as first written: the foot from the engine's intersection of the line with a
+// 1000-unit probe along the left normal. The fast forms must give the same results bit for bit.
+int ReferenceFoot(double x1, double y1, double x2, double y2, double px, double py, double& fx,
+                  double& fy, double& distance) {
+  const double theta = LineAngle(x1, y1, x2, y2);
+  engine::EngineElement line;
+  line.Define(x1, y1, x2, y2);
+  engine::EngineElement probe;
+  probe.Define(px, py, px + 1000.0 * std::cos(theta + kPi / 2),
+               py + 1000.0 * std::sin(theta + kPi / 2));
+  const std::vector<engine::Vec2> points = engine::IntersectPoints(line, probe);
+  if (points.empty()) return 0;
+  fx = points.front().x;
+  fy = points.front().y;
+  distance = Distance(fx, fy, px, py);
+  return 1;
+}
+
+int ReferenceSide(double x1, double y1, double x2, double y2, double px, double py) {
+  double fx = 0.0, fy = 0.0, d = 0.0;
+  if (ReferenceFoot(x1, y1, x2, y2, px, py, fx, fy, d) == 0) fx = fy = d = 0.0;
+  const double theta = LineAngle(x1, y1, x2, y2);
+  const double da =
+      Distance(fx + d * std::cos(theta + kPi / 2), fy + d * std::sin(theta + kPi / 2), px, py);
+  const double db =
+      Distance(fx + d * std::cos(theta - kPi / 2), fy + d * std::sin(theta - kPi / 2), px, py);
+  if (std::fabs(da - db) < 0.01) return 0;
+  return da >= db ? 2 : 1;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(PerpendicularFootTest, SameResultsAsTheEngineIntersectionOfAProbe) {
+  std::mt19937 rng(1213);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Random lines and points at several scales, lines near the axes and of (nearly) zero length,
+  // points on and near the line, and coordinates that are not finite or overflow.
+  auto coordinate = [&](double scale) {
+    const double r = unit(rng);
+    if (r < 0.01) return unit(rng) < 0.5 ? inf : nan;
+    if (r < 0.02) return 1e307 * (unit(rng) - 0.5);
+    return scale * (unit(rng) - 0.5);
+  };
+  int feet = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const double scale = std::pow(10.0, static_cast<int>(unit(rng) * 8) - 2);
+    const double x1 = coordinate(scale), y1 = coordinate(scale);
+    double x2 = coordinate(scale), y2 = coordinate(scale);
+    const double shape = unit(rng);
+    if (shape < 0.1) {
+      y2 = y1 + (unit(rng) - 0.5) * 0.0003;  // near horizontal
+    } else if (shape < 0.2) {
+      x2 = x1 + (unit(rng) - 0.5) * 0.0003;  // near vertical
+    } else if (shape < 0.25) {
+      x2 = x1, y2 = y1;  // zero length
+    }
+    double px = coordinate(scale), py = coordinate(scale);
+    if (unit(rng) < 0.3 && std::isfinite(x1 + x2 + y1 + y2)) {
+      // On the line or within the side band of it.
+      const double t = unit(rng) * 3 - 1;
+      px = x1 + t * (x2 - x1) + (unit(rng) - 0.5) * 0.02;
+      py = y1 + t * (y2 - y1) + (unit(rng) - 0.5) * 0.02;
+    }
+    double fx0 = 1, fy0 = 2, d0 = 3, fx1 = 1, fy1 = 2, d1 = 3;
+    const int r0 = ReferenceFoot(x1, y1, x2, y2, px, py, fx0, fy0, d0);
+    const int r1 = PerpendicularFoot(x1, y1, x2, y2, px, py, fx1, fy1, d1);
+    ASSERT_EQ(r1, r0) << k;
+    ASSERT_TRUE(SameBits(fx1, fx0) && SameBits(fy1, fy0) && SameBits(d1, d0)) << k;
+    ASSERT_EQ(SideOfLine(x1, y1, x2, y2, px, py), ReferenceSide(x1, y1, x2, y2, px, py)) << k;
+    feet += r0;
+  }
+  EXPECT_GT(feet, 100000);
 }
 
 TEST(VertexAngleWithSideTest, AngleInZeroToPiAndTheSideOfB) {

@@ -5,16 +5,230 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/intersect.h"
+#include "host/element_geometry.h"
+#include "host/plane_geometry.h"
 #include "host/test_loops.h"
 
 namespace zelvart {
 namespace {
+
+// The point-in-loop test as first written, on the engine's intersection lists: the reference
+// that the allocation-free form must agree with on every point.
+namespace reference {
+
+using engine::EngineElement;
+using engine::kKindArc;
+using engine::kKindLine;
+using engine::Vec2;
+
+constexpr double kPi = engine::kPi;
+// Orientations closer to 0 than this decide nothing.
+constexpr double kMinOrientation = 0.001;
+// Half length of the two probes; they only fix the axis lines through the point.
+constexpr double kProbeHalf = 1000.0;
+// Seed of the nearest distance of a direction.
+constexpr double kNoCrossing = 9999999.0;
+// Crossings whose distances differ by less than this are a tie.
+constexpr double kTieBand = 0.01;
+// Radius of the circle that finds the arc point used for a tie on an arc.
+constexpr double kTieCircleRadius = 0.5;
+// A crossing closer than this to an arc's end point is at its end.
+constexpr double kArcEndBand = 0.01;
+// Chord points off the arc that are closer than this to an end point move onto it.
+constexpr double kChordSnap = 1.0;
+// Largest angle the side chord of an arc may span. Beyond it (radius below 2 / pi) a chord of one
+// unit of arc would turn so far from the arc's direction that it points back.
+constexpr double kMaxChordAngle = kPi / 2;
+
+enum Dir { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
+
+struct Nearest {
+  double distance = kNoCrossing;
+  Vec2 crossing;
+  std::int32_t index = -1;
+};
+
+// Direction of travel along an arc at its point q: the counter-clockwise tangent, reversed for a
+// negative sweep (not normalised).
+Vec2 ArcHeading(const EngineElement& arc, Vec2 q) {
+  const Vec2 radial = q - Vec2{arc.X(), arc.Y()};
+  const Vec2 ccw{-radial.y, radial.x};
+  return arc.SweepAngle() >= 0 ? ccw : -ccw;
+}
+
+// Side of P against the arc's direction at the crossing X, for the tie rule: from the chord
+// between X and the arc's point 0.5 away (the first point of the 0.5 circle that lies on the
+// arc), taken in the arc's own direction; from the tangent when no circle point lies on the arc
+// (an arc of radius 0.25 or less, or one reaching less than 0.5 past X on either side).
+int ArcTieSide(const EngineElement& arc, Vec2 x_point, Vec2 p) {
+  EngineElement circle;
+  circle.Define(x_point.x, x_point.y, kTieCircleRadius, 0.0, 2 * kPi);
+  const std::vector<Vec2> points = engine::IntersectPoints(arc, circle);
+  const Vec2 heading = ArcHeading(arc, x_point);
+  for (std::size_t j = 0; j < points.size() && j < 2; ++j) {
+    const Vec2 a = points[j];
+    if (!arc.PassesThrough(a)) continue;
+    if (engine::Dot(a - x_point, heading) > 0) {
+      return SideOfLine(x_point.x, x_point.y, a.x, a.y, p.x, p.y);
+    }
+    return SideOfLine(a.x, a.y, x_point.x, x_point.y, p.x, p.y);
+  }
+  const double len = engine::Norm(heading);
+  if (!(len > 0)) return 0;
+  const Vec2 ahead = x_point + heading / len;
+  return SideOfLine(x_point.x, x_point.y, ahead.x, ahead.y, p.x, p.y);
+}
+
+// Side of P against the crossed element at its crossing X (the side rule).
+int CrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
+  if (e.Kind() == kKindLine) {
+    return SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), p.x, p.y);
+  }
+  if (e.Kind() != kKindArc) return 0;
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  ElementEndpoints(e, x1, y1, x2, y2);
+  const double cx = e.X();
+  const double cy = e.Y();
+  const double r = e.Radius();
+  const double s = e.SweepAngle() >= 0 ? 1.0 : -1.0;
+  const double step = s * std::min(1.0 / r, kMaxChordAngle);  // about one unit of arc
+  const double a = LineAngle(cx, cy, x_point.x, x_point.y);
+  Vec2 q0;
+  Vec2 q1;
+  if (Distance(x_point.x, x_point.y, x2, y2) >= kArcEndBand) {
+    q0 = x_point;
+    q1 = {cx + r * std::cos(a + step), cy + r * std::sin(a + step)};
+    if (!e.PassesThrough(q1)) {
+      if (Distance(q1.x, q1.y, x1, y1) < kChordSnap) {
+        q1 = {x1, y1};
+      } else if (Distance(q1.x, q1.y, x2, y2) < kChordSnap) {
+        q1 = {x2, y2};
+      }
+    }
+  } else {
+    q0 = {cx + r * std::cos(a - step), cy + r * std::sin(a - step)};
+    q1 = x_point;
+  }
+  return SideOfLine(q0.x, q0.y, q1.x, q1.y, p.x, p.y);
+}
+
+// Box of the element where it can meet the axis lines through P, widened by far more than the
+// on-element tolerance: outside it no probe crossing and no boundary contact can lie on the
+// element.
+struct Reach {
+  double min_x;
+  double min_y;
+  double max_x;
+  double max_y;
+
+  bool Holds(Vec2 q) const { return q.x >= min_x && q.x <= max_x && q.y >= min_y && q.y <= max_y; }
+  bool SpansX(double x) const { return x >= min_x && x <= max_x; }
+  bool SpansY(double y) const { return y >= min_y && y <= max_y; }
+};
+
+Reach Widened(double min_x, double min_y, double max_x, double max_y, Vec2 p) {
+  const double magnitude = std::max({std::fabs(min_x), std::fabs(min_y), std::fabs(max_x),
+                                     std::fabs(max_y), std::fabs(p.x), std::fabs(p.y)});
+  const double margin = 1e-4 + 1e-8 * magnitude;
+  return {min_x - margin, min_y - margin, max_x + margin, max_y + margin};
+}
+
+// The reach of a line, or of an arc's whole circle (cheap, for a first look).
+Reach CoarseReach(const EngineElement& e, Vec2 p) {
+  if (e.Kind() == kKindLine) {
+    return Widened(std::min(e.StartX(), e.EndX()), std::min(e.StartY(), e.EndY()),
+                   std::max(e.StartX(), e.EndX()), std::max(e.StartY(), e.EndY()), p);
+  }
+  const double r = e.Radius();
+  return Widened(e.X() - r, e.Y() - r, e.X() + r, e.Y() + r, p);
+}
+
+// The reach of an arc from its own extents (end points and the quadrant points it passes).
+Reach ArcReach(const EngineElement& arc, Vec2 p) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double min_x = kInf;
+  double min_y = kInf;
+  double max_x = -kInf;
+  double max_y = -kInf;
+  ElementExtents(arc, min_x, min_y, max_x, max_y);
+  return Widened(min_x, min_y, max_x, max_y, p);
+}
+
+int ReferencePointInLoop(double orientation, const engine::EngineElementList& elements,
+                         std::int32_t count, double x, double y, int on_boundary) {
+  if (std::fabs(orientation) < kMinOrientation) return 0;
+  const Vec2 p{x, y};
+  EngineElement horizontal;
+  horizontal.Define(x - kProbeHalf, y, x + kProbeHalf, y);
+  EngineElement vertical;
+  vertical.Define(x, y - kProbeHalf, x, y + kProbeHalf);
+  std::array<Nearest, 4> nearest{};
+  // The inner side of an element: left for a counter-clockwise loop, right for a clockwise one.
+  const int inner = orientation > 0 ? 1 : 2;
+
+  auto offer = [&](Dir dir, Vec2 crossing, const EngineElement& e, std::int32_t i) {
+    Nearest& n = nearest[dir];
+    const double d = Distance(x, y, crossing.x, crossing.y);
+    if (std::fabs(d - n.distance) >= kTieBand) {
+      if (d >= n.distance) return;
+    } else {
+      const int tie_side = e.Kind() == kKindLine
+                               ? SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), x, y)
+                               : ArcTieSide(e, crossing, p);
+      if (tie_side != inner) return;
+    }
+    n.distance = d;
+    n.crossing = crossing;
+    n.index = i;
+  };
+
+  for (std::int32_t i = 0; i < count; ++i) {
+    const EngineElement& e = elements.Item(i);
+    if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
+    Reach reach = CoarseReach(e, p);
+    if (!reach.SpansX(x) && !reach.SpansY(y)) continue;
+    if (e.Kind() == kKindArc) reach = ArcReach(e, p);
+    const bool meets_horizontal = reach.SpansY(y);
+    const bool meets_vertical = reach.SpansX(x);
+    if (reach.Holds(p) && e.PassesThrough(p)) return on_boundary;
+    if (meets_horizontal) {
+      for (Vec2 c : engine::IntersectPoints(horizontal, e)) {
+        if (e.PassesThrough(c)) offer(c.x > x ? kRight : kLeft, c, e, i);
+      }
+    }
+    if (meets_vertical) {
+      for (Vec2 c : engine::IntersectPoints(vertical, e)) {
+        if (e.PassesThrough(c)) offer(c.y > y ? kUp : kDown, c, e, i);
+      }
+    }
+  }
+
+  for (const Nearest& n : nearest) {
+    if (n.index < 0) return 0;
+  }
+  const int outer = orientation > 0 ? 2 : 1;
+  bool any_outer = false;
+  for (const Nearest& n : nearest) {
+    if (CrossedSide(elements.Item(n.index), n.crossing, p) == outer) any_outer = true;
+  }
+  return any_outer ? 0 : 1;
+}
+
+}  // namespace reference
 
 using engine::EngineElementList;
 using testing::ArcEl;
@@ -366,6 +580,96 @@ TEST(PointInLoopTest, TieOnAnArcTooSmallForTheHalfUnitCircleUsesItsTangent) {
                      {"level with a fillet's start", 5, 9.8, 1},
                      {"level with a fillet's end", 5, 0.2, 1},
                  });
+}
+
+TEST(PointInLoopTest, SameAnswersAsTheReferenceOnManyPoints) {
+  std::mt19937 rng(31337);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::pair<std::string, EngineElementList>> loops;
+  for (int shape = 0; shape < 12; ++shape) {
+    const double ox = shape % 3 == 0 ? 0 : 170000.0 * shape;
+    const double oy = shape % 3 == 0 ? 0 : -60000.0 * shape;
+    loops.push_back(
+        {"bulged " + std::to_string(shape), MakeBulgedLoop(rng, 5 + 3 * shape, ox, oy).loop});
+    std::vector<std::pair<double, double>> v;
+    const int n = 4 + 5 * shape;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * (i + 0.8 * unit(rng)) / n;
+      const double r = 20 + 80 * unit(rng);
+      // Rounded to whole units, so that many vertices share a level.
+      v.push_back({ox + std::round(r * std::cos(a)), oy + std::round(r * std::sin(a))});
+    }
+    loops.push_back({"polygon " + std::to_string(shape), Polygon(v)});
+  }
+  loops.push_back({"rounded", RoundedRectangle(0, 0, 20, 10, 2)});
+  loops.push_back({"small fillets", RoundedRectangle(-5, -5, 5, 5, 0.2)});
+  loops.push_back({"circle", ListOf({ArcEl(3, 4, 5, 0.3, 2 * kPi)})});
+  loops.push_back({"small circle", ListOf({ArcEl(1, 1, 0.3, 0, 2 * kPi)})});
+  for (const auto& [name, loop] : loops) {
+    const EngineElementList clockwise = Reversed(loop);
+    // The places where the rules of ties and of the boundary act: vertices, arc centres and
+    // extremes, points on the elements; probes run level with them.
+    std::vector<engine::Vec2> marks;
+    double min_x = 1e300, min_y = 1e300, max_x = -1e300, max_y = -1e300;
+    for (const engine::EngineElement& e : loop.Items()) {
+      for (const double t : {0.0, 0.5, 1.0, unit(rng)}) marks.push_back(e.Evaluate(t));
+      if (e.Kind() == engine::kKindArc) {
+        marks.push_back({e.X(), e.Y()});
+        for (int q = 0; q < 4; ++q) {
+          marks.push_back({e.X() + e.Radius() * std::cos(q * kPi / 2),
+                           e.Y() + e.Radius() * std::sin(q * kPi / 2)});
+        }
+      }
+      ElementExtents(e, min_x, min_y, max_x, max_y);
+    }
+    const double w = max_x - min_x, h = max_y - min_y;
+    auto random_point = [&]() -> engine::Vec2 {
+      const engine::Vec2 m = marks[static_cast<std::size_t>(unit(rng) * marks.size())];
+      const double jitter = std::pow(10.0, -1 - 6 * unit(rng)) * (unit(rng) - 0.5);
+      const double x = min_x - 0.1 * w + 1.2 * w * unit(rng);
+      const double y = min_y - 0.1 * h + 1.2 * h * unit(rng);
+      switch (static_cast<int>(unit(rng) * 6)) {
+        case 0:
+          return m;
+        case 1:
+          return {m.x + jitter, m.y - jitter};
+        case 2:
+          return {x, m.y};
+        case 3:
+          return {m.x, y};
+        case 4:
+          return {x, m.y + jitter};
+        default:
+          return {x, y};
+      }
+    };
+    for (int k = 0; k < 2000; ++k) {
+      const engine::Vec2 p = random_point();
+      for (const double orientation : {1.0, -1.0, 0.0005}) {
+        for (const EngineElementList* l : std::array{&loop, &clockwise}) {
+          ASSERT_EQ(PointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn),
+                    reference::ReferencePointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn))
+              << name << (l == &loop ? "" : " reversed") << " orientation " << orientation
+              << " point " << p.x << ", " << p.y;
+        }
+      }
+      // A part of the loop (an open chain) decides too.
+      const std::int32_t part = static_cast<std::int32_t>(unit(rng) * loop.Count());
+      ASSERT_EQ(PointInLoop(1.0, loop, part, p.x, p.y, 0),
+                reference::ReferencePointInLoop(1.0, loop, part, p.x, p.y, 0))
+          << name << " first " << part << " point " << p.x << ", " << p.y;
+    }
+  }
+  // Points that are not finite, or so far away that the probes lose their length.
+  const EngineElementList square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+           {inf, 5}, {5, -inf}, {nan, 5}, {5, nan}, {1e300, 5}, {5, -1e300}, {5, 1e17}}) {
+    EXPECT_EQ(PointInLoop(1.0, square, 4, x, y, kOn),
+              reference::ReferencePointInLoop(1.0, square, 4, x, y, kOn))
+        << x << ", " << y;
+  }
 }
 
 }  // namespace
