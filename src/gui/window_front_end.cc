@@ -27,6 +27,8 @@ namespace {
 // Paints a request (or the drawing's extents fitted to the page) on a printer.
 bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
                     const engine::PrintRequest* request) {
+  // Coordinates from the paper's corner: the paper mapping places the drawing on the sheet.
+  printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -292,6 +293,17 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 1.0));
     EXPECT_EQ(session->front_end().pdf_prints().back(), dir_.File("zelvart_print_1.pdf"));
   }
+  // The print preview shows the page in a dialog.
+  bool previewed = false;
+  QTimer::singleShot(300, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      previewed = dialog->inherits("QPrintPreviewDialog");
+      Screenshot(*dialog, "window_print_preview");
+      dialog->close();
+    }
+  });
+  EXPECT_TRUE(Globals().EngineRoot->PreviewDocument(*doc, 0, 0, 420, 297, 1.0));
+  EXPECT_TRUE(previewed);
   // Export through the file menu's PDF entry as well.
   const std::string exported = dir_.File("exported.pdf");
   w.choose_save_path = [&](const QString&, const QString&) { return exported; };
