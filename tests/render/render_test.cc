@@ -115,11 +115,21 @@ TEST_F(RenderTest, TextInkFillsTheModelBox) {
   struct Case {
     std::string text;
     int format;
+    double width;
   };
-  const Case cases[] = {{"部品リスト", 0}, {"PL-9 12x300", 0}, {"ﾌﾟﾚｰﾄ板", 0}, {"縦書き", 16}};
+  const Case cases[] = {{"部品リスト", 0, 1.0}, {"PL-9 12x300", 0, 1.0},    {"ﾌﾟﾚｰﾄ板", 0, 1.0},
+                        {"縦書き", 16, 1.0},    {"狭い文字 PL-22", 0, 0.6}, {"中央寄せ", 4, 1.4}};
   for (const Case& c : cases) {
     engine::EngineDocument doc;
-    AddText(doc, c.text, 20, 30, 30, 1, 0.0, 1, c.format);
+    engine::EngineTextAttributes set;
+    set.SetX(c.format == 4 ? 200 : 20);
+    set.SetY(c.format == 4 ? 100 : 30);
+    set.SetHeight(30);
+    set.SetWidth(c.width);
+    set.SetFormat(c.format);
+    engine::EngineElement el;
+    el.Define(set, c.text, 1);
+    doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
     const engine::ViewTransform view = UnitView(400, 200);
     QImage image = Paint(doc, view);
     engine::EngineTextAttributes attrs = doc.GetTextAttributes(1).value();
