@@ -90,6 +90,9 @@ void DrawingView::paintEvent(QPaintEvent*) {
   engine::EngineDocument* doc = view ? view->Document() : nullptr;
   if (doc == nullptr) {
     painter.fillRect(rect(), renderer_.options().background);
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawText(rect(), Qt::AlignCenter,
+                     "図面が開かれていません。\nファイル → 開く で図面を開いてください。");
     return;
   }
   const engine::ViewTransform& t = view->transform();
