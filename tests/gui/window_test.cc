@@ -401,6 +401,37 @@ TEST_F(WindowTest, MissingDrawingIsReportedAndNothingOpens) {
   EXPECT_TRUE(session.Ended());
 }
 
+TEST_F(WindowTest, CancelledOpenDialogLeavesAnEmptyWindowThatStillWorks) {
+  dialogs_.ExpectOpenFile("");  // start-up without a drawing asks for one; the user cancels
+  WindowOptions options;
+  options.app_folder = app_folder_.path();
+  options.hooks = app::ProgramStartupHooks();
+  options.boxes = &boxes_;
+  options.dialogs = &dialogs_;
+  WindowSession session(options);
+  session.window().resize(900, 600);
+  ASSERT_EQ(session.Start(), Draxon_Form::LoadOutcome::kRunning);
+  Wait(300);
+  MainWindow& w = session.window();
+  ASSERT_NE(Globals().EngineRoot, nullptr);
+  EXPECT_EQ(Globals().EngineRoot->ActiveDocument(), nullptr);
+  QImage view = Screenshot(w.view(), "window_no_drawing");
+  EXPECT_TRUE(InkNear(view, view.width() / 2, view.height() / 2, 30)) << "the hint";
+  Click(&w.view(), QPoint(100, 100));
+  QWheelEvent wheel(QPointF(100, 100), w.view().mapToGlobal(QPointF(100, 100)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&w.view(), &wheel);
+  TypeCommand(w, "_BASEVIEW");
+  TypeCommand(w, "_ZOOM");
+  Key(&w.view(), Qt::Key_Escape);
+  // Opening a drawing afterwards shows it.
+  dialogs_.ExpectOpenFile(drawing_);
+  w.OpenDrawing();
+  Wait(50);
+  ASSERT_NE(Globals().EngineRoot->ActiveDocument(), nullptr);
+  EXPECT_EQ(Globals().EngineRoot->ActiveDocument()->FilePath(), drawing_);
+}
+
 TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
   struct Saved {
     const char* name;
