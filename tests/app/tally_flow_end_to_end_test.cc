@@ -1,0 +1,221 @@
+// A tally run driven as a user drives it, on the built program: 集計実行 on the panel, the two
+// corners, the messages, the preview following the pointer, the base point and the parts list
+// it draws; the duplicate-name display between the tally and the placement; Esc at each step.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program_folder.h"
+#include "engine/io/drawing_files.h"
+#include "engine/io/native_format.h"
+#include "platform/files.h"
+#include "platform/temp_dir.h"
+#include "platform/text.h"
+#include "tally/drawing_builder.h"
+
+namespace zelvart {
+namespace {
+
+using zelvart::testing::ProgramFolder;
+using zelvart::testing::TempDir;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;
+};
+
+class TallyFlowEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A keyword set naming the texts of the drawings below (22 categories joined by "&").
+    std::vector<std::string> categories(22);
+    categories[0] = "SS400";
+    categories[1] = "PL";
+    categories[2] = "枚";
+    categories[3] = "G";
+    ASSERT_TRUE(platform::WriteFileAtomic(
+        app.File("data/試験.kwd"),
+        platform::JoinFileLines({platform::Join(categories, "&")}).bytes));
+  }
+
+  // Writes a drawing of named plates 200 wide; returns its path.
+  std::string Drawing(const std::vector<std::pair<double, std::string>>& plates) {
+    engine::EngineDocument doc;
+    tally_testing::DrawingBuilder b(doc);
+    double x = 0;
+    for (const auto& [height, name] : plates) {
+      b.SetPlacement({0, false, {x, 0}});
+      b.Polygon({{0, 0}, {200, 0}, {200, height}, {0, height}}, 3);
+      b.Text({20, height * 0.8}, "SS400");
+      b.Text({20, height * 0.6}, "PL12");
+      b.Text({20, height * 0.4}, "2枚");
+      b.Text({20, height * 0.2}, name);
+      x += 300;
+    }
+    elements_ = doc.LiveElementCount();
+    return dir.Put("plan.zrw", engine::io::WriteNative(doc));
+  }
+
+  Outcome Run(const std::string& script, const std::string& drawing) {
+    const std::string path = dir.Put("run.txt", kPanelSetup + script + "close\n");
+    Outcome run;
+    const std::string command = Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
+                                " --script " + Quote(path) + " " + Quote(drawing) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  // The texts of a saved drawing added after the original elements.
+  std::vector<std::string> AddedTexts(const engine::EngineDocument& doc) const {
+    std::vector<std::string> texts;
+    for (std::int32_t id = elements_ + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el != nullptr && el->Kind() == engine::kKindText) texts.push_back(el->TextString());
+    }
+    return texts;
+  }
+
+  static constexpr char kPanelSetup[] =
+      "select ComMenu_Form.Combo8 試験\n"
+      "advance 1000\n"
+      "set ComMenu_Form.Text2 工事A\n";
+  ProgramFolder app;
+  TempDir dir;
+  std::int32_t elements_ = 0;
+};
+
+TEST_F(TallyFlowEndToEndTest, TallyPreviewAndBasePointDrawThePartsList) {
+  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}, {140, "G3"}});
+  const std::string out = dir.File("out.zrw");
+  const Outcome run =
+      Run("click ComMenu_Form.Command3\n"
+          "expect running HaniSelect\n"
+          "expect prompt 隅点１を指示\n"
+          "point -10 -10\n"
+          "expect prompt 隅点２を指示\n"
+          "expect box 確認 集計完了!! answer ok\n"
+          "point 900 200\n"
+          "expect running\n"
+          "advance 1000\n"
+          "expect running Buhinzu\n"
+          "expect prompt 作図基準点を指示\n"
+          "move 1500 600\n"
+          "move 1000 0\n"
+          "expect box 確認 作図完了!! answer ok\n"
+          "point 1000 0\n"
+          "expect running\n"
+          "advance 1000\n"
+          "expect running\n"
+          "save " +
+              out + "\n",
+          drawing);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_GT(saved.document->LiveElementCount(), elements_);
+  // Every part name is in the list, which lies right of x 1000.
+  const std::vector<std::string> texts = AddedTexts(*saved.document);
+  for (const char* name : {"G1", "G2", "G3", "SS400", "PL12"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+  }
+  double min_x = 1e300;
+  for (std::int32_t id = elements_ + 1; id <= saved.document->ElementCount(); ++id) {
+    if (const engine::EngineElement* el = saved.document->PeekElement(id)) {
+      min_x = std::min(min_x, el->StartPoint().x);
+    }
+  }
+  EXPECT_NEAR(min_x, 1000, 1);
+}
+
+TEST_F(TallyFlowEndToEndTest, DuplicateNamesShowTheMarksThenThePlacementFollows) {
+  const std::string drawing = Drawing({{100, "G1"}, {150, "G1"}});
+  const std::string out = dir.File("out.zrw");
+  const Outcome run =
+      Run("click ComMenu_Form.Command3\n"
+          "point -10 -10\n"
+          "expect box 警告 部品名が重複するｶﾞｾｯﾄが見つかりました!! answer yes\n"
+          "point 700 200\n"
+          "advance 1000\n"
+          "expect running GasetDisp\n"
+          "move 100 100\n"
+          "point 50 50\n"
+          "expect running GasetDisp\n"
+          "button 1\n"
+          "expect running\n"
+          "advance 1000\n"
+          "expect running Buhinzu\n"
+          "expect box 確認 作図完了!! answer ok\n"
+          "point 1000 0\n"
+          "save " +
+              out + "\n",
+          drawing);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  const std::vector<std::string> texts = AddedTexts(*saved.document);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "G1"), texts.end());
+}
+
+TEST_F(TallyFlowEndToEndTest, EscAtEveryStepLeavesTheDrawingUnchanged) {
+  const std::string drawing = Drawing({{100, "G1"}, {150, "G1"}, {120, "G2"}});
+  const std::string out = dir.File("out.zrw");
+  const std::string tally =
+      "click ComMenu_Form.Command3\n"
+      "point -10 -10\n"
+      "expect box 警告 部品名が重複するｶﾞｾｯﾄが見つかりました!! answer yes\n"
+      "point 900 200\n"
+      "advance 1000\n";
+  const Outcome run = Run(
+      // At the first and at the second corner.
+      "click ComMenu_Form.Command3\n"
+      "cancel\n"
+      "expect running\n"
+      "click ComMenu_Form.Command3\n"
+      "point -10 -10\n"
+      "cancel\n"
+      "expect running\n"
+          // In the duplicate display: the run stops there.
+          + tally +
+          "expect running GasetDisp\n"
+          "cancel\n"
+          "expect running\n"
+          "advance 1000\n"
+          "expect running\n"
+          // At the base point.
+          + tally +
+          "button 1\n"
+          "advance 1000\n"
+          "expect running Buhinzu\n"
+          "move 1200 300\n"
+          "cancel\n"
+          "expect running\n"
+          "advance 1000\n"
+          "expect running\n"
+          "save " +
+          out + "\n",
+      drawing);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(saved.document->LiveElementCount(), elements_);
+  EXPECT_EQ(saved.document->ElementCount(), elements_);
+}
+
+}  // namespace
+}  // namespace zelvart
