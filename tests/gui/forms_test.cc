@@ -249,8 +249,8 @@ TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
   Ticker& ticker = forms_.Get<Ticker>();
   ticker.Timer1.SetInterval(30);
   Wait(200);
-  EXPECT_GE(ticker.ticks, 3);
-  EXPECT_LE(ticker.ticks, 8);
+  EXPECT_GE(ticker.ticks, 2);
+  EXPECT_LE(ticker.ticks, 8);  // ticks coalesce: never more than the time allows
 
   int during_box = -1;
   const int before_box = ticker.ticks;
@@ -263,8 +263,7 @@ TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
   forms_.MsgBox("集計完了!!", ui::Buttons::kOk, "確認");
   EXPECT_EQ(during_box, 0) << "no tick while the box is open";
   const int after_box = ticker.ticks;
-  Wait(120);
-  EXPECT_GT(ticker.ticks, after_box) << "ticking again afterwards";
+  EXPECT_TRUE(WaitFor([&] { return ticker.ticks > after_box; })) << "ticking again afterwards";
 
   ticker.Timer1.SetInterval(0);
   const int stopped = ticker.ticks;

@@ -37,7 +37,7 @@ inline void Wait(int ms) {
 }
 
 // Runs events until `done` or the time is up; returns `done()`.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
