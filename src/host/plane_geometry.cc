@@ -14,6 +14,11 @@ constexpr double kAxisBand = 0.0001;
 constexpr double kProbeLength = 1000.0;
 // SideOfLine: a difference of the two mirror distances below this means "on the line".
 constexpr double kSideBand = 0.01;
+// SideOfLine answers from the cross product alone for lines at least this long, on coordinates
+// no larger than this, and points at least this far from the line (the band is +-0.005).
+constexpr double kFastSideMinLength = 0.01;
+constexpr double kFastSideMagnitude = 1e7;
+constexpr double kFastSideClearance = 0.0075;
 // VertexAngleWithSide: a midpoint closer than this to the vertex means opposite rays.
 constexpr double kMidpointBand = 0.001;
 
@@ -113,6 +118,26 @@ int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, dou
 }
 
 int SideOfLine(double x1, double y1, double x2, double y2, double px, double py) {
+  // Well clear of the band the mirror construction below only repeats the sign of the cross
+  // product, so that sign answers. Taken only for lines of some length on ordinary coordinates
+  // (where the axis snap of the direction turns the normal by at most 0.01 rad), and only when
+  // the distance exceeds the band's half width by far more than any rounding of either way.
+  {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double rx = px - x1;
+    const double ry = py - y1;
+    const double magnitude = std::fmax(
+        std::fmax(std::fmax(std::fabs(x1), std::fabs(y1)), std::fmax(std::fabs(x2), std::fabs(y2))),
+        std::fmax(std::fabs(px), std::fabs(py)));
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (magnitude <= kFastSideMagnitude && length >= kFastSideMinLength) {
+      const double distance = (dx * ry - dy * rx) / length;
+      const double rounding =
+          1e-14 * ((std::fabs(dx * ry) + std::fabs(dy * rx)) / length + magnitude);
+      if (std::fabs(distance) >= kFastSideClearance + rounding) return distance > 0 ? 1 : 2;
+    }
+  }
   const double theta = LineAngle(x1, y1, x2, y2);
   const double left_x = std::cos(theta + kPi / 2);
   const double left_y = std::sin(theta + kPi / 2);

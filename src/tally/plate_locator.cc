@@ -28,6 +28,12 @@ std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {
   return hits;
 }
 
+const std::vector<PlateLocator::Hit>* PlateLocator::Remembered(std::int32_t id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= memo_slot_.size()) return nullptr;
+  const std::int32_t slot = memo_slot_[static_cast<std::size_t>(id)];
+  return slot < 0 ? nullptr : &memo_[static_cast<std::size_t>(slot)];
+}
+
 const std::vector<PlateLocator::Hit>& PlateLocator::LocateOnce(std::int32_t id, engine::Vec2 p) {
   if (id < 0) {  // not an element id: nothing to remember it by
     memo_.push_back(Locate(p));

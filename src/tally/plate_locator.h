@@ -28,6 +28,13 @@ class PlateLocator {
   std::vector<Hit> Locate(engine::Vec2 p) const;
   // The same for the one test point of element `id`, computed once per id.
   const std::vector<Hit>& LocateOnce(std::int32_t id, engine::Vec2 p);
+  // The same, with the point computed by point() only when element `id` has not been located
+  // yet (measuring a text for its point costs more than the lookup).
+  template <class PointFn>
+  const std::vector<Hit>& LocateOnceWith(std::int32_t id, PointFn point) {
+    if (const std::vector<Hit>* known = Remembered(id)) return *known;
+    return LocateOnce(id, point());
+  }
 
   // The plates whose widened box holds p, ascending; f(plate) returns false to stop.
   template <class F>
@@ -38,6 +45,9 @@ class PlateLocator {
   int Classify(std::int32_t i, engine::Vec2 p) const;
 
  private:
+  // The hits already found for element `id`, or null.
+  const std::vector<Hit>* Remembered(std::int32_t id) const;
+
   const std::vector<PlateRecord>& table_;
   tally_internal::RecordGrid grid_;
   std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet

@@ -107,14 +107,17 @@ void AssignInnerElements(const engine::EngineDocument& doc,
     const std::int32_t id = inner_candidates[k];
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e) continue;
-    const std::optional<Vec2> p = InnerTestPoint(*e);
-    if (!p) continue;
     // The lowest-index plate holding the point, its loop counting as inside.
     std::int32_t plate = -1;
     if (OnePointKind(e->Kind())) {
-      const std::vector<PlateLocator::Hit>& hits = locator.LocateOnce(id, *p);
+      // Texts and dimensions have a test point (points have none); most were located before.
+      if (e->Kind() == engine::kKindPoint) continue;
+      const std::vector<PlateLocator::Hit>& hits =
+          locator.LocateOnceWith(id, [&] { return *InnerTestPoint(*e); });
       if (!hits.empty()) plate = hits.front().plate;
     } else {
+      const std::optional<Vec2> p = InnerTestPoint(*e);
+      if (!p) continue;
       locator.ForEachCandidate(*p, [&](std::int32_t j) {
         if (locator.Classify(j, *p) == 0) return true;
         plate = j;
@@ -183,14 +186,15 @@ void AssignContainedElements(const engine::EngineDocument& doc,
     const std::int32_t id = sorted_ids[k];
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e) continue;
-    const std::vector<Vec2> points = ContainedTestPoints(*e);
-    if (points.empty()) continue;
     // The plate of largest area (the lowest index among equals) with every point strictly
     // inside.
     std::int32_t best = -1;
     double best_area = 0;
     if (OnePointKind(e->Kind())) {
-      for (const PlateLocator::Hit& h : locator.LocateOnce(id, points.front())) {
+      // One test point, most often located before; a dimension of another sub-kind has none.
+      if (e->Kind() == engine::kKindDimension && e->SubKind() != 2) continue;
+      for (const PlateLocator::Hit& h :
+           locator.LocateOnceWith(id, [&] { return ContainedTestPoints(*e).front(); })) {
         const double area = std::fabs(table[static_cast<std::size_t>(h.plate)].Area);
         if (h.where == PlateLocator::kInside && area > best_area) {
           best = h.plate;
@@ -198,6 +202,8 @@ void AssignContainedElements(const engine::EngineDocument& doc,
         }
       }
     } else {
+      const std::vector<Vec2> points = ContainedTestPoints(*e);
+      if (points.empty()) continue;
       const auto own = own_plate.find(id);
       const std::int32_t skip = own == own_plate.end() ? -1 : own->second;
       // A point strictly inside a loop lies in its box, so the plates whose box holds the first

@@ -2,11 +2,13 @@
 #include "tally/plate_texts.h"
 
 #include <array>
+#include <optional>
 
 #include "host/text_utils.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tally/keyword_parsers.h"
+#include "tally/tally_geometry.h"
 
 namespace zelvart {
 namespace {
@@ -14,14 +16,6 @@ namespace {
 using engine::Vec2;
 
 std::string Wide(std::string_view s) { return platform::ToFullWidth(s); }
-
-bool HoldsKeyword(const std::string& wide_trimmed, const KeywordList& keywords) {
-  for (const std::string& k : keywords) {
-    if (k.empty()) continue;
-    if (wide_trimmed.find(Wide(k)) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // The bracket rule of layout 10; true when it decides that the text is a part name.
 bool BracketRule(std::string_view text, const TallySettings& s) {
@@ -42,37 +36,74 @@ bool BracketRule(std::string_view text, const TallySettings& s) {
   return s.bracket_any;
 }
 
-Vec2 PointOf(const engine::EngineElement& point) { return {point.X(), point.Y()}; }
-
 }  // namespace
 
-TextClasses ClassifyPlateText(std::string_view text, const TallySettings& s) {
+namespace {
+
+// The keywords of the four classes, the empty ones left out, each beside its full-width form:
+// made once for all texts of a run.
+struct WideKeyword {
+  const std::string* keyword;
+  std::string wide;
+};
+struct WideKeywords {
+  explicit WideKeywords(const TallySettings& s)
+      : material(Widened(s.Keywords(KeywordCategory::kMaterial))),
+        thickness(Widened(s.Keywords(KeywordCategory::kThickness))),
+        quantity(Widened(s.Keywords(KeywordCategory::kQuantity))),
+        part_name(Widened(s.Keywords(KeywordCategory::kPartName))) {}
+
+  static std::vector<WideKeyword> Widened(const KeywordList& keywords) {
+    std::vector<WideKeyword> out;
+    for (const std::string& k : keywords) {
+      if (!k.empty()) out.push_back({&k, Wide(k)});
+    }
+    return out;
+  }
+
+  std::vector<WideKeyword> material, thickness, quantity, part_name;
+};
+
+bool HoldsWide(const std::string& wide_trimmed, const std::vector<WideKeyword>& keywords) {
+  for (const WideKeyword& k : keywords) {
+    if (wide_trimmed.find(k.wide) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w) {
   TextClasses c;
   const std::string wide_trimmed = platform::Trim(Wide(text));
-  c.material = HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kMaterial));
-  c.thickness = HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kThickness));
+  c.material = HoldsWide(wide_trimmed, w.material);
+  c.thickness = HoldsWide(wide_trimmed, w.thickness);
   const std::string u = platform::Trim(text);
   const std::string wide_u = Wide(u);
-  for (const std::string& k : s.Keywords(KeywordCategory::kQuantity)) {
-    if (k.empty() || wide_u.find(Wide(k)) == std::string::npos) continue;
-    if (NumberNextToKeyword(u, k) > 0) {
+  for (const WideKeyword& k : w.quantity) {
+    if (wide_u.find(k.wide) == std::string::npos) continue;
+    if (NumberNextToKeyword(u, *k.keyword) > 0) {
       c.quantity = true;
       break;
     }
   }
-  c.part_name =
-      BracketRule(text, s) || HoldsKeyword(wide_trimmed, s.Keywords(KeywordCategory::kPartName));
+  c.part_name = BracketRule(text, s) || HoldsWide(wide_trimmed, w.part_name);
   return c;
+}
+
+}  // namespace
+
+TextClasses ClassifyPlateText(std::string_view text, const TallySettings& s) {
+  return Classify(text, s, WideKeywords(s));
 }
 
 PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
                                   const std::vector<std::int32_t>& text_ids,
                                   const TallySettings& settings) {
   PlateTextLists lists;
+  const WideKeywords wide(settings);
   for (const std::int32_t id : text_ids) {
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e || e->Kind() != engine::kKindText) continue;
-    const TextClasses c = ClassifyPlateText(e->TextString(), settings);
+    const TextClasses c = Classify(e->TextString(), settings, wide);
     if (c.material) lists.material.push_back(id);
     if (c.thickness) lists.thickness.push_back(id);
     if (c.quantity) lists.quantity.push_back(id);
@@ -105,9 +136,15 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
       percent.At(step++);
       const engine::EngineElement* e = doc.PeekElement(id);
       if (!e) continue;
-      const Vec2 p = PointOf(e->Vertex(4));
+      // The text's box, measured when first needed.
+      std::optional<std::array<Vec2, 9>> box;
+      auto box_point = [&](std::size_t k) {
+        if (!box) box = tally_internal::TextBoxPoints(*e);
+        return (*box)[k];
+      };
       const std::string& t = e->TextString();
-      for (const PlateLocator::Hit& hit : locator.LocateOnce(id, p)) {
+      for (const PlateLocator::Hit& hit :
+           locator.LocateOnceWith(id, [&] { return box_point(4); })) {
         const std::int32_t j = hit.plate;
         PlateRecord& r = table[static_cast<std::size_t>(j)];
         if (done[static_cast<std::size_t>(j)][list]) continue;
@@ -116,8 +153,8 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
           case 0: {
             r.Material = platform::ToHalfWidth(
                 ParseMaterial(t, settings.Keywords(KeywordCategory::kMaterial)));
-            const Vec2 v0 = PointOf(e->Vertex(0));
-            const Vec2 v2 = PointOf(e->Vertex(2));
+            const Vec2 v0 = box_point(0);
+            const Vec2 v2 = box_point(2);
             r.MaterialTextX0 = v0.x, r.MaterialTextY0 = v0.y;
             r.MaterialTextX2 = v2.x, r.MaterialTextY2 = v2.y;
             break;
@@ -136,8 +173,8 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
             std::string tail;
             r.Quantity = ParseQuantity(u, settings.Keywords(KeywordCategory::kQuantity), tail);
             r.QuantityLabel = platform::FormatNumber(r.Quantity) + tail;
-            const Vec2 v0 = PointOf(e->Vertex(0));
-            const Vec2 v2 = PointOf(e->Vertex(2));
+            const Vec2 v0 = box_point(0);
+            const Vec2 v2 = box_point(2);
             r.QuantityTextX0 = v0.x, r.QuantityTextY0 = v0.y;
             r.QuantityTextX2 = v2.x, r.QuantityTextY2 = v2.y;
             break;

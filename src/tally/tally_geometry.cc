@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/constants.h"
+#include "engine/text_box.h"
 #include "host/element_geometry.h"
 #include "host/plane_geometry.h"
 
@@ -45,6 +46,16 @@ engine::EngineElement ReversedElement(const engine::EngineElement& e) {
     r = e;
   }
   return r;
+}
+
+std::array<Vec2, 9> TextBoxPoints(const engine::EngineElement& text) {
+  std::array<Vec2, 9> points{};
+  if (text.Kind() != engine::kKindText) return points;
+  points = engine::TextBoxVertices(text.TextAttributes());
+  for (Vec2& p : points) {
+    if (!engine::IsFinite(p)) p = Vec2{};  // Vertex(k) gives an empty element, at (0, 0)
+  }
+  return points;
 }
 
 bool IsFullCircle(const engine::EngineElement& e) {

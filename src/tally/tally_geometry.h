@@ -2,6 +2,8 @@
 // (with its fixed tolerances) taken point-wise, and the reversal of a line or arc.
 #pragma once
 
+#include <array>
+
 #include "engine/element.h"
 #include "engine/geom.h"
 #include "engine/lists.h"
@@ -32,6 +34,11 @@ LoopMeasure LoopAreaAndCentroid(const engine::EngineElementList& loop);
 // The element run the other way: a line with its ends swapped; an arc with the same circle,
 // starting at its former end point (by LineAngle from the centre), with the negated sweep.
 engine::EngineElement ReversedElement(const engine::EngineElement& e);
+
+// The nine points of a text's box as the text's Vertex(0) .. Vertex(8) give them, from one
+// measurement of the text; a point that is not finite comes back as (0, 0), and a text-less
+// element gives nine times (0, 0).
+std::array<Vec2, 9> TextBoxPoints(const engine::EngineElement& text);
 
 // True for an arc whose sweep covers a full turn.
 bool IsFullCircle(const engine::EngineElement& e);

@@ -184,25 +184,32 @@ TEST(PerpendicularFootTest, SameResultsAsTheEngineIntersectionOfAProbe) {
     return scale * (unit(rng) - 0.5);
   };
   int feet = 0;
-  for (int k = 0; k < 200000; ++k) {
+  for (int k = 0; k < 300000; ++k) {
     const double scale = std::pow(10.0, static_cast<int>(unit(rng) * 8) - 2);
-    const double x1 = coordinate(scale), y1 = coordinate(scale);
-    double x2 = coordinate(scale), y2 = coordinate(scale);
+    const double x1_ = coordinate(scale), y1_ = coordinate(scale);
+    double x2_ = coordinate(scale), y2_ = coordinate(scale);
     const double shape = unit(rng);
     if (shape < 0.1) {
-      y2 = y1 + (unit(rng) - 0.5) * 0.0003;  // near horizontal
+      y2_ = y1_ + (unit(rng) - 0.5) * 0.0003;  // near horizontal
     } else if (shape < 0.2) {
-      x2 = x1 + (unit(rng) - 0.5) * 0.0003;  // near vertical
+      x2_ = x1_ + (unit(rng) - 0.5) * 0.0003;  // near vertical
     } else if (shape < 0.25) {
-      x2 = x1, y2 = y1;  // zero length
+      x2_ = x1_, y2_ = y1_;  // zero length
     }
-    double px = coordinate(scale), py = coordinate(scale);
-    if (unit(rng) < 0.3 && std::isfinite(x1 + x2 + y1 + y2)) {
-      // On the line or within the side band of it.
+    double px_ = coordinate(scale), py_ = coordinate(scale);
+    if (unit(rng) < 0.5 && std::isfinite(x1_ + x2_ + y1_ + y2_)) {
+      // On the line, within the side band of it or just outside.
       const double t = unit(rng) * 3 - 1;
-      px = x1 + t * (x2 - x1) + (unit(rng) - 0.5) * 0.02;
-      py = y1 + t * (y2 - y1) + (unit(rng) - 0.5) * 0.02;
+      const double off = unit(rng) < 0.5 ? 0.012 : 0.03;
+      px_ = x1_ + t * (x2_ - x1_) + (unit(rng) - 0.5) * off;
+      py_ = y1_ + t * (y2_ - y1_) + (unit(rng) - 0.5) * off;
     }
+    // Far from the origin as well, up to beyond the coordinates where the side is taken from
+    // the cross product alone.
+    const double ox = unit(rng) < 0.3 ? std::pow(10.0, 8 * unit(rng)) * (unit(rng) - 0.5) : 0;
+    const double oy = unit(rng) < 0.3 ? std::pow(10.0, 8 * unit(rng)) * (unit(rng) - 0.5) : 0;
+    const double x1 = ox + x1_, x2 = ox + x2_, px = ox + px_;
+    const double y1 = oy + y1_, y2 = oy + y2_, py = oy + py_;
     double fx0 = 1, fy0 = 2, d0 = 3, fx1 = 1, fy1 = 2, d1 = 3;
     const int r0 = ReferenceFoot(x1, y1, x2, y2, px, py, fx0, fy0, d0);
     const int r1 = PerpendicularFoot(x1, y1, x2, y2, px, py, fx1, fy1, d1);
