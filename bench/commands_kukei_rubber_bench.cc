@@ -58,7 +58,8 @@ void BM_PreviewMove(benchmark::State& state) {
       engine.AddDocument(std::make_unique<engine::EngineDocument>(r.drawing.doc));
   auto rubber = std::make_shared<engine::EngineRubberBand>();
   SizeArgs(rubber->Args());
-  auto preview = std::make_shared<const PageBlockPreview>(doc, "上", kOutline, r.tally);
+  auto preview =
+      std::make_shared<const PageBlockPreview>(doc, rubber->Args(), "上", kOutline, r.tally);
   ConnectPageBlockPreview(*rubber, preview);
   engine.StartRubberBand(&doc, 1, rubber);
   double x = 0;
@@ -91,7 +92,7 @@ void BM_PreviewRebuiltEachMove(benchmark::State& state) {
   double x = 0;
   for (auto _ : state) {
     x += 1.5;
-    const PageBlockPreview preview(doc, "上", kOutline, r.tally);
+    const PageBlockPreview preview(doc, args, "上", kOutline, r.tally);
     preview.Update(x, 100, args);
     Collector env;
     preview.Draw(doc, env, args);

@@ -40,13 +40,28 @@ engine::EngineElement Text(double x, double y, const std::string& text, int form
 
 }  // namespace
 
-PageBlockPreview::PageBlockPreview(const engine::EngineDocument& doc, std::string page_direction,
+PageBlockPreview::PageBlockPreview(const engine::EngineDocument& doc,
+                                   const engine::EngineArgList& sizes, std::string page_direction,
                                    int outline_colour, const TallyResult& tally)
-    : direction_(std::move(page_direction)), s_(DrawingScale(doc)) {
+    : s_(DrawingScale(doc)) {
   const int layer = doc.CurrentLayer();
   line_attrs_ = engine::MakeAttributes(layer, kPreviewLineColour, 1, 0, 0);
   text_attrs_ = engine::MakeAttributes(layer, kPreviewTextColour, 1, 0, 0);
   centred_format_ = engine::MakeTextFormat(1, 1, 0, 0, 0, 0);
+
+  width_ = sizes.ItemDouble("haba") * s_;
+  height_ = sizes.ItemDouble("takasa") * s_;
+  // Downwards the cursor marks the lower left corner of the first page.
+  if (Contains(page_direction, "下")) below_ = height_ - sizes.ItemDouble("takasa2") * s_;
+  const double w = width_, h = height_;
+  outline_ = {{0, 0, w, 0}, {w, 0, w, h}, {w, h, 0, h}, {0, h, 0, 0}, {0, 0, w, h}, {w, 0, 0, h}};
+  const std::int32_t pages = sizes.ItemInt("page");
+  const bool stacked = Contains(page_direction, "上") || Contains(page_direction, "下");
+  for (std::int32_t k = 1; k < pages; ++k) {
+    const double f = static_cast<double>(k) / static_cast<double>(pages);
+    outline_.push_back(stacked ? Segment{0, h * f, w, h * f} : Segment{w * f, 0, w * f, h});
+  }
+
   const int standing_format = engine::MakeTextFormat(1, 0, 0, 0, 0, 0);
   const double chars = static_cast<double>(platform::Len(kRecognisedText)) + 1;
   for (const PlateRecord& p : tally.PlateTable) {
@@ -64,51 +79,26 @@ PageBlockPreview::PageBlockPreview(const engine::EngineDocument& doc, std::strin
 }
 
 void PageBlockPreview::Update(double x, double y, engine::EngineArgList& args) const {
-  const double haba = args.ItemDouble("haba") * s_;
-  const double takasa = args.ItemDouble("takasa") * s_;
-  double bottom = y;
-  double top = y + takasa;
-  if (Contains(direction_, "下")) {
-    const double first_page = args.ItemDouble("takasa2") * s_;
-    bottom = y + first_page - takasa;
-    top = y + first_page;
-  }
+  const double bottom = y - below_;
   args.SetItem("p0x", x);
   args.SetItem("p0y", bottom);
-  args.SetItem("p1x", x + haba);
+  args.SetItem("p1x", x + width_);
   args.SetItem("p1y", bottom);
-  args.SetItem("p2x", x + haba);
-  args.SetItem("p2y", top);
+  args.SetItem("p2x", x + width_);
+  args.SetItem("p2y", bottom + height_);
   args.SetItem("p3x", x);
-  args.SetItem("p3y", top);
+  args.SetItem("p3y", bottom + height_);
 }
 
 void PageBlockPreview::Draw(engine::EngineDocument& doc, engine::EngineDrawEnv& env,
                             const engine::EngineArgList& args) const {
-  const double p0x = args.ItemDouble("p0x"), p0y = args.ItemDouble("p0y");
-  const double p1x = args.ItemDouble("p1x"), p1y = args.ItemDouble("p1y");
-  const double p2x = args.ItemDouble("p2x"), p2y = args.ItemDouble("p2y");
-  const double p3x = args.ItemDouble("p3x"), p3y = args.ItemDouble("p3y");
-  doc.DrawTemp(env, line_attrs_, Line(p0x, p0y, p1x, p1y));
-  doc.DrawTemp(env, line_attrs_, Line(p1x, p1y, p2x, p2y));
-  doc.DrawTemp(env, line_attrs_, Line(p2x, p2y, p3x, p3y));
-  doc.DrawTemp(env, line_attrs_, Line(p3x, p3y, p0x, p0y));
-  doc.DrawTemp(env, line_attrs_, Line(p0x, p0y, p2x, p2y));
-  doc.DrawTemp(env, line_attrs_, Line(p1x, p1y, p3x, p3y));
-  doc.DrawTemp(env, text_attrs_,
-               Text((p0x + p2x) / 2, (p0y + p2y) / 2, kPlacementText, centred_format_, 20 * s_));
-  const std::int32_t pages = args.ItemInt("page");
-  if (pages > 1) {
-    const bool stacked = Contains(direction_, "上") || Contains(direction_, "下");
-    const double step = s_ * (stacked ? args.ItemDouble("takasa") : args.ItemDouble("haba")) /
-                        static_cast<double>(pages);
-    for (std::int32_t k = 1; k < pages; ++k) {
-      const double offset = step * static_cast<double>(k);
-      if (stacked) {
-        doc.DrawTemp(env, line_attrs_, Line(p0x, p0y + offset, p1x, p1y + offset));
-      } else {
-        doc.DrawTemp(env, line_attrs_, Line(p0x + offset, p0y, p0x + offset, p3y));
-      }
+  const double x = args.ItemDouble("p0x"), y = args.ItemDouble("p0y");
+  for (std::size_t i = 0; i < outline_.size(); ++i) {
+    const Segment& g = outline_[i];
+    doc.DrawTemp(env, line_attrs_, Line(x + g.x1, y + g.y1, x + g.x2, y + g.y2));
+    if (i == 5) {  // the text follows the diagonals
+      doc.DrawTemp(env, text_attrs_,
+                   Text(x + width_ / 2, y + height_ / 2, kPlacementText, centred_format_, 20 * s_));
     }
   }
   for (const engine::TempItem& item : plate_items_) doc.DrawTemp(env, item.attrs, item.element);

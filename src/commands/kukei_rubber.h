@@ -5,8 +5,9 @@
 // The rubber band's argument list carries the block size in sheet units ("page", "takasa",
 // "takasa2", "haba"; "page" absent: no page boundaries) and, after each Update, the corners
 // "p0x" .. "p3y" in drawing units (p0 lower left, p1 lower right, p2 upper right, p3 upper
-// left). The plate boxes do not depend on the cursor: they are built once when the preview is
-// made, so a pointer move only places the outline.
+// left). Nothing of the preview but its place depends on the cursor: the outline, the page
+// boundaries and the plate boxes are built once when the preview is made, and a pointer move
+// only translates the outline.
 #pragma once
 
 #include <cstdint>
@@ -31,16 +32,17 @@ inline constexpr int kPreviewTextColour = 7;
 
 class PageBlockPreview {
  public:
-  // `page_direction` is the panel's page direction text ("上", "右", "下" ...); `outline_colour`
-  // the outline colour number when the outline category is in use, else 0. The drawing scale
-  // and the current layer are taken from `doc`; the plate boxes from `tally` (records without
+  // `sizes` holds the block size keys; `page_direction` is the panel's page direction text
+  // ("上", "右", "下" ...; none of them: the outline has no extent); `outline_colour` the
+  // outline colour number when the outline category is in use, else 0. The drawing scale and
+  // the current layer are taken from `doc`; the plate boxes from `tally` (records without
   // parent, in the outline colour, with a part name).
-  PageBlockPreview(const engine::EngineDocument& doc, std::string page_direction,
-                   int outline_colour, const TallyResult& tally);
+  PageBlockPreview(const engine::EngineDocument& doc, const engine::EngineArgList& sizes,
+                   std::string page_direction, int outline_colour, const TallyResult& tally);
 
   // The corners of the block for the cursor (x, y), stored in `args`.
   void Update(double x, double y, engine::EngineArgList& args) const;
-  // Draws the outline at the corners in `args` and the plate boxes.
+  // Draws the outline with its lower left corner at p0 of `args`, and the plate boxes.
   void Draw(engine::EngineDocument& doc, engine::EngineDrawEnv& env,
             const engine::EngineArgList& args) const;
 
@@ -48,8 +50,14 @@ class PageBlockPreview {
   double scale() const { return s_; }
 
  private:
-  std::string direction_;
+  struct Segment {
+    double x1, y1, x2, y2;
+  };
   double s_ = 1.0;
+  double width_ = 0;  // of the whole block, drawing units
+  double height_ = 0;
+  double below_ = 0;              // p0 lies this far below the cursor
+  std::vector<Segment> outline_;  // sides, diagonals and page boundaries, relative to p0
   engine::EngineAttributes line_attrs_;
   engine::EngineAttributes text_attrs_;
   int centred_format_ = 0;

@@ -122,8 +122,9 @@ void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
                     settings.page_direction);
   }
   const int outline = settings.use_outline_colour ? settings.outline_colour : 0;
-  ConnectPageBlockPreview(*rubber, std::make_shared<const PageBlockPreview>(
-                                       doc, settings.page_direction, outline, SessionTally()));
+  ConnectPageBlockPreview(
+      *rubber, std::make_shared<const PageBlockPreview>(doc, args, settings.page_direction, outline,
+                                                        SessionTally()));
   engine.StartRubberBand(&doc, 1, rubber);
   FocusEngineWindow(engine);
 }

@@ -65,13 +65,13 @@ TEST(PageBlockPreviewTest, OutlineFollowsTheCursorInEachPageDirection) {
   } const kCases[] = {{"上", 0, 3 * 294.0}, {"右", 0, 294.0}, {"下", 2 * 294.0, 294.0}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.direction);
-    PageBlockPreview preview(doc, c.direction, 3, tally);
     engine::EngineArgList args;
     const bool right = std::string(c.direction) == "右";
     args.SetItem("page", std::int32_t{3});
     args.SetItem("takasa", right ? 294.0 : 3 * 294.0);
     args.SetItem("takasa2", 294.0);
     args.SetItem("haba", right ? 3 * 209.9 : 209.9);
+    PageBlockPreview preview(doc, args, c.direction, 3, tally);
     for (engine::Vec2 cursor : {engine::Vec2{100, 200}, engine::Vec2{-500, 40}}) {
       const Drawn d = DrawAt(preview, doc, args, cursor.x, cursor.y);
       ASSERT_EQ(d.outline.size(), 7u);
@@ -100,16 +100,22 @@ TEST(PageBlockPreviewTest, OutlineFollowsTheCursorInEachPageDirection) {
 TEST(PageBlockPreviewTest, OnePageOrNoPageCountDrawsNoBoundaries) {
   engine::EngineDocument doc;
   TallyResult tally;
-  PageBlockPreview preview(doc, "上", 3, tally);
   engine::EngineArgList one;
   one.SetItem("page", std::int32_t{1});
   one.SetItem("takasa", 294.0);
   one.SetItem("haba", 209.9);
-  EXPECT_TRUE(DrawAt(preview, doc, one, 0, 0).boundaries.empty());
+  EXPECT_TRUE(
+      DrawAt(PageBlockPreview(doc, one, "上", 3, tally), doc, one, 0, 0).boundaries.empty());
   engine::EngineArgList layout13;  // no "page"
   layout13.SetItem("takasa", 900.0);
   layout13.SetItem("haba", 400.0);
-  EXPECT_TRUE(DrawAt(preview, doc, layout13, 0, 0).boundaries.empty());
+  const Drawn d = DrawAt(PageBlockPreview(doc, layout13, "下", 3, tally), doc, layout13, 0, 0);
+  EXPECT_TRUE(d.boundaries.empty());
+  EXPECT_DOUBLE_EQ(layout13.ItemDouble("p2x"), 400);
+  // A direction of none of the three words: the outline has no extent.
+  engine::EngineArgList none;
+  const Drawn flat = DrawAt(PageBlockPreview(doc, none, "", 3, tally), doc, none, 5, 5);
+  EXPECT_EQ(flat.outline[0].element.StartPoint(), flat.outline[0].element.EndPoint());
 }
 
 TEST(PageBlockPreviewTest, RecognisedPlatesGetABoxAndOthersNone) {
@@ -122,9 +128,9 @@ TEST(PageBlockPreviewTest, RecognisedPlatesGetABoxAndOthersNone) {
       Record(200, 0, 260, 10, 3, ""),       // no part name
       Record(300, 0, 310, 100, 3, "G3"),    // narrow: text height by width
   };
-  PageBlockPreview preview(doc, "上", 3, tally);
-  ASSERT_EQ(preview.PlateBoxCount(), 2);
   engine::EngineArgList args;
+  PageBlockPreview preview(doc, args, "上", 3, tally);
+  ASSERT_EQ(preview.PlateBoxCount(), 2);
   const Drawn d = DrawAt(preview, doc, args, 0, 0);
   ASSERT_EQ(d.plates.size(), 10u);
   EXPECT_EQ(Start(d.plates[0]), (engine::Vec2{-1, -1}));
@@ -137,7 +143,7 @@ TEST(PageBlockPreviewTest, RecognisedPlatesGetABoxAndOthersNone) {
   EXPECT_EQ(d.plates[4].attrs.Colour(), kPreviewTextColour);
   EXPECT_DOUBLE_EQ(d.plates[9].element.TextAttributes().Height(), 12.0 / 7);
   // Without the outline category no record has colour 0: no boxes.
-  EXPECT_EQ(PageBlockPreview(doc, "上", 0, tally).PlateBoxCount(), 0);
+  EXPECT_EQ(PageBlockPreview(doc, args, "上", 0, tally).PlateBoxCount(), 0);
 }
 
 TEST(PageBlockPreviewTest, SizesAreInSheetUnitsTimesTheDrawingScale) {
@@ -148,10 +154,10 @@ TEST(PageBlockPreviewTest, SizesAreInSheetUnitsTimesTheDrawingScale) {
   ASSERT_TRUE(doc.UpdateLayerGroup(group));
   TallyResult tally;
   tally.PlateTable = {Record(0, 0, 600, 100, 3, "G1")};
-  PageBlockPreview preview(doc, "上", 3, tally);
   engine::EngineArgList args;
   args.SetItem("takasa", 294.0);
   args.SetItem("haba", 209.9);
+  PageBlockPreview preview(doc, args, "上", 3, tally);
   const Drawn d = DrawAt(preview, doc, args, 0, 0);
   EXPECT_DOUBLE_EQ(args.ItemDouble("p2y"), 2940);
   EXPECT_DOUBLE_EQ(d.outline[6].element.TextAttributes().Height(), 200);
