@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,22 +42,32 @@ struct Expected {
   bool shared_names = false;  // a row of several named plates: the duplicate-name question
 };
 
+// The value of `"key": ` in a line of the generator's JSON: a string without its quotes, or the
+// text of a number; "" when the key is missing.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string head = "\"" + key + "\": ";
+  std::size_t at = line.find(head);
+  if (at == std::string::npos) return "";
+  at += head.size();
+  if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+  return line.substr(at, line.find_first_of(",}]", at) - at);
+}
+
 // The generator's JSON: one plate or row per line.
 Expected ReadExpected(const std::string& path) {
   Expected e;
   const std::optional<std::string> text = platform::ReadFile(path);
   if (!text) return e;
-  const std::regex plate(R"re(\{"plate": \d+, "name": "([^"]*)")re");
-  const std::regex row(
-      R"re(\{"name": "([^"]*)", "material": "([^"]*)", "thickness_label": "([^"]*)", "size_a": ([0-9.]+), "size_b": ([0-9.]+), "pieces": (\d+), "plates": \[([^\]]*)\])re");
   std::map<std::string, int> named;
   for (const std::string& line : platform::Split(*text, "\n")) {
-    std::smatch m;
-    if (std::regex_search(line, m, row)) {
-      e.rows.push_back({m[1], m[2], m[3], std::stod(m[4]), std::stod(m[5]), std::stoi(m[6])});
-    } else if (std::regex_search(line, m, plate)) {
+    if (line.find("{\"plate\": ") != std::string::npos) {
       ++e.plates;
-      if (!m[1].str().empty() && ++named[m[1]] > 1) e.shared_names = true;
+      const std::string name = Field(line, "name");
+      if (!name.empty() && ++named[name] > 1) e.shared_names = true;
+    } else if (line.find("\"pieces\": ") != std::string::npos) {
+      e.rows.push_back({Field(line, "name"), Field(line, "material"),
+                        Field(line, "thickness_label"), std::stod(Field(line, "size_a")),
+                        std::stod(Field(line, "size_b")), std::stoi(Field(line, "pieces"))});
     }
   }
   return e;
