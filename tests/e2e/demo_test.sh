@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The demo as a test, on every sample drawing: run_demo.sh in a scratch work folder per sample;
-# its checks decide.
+# its checks decide. Then beam-joints once more, answering Yes to the question about plates that
+# share a part name: the marks are shown (GasetDisp), 終了 ends the look, and the parts list
+# comes out the same.
 #   demo_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,3 +11,22 @@ for json in "$3"/samples/*.json; do
   mkdir -p "$4/$sample"
   "$here/run_demo.sh" "$1" "$2" "$3" "$4/$sample" "$sample"
 done
+
+mkdir -p "$4/look-at-duplicates"
+script=$4/look-at-duplicates/look.script
+awk '
+  /部品名が重複する/ { sub(/answer no/, "answer yes"); print; next }
+  /集計完了/ { next }
+  /^point 3000 1500/ {
+    print
+    print "advance 1000"
+    print "expect running GasetDisp"
+    print "expect prompt 確認後、終了ﾎﾞﾀﾝを押下"
+    print "button 1"
+    print "expect running"
+    next
+  }
+  { print }
+' "$3/samples/demo.script" >"$script"
+grep -q 'expect running GasetDisp' "$script"
+"$here/run_demo.sh" "$1" "$2" "$3" "$4/look-at-duplicates" beam-joints "$script"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The demo run: the program on a sample drawing, driven by samples/demo.script, then the
 # parts-list pages as PNG and PDF, the checks against the sample's expected list and a summary.
-#   run_demo.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [SAMPLE]
+#   run_demo.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [SAMPLE [SCRIPT]]
 # Writes WORK_DIR/out/: program/ (a fresh copy of the program folder the run may change),
 # demo-parts-list.zrw / .dxf (the drawing with its parts list), demo-parts-list.pdf,
 # demo-parts-list-N.png, demo-parts-list-rows.tsv and zelvart.log.
 set -euo pipefail
 zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
-work=$(realpath "$4") sample=${5:-beam-joints}
+work=$(realpath "$4") sample=${5:-beam-joints} given_script=${6:-}
 out=$work/out
 drawing=$root/samples/$sample.dxf
 [ -f "$drawing" ] || { echo "demo: no sample drawing $drawing" >&2; exit 1; }
@@ -25,7 +25,9 @@ cp "$root"/samples/program/data/* "$out/program/data/"
 # The script answers the question about plates sharing a part name; a sample without such plates
 # never asks it.
 script=$out/demo.script
-if /usr/bin/python3 -c 'import json, sys
+if [ -n "$given_script" ]; then
+  cp "$given_script" "$script"
+elif /usr/bin/python3 -c 'import json, sys
 rows = json.load(open(sys.argv[1], encoding="utf-8"))["rows"]
 sys.exit(0 if any(len(r["plates"]) > 1 for r in rows) else 1)' "$root/samples/$sample.json"; then
   cp "$root/samples/demo.script" "$script"
