@@ -75,11 +75,17 @@ bool LineLineCrossing(engine::Vec2 as, engine::Vec2 ae, engine::Vec2 bs, engine:
   // last bit; a point that overflows is no crossing.
   const engine::Vec2 d1 = ae - as;
   const engine::Vec2 d2 = be - bs;
-  const double n1 = engine::Norm(d1);
-  const double n2 = engine::Norm(d2);
-  if (n1 == 0 || n2 == 0) return false;
   const double cross = engine::Cross(d1, d2);
-  if (std::fabs(cross) <= 1e-12 * n1 * n2) return false;
+  // The sums of the absolute components are at least the lengths, so a cross product above
+  // them (with room for rounding) passes the parallel test without taking the lengths.
+  const double sum1 = std::fabs(d1.x) + std::fabs(d1.y);
+  const double sum2 = std::fabs(d2.x) + std::fabs(d2.y);
+  if (!(std::fabs(cross) > 1.01e-12 * sum1 * sum2)) {
+    const double n1 = engine::Norm(d1);
+    const double n2 = engine::Norm(d2);
+    if (n1 == 0 || n2 == 0) return false;
+    if (std::fabs(cross) <= 1e-12 * n1 * n2) return false;
+  }
   const double t = engine::Cross(bs - as, d2) / cross;
   const engine::Vec2 p = as + d1 * t;
   if (!engine::IsFinite(p)) return false;

@@ -80,11 +80,16 @@ int ArcTieSide(const EngineElement& arc, Vec2 x_point, Vec2 p) {
   return SideOfLine(x_point.x, x_point.y, ahead.x, ahead.y, p.x, p.y);
 }
 
+// Side of P against a line element, from its start towards its end.
+int LineSide(const EngineElement& line, Vec2 p) {
+  const Vec2 s = line.StartPoint();
+  const Vec2 t = line.EndPoint();
+  return SideOfLine(s.x, s.y, t.x, t.y, p.x, p.y);
+}
+
 // Side of P against the crossed element at its crossing X (the side rule).
 int CrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
-  if (e.Kind() == kKindLine) {
-    return SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), p.x, p.y);
-  }
+  if (e.Kind() == kKindLine) return LineSide(e, p);
   if (e.Kind() != kKindArc) return 0;
   double x1 = 0.0;
   double y1 = 0.0;
@@ -140,8 +145,10 @@ Reach Widened(double min_x, double min_y, double max_x, double max_y, Vec2 p) {
 // The reach of a line, or of an arc's whole circle (cheap, for a first look).
 Reach CoarseReach(const EngineElement& e, Vec2 p) {
   if (e.Kind() == kKindLine) {
-    return Widened(std::min(e.StartX(), e.EndX()), std::min(e.StartY(), e.EndY()),
-                   std::max(e.StartX(), e.EndX()), std::max(e.StartY(), e.EndY()), p);
+    const Vec2 s = e.StartPoint();
+    const Vec2 t = e.EndPoint();
+    return Widened(std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y),
+                   p);
   }
   const double r = e.Radius();
   return Widened(e.X() - r, e.Y() - r, e.X() + r, e.Y() + r, p);
@@ -227,9 +234,7 @@ int PointInLoop(double orientation, const engine::EngineElementList& elements, s
     if (std::fabs(d - n.distance) >= kTieBand) {
       if (d >= n.distance) return;
     } else {
-      const int tie_side = e.Kind() == kKindLine
-                               ? SideOfLine(e.StartX(), e.StartY(), e.EndX(), e.EndY(), x, y)
-                               : ArcTieSide(e, crossing, p);
+      const int tie_side = e.Kind() == kKindLine ? LineSide(e, p) : ArcTieSide(e, crossing, p);
       if (tie_side != inner) return;
     }
     n.distance = d;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/constants.h"
 #include "host/point_in_loop.h"
@@ -174,11 +174,17 @@ void AssignContainedElements(const engine::EngineDocument& doc,
                              PlateLocator& locator, TallyProgress* progress) {
   // A plate's own outline elements have test points on its loop, so they are never contained
   // in it: that plate need not be tested for them.
-  std::unordered_map<std::int32_t, std::int32_t> own_plate;
+  // By element id: the first plate listing it, -1 for none.
+  std::vector<std::int32_t> own_plate(static_cast<std::size_t>(doc.ElementCount()) + 1, -1);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const PlateRecord& r = table[i];
     if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
-    for (const std::int32_t id : r.ElementIds) own_plate.emplace(id, static_cast<std::int32_t>(i));
+    for (const std::int32_t id : r.ElementIds) {
+      if (id < 0) continue;
+      const std::size_t k = static_cast<std::size_t>(id);
+      if (k >= own_plate.size()) own_plate.resize(k + 1, -1);
+      if (own_plate[k] < 0) own_plate[k] = static_cast<std::int32_t>(i);
+    }
   }
   PercentReporter percent(progress, sorted_ids.size());
   for (std::size_t k = 0; k < sorted_ids.size(); ++k) {
@@ -204,8 +210,9 @@ void AssignContainedElements(const engine::EngineDocument& doc,
     } else {
       const std::vector<Vec2> points = ContainedTestPoints(*e);
       if (points.empty()) continue;
-      const auto own = own_plate.find(id);
-      const std::int32_t skip = own == own_plate.end() ? -1 : own->second;
+      const std::int32_t skip = id >= 0 && static_cast<std::size_t>(id) < own_plate.size()
+                                    ? own_plate[static_cast<std::size_t>(id)]
+                                    : -1;
       // A point strictly inside a loop lies in its box, so the plates whose box holds the first
       // point are the only candidates.
       locator.ForEachCandidate(points.front(), [&](std::int32_t j) {

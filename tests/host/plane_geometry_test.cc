@@ -221,6 +221,52 @@ TEST(PerpendicularFootTest, SameResultsAsTheEngineIntersectionOfAProbe) {
   EXPECT_GT(feet, 100000);
 }
 
+TEST(LineLineCrossingTest, SameAsTheEngineIntersectionOfTwoLines) {
+  std::mt19937 rng(1214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int crossings = 0;
+  int parallel = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const double scale = std::pow(10.0, 10 * unit(rng) - 4);
+    const double ox = unit(rng) < 0.3 ? 1e6 * (unit(rng) - 0.5) : 0;
+    const engine::Vec2 as{ox + scale * (unit(rng) - 0.5), scale * (unit(rng) - 0.5)};
+    const engine::Vec2 ae{ox + scale * (unit(rng) - 0.5), scale * (unit(rng) - 0.5)};
+    engine::Vec2 bs{ox + scale * (unit(rng) - 0.5), scale * (unit(rng) - 0.5)};
+    engine::Vec2 be{ox + scale * (unit(rng) - 0.5), scale * (unit(rng) - 0.5)};
+    const double shape = unit(rng);
+    if (shape < 0.4) {
+      // (Nearly) parallel: the second line along the first, turned by an angle around the
+      // 1e-12 limit of the parallel test.
+      const double turn = std::pow(10.0, -14 + 4 * unit(rng)) * (unit(rng) < 0.5 ? -1 : 1);
+      const double c = std::cos(turn), s = std::sin(turn);
+      const engine::Vec2 d = ae - as;
+      const double len = 0.1 + 3 * unit(rng);
+      be = {bs.x + len * (c * d.x - s * d.y), bs.y + len * (s * d.x + c * d.y)};
+    } else if (shape < 0.45) {
+      be = bs;  // zero length
+    } else if (shape < 0.5) {
+      be = {bs.x + (ae.x - as.x) * 2, bs.y + (ae.y - as.y) * 2};  // exactly parallel
+    }
+    engine::EngineElement a;
+    a.Define(as.x, as.y, ae.x, ae.y);
+    engine::EngineElement b;
+    b.Define(bs.x, bs.y, be.x, be.y);
+    const std::vector<engine::Vec2> expected = engine::IntersectPoints(a, b);
+    engine::Vec2 got{7, 7};
+    const bool found = LineLineCrossing(as, ae, bs, be, got);
+    ASSERT_EQ(found, !expected.empty()) << k;
+    if (found) {
+      ASSERT_TRUE(SameBits(got.x, expected[0].x) && SameBits(got.y, expected[0].y)) << k;
+      ++crossings;
+    } else {
+      ASSERT_TRUE(got.x == 7 && got.y == 7) << k;
+      ++parallel;
+    }
+  }
+  EXPECT_GT(crossings, 50000);
+  EXPECT_GT(parallel, 10000);
+}
+
 TEST(VertexAngleWithSideTest, AngleInZeroToPiAndTheSideOfB) {
   struct Case {
     double ax, ay, vx, vy, bx, by, angle;
