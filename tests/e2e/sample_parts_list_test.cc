@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/drawing_files.h"
@@ -38,6 +40,7 @@ struct ExpectedRow {
 
 struct Expected {
   int plates = 0;
+  std::multiset<std::pair<std::string, int>> holes;  // (part name, holes and cut-outs) per plate
   std::vector<ExpectedRow> rows;
   bool shared_names = false;  // a row of several named plates: the duplicate-name question
 };
@@ -63,6 +66,7 @@ Expected ReadExpected(const std::string& path) {
     if (line.find("{\"plate\": ") != std::string::npos) {
       ++e.plates;
       const std::string name = Field(line, "name");
+      e.holes.insert({name, std::stoi(Field(line, "holes"))});
       if (!name.empty() && ++named[name] > 1) e.shared_names = true;
     } else if (line.find("\"pieces\": ") != std::string::npos) {
       e.rows.push_back({Field(line, "name"), Field(line, "material"),
@@ -121,11 +125,16 @@ TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
   ASSERT_EQ(RunTally(&doc, ids, settings, forms, nullptr, tally, requests),
             TallyOutcome::kCompleted);
   EXPECT_EQ(requests.RequestCode, "1");
-  int plates = 0;
+  // Every plate with its holes and cut-outs: the loops whose parent it is.
+  std::multiset<std::pair<std::string, int>> holes;
   for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
-    if (tally.IsPlate(i, settings.outline_colour)) ++plates;
+    if (!tally.IsPlate(i, settings.outline_colour)) continue;
+    int children = 0;
+    for (const PlateRecord& r : tally.PlateTable) children += r.ParentIndex == i ? 1 : 0;
+    holes.insert({tally.PlateTable[static_cast<std::size_t>(i)].PartName, children});
   }
-  EXPECT_EQ(plates, expected.plates);
+  EXPECT_EQ(static_cast<int>(holes.size()), expected.plates);
+  EXPECT_EQ(holes, expected.holes);
   std::string groups;  // for the failure message: "G1(1) G2(1,6) ..."
   for (const std::vector<std::int32_t>& g : tally.PartGroups) {
     const PlateRecord& rep = tally.PlateTable[static_cast<std::size_t>(g.front())];
