@@ -25,6 +25,9 @@ if(TARGET gui AND TARGET app)
     add_executable(gui_tests ${gui_test_sources})
     target_link_libraries(gui_tests PRIVATE gui app GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+    if(TARGET tally)
+      target_link_libraries(gui_tests PRIVATE tally)
+    endif()
     target_compile_definitions(gui_tests PRIVATE
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
       ZELVART_INSTALL_DIR="${PROJECT_SOURCE_DIR}/install"

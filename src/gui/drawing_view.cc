@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -17,6 +18,16 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(1, 1);
+  // Changes made without a display call (an edit that is not followed by a redraw) still reach
+  // the screen within a moment.
+  auto* watch = new QTimer(this);
+  QObject::connect(watch, &QTimer::timeout, this, [this] {
+    engine::EngineApp* engine = Engine();
+    if (engine == nullptr || engine->IsShutDown()) return;
+    engine::EngineDocument* doc = engine->ActiveDocument();
+    if (doc != nullptr && (doc->NeedsRedraw() || doc != index_doc_)) Invalidate();
+  });
+  watch->start(100);
 }
 
 void DrawingView::SetColourTable(const render::ColourTable& table) {
