@@ -2,7 +2,9 @@
 #include "tally/plate_nesting.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/constants.h"
@@ -142,19 +144,35 @@ void AssignInnerElements(const engine::EngineDocument& doc,
   }
 }
 
+namespace {
+
+// The test points of a line or arc, as ContainedTestPoints lists them, without a heap list.
+struct CurveTestPoints {
+  std::array<Vec2, 3> points;
+  std::size_t count = 0;
+};
+
+CurveTestPoints LineOrArcTestPoints(const engine::EngineElement& e) {
+  if (e.Kind() == engine::kKindArc) {
+    Vec2 s, t;
+    tally_internal::ElementEndpoints(e, s, t);
+    // A full circle ends where it starts: one test of that point is enough.
+    if (tally_internal::IsFullCircle(e)) return {{Vec2{e.X(), e.Y()}, s, Vec2{}}, 2};
+    return {{Vec2{e.X(), e.Y()}, s, t}, 3};
+  }
+  const Vec2 s{e.StartX(), e.StartY()};
+  const Vec2 t{e.EndX(), e.EndY()};
+  return {{Along(s, t, 0.1), Along(t, s, 0.1), Vec2{}}, 2};
+}
+
+}  // namespace
+
 std::vector<Vec2> ContainedTestPoints(const engine::EngineElement& e) {
   switch (e.Kind()) {
-    case engine::kKindArc: {
-      Vec2 s, t;
-      tally_internal::ElementEndpoints(e, s, t);
-      // A full circle ends where it starts: one test of that point is enough.
-      if (tally_internal::IsFullCircle(e)) return {{e.X(), e.Y()}, s};
-      return {{e.X(), e.Y()}, s, t};
-    }
+    case engine::kKindArc:
     case engine::kKindLine: {
-      const Vec2 s{e.StartX(), e.StartY()};
-      const Vec2 t{e.EndX(), e.EndY()};
-      return {Along(s, t, 0.1), Along(t, s, 0.1)};
+      const CurveTestPoints c = LineOrArcTestPoints(e);
+      return std::vector<Vec2>(c.points.begin(), c.points.begin() + c.count);
     }
     case engine::kKindText:
       return {PointOf(e.Vertex(4))};
@@ -208,8 +226,10 @@ void AssignContainedElements(const engine::EngineDocument& doc,
         }
       }
     } else {
-      const std::vector<Vec2> points = ContainedTestPoints(*e);
-      if (points.empty()) continue;
+      // Lines and arcs; other kinds have no test points.
+      if (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc) continue;
+      const CurveTestPoints c = LineOrArcTestPoints(*e);
+      const std::span<const Vec2> points(c.points.data(), c.count);
       const std::int32_t skip = id >= 0 && static_cast<std::size_t>(id) < own_plate.size()
                                     ? own_plate[static_cast<std::size_t>(id)]
                                     : -1;
