@@ -39,7 +39,7 @@ struct ProgramGlobals {
   std::int16_t LineColourChoice = 0;    // 1..16
   std::int16_t LineTypeChoice = 0;      // 1..8
   std::int32_t CurveDivisionCount = 0;  // 0 = 10
-  std::int16_t OutputBlockCounter = 0;  // running number of output blocks
+  std::int32_t OutputBlockCounter = 0;  // running number of output blocks
 };
 
 ProgramGlobals& Globals();

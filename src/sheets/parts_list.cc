@@ -129,15 +129,8 @@ std::vector<std::int32_t> PartsListRowOrder(const TallyResult& tally) {
 }
 
 double ComputePlateSizeAndAngle(TallyResult& tally, std::int32_t index) {
-  if (index < 0 || index >= tally.PlateCount()) return 0;
-  PlateRecord& p = tally.PlateTable[static_cast<std::size_t>(index)];
-  const EnclosingRectangle r = SmallestEnclosingRectangle(p.Elements, {p.CentroidX, p.CentroidY});
-  if (!r.found) return 0;
-  p.SizeA = r.SizeA();
-  p.SizeB = r.SizeB();
-  p.NetPercent = r.Area() > 0 ? p.Area / r.Area() * 100 : 0;
-  const double a = r.angle_deg * kPi / 180;
-  return r.along >= r.across ? a : a + kPi / 2;
+  const EnclosingRectangle r = ComputePlateSize(tally, index);
+  return r.found ? r.SizeADirection() : 0;
 }
 
 PartsListSketchContext MakeSketchContext(const TallyResult& tally, const SheetSettings& settings) {
@@ -336,7 +329,7 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
       PrintAreaName(n, std::nullopt, kPartsListPageWidth, kPartsListPageHeight, origins, 0);
   WriteOutputItem(*doc, run.print_area_name, x, y);
   doc->EndGroup(run.block_name);
-  Globals().OutputBlockCounter = static_cast<std::int16_t>(n + 1);
+  Globals().OutputBlockCounter = n + 1;
   run.pages = k;
   run.drawn = true;
   if (forms) forms->MsgBox(kDrawingDoneMessage, ui::Buttons::kOk, "確認");

@@ -226,7 +226,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       PrintAreaName(n, label, params_.SheetWidth, params_.SheetHeight, origins_, 1);
   WriteOutputItem(doc_, run.print_area_name, x, y);
   doc_.EndGroup(block);
-  Globals().OutputBlockCounter = static_cast<std::int16_t>(n + 1);
+  Globals().OutputBlockCounter = n + 1;
   Globals().SheetFontName = saved_font;
   run.drawn = true;
   run.pages = page_number_;
