@@ -185,19 +185,24 @@ void LoopExtents(double& min_x, double& min_y, double& max_x, double& max_y,
 
 int ElementEndpoints(const EngineElement& element, double& x1, double& y1, double& x2, double& y2) {
   if (element.Kind() == kKindLine) {
-    x1 = element.StartX();
-    y1 = element.StartY();
-    x2 = element.EndX();
-    y2 = element.EndY();
+    const engine::Vec2 s = element.StartPoint();
+    const engine::Vec2 t = element.EndPoint();
+    x1 = s.x;
+    y1 = s.y;
+    x2 = t.x;
+    y2 = t.y;
     return 1;
   }
   if (element.Kind() == kKindArc) {
     const double a0 = element.StartAngle();
     const double a1 = a0 + element.SweepAngle();
-    x1 = element.X() + element.Radius() * std::cos(a0);
-    y1 = element.Y() + element.Radius() * std::sin(a0);
-    x2 = element.X() + element.Radius() * std::cos(a1);
-    y2 = element.Y() + element.Radius() * std::sin(a1);
+    const double cx = element.X();
+    const double cy = element.Y();
+    const double r = element.Radius();
+    x1 = cx + r * std::cos(a0);
+    y1 = cy + r * std::sin(a0);
+    x2 = cx + r * std::cos(a1);
+    y2 = cy + r * std::sin(a1);
     return 1;
   }
   return 0;
