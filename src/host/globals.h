@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/colours.h"
+
 namespace zelvart {
 namespace engine {
 class EngineApp;
@@ -17,7 +19,7 @@ class App;
 
 // Display colour of each engine colour number (index 1..16; index 0 unused), packed with red in
 // the low byte.
-using ColourTableType = std::array<std::uint32_t, 17>;
+using ColourTableType = engine::PackedColourTable;
 
 // The globals. Strings start empty, numbers at zero, objects absent; the start-up form fills
 // them and they live for the whole run. Objects are not owned here.

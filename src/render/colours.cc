@@ -4,33 +4,8 @@
 #include <algorithm>
 
 namespace zelvart::render {
-namespace {
 
-constexpr std::uint32_t Packed(int r, int g, int b) {
-  return static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
-}
-
-}  // namespace
-
-ColourTable DefaultColourTable() {
-  return {0,
-          Packed(0, 0, 0),
-          Packed(255, 0, 0),
-          Packed(0, 255, 0),
-          Packed(255, 255, 0),
-          Packed(0, 0, 255),
-          Packed(255, 0, 255),
-          Packed(0, 255, 255),
-          Packed(255, 255, 255),
-          Packed(139, 0, 139),
-          Packed(222, 184, 135),
-          Packed(255, 140, 0),
-          Packed(143, 188, 143),
-          Packed(65, 105, 225),
-          Packed(106, 90, 205),
-          Packed(192, 192, 192),
-          Packed(128, 128, 128)};
-}
+ColourTable DefaultColourTable() { return engine::PackedEngineColours(); }
 
 QColor DisplayColour(const ColourTable& table, int number, bool on_white) {
   if (number < 1 || number > 16) number = 1;

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/colours.h"
+
 namespace zelvart::render {
 
 // Colour of each colour number 1..16 (index 0 unused), packed with red in the low byte: the
 // table the program builds at start-up.
-using ColourTable = std::array<std::uint32_t, 17>;
+using ColourTable = engine::PackedColourTable;
 
 // Black, red, green, yellow, blue, magenta, cyan, white, dark magenta, burlywood, dark orange,
 // dark sea green, royal blue, slate blue, silver, grey.

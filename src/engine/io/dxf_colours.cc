@@ -9,23 +9,6 @@ namespace zelvart::engine::io {
 
 namespace {
 
-constexpr std::array<Rgb, 16> kEngineColours = {{{0, 0, 0},
-                                                 {255, 0, 0},
-                                                 {0, 255, 0},
-                                                 {255, 255, 0},
-                                                 {0, 0, 255},
-                                                 {255, 0, 255},
-                                                 {0, 255, 255},
-                                                 {255, 255, 255},
-                                                 {139, 0, 139},
-                                                 {222, 184, 135},
-                                                 {255, 140, 0},
-                                                 {143, 188, 143},
-                                                 {65, 105, 225},
-                                                 {106, 90, 205},
-                                                 {192, 192, 192},
-                                                 {128, 128, 128}}};
-
 int Distance2(Rgb a, Rgb b) {
   int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
@@ -46,11 +29,6 @@ int NearestColour(Rgb rgb) {
 }
 
 }  // namespace
-
-Rgb EngineColourRgb(int colour) {
-  if (colour < 1 || colour > 16) colour = 1;
-  return kEngineColours[colour - 1];
-}
 
 Rgb AciRgb(int aci) {
   switch (aci) {

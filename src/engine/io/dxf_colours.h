@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/colours.h"
+
 namespace zelvart::engine::io {
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// RGB of engine colour 1..16 (1 black, 2 red, 3 green, 4 yellow, 5 blue, 6 magenta, 7 cyan,
-// 8 white, 9..16 the extra shades). Out-of-range numbers give colour 1.
-Rgb EngineColourRgb(int colour);
 
 // RGB of a DXF colour index 1..255 (the standard palette; 7 is reported as white).
 Rgb AciRgb(int aci);
