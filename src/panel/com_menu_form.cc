@@ -11,6 +11,7 @@
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "host/output_target.h"
+#include "panel/header_fields.h"
 #include "panel/installation_profile.h"
 #include "panel/notices.h"
 #include "panel/panel_request.h"
@@ -48,57 +49,110 @@ ComMenu_Form::ComMenu_Form(ui::App& app) : Form(app, "ComMenu_Form") {
 
 ComMenu_Form::~ComMenu_Form() { SetOutputTargetSource({}); }
 
+// The panel's design: a tall narrow window, everything in twips on a 5 100 twip wide column
+// with 120 twip margins. Top down: the run buttons, the keyword set chooser and the 22 keyword
+// boxes, the joint tolerance, the header frame (fold button beside it), the colour settings
+// beside the tool pages, the mark order and layout options, the sheet settings, and the output
+// buttons at the bottom. Rows of single-line boxes are 285 high at a 315 pitch. Controls an
+// installation does not use by default stand outside the visible area (Left 9000 or more); the
+// screen control file brings them in per layout number.
 void ComMenu_Form::SetDesignValues() {
-  Move(0, 0, 5400, 11400);
-  Frame1.Move(120, 2400, 5100, 600);
-  Text1.Move(3600, 200, 900, 300);
+  constexpr ui::Twips kLeft = 120;        // left margin and column start
+  constexpr ui::Twips kRight = 5220;      // column end
+  constexpr ui::Twips kPitch = 315;       // row pitch of boxes
+  constexpr ui::Twips kBox = 285;         // height of a text or combo box
+  constexpr ui::Twips kLine = 240;        // height of a label or check box
+  constexpr ui::Twips kParked = 9000;     // outside the visible area
+  constexpr ui::Twips kFieldLeft = 1440;  // boxes of the labelled setting rows
+  Move(0, 0, kRight + kLeft, 12765);
+
+  // A caption beside a box: a label a little lower than the box so that the texts line up.
+  auto label = [this](const char* name, const char* caption, ui::Twips left, ui::Twips row_top,
+                      ui::Twips width, ui::Control* container = nullptr) -> ui::Label& {
+    ui::Label& l = Add<ui::Label>(name, container);
+    l.SetCaption(caption);
+    l.Move(left, row_top + 45, width, kLine);
+    return l;
+  };
+
+  // Run buttons: 図面読込, 入力値保存, 終 了 on the first row; the part-list title and 集計実行
+  // on the second (layout 10 shows その他設定 in the title's place).
+  Command1.Move(kLeft, 120, 1650, 450);
+  Command6.Move(1845, 120, 1650, 450);
+  Command2.Move(3570, 120, 1650, 450);
+  Label5.SetCaption("< 部品ﾘｽﾄの作成 >");
+  Label5.Move(kLeft, 735, 1650, kLine);
+  Command3.Move(1845, 630, kRight - 1845, 450);
+  Command60.Move(kLeft, 630, 1650, 450);
+  Command60.SetVisible(false);  // layout 10 only (the step sequencer shows it)
+
+  // Keyword set chooser and the keyword editor.
+  label("LKeywordSet", "登録済みｷｰﾜｰﾄﾞの読込", kLeft, 1170, 1950);
+  Combo8.Move(2100, 1170, 2040, kBox);
+  Command5.Move(4200, 1155, kRight - 4200, 315);
+
+  // The 22 keyword boxes in two columns of eleven, in set-file order; the part-name box's
+  // caption is Label9 (an installation renames it).
+  static const char* const kKeywordCaptions[kKeywordSetSize] = {
+      "材質",  "板厚",     "員数",     "部品名", "孔",     "開先",  "ﾒｯｷ",  "ｼｮｯﾄ",
+      "R曲げ", "ﾄﾞﾌﾞﾒｯｷ",  "曲90",     "白",     "曲げ",   "ｼｬｰ",   "ｹｶﾞｷ", "ｷﾘ孔",
+      "先ﾒｯｷ", "部材区分", "材質区分", "φ",      "その他", "工略号"};
+  constexpr ui::Twips kKeywordTop = 1545;
+  constexpr int kKeywordRows = 11;
+  const std::array<ui::ComboBox*, kKeywordSetSize> keyword_boxes = KeywordBoxes();
+  for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
+    const int column = static_cast<int>(k) / kKeywordRows;
+    const ui::Twips top = kKeywordTop + kPitch * (static_cast<int>(k) % kKeywordRows);
+    const ui::Twips label_left = column == 0 ? kLeft : 2760;
+    const ui::Twips box_left = column == 0 ? 990 : 3570;
+    keyword_boxes[k]->SetStyle(ui::ComboBox::Style::kDropDownCombo);
+    keyword_boxes[k]->Move(box_left, top, 1650, kBox);
+    if (keyword_boxes[k] == &Combo5) {
+      Label9.SetCaption("部品名");
+      Label9.Move(label_left, top + 45, box_left - label_left - 30, kLine);
+    } else {
+      label(("LKeyword" + std::to_string(k + 1)).c_str(), kKeywordCaptions[k], label_left, top,
+            box_left - label_left - 30);
+    }
+  }
+
+  // Joint tolerance: the caption in a borderless frame, the box beside it.
+  constexpr ui::Twips kToleranceTop = 5040;
+  Frame1.SetBorder(false);
+  Frame1.Move(kLeft, kToleranceTop, 3360, kBox);
+  label("LTolerance", "図形端部の接続許容誤差 (mm)", 0, 0, 3360, &Frame1);
+  Text1.Move(3570, kToleranceTop, 900, kBox);
   Text1.SetText("0.1");
-  Frame3.Move(120, 3100, 5100, 1340);
+
+  // Header fields, folded (the screen control file places the rows); the fold button beside
+  // the frame's top. The design shows the first three fields and keeps the others out of view.
+  constexpr ui::Twips kHeaderTop = 5430;
+  Frame3.Move(kLeft, kHeaderTop, 4800, 1340);
   Frame3.SetCaption("<基本情報の入力>");
+  Command36.Move(4980, kHeaderTop + 120, kRight - 4980, kBox);
+  int header_row = 0;
+  for (const HeaderField& field : HeaderFields()) {
+    auto& box = Get<ui::TextBox>(field.box);
+    auto& button = Get<ui::Button>(field.button);
+    const ui::Twips top = 240 + 330 * header_row;
+    const ui::Twips left = header_row < 3 ? 120 : kParked;
+    button.Move(left, top, 1000, 300);
+    box.Move(left + 1080, top, 3450, 300);
+    if (header_row < 3) ++header_row;
+  }
+
   Frame4.Move(10000, 0, 1000, 1000);
   Frame4.SetCaption("消すな!!");
   Frame4.SetVisible(false);
+  List1.Move(120, 240, 760, 600);
   List1.SetSorted(true);
-  Frame5.Move(120, 4500, 3585, 1500);
+
+  // Colour settings and, beside them, the tool page shown (the others parked); the paging
+  // buttons under the pages.
+  constexpr ui::Twips kColourTop = 6855;
+  constexpr ui::Twips kColourHeight = 1230;
+  Frame5.Move(kLeft, kColourTop, 3585, kColourHeight);
   Frame5.SetCaption("< 色の設定 > →  色ｸﾘｯｸで入力");
-  Frame6.Move(120, 6100, 5100, 500);
-  Frame7.Move(120, 6700, 5100, 500);
-  Frame8.Move(3780, 4500, 1500, 1500);
-  Frame8.SetCaption("< 補助-1 >");
-  Frame9.Move(9999, 4500, 1500, 1500);
-  Frame9.SetCaption("< 補助-2 >");
-  Frame10.Move(9999, 4500, 1500, 1500);
-  Frame10.SetCaption("< 補助-3 >");
-  Frame11.Move(120, 7300, 5100, 900);
-  Label5.SetCaption("< 部品ﾘｽﾄの作成 >");
-  Label9.SetCaption("部品名");
-
-  for (ui::ComboBox* c : {&Combo4, &Combo6, &Combo7, &Combo8}) {
-    c->SetStyle(ui::ComboBox::Style::kDropDownList);
-    c->SetTag("9");  // fixed item lists: restored by selection only
-  }
-  const char* const kLayoutCaptions[] = {"1", "2", "3", "4", "5", "6", "7"};
-  std::vector<ui::OptionButton*> options = LayoutOptions();
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    options[i]->SetCaption(kLayoutCaptions[i]);
-    options[i]->Move(static_cast<ui::Twips>(120 + 600 * i), 150, 500, 300);
-    if (i >= 3) options[i]->SetVisible(false);
-  }
-  Option3.SetValue(true);
-  Option1.SetGraphical(true);
-  Option2.SetGraphical(true);
-
-  Check14.SetCaption("部品を回転する");
-  Check18.SetCaption("同形状のｶﾞｾｯﾄを部品名で分ける");
-  Check18.SetValue(1);
-  Check20.SetCaption("部品名の表記は括弧で挟まれた文字列とする →");
-  Check27.SetCaption("DXF出力");
-  Check29.SetCaption("材質別");
-  Check29.SetValue(1);
-  Check30.SetCaption("数量の合計を表示する");
-  Check30.SetValue(1);
-  Text12.SetText("<>");
-
   struct Category {
     ui::CheckBox* use;
     const char* caption;
@@ -108,9 +162,11 @@ void ComMenu_Form::SetDesignValues() {
     const char* colour_text;
     ui::Label* swatch;
   };
+  // Only the use boxes inside the frame's width count for recognition; those at Left 5580 and
+  // 5610 stand outside it until an installation brings them in.
   const Category kCategories[] = {
-      {&Check15, "ﾎﾞﾙﾄ孔", 300, 0, &Text6, "7", &LBolt},
-      {&Check16, "切抜孔", 1890, 0, &Text7, "6", &LHole},
+      {&Check15, "ﾎﾞﾙﾄ孔", 240, 0, &Text6, "7", &LBolt},
+      {&Check16, "切抜孔", 240, 0, &Text7, "6", &LHole},
       {&Check17, "外形線", 240, 1, &Text8, "3", &LGaikei},
       {&Check21, "開先", 5580, 0, &Text19, "4", &LKaisaki},
       {&Check22, "孔", 5580, 0, &Text20, "4", &Label7},
@@ -120,28 +176,134 @@ void ComMenu_Form::SetDesignValues() {
       {&Check28, "備考", 5610, 1, &Text50, "3", &Label40},
       {&Check31, "罫書線", 5610, 0, &Text55, "5", &Label49},
   };
-  ui::Twips top = 240;
+  ui::Twips top = 255;
   for (const Category& c : kCategories) {
     c.use->SetCaption(c.caption);
-    c.use->Move(c.left, top, 1000, 255);
+    c.use->Move(c.left, top, 1140, 255);
     c.use->SetValue(c.value);
     c.colour->SetText(c.colour_text);
-    c.colour->Move(c.left + 1000, top, 300, 255);
-    c.swatch->Move(c.left + 1320, top, 255, 255);
+    c.colour->Move(c.left + 1200, top - 15, 420, kBox);
+    c.swatch->Move(c.left + 1710, top, 360, 255);
     top += 300;
   }
+  const std::pair<ui::Frame*, std::vector<ui::Button*>> kPages[] = {
+      {&Frame8, {&Command7, &Command28, &Command9}},
+      {&Frame9, {&Command23, &Command58, &Command59}},
+      {&Frame10, {&Command26}},
+  };
+  for (const auto& [frame, buttons] : kPages) {
+    frame->Move(frame == &Frame8 ? 3780 : 9999, kColourTop, kRight - 3780, kColourHeight);
+    ui::Twips button_top = 240;
+    for (ui::Button* b : buttons) {
+      b->Move(90, button_top, kRight - 3780 - 180, kBox);
+      button_top += 300;
+    }
+  }
+  Frame8.SetCaption("< 補助-1 >");
+  Frame9.SetCaption("< 補助-2 >");
+  Frame10.SetCaption("< 補助-3 >");
+  constexpr ui::Twips kPagingTop = kColourTop + kColourHeight + 45;
+  Command25.Move(3780, kPagingTop, 480, 270);
+  Command24.Move(kRight - 480, kPagingTop, 480, 270);
 
+  // Mark order and the layout options (the screen control file moves the options out of view
+  // where the installation has none).
+  constexpr ui::Twips kOptionsTop = 8460;
+  Frame6.Move(kLeft, kOptionsTop, 2160, 540);
+  Frame6.SetCaption("< 並び順 >");
+  Option1.SetCaption("ﾗﾝｸ順");
+  Option1.Move(120, 225, 900, 255);
+  Option2.SetCaption("部品名順");
+  Option2.Move(1080, 225, 1020, 255);
+  Option1.SetGraphical(true);
+  Option2.SetGraphical(true);
+  Frame7.Move(2340, kOptionsTop, 2880, 540);
+  Frame7.SetCaption("< ﾚｲｱｳﾄｵﾌﾟｼｮﾝ >");
+  const char* const kLayoutCaptions[] = {"1", "2", "3", "4", "5", "6", "7"};
+  std::vector<ui::OptionButton*> options = LayoutOptions();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    options[i]->SetCaption(kLayoutCaptions[i]);
+    options[i]->Move(static_cast<ui::Twips>(90 + 390 * i), 225, 360, 255);
+    if (i >= 3) options[i]->SetVisible(false);
+  }
+  Option3.SetValue(true);
+
+  // Sheet settings, one labelled row each.
+  ui::Twips row = 9075;
+  label("LTemplate", "部品ﾘｽﾄの書式", kLeft, row, 1260);
+  Combo4.Move(kFieldLeft, row, kRight - kFieldLeft, kBox);
+  row += kPitch;
+  label("LOutputTarget", "部品ﾘｽﾄ出力先", kLeft, row, 1260);
+  Combo7.Move(kFieldLeft, row, 1560, kBox);
+  label("LDirection", "作図方向", 3120, row, 780);
+  Combo6.Move(3960, row, kRight - 3960, kBox);
+  row += kPitch;
+  label("LWorkbook", "ｴｸｾﾙﾌﾞｯｸ保存名", kLeft, row, 1260);
+  Text9.Move(kFieldLeft, row, 1560, kBox);
+  label("LWorkbookNote", "※ 拡張子は不要", 3120, row, kRight - 3120);
+  row += kPitch;
+  label("LDate", "日付", kLeft, row, 1260);
+  Text10.Move(kFieldLeft, row, 1560, kBox);
+  label("LRunningNumber", "通し番号", 3120, row, 780);
+  Text30.Move(3960, row, kRight - 3960, kBox);
+  row += kPitch;
+  Check27.SetCaption("DXF出力");
+  Check27.Move(kLeft, row + 15, 1260, 255);
+  Text41.Move(kFieldLeft, row, 2820, kBox);
+  Command48.Move(4320, row - 15, kRight - 4320, 315);
+  row += kPitch;
+  Check20.SetCaption("部品名の表記は括弧で挟まれた文字列とする →");
+  Check20.Move(kLeft, row + 15, 4380, 255);
+  Text12.Move(4560, row, kRight - 4560, kBox);
+  Text12.SetText("<>");
+  row += kPitch;
+  label("LBracketsNote", "※ 括弧文字列の入力例 →  < >,  ( ),　[ ]", 360, row, kRight - 360);
+  row += kPitch;
+  Check14.SetCaption("部品を回転する");
+  Check14.Move(kLeft, row + 15, 1800, 255);
+  Check18.SetCaption("同形状のｶﾞｾｯﾄを部品名で分ける");
+  Check18.SetValue(1);
+  Check18.Move(2040, row + 15, kRight - 2040, 255);
+  row += kPitch;
   Check13.SetCaption("図面内の全色を集計対象とする");
   Check13.SetValue(1);
+  Check13.Move(kLeft, row + 15, 2940, 255);
+  Check30.SetCaption("数量の合計を表示する");
+  Check30.SetValue(1);
+  Check30.Move(3120, row + 15, kRight - 3120, 255);
+  Check30.SetVisible(false);  // layout 10 only (the step sequencer shows it)
+  row += kPitch;
+  // The colour filter under Check13, shown while it is clear.
   int n = 0;
   for (ui::CheckBox* box : FilterBoxes()) {
     box->SetGraphical(true);
-    box->Move(120 + 300 * n++, 8300, 255, 255);
+    box->Move(kLeft + 315 * n++, row + 15, 255, 255);
   }
   Command4.SetCaption("8色選択");
+  Command4.Move(2700, row, 1200, kBox);
   Command8.Move(30000, 0, 100, 100);
+  row += kPitch;
 
-  for (ui::ComboBox* box : KeywordBoxes()) box->SetStyle(ui::ComboBox::Style::kDropDownCombo);
+  // Output buttons at the bottom.
+  row += 60;
+  ui::Twips left = kLeft;
+  for (ui::Button* b : {&Command10, &Command47, &Command38, &Command27}) {
+    b->Move(left, row, 1230, 360);
+    left += 1290;
+  }
+
+  // Out of view by design: the layout-4 option box (its caption and place come from the screen
+  // control file), 材質別 (layout 10 brings it in) and the layout-10 frame.
+  Check25.Move(kParked, 0, 3000, 255);
+  Check29.SetCaption("材質別");
+  Check29.SetValue(1);
+  Check29.Move(30000, 0, 1200, 255);
+  Frame11.Move(kParked, 0, 5100, 900);
+
+  for (ui::ComboBox* c : {&Combo4, &Combo6, &Combo7, &Combo8}) {
+    c->SetStyle(ui::ComboBox::Style::kDropDownList);
+    c->SetTag("9");  // fixed item lists: restored by selection only
+  }
 
   const std::pair<ui::Button*, const char*> kCaptions[] = {
       {&Command1, "図面読込"},    {&Command2, "終 了"},        {&Command3, "集計実行"},

@@ -154,7 +154,7 @@ class ComMenu_Form : public ui::Form {
 
   // ---- controls ----------------------------------------------------------------------------
   // Frames first: controls inside a frame name it as their container.
-  ui::Frame& Frame1 = Add<ui::Frame>("Frame1");    // joint tolerance
+  ui::Frame& Frame1 = Add<ui::Frame>("Frame1");    // joint tolerance caption
   ui::Frame& Frame3 = Add<ui::Frame>("Frame3");    // header fields (<基本情報の入力>)
   ui::Frame& Frame4 = Add<ui::Frame>("Frame4");    // hidden scratch ("消すな!!")
   ui::Frame& Frame5 = Add<ui::Frame>("Frame5");    // figure-category colours
@@ -163,17 +163,17 @@ class ComMenu_Form : public ui::Form {
   ui::Frame& Frame8 = Add<ui::Frame>("Frame8");    // tool page 1
   ui::Frame& Frame9 = Add<ui::Frame>("Frame9");    // tool page 2
   ui::Frame& Frame10 = Add<ui::Frame>("Frame10");  // tool page 3
-  ui::Frame& Frame11 = Add<ui::Frame>("Frame11");
+  ui::Frame& Frame11 = Add<ui::Frame>("Frame11");  // layout 10 only
 
   ui::Label& Label5 = Add<ui::Label>("Label5");
   ui::Label& Label9 = Add<ui::Label>("Label9");
 
   // General settings.
-  ui::TextBox& Text1 = Add<ui::TextBox>("Text1", &Frame1);  // joint tolerance (mm)
-  ui::ComboBox& Combo4 = Add<ui::ComboBox>("Combo4");       // sheet template choice
-  ui::ComboBox& Combo6 = Add<ui::ComboBox>("Combo6");       // page direction 上/右/下
-  ui::ComboBox& Combo7 = Add<ui::ComboBox>("Combo7");       // output target
-  ui::ComboBox& Combo8 = Add<ui::ComboBox>("Combo8");       // keyword set chooser
+  ui::TextBox& Text1 = Add<ui::TextBox>("Text1");      // joint tolerance (mm)
+  ui::ComboBox& Combo4 = Add<ui::ComboBox>("Combo4");  // sheet template choice
+  ui::ComboBox& Combo6 = Add<ui::ComboBox>("Combo6");  // page direction 上/右/下
+  ui::ComboBox& Combo7 = Add<ui::ComboBox>("Combo7");  // output target
+  ui::ComboBox& Combo8 = Add<ui::ComboBox>("Combo8");  // keyword set chooser
   ui::OptionButton& Option1 = Add<ui::OptionButton>("Option1", &Frame6);  // mark order
   ui::OptionButton& Option2 = Add<ui::OptionButton>("Option2", &Frame6);
   ui::OptionButton& Option3 = Add<ui::OptionButton>("Option3", &Frame7);  // layout option "1"

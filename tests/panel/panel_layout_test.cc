@@ -1,0 +1,164 @@
+// The command panel's layout with the shipped program folder: every control the user sees has a
+// size, lies inside the window and inside its frame, clear of a frame's caption, and overlaps no
+// other control of the same container, for the shipped layout and its variants.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "panel/panel_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+// The client size of a control's container (the form when it lies on the form).
+void ContainerSize(const ui::Control& c, ui::Twips& width, ui::Twips& height) {
+  if (const ui::Control* frame = c.Container()) {
+    width = frame->Width();
+    height = frame->Height();
+  } else {
+    width = c.form().Width();
+    height = c.form().Height();
+  }
+}
+
+// Out of view by position: wholly right of or below its container (or left of or above it).
+// A control without a size at the origin is not out of view: it shows as a speck.
+bool Parked(const ui::Control& c) {
+  ui::Twips width = 0, height = 0;
+  ContainerSize(c, width, height);
+  return c.Left() >= width || c.Top() >= height || (c.Width() > 0 && c.Left() + c.Width() <= 0) ||
+         (c.Height() > 0 && c.Top() + c.Height() <= 0);
+}
+
+// Whether the user sees the control: shown by its flags, not parked, nor any frame it lies in.
+bool Seen(const ui::Control& c) {
+  if (c.Kind() == ui::ControlKind::kTimer || !c.EffectivelyVisible()) return false;
+  for (const ui::Control* p = &c; p != nullptr; p = p->Container()) {
+    if (Parked(*p)) return false;
+  }
+  return true;
+}
+
+// The layout faults of a form, one line each; empty when it is tidy.
+std::vector<std::string> LayoutFaults(const ui::Form& form) {
+  std::vector<std::string> faults;
+  std::vector<const ui::Control*> seen;
+  for (const ui::Control* c : form.Controls()) {
+    if (!Seen(*c)) continue;
+    seen.push_back(c);
+    const std::string where = c->Container() ? c->Container()->Name() : form.Name();
+    ui::Twips width = 0, height = 0;
+    ContainerSize(*c, width, height);
+    if (c->Width() <= 0 || c->Height() <= 0) faults.push_back(c->Name() + " has no size");
+    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > width ||
+        c->Top() + c->Height() > height) {
+      faults.push_back(c->Name() + " is cut off by " + where);
+    }
+    if (c->Container() != nullptr && !c->Container()->Caption().empty() && c->Top() < 180) {
+      faults.push_back(c->Name() + " covers the caption of " + where);
+    }
+  }
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    for (std::size_t j = i + 1; j < seen.size(); ++j) {
+      const ui::Control& a = *seen[i];
+      const ui::Control& b = *seen[j];
+      if (a.Container() != b.Container()) continue;
+      if (a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+          a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height()) {
+        faults.push_back(a.Name() + " overlaps " + b.Name());
+      }
+    }
+  }
+  return faults;
+}
+
+class PanelLayoutTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    const std::filesystem::path install =
+        std::filesystem::path(ZELVART_TEST_DATA).parent_path().parent_path() / "install";
+    for (const char* name : {"ZelvartPro.INI", "mykey.dat", "mylist.dat", "data", "frm"}) {
+      std::filesystem::copy(install / name, std::filesystem::path(Path("")) / name,
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+};
+
+TEST_F(PanelLayoutTest, ShippedLayoutIsTidyOnEveryToolPageAndWithTheColourFilter) {
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);  // the step sequencer's first tick: layout-dependent controls
+  EXPECT_TRUE(boxes().Log().empty());
+  EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+  // What a user of the parts list works with is there, large enough to use.
+  for (const char* name :
+       {"Command1",  "Command3",  "Command6",  "Command2",  "Command5",  "Combo8",
+        "Combo1",    "Combo5",    "Combo26",   "Label9",    "Text1",     "Text2",
+        "Text4",     "Command36", "Check17",   "Text8",     "LGaikei",   "Command7",
+        "Command24", "Option1",   "Combo4",    "Combo6",    "Combo7",    "Text9",
+        "Text10",    "Text41",    "Command48", "Check14",   "Check13",   "Check20",
+        "Text12",    "Check18",   "Command10", "Command47", "Command38", "Command27"}) {
+    SCOPED_TRACE(name);
+    const ui::Control& c = *panel.Find(name);
+    EXPECT_TRUE(Seen(c));
+    EXPECT_GE(c.Width(), 240);
+    EXPECT_GE(c.Height(), 240);
+  }
+  for (const char* name : {"Frame7", "Text5", "Check21", "Check29", "Check30", "Command60",
+                           "Frame9", "Check1", "Command4"}) {
+    EXPECT_FALSE(Seen(*panel.Find(name))) << name;
+  }
+
+  // The other tool pages take the first one's place.
+  panel.Command24.UserClick();
+  EXPECT_TRUE(Seen(panel.Command58));
+  EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+  panel.Command24.UserClick();
+  EXPECT_TRUE(Seen(panel.Command26));
+  EXPECT_FALSE(Seen(panel.Command7));
+  EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+
+  // Clearing "all colours" shows the eight filter boxes and 8色選択 in their own row.
+  panel.Check13.UserClick();
+  ASSERT_EQ(panel.Check13.Value(), 0);
+  EXPECT_TRUE(Seen(panel.Check8));
+  EXPECT_TRUE(Seen(panel.Command4));
+  EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+}
+
+TEST_F(PanelLayoutTest, OtherLayoutNumbersAreTidyToo) {
+  const struct {
+    int layout;
+    bool options;  // the layout options are in view
+  } kCases[] = {{1, false}, {4, true}, {5, true}, {13, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.layout);
+    PutLines("mykey.dat", {std::to_string(c.layout)});
+    NewSession();
+    ComMenu_Form& panel = OpenPanel();
+    EXPECT_TRUE(boxes().Log().empty());
+    EXPECT_EQ(Seen(panel.Option5), c.options);
+    EXPECT_EQ(Seen(panel.Option9), c.options && c.layout == 4);
+    EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+  }
+}
+
+// The check itself: a box without a size, a button moved onto another and a box reaching out
+// of its frame are each reported.
+TEST_F(PanelLayoutTest, FaultsAreReported) {
+  ComMenu_Form& panel = OpenPanel();
+  ASSERT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+  panel.Combo2.Move(990, 1860, 0, 0);
+  panel.Command6.SetLeft(panel.Command1.Left() + 100);
+  panel.Text3.SetWidth(panel.Frame3.Width());
+  panel.Option1.SetTop(60);
+  EXPECT_THAT(LayoutFaults(panel),
+              ::testing::UnorderedElementsAre("Combo2 has no size", "Command1 overlaps Command6",
+                                              "Text3 is cut off by Frame3",
+                                              "Option1 covers the caption of Frame6"));
+}
+
+}  // namespace
+}  // namespace zelvart::testing
