@@ -209,21 +209,21 @@ void ComMenu_Form::SetDesignValues() {
   // Mark order and the layout options (the screen control file moves the options out of view
   // where the installation has none).
   constexpr ui::Twips kOptionsTop = 8460;
-  Frame6.Move(kLeft, kOptionsTop, 2160, 540);
+  Frame6.Move(kLeft, kOptionsTop, 1890, 540);
   Frame6.SetCaption("< 並び順 >");
   Option1.SetCaption("ﾗﾝｸ順");
-  Option1.Move(120, 225, 900, 255);
-  Option2.SetCaption("部品名順");
-  Option2.Move(1080, 225, 1020, 255);
+  Option1.Move(60, 225, 780, 255);
+  Option2.SetCaption("名前順");
+  Option2.Move(900, 225, 900, 255);
   Option1.SetGraphical(true);
   Option2.SetGraphical(true);
-  Frame7.Move(2340, kOptionsTop, 2880, 540);
+  Frame7.Move(2040, kOptionsTop, kRight - 2040, 540);
   Frame7.SetCaption("< ﾚｲｱｳﾄｵﾌﾟｼｮﾝ >");
   const char* const kLayoutCaptions[] = {"1", "2", "3", "4", "5", "6", "7"};
   std::vector<ui::OptionButton*> options = LayoutOptions();
   for (std::size_t i = 0; i < options.size(); ++i) {
     options[i]->SetCaption(kLayoutCaptions[i]);
-    options[i]->Move(static_cast<ui::Twips>(90 + 390 * i), 225, 360, 255);
+    options[i]->Move(static_cast<ui::Twips>(90 + 440 * i), 225, 435, 255);
     if (i >= 3) options[i]->SetVisible(false);
   }
   Option3.SetValue(true);

@@ -132,15 +132,23 @@ TEST_F(PanelLayoutTest, OtherLayoutNumbersAreTidyToo) {
   const struct {
     int layout;
     bool options;  // the layout options are in view
-  } kCases[] = {{1, false}, {4, true}, {5, true}, {13, false}};
+  } kCases[] = {{1, false}, {4, true}, {5, true}, {10, true}, {13, false}};
+  OpenDrawing(WriteDrawing("plan.zrw"));
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.layout);
     PutLines("mykey.dat", {std::to_string(c.layout)});
     NewSession();
     ComMenu_Form& panel = OpenPanel();
+    loop().Advance(200);
     EXPECT_TRUE(boxes().Log().empty());
     EXPECT_EQ(Seen(panel.Option5), c.options);
-    EXPECT_EQ(Seen(panel.Option9), c.options && c.layout == 4);
+    EXPECT_EQ(Seen(panel.Option9), c.options && c.layout != 5);
+    // Layout 10's own controls: その他設定 in the title's place, 材質別, 数量の合計を表示する.
+    const ui::Control* const layout_ten_controls[] = {&panel.Command60, &panel.Check29,
+                                                      &panel.Check30};
+    for (const ui::Control* own : layout_ten_controls) {
+      EXPECT_EQ(Seen(*own), c.layout == 10) << own->Name();
+    }
     EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
   }
 }
