@@ -165,8 +165,10 @@ class ComMenu_Form : public ui::Form {
   ui::Frame& Frame10 = Add<ui::Frame>("Frame10");  // tool page 3
   ui::Frame& Frame11 = Add<ui::Frame>("Frame11");  // layout 10 only
 
+  // The captions beside the other boxes (LKeyword1.., LTemplate, LTolerance ...) are labels
+  // added with the design values.
   ui::Label& Label5 = Add<ui::Label>("Label5");
-  ui::Label& Label9 = Add<ui::Label>("Label9");
+  ui::Label& Label9 = Add<ui::Label>("Label9");  // caption of the part-name keyword box
 
   // General settings.
   ui::TextBox& Text1 = Add<ui::TextBox>("Text1");      // joint tolerance (mm)
