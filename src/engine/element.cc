@@ -303,18 +303,6 @@ void EngineElement::SetY(double y) {
   }
 }
 
-double EngineElement::StartX() const {
-  return kind_ >= kKindLine && kind_ <= kKindSpline ? StartPoint().x : 0.0;
-}
-double EngineElement::StartY() const {
-  return kind_ >= kKindLine && kind_ <= kKindSpline ? StartPoint().y : 0.0;
-}
-double EngineElement::EndX() const {
-  return kind_ >= kKindLine && kind_ <= kKindSpline ? EndPoint().x : 0.0;
-}
-double EngineElement::EndY() const {
-  return kind_ >= kKindLine && kind_ <= kKindSpline ? EndPoint().y : 0.0;
-}
 void EngineElement::SetStartX(double v) {
   if (kind_ == kKindLine && std::isfinite(v)) p0_.x = v;
 }

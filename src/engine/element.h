@@ -91,10 +91,10 @@ class EngineElement {
   void SetY(double y);
   // Line ends (read / write). Arcs and ellipses answer their computed end points (read only:
   // the setters change lines only). Other kinds answer 0.
-  double StartX() const;
-  double StartY() const;
-  double EndX() const;
-  double EndY() const;
+  double StartX() const { return HasEnds() ? StartPoint().x : 0.0; }
+  double StartY() const { return HasEnds() ? StartPoint().y : 0.0; }
+  double EndX() const { return HasEnds() ? EndPoint().x : 0.0; }
+  double EndY() const { return HasEnds() ? EndPoint().y : 0.0; }
   void SetStartX(double v);
   void SetStartY(double v);
   void SetEndX(double v);
@@ -113,10 +113,13 @@ class EngineElement {
   int FontIndex() const;                         // text font index; 0 for other kinds
   const EngineSplineData* Spline() const;        // null unless kind 5
   const EngineDimensionData* Dimension() const;  // null unless kind 7
+  // Lines, arcs, ellipses and free curves: the kinds with a start and an end.
+  bool HasEnds() const { return kind_ >= kKindLine && kind_ <= kKindSpline; }
 
   // ---- points and directions -----------------------------------------------------------------
-  Vec2 StartPoint() const { return Evaluate(0.0); }
-  Vec2 EndPoint() const { return Evaluate(1.0); }
+  // A line's ends are read as stored (the hottest path of loop tracing).
+  Vec2 StartPoint() const { return kind_ == kKindLine ? p0_ : Evaluate(0.0); }
+  Vec2 EndPoint() const { return kind_ == kKindLine ? p1_ : Evaluate(1.0); }
   // Point at parameter t (continued past the ends); the point itself for a point element; the
   // anchor for texts and dimensions; (0, 0) for empty.
   Vec2 Evaluate(double t) const;
