@@ -20,10 +20,10 @@
 #include "host/rounding.h"
 #include "host/sorting.h"
 #include "host/text_alignment.h"
+#include "platform/collation.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/frame/output_items.h"
-#include "sheets/key_collation.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_size.h"
 #include "ui/app.h"
@@ -102,7 +102,7 @@ std::vector<std::int32_t> PartsListRowOrder(const TallyResult& tally) {
       materials.push_back(m);
     }
   }
-  const std::vector<std::size_t> order = CollatedOrder(materials);
+  const std::vector<std::size_t> order = platform::CollatedOrder(materials);
   std::vector<std::size_t> rank_of_material(materials.size());
   for (std::size_t rank = 0; rank < order.size(); ++rank) rank_of_material[order[rank]] = rank;
 

@@ -8,9 +8,9 @@
 #include "host/fixed_decimals.h"
 #include "host/sorting.h"
 #include "host/text_utils.h"
+#include "platform/collation.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "sheets/key_collation.h"
 #include "sheets/sheet_text.h"
 
 namespace zelvart {
@@ -66,7 +66,7 @@ RowOrder SortedRows(std::vector<KeyedEntry>& entries) {
   for (const KeyedEntry& e : entries) keys.push_back(e.key);
   RowOrder rows;
   rows.reserve(entries.size());
-  for (std::size_t i : CollatedOrder(keys)) rows.push_back(entries[i].rep);
+  for (std::size_t i : platform::CollatedOrder(keys)) rows.push_back(entries[i].rep);
   return rows;
 }
 
@@ -208,7 +208,7 @@ RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& sett
   }
   std::vector<std::string> keys;
   for (const KeyedEntry& e : entries) keys.push_back(e.key);
-  std::vector<std::size_t> order = CollatedOrder(keys);
+  std::vector<std::size_t> order = platform::CollatedOrder(keys);
   if (settings.layout_number == 5) {
     auto ends_in_k = [&](std::size_t i) {
       const std::string& k = entries[i].key;
@@ -259,7 +259,7 @@ std::vector<std::string> OrderGivenItems(const std::vector<std::string>& given) 
   }
   std::vector<std::string> out;
   out.reserve(items.size());
-  for (std::size_t i : CollatedOrder(keys)) out.push_back(items[i]);
+  for (std::size_t i : platform::CollatedOrder(keys)) out.push_back(items[i]);
   return out;
 }
 

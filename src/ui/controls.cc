@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/collation.h"
 #include "platform/text.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
@@ -210,15 +211,7 @@ void OptionButton::SetGraphical(bool v) {
 // ---- item lists -------------------------------------------------------------------------------
 
 bool ListTextLess(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto ca = static_cast<unsigned char>(a[i]);
-    auto cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 'a' + 'A');
-    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 'a' + 'A');
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() < b.size();
+  return platform::CompareCollated(a, b) < 0;
 }
 
 std::string ListControl::List(int index) const {

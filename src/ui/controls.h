@@ -167,8 +167,8 @@ class ListControl : public Control {
   bool sorted_ = false;
 };
 
-// The order of sorted lists: ASCII letters compare without case, everything else by code
-// point; a new item goes after the items equal to it.
+// The order of sorted lists: the program's one collation (platform/collation.h); a new item goes
+// after the items identical to it.
 bool ListTextLess(std::string_view a, std::string_view b);
 
 class ComboBox : public ListControl {

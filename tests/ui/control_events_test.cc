@@ -251,20 +251,23 @@ TEST_F(UiTest, ExtendedListSelection) {
   EXPECT_EQ(Take().back(), "DblClick List2");
 }
 
-TEST_F(UiTest, SortedListIgnoresCaseAndKeepsEqualItemsInArrivalOrder) {
+// Sorted lists use the program's one collation: case is ignored until the bytes break the tie,
+// and an item identical to others goes after them.
+TEST_F(UiTest, SortedListFollowsTheCollation) {
   FormA& a = ShownA();
   ListBox& list = a.List1;
   list.Clear();
   list.SetSorted(true);
-  for (const char* s : {"beta", "Alpha", "ALPHA", "gamma", "alpha", "ｶﾞｾｯﾄ", "10", "2"}) {
+  for (const char* s : {"beta", "Alpha", "ALPHA", "gamma", "alpha", "ｶﾞｾｯﾄ", "10", "2", "Beta"}) {
     list.AddItem(s);
   }
   EXPECT_THAT(list.Items(),
-              ElementsAre("10", "2", "Alpha", "ALPHA", "alpha", "beta", "gamma", "ｶﾞｾｯﾄ"));
-  EXPECT_EQ(list.AddItem("x", 9), -1);  // out of range: nothing added
-  EXPECT_EQ(list.ListCount(), 8);
-  EXPECT_EQ(list.List(8), "");
-  EXPECT_FALSE(list.RemoveItem(8));
+              ElementsAre("10", "2", "ALPHA", "Alpha", "alpha", "Beta", "beta", "gamma", "ｶﾞｾｯﾄ"));
+  EXPECT_EQ(list.AddItem("beta"), 7);    // after the identical item
+  EXPECT_EQ(list.AddItem("x", 11), -1);  // out of range: nothing added
+  EXPECT_EQ(list.ListCount(), 10);
+  EXPECT_EQ(list.List(10), "");
+  EXPECT_FALSE(list.RemoveItem(10));
 }
 
 TEST_F(UiTest, ListIndexFollowsInsertionsAndRemovals) {

@@ -1,5 +1,5 @@
-// Japanese collation of row keys through ICU.
-#include "sheets/key_collation.h"
+// Japanese collation of sorted lists and row keys through ICU.
+#include "platform/collation.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -10,10 +10,10 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace zelvart {
+namespace zelvart::platform {
 namespace {
 
-// One collator per thread (sheet runs happen on the user-interface thread; tests may use more).
+// One collator per thread (the program uses one thread; tests may use more).
 icu::Collator& JapaneseCollator() {
   thread_local std::unique_ptr<icu::Collator> collator = [] {
     UErrorCode status = U_ZERO_ERROR;
@@ -25,9 +25,10 @@ icu::Collator& JapaneseCollator() {
   return *collator;
 }
 
-std::string SortKey(const std::string& key) {
+std::string SortKey(std::string_view key) {
   icu::Collator& c = JapaneseCollator();
-  const icu::UnicodeString u = icu::UnicodeString::fromUTF8(key);
+  const icu::UnicodeString u =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), static_cast<int32_t>(key.size())));
   std::string out(64, '\0');
   int32_t n =
       c.getSortKey(u, reinterpret_cast<uint8_t*>(out.data()), static_cast<int32_t>(out.size()));
@@ -41,7 +42,7 @@ std::string SortKey(const std::string& key) {
 
 }  // namespace
 
-int CompareRowKeys(const std::string& a, const std::string& b) {
+int CompareCollated(std::string_view a, std::string_view b) {
   const int by_collation = SortKey(a).compare(SortKey(b));
   const int c = by_collation != 0 ? by_collation : a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -61,4 +62,4 @@ std::vector<std::size_t> CollatedOrder(const std::vector<std::string>& keys) {
   return order;
 }
 
-}  // namespace zelvart
+}  // namespace zelvart::platform
