@@ -356,10 +356,12 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
       break;
     }
     case ui::ControlKind::kFrame: {
-      // A frame's caption sits on its top border, as on the classic desktop.
+      // A frame's caption sits on its top border, as on the classic desktop; a frame is opaque,
+      // so one that grows (the panel's header fold) covers what lies under it.
       auto* frame = new QGroupBox(parent);
       frame->setStyleSheet(
-          "QGroupBox { border: 1px solid #a8a8a8; border-radius: 2px; margin-top: 7px; }"
+          "QGroupBox { border: 1px solid #a8a8a8; border-radius: 2px; margin-top: 7px;"
+          " background-color: palette(window); }"
           "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
           " left: 6px; padding: 0 2px; }");
       widget = frame;
@@ -481,6 +483,7 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
       break;
     case ui::ControlProperty::kGeometry:
       Place(control, widget);
+      if (control.Kind() == ui::ControlKind::kFrame) widget->raise();
       break;
     case ui::ControlProperty::kVisible:
       widget->setVisible(control.Visible());
