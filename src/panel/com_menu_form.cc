@@ -11,6 +11,7 @@
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "host/output_target.h"
+#include "host/portable_folders.h"
 #include "panel/header_fields.h"
 #include "panel/installation_profile.h"
 #include "panel/notices.h"
@@ -431,7 +432,8 @@ void ComMenu_Form::OnLoad() {
 
   if (Text41.Text().empty()) {
     const std::string folder = ReadIniValue("InputData", "DXFHolder");
-    Text41.SetText(platform::Trim(folder).empty() ? "C:\\" : folder);
+    // The shipped default names a Windows drive; it (and any drive path) becomes the home folder.
+    Text41.SetText(PortableFolder(platform::Trim(folder).empty() ? "C:\\" : folder));
   }
   Check27.SetValue(ReadIniValue("InputData", "DXFout") == "1" ? 1 : 0);
   ApplyLayoutVariants();

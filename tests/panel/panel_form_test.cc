@@ -27,7 +27,7 @@ TEST_F(PanelTest, LoadPlacesCaptionsAndFillsLists) {
   EXPECT_EQ(panel.Combo7.Text(), "図面");
   EXPECT_EQ(OutputTarget(), "図面");
   EXPECT_EQ(panel.Text10.Text(), "2026/12/12");
-  EXPECT_EQ(panel.Text41.Text(), "C:\\");
+  EXPECT_EQ(panel.Text41.Text(), platform::HomeFolder());  // the drive default, made portable
   EXPECT_EQ(panel.Check27.Value(), 0);
   EXPECT_FALSE(panel.Check1.Visible());
   EXPECT_FALSE(panel.Command4.Visible());

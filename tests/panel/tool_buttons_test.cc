@@ -121,7 +121,7 @@ TEST_F(ToolButtonsTest, FolderChoiceWritesTheDxfFolder) {
   ComMenu_Form& panel = OpenPanel();
   dialogs().ExpectBrowseFolder(std::nullopt);
   panel.Command48.UserClick();
-  EXPECT_EQ(panel.Text41.Text(), "C:\\");
+  EXPECT_EQ(panel.Text41.Text(), platform::HomeFolder());  // the drive default, made portable
   dialogs().ExpectBrowseFolder("/srv/板 DXF");
   panel.Command48.UserClick();
   EXPECT_EQ(panel.Text41.Text(), "/srv/板 DXF");
