@@ -3,6 +3,7 @@
 
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_writer.h"
+#include "engine/io/emf_writer.h"
 #include "engine/io/native_format.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -59,6 +60,11 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
 
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
                               std::optional<int> type) {
+  return SaveDrawing(doc, path, type, nullptr);
+}
+
+SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std::optional<int> type,
+                              const EngineRect* region, double scale) {
   SaveDrawingResult result;
   int t = type.value_or(kSaveNative);
   std::string bytes;
@@ -69,11 +75,25 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
     case kSaveDxf:
       bytes = WriteDxf(doc);
       break;
+    case kSaveEmf: {
+      if (region == nullptr) {
+        result.error =
+            "cannot save " + Quoted(path) + ": unsupported format (EMF without a picture region)";
+        return result;
+      }
+      std::string emf_error;
+      std::optional<std::string> emf = WriteEmf(doc, *region, scale, &emf_error);
+      if (!emf) {
+        result.error = "cannot save " + Quoted(path) + ": " + emf_error;
+        return result;
+      }
+      bytes = std::move(*emf);
+      break;
+    }
     case kSaveDwg:
     case kSaveJwc:
-    case kSaveJww:
-    case kSaveEmf: {
-      static constexpr const char* kNames[9] = {"", "", "", "", "DWG", "JWC", "EMF", "", "JWW"};
+    case kSaveJww: {
+      static constexpr const char* kNames[9] = {"", "", "", "", "DWG", "JWC", "", "", "JWW"};
       result.error = "cannot save " + Quoted(path) + ": unsupported format (" + kNames[t] + ")";
       return result;
     }

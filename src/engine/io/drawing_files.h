@@ -37,10 +37,17 @@ struct SaveDrawingResult {
 };
 
 // SaveAs(path, type): writes a copy of the drawing. Type omitted = native, 3 = DXF; 4 (DWG),
-// 5 (JWC), 8 (JWW) and 6 (EMF, written elsewhere) are refused here with an "unsupported format"
-// error. The write is atomic. The drawing keeps its FilePath; a successful native save clears
-// its modified flag.
+// 5 (JWC) and 8 (JWW) are refused with an "unsupported format" error, and so is 6 (EMF) without
+// a picture region. The write is atomic. The drawing keeps its FilePath; a successful native
+// save clears its modified flag.
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
                               std::optional<int> type = std::nullopt);
+
+// SaveAs(path, type, region, 0.0, scale): as above; type 6 writes an EMF picture of `region`
+// (paper units of the current layer group) with `scale` logical units per paper millimetre
+// (100.0: 0.01 mm). The region and scale are ignored by the other types; a null region refuses
+// type 6.
+SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std::optional<int> type,
+                              const EngineRect* region, double scale = 100.0);
 
 }  // namespace zelvart::engine::io

@@ -12,9 +12,9 @@ DrawingFiles DefaultDrawingFiles() {
     if (!r.ok() && error) *error = r.error;
     return std::move(r.document);
   };
-  files.save = [](EngineDocument& doc, const std::string& path, int type, const EngineRect*, double,
-                  std::string* error) {
-    io::SaveDrawingResult r = io::SaveDrawing(doc, path, type);
+  files.save = [](EngineDocument& doc, const std::string& path, int type, const EngineRect* region,
+                  double scale, std::string* error) {
+    io::SaveDrawingResult r = io::SaveDrawing(doc, path, type, region, scale);
     if (!r.ok && error) *error = r.error;
     return r.ok;
   };
