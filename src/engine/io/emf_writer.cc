@@ -584,6 +584,9 @@ std::optional<std::string> WriteEmf(const EngineDocument& doc, const EngineRect&
                                     double scale, std::string* error) {
   std::vector<EmfItem> items;
   std::map<int, EngineMatrix> mappings;  // layer group -> drawing to paper
+  const EngineBox wanted{
+      {std::min(region.left, region.right), std::min(region.bottom, region.top)},
+      {std::max(region.left, region.right), std::max(region.bottom, region.top)}};
   for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
     const EngineElement* e = doc.PeekElement(id);
     std::optional<EngineAttributes> a = doc.GetAttributes(id);
@@ -595,6 +598,16 @@ std::optional<std::string> WriteEmf(const EngineDocument& doc, const EngineRect&
       it = mappings
                .emplace(group, EngineMatrix(g.ScaleX(), 0, g.OffsetX(), 0, g.ScaleY(), g.OffsetY()))
                .first;
+    }
+    // Curves far from the region are passed over before they are copied (the mapping is an
+    // axis-aligned scaling, so their extents map to their extents). Texts are sized by the
+    // writer, which tests them itself.
+    if (e->HasEnds()) {
+      const std::optional<EngineBox> ext = e->Extents();
+      if (!ext) continue;
+      EngineBox paper = EngineBox::Around(it->second.Apply(ext->min));
+      paper.Add(it->second.Apply(ext->max));
+      if (!paper.Overlaps(wanted)) continue;
     }
     EmfItem item;
     item.element = it->second == EngineMatrix::Identity() ? *e : e->Transformed(it->second);
