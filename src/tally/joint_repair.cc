@@ -91,11 +91,13 @@ class RepairedElements {
     changed_.reserve(expected);
   }
 
-  std::optional<EngineElement> Get(std::int32_t id) const {
-    if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) return std::nullopt;
+  // The latest geometry without a copy; null for an id without live element. Valid until the
+  // next Set.
+  const EngineElement* Get(std::int32_t id) const {
+    if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) return nullptr;
     const std::int32_t slot = slot_of_[static_cast<std::size_t>(id)];
-    if (slot >= 0) return changed_[static_cast<std::size_t>(slot)].second;
-    return doc_.GetElement(id);
+    if (slot >= 0) return &changed_[static_cast<std::size_t>(slot)].second;
+    return doc_.PeekElement(id);
   }
   void Set(std::int32_t id, const EngineElement& e) {
     std::int32_t& slot = slot_of_[static_cast<std::size_t>(id)];
@@ -124,8 +126,8 @@ class RepairedElements {
 
 void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTolerance& tol,
                  double slack) {
-  std::optional<EngineElement> a = elements.Get(r.element_id);
-  std::optional<EngineElement> b = elements.Get(r.partner_id);
+  const EngineElement* a = elements.Get(r.element_id);
+  const EngineElement* b = elements.Get(r.partner_id);
   if (!a || !b) return;
   std::int32_t first_id = r.element_id;
   std::int32_t second_id = r.partner_id;
@@ -168,6 +170,7 @@ void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTo
       MovedToJoint(first, ends1[0], ends1[1], joint, tol, slack);
   const std::optional<EngineElement> new_second =
       MovedToJoint(second, ends2[0], ends2[1], joint, tol, slack);
+  // first and second may point into the repaired set: no use of them after the first Set.
   if (new_first) elements.Set(first_id, *new_first);
   if (new_second) elements.Set(second_id, *new_second);
 }

@@ -106,8 +106,11 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     Vec2 p;
     tally_internal::ElementEndpoints(*start, p0, p);
     std::int32_t current = start_id;
+    // Most loops are short: one allocation each instead of a run of doublings.
     std::vector<EngineElement> copies;
     std::vector<std::int32_t> traced;
+    copies.reserve(8);
+    traced.reserve(8);
     bool closed = false;
     bool abandoned = false;
     for (;;) {

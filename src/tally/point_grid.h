@@ -23,7 +23,7 @@ class PointGrid {
  public:
   // A reach that is not a positive finite number is taken as 1.
   explicit PointGrid(double reach, std::size_t expected_points = 0)
-      : reach_(std::isfinite(reach) && reach > 0 ? reach : 1.0), cell_(2 * reach_) {
+      : reach_(std::isfinite(reach) && reach > 0 ? reach : 1.0), per_cell_(1 / (2 * reach_)) {
     entries_.reserve(expected_points);
     next_.reserve(expected_points);
     std::size_t capacity = 16;
@@ -103,7 +103,9 @@ class PointGrid {
   static constexpr double kCellLimit = 1e15;  // cell indices are clamped (far points share)
 
   std::int64_t Cell(double v) const {
-    double c = std::floor(v / cell_);
+    // A product instead of a quotient: still monotonic in v, so every point within the reach
+    // falls into one of the cells spanned by the window.
+    double c = std::floor(v * per_cell_);
     if (!(c > -kCellLimit)) c = -kCellLimit;  // also NaN
     if (c > kCellLimit) c = kCellLimit;
     return static_cast<std::int64_t>(c);
@@ -127,7 +129,7 @@ class PointGrid {
   }
 
   double reach_;
-  double cell_;
+  double per_cell_;  // cells per unit: the inverse of the cell width
   bool frozen_ = false;
   std::vector<Entry> entries_;
   std::vector<std::int32_t> next_;   // chains while adding: the bucket's previous point
