@@ -22,6 +22,15 @@ struct WidthForm {
   std::size_t OriginalAt(std::size_t form_pos) const { return to_original[form_pos]; }
 };
 
+bool IsHalfWidthKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+
+// The full-width form of one character that is not a half-width katakana (as ToFullWidth).
+char32_t FullWidthOf(char32_t c) {
+  if (c == 0x20) return 0x3000;
+  if (c >= 0x21 && c <= 0x7E) return c + 0xFEE0;
+  return c;
+}
+
 WidthForm MakeWidthForm(std::string_view text, bool full) {
   auto convert = [full](std::u32string_view cps) {
     const std::string s = FromCodePoints(cps);
@@ -31,7 +40,16 @@ WidthForm MakeWidthForm(std::string_view text, bool full) {
   w.original = ToCodePoints(text);
   const std::u32string_view o = w.original;
   std::size_t i = 0;
+  w.form.reserve(o.size());
+  w.to_original.reserve(o.size() + 1);
   while (i < o.size()) {
+    // Outside the half-width katakana every character widens on its own, one to one.
+    if (full && !IsHalfWidthKana(o[i])) {
+      w.form.push_back(FullWidthOf(o[i]));
+      w.to_original.push_back(i);
+      ++i;
+      continue;
+    }
     if (i + 1 < o.size()) {
       const std::u32string pair = convert(o.substr(i, 2));
       if (pair.size() == 1) {  // a katakana and its voicing mark became one character
