@@ -2,6 +2,7 @@
 // extents, end points, area and centroid.
 #include "host/element_geometry.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -171,9 +172,17 @@ void ElementExtents(const EngineElement& e, double& min_x, double& min_y, double
   Widen(x1, y1, min_x, min_y, max_x, max_y);
   Widen(x2, y2, min_x, min_y, max_x, max_y);
   if (e.Kind() != kKindArc) return;
+  // The cosines and sines of the four quarter turns, worked out once.
+  static const std::array<engine::Vec2, 4> kQuarters = [] {
+    std::array<engine::Vec2, 4> q{};
+    for (int k = 0; k < 4; ++k)
+      q[static_cast<std::size_t>(k)] = {std::cos(k * kPi / 2), std::sin(k * kPi / 2)};
+    return q;
+  }();
   for (int k = 0; k < 4; ++k) {
-    const double qx = e.X() + e.Radius() * std::cos(k * kPi / 2);
-    const double qy = e.Y() + e.Radius() * std::sin(k * kPi / 2);
+    const engine::Vec2 u = kQuarters[static_cast<std::size_t>(k)];
+    const double qx = e.X() + e.Radius() * u.x;
+    const double qy = e.Y() + e.Radius() * u.y;
     if (e.PassesThrough(engine::Vec2{qx, qy})) Widen(qx, qy, min_x, min_y, max_x, max_y);
   }
 }
