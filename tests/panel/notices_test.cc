@@ -1,11 +1,6 @@
 // The maker's notices: the download against a server on the loopback address (served file, 404,
 // a server that never answers), the news file reader, the notice check once per id and the
 // notice window.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -13,6 +8,7 @@
 
 #include "panel/notice_form.h"
 #include "panel/panel_fixture.h"
+#include "support/loopback_server.h"
 #include "ui/desktop.h"
 #include "ui/http.h"
 
@@ -25,28 +21,7 @@ using ::testing::ElementsAre;
 // "/silent/" reads the request and never answers.
 class NewsServer {
  public:
-  NewsServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~NewsServer() {
-    stop_ = true;
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string Base(const std::string& folder) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + folder + "/";
-  }
+  std::string Base(const std::string& folder) const { return server_.Url("/" + folder + "/"); }
   void SetBody(std::string body) {
     std::lock_guard<std::mutex> lock(mutex_);
     body_ = std::move(body);
@@ -54,26 +29,8 @@ class NewsServer {
   int Requests() const { return requests_; }
 
  private:
-  void Run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int client = ::accept(fd_, nullptr, nullptr);
-      if (client < 0) continue;
-      Serve(client);
-      ::close(client);
-    }
-  }
-  void Serve(int fd) {
-    std::string request;
-    char buf[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      request.append(buf, static_cast<std::size_t>(n));
-    }
+  void Serve(int fd, const std::string& path, LoopbackServer& server) {
     ++requests_;
-    const std::string path = request.substr(4, request.find(' ', 4) - 4);
     std::string body;
     int status = 404;
     if (path == "/news/ZelvartMsg.txt") {
@@ -81,26 +38,19 @@ class NewsServer {
       body = body_;
       status = 200;
     } else if (path.starts_with("/silent/")) {
-      while (!stop_) {  // until the client gives up
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
-      }
+      server.WaitForClientToLeave(fd);
       return;
     }
-    const std::string head =
-        "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
-        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    const std::string all = head + body;
-    ::send(fd, all.data(), all.size(), MSG_NOSIGNAL);
+    LoopbackServer::SendAll(
+        fd, LoopbackServer::Head(status, status == 200 ? "OK" : "Not Found", body.size()) + body);
   }
 
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
   std::mutex mutex_;
   std::string body_;
-  std::thread thread_;
+  // Last, so that it stops (and joins its thread) before the members its handler uses go.
+  LoopbackServer server_{
+      [this](int fd, const std::string& path, LoopbackServer& s) { Serve(fd, path, s); }};
 };
 
 class NoticesTest : public PanelTest {

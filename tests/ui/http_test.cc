@@ -1,10 +1,6 @@
 // HTTP GET into a file against a small server on the loopback address run by the test.
 #include "ui/http.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -18,106 +14,36 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback_server.h"
+
 namespace zelvart::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Serves one connection at a time: /ok, /big (8 MB), /missing (404), /slow (headers, then
-// nothing), /partial (fewer bytes than announced).
-class LoopbackServer {
- public:
-  static constexpr std::size_t kBigSize = 8u << 20;
+constexpr std::size_t kBigSize = 8u << 20;
 
-  LoopbackServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~LoopbackServer() {
-    stop_ = true;
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  void Run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int client = ::accept(fd_, nullptr, nullptr);
-      if (client < 0) continue;
-      Serve(client);
-      ::close(client);
+// /ok, /big (8 MB), /missing (404), /slow (headers, then nothing), /partial (fewer bytes than
+// announced).
+void ServeDownloads(int fd, const std::string& path, zelvart::testing::LoopbackServer& server) {
+  using zelvart::testing::LoopbackServer;
+  if (path == "/ok") {
+    LoopbackServer::SendAll(fd, LoopbackServer::Head(200, "OK", 21) + "ID1$ALL$2025/01/31$x\n");
+  } else if (path == "/big") {
+    LoopbackServer::SendAll(fd, LoopbackServer::Head(200, "OK", kBigSize));
+    const std::string chunk(64 * 1024, 'z');
+    for (std::size_t sent = 0; sent < kBigSize; sent += chunk.size()) {
+      if (!LoopbackServer::SendAll(fd, chunk)) return;
     }
+  } else if (path == "/slow") {
+    LoopbackServer::SendAll(fd, LoopbackServer::Head(200, "OK", 100) + "0123456789");
+    server.WaitForClientToLeave(fd);
+  } else if (path == "/partial") {
+    LoopbackServer::SendAll(fd, LoopbackServer::Head(200, "OK", 1000) + "0123456789");
+  } else {
+    LoopbackServer::SendAll(fd, LoopbackServer::Head(404, "Not Found", 8) + "not here");
   }
-  static bool SendAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  void WaitForClientToLeave(int fd) {
-    char buf[256];
-    while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
-    }
-  }
-  void Serve(int fd) {
-    std::string request;
-    char buf[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      request.append(buf, static_cast<std::size_t>(n));
-    }
-    std::istringstream line(request);
-    std::string method, path;
-    line >> method >> path;
-    auto head = [](int status, const char* reason, std::size_t length) {
-      return "HTTP/1.1 " + std::to_string(status) + " " + reason +
-             "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
-    };
-    if (path == "/ok") {
-      SendAll(fd, head(200, "OK", 21) + "ID1$ALL$2025/01/31$x\n");
-    } else if (path == "/big") {
-      SendAll(fd, head(200, "OK", kBigSize));
-      const std::string chunk(64 * 1024, 'z');
-      for (std::size_t sent = 0; sent < kBigSize; sent += chunk.size()) {
-        if (!SendAll(fd, chunk)) return;
-      }
-    } else if (path == "/slow") {
-      SendAll(fd, head(200, "OK", 100) + "0123456789");
-      WaitForClientToLeave(fd);
-    } else if (path == "/partial") {
-      SendAll(fd, head(200, "OK", 1000) + "0123456789");
-    } else {
-      SendAll(fd, head(404, "Not Found", 8) + "not here");
-    }
-  }
-
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+}
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -140,7 +66,7 @@ class HttpTest : public ::testing::Test {
     return static_cast<int>(std::distance(fs::directory_iterator(dir_), {}));
   }
 
-  LoopbackServer server_;
+  zelvart::testing::LoopbackServer server_{ServeDownloads};
   fs::path dir_;
   std::string target_;
 };
@@ -160,7 +86,7 @@ TEST_F(HttpTest, LargeBodyIsStreamedToTheFile) {
   int blocks = 0;
   HttpResult r = http.GetToFile(server_.Url("/big"), target_, [&] { ++blocks; });
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(fs::file_size(target_), LoopbackServer::kBigSize);
+  EXPECT_EQ(fs::file_size(target_), kBigSize);
   EXPECT_GT(blocks, 1);
 }
 
