@@ -73,11 +73,13 @@ bool HoldsWide(const std::string& wide_trimmed, const std::vector<WideKeyword>& 
 
 TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w) {
   TextClasses c;
-  const std::string wide_trimmed = platform::Trim(Wide(text));
-  c.material = HoldsWide(wide_trimmed, w.material);
-  c.thickness = HoldsWide(wide_trimmed, w.thickness);
   const std::string u = platform::Trim(text);
   const std::string wide_u = Wide(u);
+  // A text without blanks at its ends is its own trimmed form: widened once for both uses.
+  const std::string wide_trimmed =
+      platform::Trim(u.size() == text.size() ? std::string_view(wide_u) : Wide(text));
+  c.material = HoldsWide(wide_trimmed, w.material);
+  c.thickness = HoldsWide(wide_trimmed, w.thickness);
   for (const WideKeyword& k : w.quantity) {
     if (wide_u.find(k.wide) == std::string::npos) continue;
     if (NumberNextToKeyword(u, *k.keyword) > 0) {
