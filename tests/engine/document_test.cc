@@ -7,27 +7,17 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/shapes.h"
 #include "engine/text_format.h"
 #include "gtest/gtest.h"
 
 namespace zelvart::engine {
 namespace {
 
-EngineElement Pt(double x, double y) {
-  EngineElement e;
-  e.Define(x, y);
-  return e;
-}
-EngineElement Line(double x1, double y1, double x2, double y2) {
-  EngineElement e;
-  e.Define(x1, y1, x2, y2);
-  return e;
-}
-EngineElement Arc(double cx, double cy, double r, double a0, double sw) {
-  EngineElement e;
-  e.Define(cx, cy, r, a0, sw);
-  return e;
-}
+using shapes::Arc;
+using shapes::Line;
+using shapes::Pt;
+
 EngineElement Text(const std::string& s, double x, double y, double h) {
   EngineTextAttributes a;
   a.SetX(x);

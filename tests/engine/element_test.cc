@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/shapes.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
 #include "gtest/gtest.h"
@@ -17,32 +18,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-EngineElement Line(double x1, double y1, double x2, double y2) {
-  EngineElement e;
-  e.Define(x1, y1, x2, y2);
-  return e;
-}
-
-EngineElement Arc(double cx, double cy, double r, double a0, double sw) {
-  EngineElement e;
-  e.Define(cx, cy, r, a0, sw);
-  return e;
-}
-
-EngineElement Ellipse(double cx, double cy, double a, double b, double rot, double a0, double sw) {
-  EngineElement e;
-  e.Define(cx, cy, a, b, rot, a0, sw);
-  return e;
-}
-
-EngineElement Polyline(std::vector<Vec2> pts) {
-  EngineSplineData s;
-  s.degree = 1;
-  s.control_points = std::move(pts);
-  EngineElement e;
-  e.DefineSpline(std::move(s));
-  return e;
-}
+using shapes::Arc;
+using shapes::Ellipse;
+using shapes::Line;
+using shapes::Polyline;
 
 EngineElement Text(std::string text, double x, double y, double h, int format, double angle = 0.0) {
   EngineTextAttributes a;

@@ -7,39 +7,18 @@
 
 #include "engine/constants.h"
 #include "engine/construct.h"
+#include "engine/shapes.h"
 #include "gtest/gtest.h"
 
 namespace zelvart::engine {
 namespace {
 
-EngineElement Pt(double x, double y) {
-  EngineElement e;
-  e.Define(x, y);
-  return e;
-}
-EngineElement Line(double x1, double y1, double x2, double y2) {
-  EngineElement e;
-  e.Define(x1, y1, x2, y2);
-  return e;
-}
-EngineElement Arc(double cx, double cy, double r, double a0, double sw) {
-  EngineElement e;
-  e.Define(cx, cy, r, a0, sw);
-  return e;
-}
-EngineElement Ellipse(double cx, double cy, double a, double b, double rot, double a0, double sw) {
-  EngineElement e;
-  e.Define(cx, cy, a, b, rot, a0, sw);
-  return e;
-}
-EngineElement Curve(std::vector<Vec2> pts) {
-  EngineSplineData s;
-  s.degree = 1;
-  s.control_points = std::move(pts);
-  EngineElement e;
-  e.DefineSpline(std::move(s));
-  return e;
-}
+using shapes::Arc;
+using shapes::Ellipse;
+using shapes::Line;
+using shapes::Polyline;
+using shapes::Pt;
+
 double Deg(double d) { return d * kPi / 180; }
 // Crossings of x^2/4 + y^2 = 1 with x^2 + y^2 = 2.25.
 const double kX = std::sqrt(5.0 / 3);
@@ -88,10 +67,10 @@ TEST(IntersectTest, CarriersInAFixedOrder) {
        Ellipse(0, 0, 2, 1, 0, 0, 2 * kPi),
        Line(5, 0, -5, 0),
        {{2, 0}, {-2, 0}}},
-      {"free curve and a line", Curve({{0, 0}, {3, 0}, {3, 4}}), Line(10, 2, -10, 2), {{3, 2}}},
+      {"free curve and a line", Polyline({{0, 0}, {3, 0}, {3, 4}}), Line(10, 2, -10, 2), {{3, 2}}},
       {"line and a free curve, along the line",
        Line(-10, 0.5, 10, 0.5),
-       Curve({{0, 0}, {1, 1}, {2, 0}, {3, 1}}),
+       Polyline({{0, 0}, {1, 1}, {2, 0}, {3, 1}}),
        {{0.5, 0.5}, {1.5, 0.5}, {2.5, 0.5}}},
       {"ellipse and circle, along the ellipse",
        Ellipse(0, 0, 2, 1, 0, 0, 2 * kPi),

@@ -1,0 +1,42 @@
+// Elements of each kind, built in one call, for the engine's tests.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/element.h"
+
+namespace zelvart::engine::shapes {
+
+inline EngineElement Pt(double x, double y) {
+  EngineElement e;
+  e.Define(x, y);
+  return e;
+}
+inline EngineElement Line(double x1, double y1, double x2, double y2) {
+  EngineElement e;
+  e.Define(x1, y1, x2, y2);
+  return e;
+}
+inline EngineElement Arc(double cx, double cy, double r, double a0, double sw) {
+  EngineElement e;
+  e.Define(cx, cy, r, a0, sw);
+  return e;
+}
+inline EngineElement Ellipse(double cx, double cy, double a, double b, double rot, double a0,
+                             double sw) {
+  EngineElement e;
+  e.Define(cx, cy, a, b, rot, a0, sw);
+  return e;
+}
+// A free curve of degree 1 through the points.
+inline EngineElement Polyline(std::vector<Vec2> pts) {
+  EngineSplineData s;
+  s.degree = 1;
+  s.control_points = std::move(pts);
+  EngineElement e;
+  e.DefineSpline(std::move(s));
+  return e;
+}
+
+}  // namespace zelvart::engine::shapes
