@@ -1,6 +1,7 @@
 // Joint-error repair of lines and arcs.
 #include "tally/joint_repair.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -25,15 +26,21 @@ constexpr double kNoDistance = 9999999;
 
 struct OpenEnd {
   std::int32_t element_id;
+  std::int32_t pos;  // of the element in the list of ids
   bool is_start;
 };
 
 struct JointRecord {
   std::int32_t element_id;
+  std::int32_t element_pos;
   bool element_start;
   std::int32_t partner_id;
+  std::int32_t partner_pos;
   bool partner_start;
 };
+
+// An element's two ends: start, end.
+using EndPair = std::array<Vec2, 2>;
 
 // Reports the percentage only when it changes: the text would be the same otherwise.
 // The hit nearest to p (the first of equally near ones); nullopt when there is none.
@@ -99,6 +106,16 @@ class RepairedElements {
     if (slot >= 0) return &changed_[static_cast<std::size_t>(slot)].second;
     return doc_.PeekElement(id);
   }
+  // The ends of the element's latest geometry: those found before the repairs (by the element's
+  // position in the list) while it is unchanged.
+  EndPair Ends(std::int32_t id, std::int32_t pos, const EngineElement& e,
+               const std::vector<EndPair>& first_ends) const {
+    if (slot_of_[static_cast<std::size_t>(id)] < 0)
+      return first_ends[static_cast<std::size_t>(pos)];
+    EndPair ends;
+    ElementEndpoints(e, ends[0], ends[1]);
+    return ends;
+  }
   void Set(std::int32_t id, const EngineElement& e) {
     std::int32_t& slot = slot_of_[static_cast<std::size_t>(id)];
     if (slot < 0) {
@@ -124,11 +141,13 @@ class RepairedElements {
   std::vector<std::pair<std::int32_t, EngineElement>> changed_;  // in order of first change
 };
 
-void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTolerance& tol,
-                 double slack) {
+void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_ends,
+                 const JointRecord& r, const JointTolerance& tol, double slack) {
   const EngineElement* a = elements.Get(r.element_id);
   const EngineElement* b = elements.Get(r.partner_id);
   if (!a || !b) return;
+  EndPair ends1 = elements.Ends(r.element_id, r.element_pos, *a, first_ends);
+  EndPair ends2 = elements.Ends(r.partner_id, r.partner_pos, *b, first_ends);
   std::int32_t first_id = r.element_id;
   std::int32_t second_id = r.partner_id;
   bool key1 = r.element_start;
@@ -136,6 +155,7 @@ void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTo
   // A line goes first.
   if (a->Kind() != engine::kKindLine && b->Kind() == engine::kKindLine) {
     std::swap(a, b);
+    std::swap(ends1, ends2);
     std::swap(first_id, second_id);
     std::swap(key1, key2);
   }
@@ -148,10 +168,6 @@ void RepairJoint(RepairedElements& elements, const JointRecord& r, const JointTo
   if (IsFullCircle(first) || IsFullCircle(second)) return;
 
   const std::vector<Vec2> hits = engine::IntersectPoints(first, second);
-  Vec2 ends1[2];
-  Vec2 ends2[2];
-  ElementEndpoints(first, ends1[0], ends1[1]);
-  ElementEndpoints(second, ends2[0], ends2[1]);
   const Vec2 p1 = key1 ? ends1[0] : ends1[1];
   const Vec2 p2 = key2 ? ends2[0] : ends2[1];
   const Vec2 middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
@@ -201,15 +217,17 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002), 2 * count);
   std::vector<OpenEnd> open_ends;
   std::vector<JointRecord> joints;
+  std::vector<EndPair> first_ends(count);
 
   PercentReporter phase1(progress, count);
   for (std::size_t j = 0; j < count; ++j) {
     phase1.At(j);
     const std::int32_t id = ids[j];
+    const auto pos = static_cast<std::int32_t>(j);
     const EngineElement* e = doc.PeekElement(id);
     if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
     const int colour = doc.GetAttributes(id)->Colour() & 0xFF;
-    Vec2 ends[2];
+    EndPair& ends = first_ends[j];
     ElementEndpoints(*e, ends[0], ends[1]);
     std::int32_t match[2] = {-1, -1};
     for (int k = 0; k < 2; ++k) {
@@ -229,10 +247,10 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     for (int k = 0; k < 2; ++k) {
       if (match[k] < 0) {
         grid.Insert(ends[k], static_cast<std::int32_t>(open_ends.size()), colour);
-        open_ends.push_back(OpenEnd{id, k == 0});
+        open_ends.push_back(OpenEnd{id, pos, k == 0});
       } else {
         const OpenEnd& o = open_ends[static_cast<std::size_t>(match[k])];
-        joints.push_back(JointRecord{id, k == 0, o.element_id, o.is_start});
+        joints.push_back(JointRecord{id, pos, k == 0, o.element_id, o.pos, o.is_start});
       }
     }
   }
@@ -243,7 +261,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   RepairedElements repaired(doc, count);
   for (std::size_t k = 0; k < joints.size(); ++k) {
     phase2.At(k + 1);
-    RepairJoint(repaired, joints[k], tolerance, slack);
+    RepairJoint(repaired, first_ends, joints[k], tolerance, slack);
   }
   stats.replaced = repaired.WriteTo(doc);
   return stats;

@@ -105,10 +105,12 @@ class PointGrid {
   std::int64_t Cell(double v) const {
     // A product instead of a quotient: still monotonic in v, so every point within the reach
     // falls into one of the cells spanned by the window.
-    double c = std::floor(v * per_cell_);
-    if (!(c > -kCellLimit)) c = -kCellLimit;  // also NaN
-    if (c > kCellLimit) c = kCellLimit;
-    return static_cast<std::int64_t>(c);
+    const double c = v * per_cell_;
+    if (!(c > -kCellLimit)) return static_cast<std::int64_t>(-kCellLimit);  // also NaN
+    if (c > kCellLimit) return static_cast<std::int64_t>(kCellLimit);
+    // The floor of c, which lies well within the integer range here.
+    const auto t = static_cast<std::int64_t>(c);
+    return static_cast<double>(t) > c ? t - 1 : t;
   }
   std::size_t Bucket(std::int64_t x, std::int64_t y) const {
     std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL;
