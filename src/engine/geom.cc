@@ -1,6 +1,7 @@
 // Matrix arithmetic and the angle / length helpers.
 #include "engine/geom.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/constants.h"
@@ -75,6 +76,31 @@ double NormalizeAngle(double angle) {
   if (a < 0) a += 2 * kPi;
   if (a >= 2 * kPi) a = 0.0;
   return a;
+}
+
+bool ClipSegment(Vec2& a, Vec2& b, const EngineBox& box) {
+  const Vec2 d = b - a;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-d.x, d.x, -d.y, d.y};
+  const double q[4] = {a.x - box.min.x, box.max.x - a.x, a.y - box.min.y, box.max.y - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const Vec2 start = a;
+  if (t1 < 1.0) b = start + d * t1;
+  if (t0 > 0.0) a = start + d * t0;
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
 }
 
 }  // namespace zelvart::engine

@@ -101,6 +101,10 @@ struct EngineBox {
   friend bool operator==(const EngineBox&, const EngineBox&) = default;
 };
 
+// Clips the segment a-b to the box (Liang-Barsky). An end inside the box is kept exactly as it
+// was; false when nothing of the segment is inside or a clipped end is not finite.
+bool ClipSegment(Vec2& a, Vec2& b, const EngineBox& box);
+
 // A region given by two corners (MakeRect(left, bottom, right, top)); corners kept as given.
 struct EngineRect {
   double left = 0.0;

@@ -17,32 +17,13 @@ using engine::Vec2;
 
 constexpr int kColours = 17;
 
-// Liang-Barsky: clips the segment a-b to `r`; false when nothing of it is inside.
+// Clips the segment a-b to `r` (see engine::ClipSegment); false when nothing of it is inside.
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
-  const double dx = b.x() - a.x();
-  const double dy = b.y() - a.y();
-  double t0 = 0.0, t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const QPointF start = a;
-  if (t1 < 1.0) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-  if (t0 > 0.0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-  return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
-         std::isfinite(b.y());
+  Vec2 va{a.x(), a.y()}, vb{b.x(), b.y()};
+  if (!engine::ClipSegment(va, vb, {{r.left(), r.top()}, {r.right(), r.bottom()}})) return false;
+  a = QPointF(va.x, va.y);
+  b = QPointF(vb.x, vb.y);
+  return true;
 }
 
 // Chords of a circle of radius r_px deviating at most a third of a pixel: segments for `sweep`.

@@ -1,5 +1,6 @@
 // Tests for the matrix, the angle helpers, text format codes, fonts and the list objects.
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,32 @@ TEST(StretchHelpersTest, AnglesSignsAndLengths) {
   EXPECT_EQ(MeasureAt(0, 0), 0.0);
   EXPECT_NEAR(NormalizeAngle(-kPi / 2), 3 * kPi / 2, 1e-12);
   EXPECT_NEAR(NormalizeAngle(5 * kPi), kPi, 1e-12);
+}
+
+TEST(ClipSegmentTest, KeepsInsideEndsExactlyAndCutsAtTheEdges) {
+  const EngineBox box{{0, 0}, {10, 10}};
+  struct Case {
+    Vec2 a, b;
+    bool kept;
+    Vec2 ca, cb;
+  };
+  const Case cases[] = {
+      {{0.1, 0.3}, {9.7, 9.9}, true, {0.1, 0.3}, {9.7, 9.9}},  // inside: untouched
+      {{-5, 5}, {15, 5}, true, {0, 5}, {10, 5}},               // through both sides
+      {{5, 5}, {5, 20}, true, {5, 5}, {5, 10}},                // out of the top
+      {{-5, -5}, {-1, 20}, false, {}, {}},                     // wholly left
+      {{21, 0}, {0, 21}, false, {}, {}},                       // passes the corner outside
+      {{3, 3}, {3, 3}, true, {3, 3}, {3, 3}},                  // a point inside
+  };
+  for (const Case& c : cases) {
+    Vec2 a = c.a, b = c.b;
+    ASSERT_EQ(ClipSegment(a, b, box), c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(a, c.ca);
+    EXPECT_EQ(b, c.cb);
+  }
+  Vec2 a{0, 0}, b{std::numeric_limits<double>::infinity(), 5};
+  EXPECT_FALSE(ClipSegment(a, b, box));
 }
 
 TEST(ConstantsTest, Values) {

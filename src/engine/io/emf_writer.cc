@@ -134,31 +134,6 @@ struct IntBox {
   }
 };
 
-// Clips segment a-b to the box (Liang-Barsky); false when nothing is left.
-bool ClipSegment(Vec2& a, Vec2& b, const EngineBox& box) {
-  double t0 = 0.0, t1 = 1.0;
-  const Vec2 d = b - a;
-  const double p[4] = {-d.x, d.x, -d.y, d.y};
-  const double q[4] = {a.x - box.min.x, box.max.x - a.x, a.y - box.min.y, box.max.y - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  const Vec2 a0 = a;
-  a = a0 + d * t0;
-  b = a0 + d * t1;
-  return true;
-}
-
 // Runs of a polyline inside the box.
 std::vector<std::vector<Vec2>> ClipPolyline(const std::vector<Vec2>& pts, const EngineBox& box) {
   std::vector<std::vector<Vec2>> runs;
