@@ -266,9 +266,6 @@ int EngineElement::SubKind() const {
   return kind_ == kKindDimension ? extra_->dimension.sub_kind : 0;
 }
 
-double EngineElement::X() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.x; }
-double EngineElement::Y() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.y; }
-
 void EngineElement::SetX(double x) {
   if (!std::isfinite(x)) return;
   switch (kind_) {
@@ -316,15 +313,6 @@ void EngineElement::SetEndY(double v) {
   if (kind_ == kKindLine && std::isfinite(v)) p1_.y = v;
 }
 
-double EngineElement::Radius() const {
-  return kind_ == kKindArc || kind_ == kKindEllipse ? r_ : 0.0;
-}
-double EngineElement::StartAngle() const {
-  return kind_ == kKindArc || kind_ == kKindEllipse ? a0_ : 0.0;
-}
-double EngineElement::SweepAngle() const {
-  return kind_ == kKindArc || kind_ == kKindEllipse ? sw_ : 0.0;
-}
 double EngineElement::ShapeParam1() const { return kind_ == kKindEllipse ? r_ : 0.0; }
 double EngineElement::ShapeParam2() const { return kind_ == kKindEllipse ? b_ : 0.0; }
 double EngineElement::ShapeParam3() const { return kind_ == kKindEllipse ? rot_ : 0.0; }

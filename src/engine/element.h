@@ -85,8 +85,8 @@ class EngineElement {
   // Dimension sub-kind (2 = processable); 0 for other kinds.
   int SubKind() const;
   // Point position, arc / ellipse centre, text anchor, dimension text point.
-  double X() const;
-  double Y() const;
+  double X() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.x; }
+  double Y() const { return kind_ == kKindLine || kind_ == kKindSpline ? 0.0 : p0_.y; }
   void SetX(double x);  // moves the point / centre / text anchor; ignored for other kinds
   void SetY(double y);
   // Line ends (read / write). Arcs and ellipses answer their computed end points (read only:
@@ -100,9 +100,11 @@ class EngineElement {
   void SetEndX(double v);
   void SetEndY(double v);
   // Arc radius (ellipse: semi-axis A).
-  double Radius() const;
-  double StartAngle() const;   // radians
-  double SweepAngle() const;   // signed radians; negative runs clockwise
+  double Radius() const { return kind_ == kKindArc || kind_ == kKindEllipse ? r_ : 0.0; }
+  // Radians.
+  double StartAngle() const { return kind_ == kKindArc || kind_ == kKindEllipse ? a0_ : 0.0; }
+  // Signed radians; negative runs clockwise.
+  double SweepAngle() const { return kind_ == kKindArc || kind_ == kKindEllipse ? sw_ : 0.0; }
   double ShapeParam1() const;  // ellipse semi-axis A (own x axis)
   double ShapeParam2() const;  // ellipse semi-axis B
   double ShapeParam3() const;  // ellipse rotation, radians
