@@ -39,10 +39,6 @@ struct JointRecord {
   bool partner_start;
 };
 
-// An element's two ends: start, end.
-using EndPair = std::array<Vec2, 2>;
-
-// Reports the percentage only when it changes: the text would be the same otherwise.
 // The hit nearest to p (the first of equally near ones); nullopt when there is none.
 std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
   std::optional<Vec2> best;
@@ -125,12 +121,28 @@ class RepairedElements {
       changed_[static_cast<std::size_t>(slot)].second = e;
     }
   }
+  // The ends of each changed element's new geometry into `ends` (by position in `ids`).
+  void UpdateEnds(const std::vector<std::int32_t>& ids, ElementEnds& ends) const {
+    for (std::size_t j = 0; j < ids.size(); ++j) {
+      const std::int32_t id = ids[j];
+      if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) continue;
+      const std::int32_t slot = slot_of_[static_cast<std::size_t>(id)];
+      if (slot < 0) continue;
+      EndPair& e = ends.ends[j];
+      ElementEndpoints(changed_[static_cast<std::size_t>(slot)].second, e[0], e[1]);
+    }
+  }
   // Replaces each changed element in the drawing (same id, its attributes); the number written.
-  std::int32_t WriteTo(engine::EngineDocument& doc) const {
+  // An element the drawing refuses keeps its old geometry and counts as unchanged.
+  std::int32_t WriteTo(engine::EngineDocument& doc) {
     std::int32_t written = 0;
     for (const auto& [id, e] : changed_) {
       const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
-      if (attrs && doc.ReplaceElement(id, e, *attrs)) ++written;
+      if (attrs && doc.ReplaceElement(id, e, *attrs)) {
+        ++written;
+      } else {
+        slot_of_[static_cast<std::size_t>(id)] = -1;
+      }
     }
     return written;
   }
@@ -207,6 +219,13 @@ double RepairedArcSweep(Vec2 centre, Vec2 new_start, Vec2 new_end, double old_sw
 JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& ids,
                                    const JointTolerance& tolerance, TallyProgress* progress) {
+  ElementEnds ends = ElementEnds::Of(doc, ids);
+  return RepairJointErrors(doc, ids, ends, tolerance, progress);
+}
+
+JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
+                                   const std::vector<std::int32_t>& ids, ElementEnds& ends,
+                                   const JointTolerance& tolerance, TallyProgress* progress) {
   JointRepairStats stats;
   const std::size_t count = ids.size();
   if (count == 0) return stats;
@@ -217,24 +236,22 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   tally_internal::PointGrid grid(std::fmax(tolerance.value + slack, 0.0002), 2 * count);
   std::vector<OpenEnd> open_ends;
   std::vector<JointRecord> joints;
-  std::vector<EndPair> first_ends(count);
+  const std::vector<EndPair>& first_ends = ends.ends;
 
   PercentReporter phase1(progress, count);
   for (std::size_t j = 0; j < count; ++j) {
     phase1.At(j);
+    if (!ends.valid[j]) continue;
     const std::int32_t id = ids[j];
     const auto pos = static_cast<std::int32_t>(j);
-    const EngineElement* e = doc.PeekElement(id);
-    if (!e || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) continue;
-    const int colour = doc.GetAttributes(id)->Colour() & 0xFF;
-    EndPair& ends = first_ends[j];
-    ElementEndpoints(*e, ends[0], ends[1]);
+    const int colour = ends.colours[j] & 0xFF;
+    const EndPair& e = first_ends[j];
     std::int32_t match[2] = {-1, -1};
     for (int k = 0; k < 2; ++k) {
       double best = kNoDistance;
-      grid.ForEachNear(ends[k], [&](Vec2 p, std::int32_t index, std::int32_t end_colour) {
+      grid.ForEachNear(e[k], [&](Vec2 p, std::int32_t index, std::int32_t end_colour) {
         if (end_colour != colour) return;
-        const double raw = PlaneDistance(ends[k], p);
+        const double raw = PlaneDistance(e[k], p);
         if (raw > tolerance.value + slack) return;  // rounds above the tolerance
         const double d = RoundTo(raw, tolerance.rounding_digits);
         if (d > tolerance.value) return;
@@ -246,7 +263,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     }
     for (int k = 0; k < 2; ++k) {
       if (match[k] < 0) {
-        grid.Insert(ends[k], static_cast<std::int32_t>(open_ends.size()), colour);
+        grid.Insert(e[k], static_cast<std::int32_t>(open_ends.size()), colour);
         open_ends.push_back(OpenEnd{id, pos, k == 0});
       } else {
         const OpenEnd& o = open_ends[static_cast<std::size_t>(match[k])];
@@ -264,6 +281,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     RepairJoint(repaired, first_ends, joints[k], tolerance, slack);
   }
   stats.replaced = repaired.WriteTo(doc);
+  repaired.UpdateEnds(ids, ends);
   return stats;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "tally/element_ends.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_settings.h"
 
@@ -43,6 +44,11 @@ double RepairedArcSweep(engine::Vec2 centre, engine::Vec2 new_start, engine::Vec
 // `progress` may be null; its message line shows the percentage done.
 JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& ids,
+                                   const JointTolerance& tolerance, TallyProgress* progress);
+// The same with the ends and colours of `ids` known (ElementEnds::Of(doc, ids) before the
+// repair); on return `ends` holds the ends of the repaired geometry.
+JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
+                                   const std::vector<std::int32_t>& ids, ElementEnds& ends,
                                    const JointTolerance& tolerance, TallyProgress* progress);
 
 }  // namespace zelvart

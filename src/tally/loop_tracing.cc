@@ -102,9 +102,8 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     }
     if (has(used, start_id)) continue;
 
-    Vec2 p0;
-    Vec2 p;
-    tally_internal::ElementEndpoints(*start, p0, p);
+    Vec2 p0 = index.EndsAt(m)[0];
+    Vec2 p = index.EndsAt(m)[1];
     std::int32_t current = start_id;
     // Most loops are short: one allocation each instead of a run of doublings.
     std::vector<EngineElement> copies;
@@ -126,8 +125,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
       }
       if (next->kind == engine::kKindArc && FullTurnInDegrees(next->element)) break;
       copies.push_back(next->element);
-      Vec2 s;
-      tally_internal::ElementEndpoints(next->element, s, p);
+      p = next->end;
       current = next->id;
       mark(used, current);
       traced.push_back(current);

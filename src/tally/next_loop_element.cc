@@ -10,19 +10,23 @@ namespace zelvart {
 
 LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& candidates, double tolerance)
+    : LoopElementIndex(doc, candidates, ElementEnds::Of(doc, candidates), tolerance) {}
+
+LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
+                                   const std::vector<std::int32_t>& candidates,
+                                   const ElementEnds& ends, double tolerance)
     : doc_(doc), tolerance_(tolerance), grid_(tolerance, 2 * candidates.size()) {
   candidates_.reserve(candidates.size());
-  for (const std::int32_t id : candidates) {
-    const engine::EngineElement* e = doc.PeekElement(id);
-    Candidate c{id, 0, {}};
-    if (e && (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc)) {
-      c.colour = ColourOf(id);
-      tally_internal::ElementEndpoints(*e, c.ends[0], c.ends[1]);
-      const auto pos = static_cast<std::int32_t>(candidates_.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    Candidate c{candidates[k], 0, {}};
+    if (ends.valid[k]) {
+      c.colour = ends.colours[k];
+      c.ends = ends.ends[k];
+      const auto pos = static_cast<std::int32_t>(k);
       grid_.Insert(c.ends[0], pos * 2, c.colour);
       grid_.Insert(c.ends[1], pos * 2 + 1, c.colour);
     }
-    candidates_.push_back(std::move(c));
+    candidates_.push_back(c);
   }
   grid_.Freeze();
 }
@@ -61,11 +65,18 @@ std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_
   found.id = c.id;
   if (Joins(c.ends[0], p)) {
     found.element = *e;
+    found.end = c.ends[1];
   } else if (e->Kind() == engine::kKindLine) {
+    // A line keeps its ends as given: its reverse ends where it started.
     found.element.Define(c.ends[1].x, c.ends[1].y, c.ends[0].x, c.ends[0].y);
+    found.end = c.ends[0];
   } else {
+    // The reversed arc's end comes from its own angles, which may differ from the start's in
+    // the last bits.
     found.element.Define(e->X(), e->Y(), e->Radius(), e->StartAngle() + e->SweepAngle(),
                          -e->SweepAngle());
+    engine::Vec2 start;
+    tally_internal::ElementEndpoints(found.element, start, found.end);
   }
   return found;
 }

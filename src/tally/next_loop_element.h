@@ -8,6 +8,7 @@
 
 #include "engine/document.h"
 #include "engine/element.h"
+#include "tally/element_ends.h"
 #include "tally/point_grid.h"
 
 namespace zelvart {
@@ -16,6 +17,7 @@ struct NextLoopElement {
   int kind = 0;                   // 2 line, 3 arc
   engine::EngineElement element;  // the found geometry, oriented to start at the joining end
   std::int32_t id = 0;
+  engine::Vec2 end;  // the end point of `element` (as tally_internal::ElementEndpoints gives it)
 };
 
 // The candidates (in list order) by their end points as they are when the index is built; the
@@ -26,6 +28,9 @@ class LoopElementIndex {
   // so a tolerance of 0 or less joins nothing.
   LoopElementIndex(const engine::EngineDocument& doc, const std::vector<std::int32_t>& candidates,
                    double tolerance);
+  // The same with the candidates' ends and colours known (ElementEnds::Of(doc, candidates)).
+  LoopElementIndex(const engine::EngineDocument& doc, const std::vector<std::int32_t>& candidates,
+                   const ElementEnds& ends, double tolerance);
 
   // FindNextLoopElement: the first candidate in list order, other than `current_id`, that is a
   // line or arc of the current element's colour with an end joining `p`. Its first end is tested
@@ -40,12 +45,14 @@ class LoopElementIndex {
   int ColourOf(std::int32_t id) const;
   // Colour of the candidate at `position` of the list; 0 when it is no live line or arc.
   int ColourAt(std::size_t position) const { return candidates_[position].colour; }
+  // The ends of the candidate at `position` (a live line or arc).
+  const EndPair& EndsAt(std::size_t position) const { return candidates_[position].ends; }
 
  private:
   struct Candidate {
     std::int32_t id;
     int colour;  // 0 for a candidate that is no line or arc
-    engine::Vec2 ends[2];
+    EndPair ends;
   };
   bool Joins(engine::Vec2 a, engine::Vec2 b) const;
 

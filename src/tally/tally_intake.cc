@@ -81,21 +81,21 @@ int CategoryKey(int colour, const TallySettings& s) {
 std::vector<std::int32_t> SortByCategory(const engine::EngineDocument& doc,
                                          const std::vector<std::int32_t>& ids,
                                          const TallySettings& settings) {
-  struct Item {
-    int key;
-    std::int32_t id;
-  };
-  std::vector<Item> items;
-  items.reserve(ids.size());
-  for (const std::int32_t id : ids) {
-    if (!doc.IsElementAlive(id)) continue;
-    items.push_back(Item{CategoryKey(ColourOf(doc, id), settings), id});
+  // Three keys: a stable sort is three runs of the selection's order, one per key.
+  std::vector<std::int8_t> keys(ids.size(), -1);
+  std::size_t count[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::optional<engine::EngineAttributes> a = doc.GetAttributes(ids[i]);
+    if (!a) continue;  // dead
+    const int key = CategoryKey(a->Colour(), settings);
+    keys[i] = static_cast<std::int8_t>(key);
+    ++count[key];
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.key < b.key; });
-  std::vector<std::int32_t> out;
-  out.reserve(items.size());
-  for (const Item& i : items) out.push_back(i.id);
+  std::size_t next[3] = {0, count[0], count[0] + count[1]};
+  std::vector<std::int32_t> out(count[0] + count[1] + count[2]);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (keys[i] >= 0) out[next[keys[i]]++] = ids[i];
+  }
   return out;
 }
 
@@ -103,6 +103,11 @@ DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, DuplicateKey* reve
   engine::Vec2 s;
   engine::Vec2 t;
   tally_internal::ElementEndpoints(e, s, t);
+  return MakeDuplicateKey(e, s, t, reverse);
+}
+
+DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, engine::Vec2 s, engine::Vec2 t,
+                              DuplicateKey* reverse) {
   if (e.Kind() == engine::kKindLine) {
     if (reverse) *reverse = DuplicateKey{'L', {R(t.x, 1), R(t.y, 1), R(s.x, 1), R(s.y, 1), 0}};
     return DuplicateKey{'L', {R(s.x, 1), R(s.y, 1), R(t.x, 1), R(t.y, 1), 0}};
@@ -137,6 +142,10 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
   // A line drawn A to B is a duplicate of an earlier line from A to B or from B to A, so lines
   // are kept under their direction-free key.
   tally_internal::FlatHashSet<DuplicateKey, DuplicateKeyHash> seen(sorted_ids.size());
+  out.unique_ids.reserve(sorted_ids.size());
+  out.unique_ends.ends.reserve(sorted_ids.size());
+  out.unique_ends.colours.reserve(sorted_ids.size());
+  out.unique_ends.valid.reserve(sorted_ids.size());
   const double element_count = std::max<double>(doc.ElementCount(), 1);
   int last_percent = -1;
   for (const std::int32_t id : sorted_ids) {
@@ -157,10 +166,15 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
         break;
       case engine::kKindLine:
       case engine::kKindArc: {
+        EndPair ends;
+        tally_internal::ElementEndpoints(*e, ends[0], ends[1]);
         DuplicateKey reverse;
-        DuplicateKey key = MakeDuplicateKey(*e, &reverse);
+        DuplicateKey key = MakeDuplicateKey(*e, ends[0], ends[1], &reverse);
         if (reverse.kind != 0) key = Unordered(key, reverse);
-        if (seen.Insert(key)) out.unique_ids.push_back(id);
+        if (seen.Insert(key)) {
+          out.unique_ids.push_back(id);
+          out.unique_ends.Add(ends, ColourOf(doc, id), true);
+        }
         break;
       }
       default:

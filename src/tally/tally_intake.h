@@ -9,6 +9,7 @@
 
 #include "engine/document.h"
 #include "engine/element.h"
+#include "tally/element_ends.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_settings.h"
 
@@ -45,19 +46,24 @@ struct DuplicateKey {
 };
 // The key of a line or arc; for a line `reverse` receives the key with its ends swapped.
 DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, DuplicateKey* reverse);
+// The same with the element's ends (as tally_internal::ElementEndpoints gives them) known.
+DuplicateKey MakeDuplicateKey(const engine::EngineElement& e, engine::Vec2 s, engine::Vec2 t,
+                              DuplicateKey* reverse);
 // Text form, as "L,x1,y1,x2,y2" or "C,cx,cy,r,start,sweep".
 std::string DuplicateKeyText(const DuplicateKey& key);
 
 // What the element pass collects, in the order of the sorted selection.
 struct ElementPassResult {
   std::vector<std::int32_t> unique_ids;  // lines and arcs, first of each duplicate key
+  ElementEnds unique_ends;               // their ends and colours, by position in unique_ids
   std::vector<std::int32_t> text_ids;    // live texts
   // Inner-element candidates so far: texts and dimensions of sub-kind 2.
   std::vector<std::int32_t> work_list_b;
 };
 
 // Walks the sorted selection (dead ids skipped) and keeps the first line or arc of each
-// duplicate key; a line drawn twice in either direction counts once. Progress: element id /
+// duplicate key; a line drawn twice in either direction counts once. The ends found for the keys
+// are kept for the stages after it. Progress: element id /
 // the drawing's element count.
 ElementPassResult RunElementPass(const engine::EngineDocument& doc,
                                  const std::vector<std::int32_t>& sorted_ids,

@@ -133,11 +133,12 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
     }
 
     window.Stage(kStageJoints, kBarJoints);
-    state.repair = RepairJointErrors(*doc, state.unique_ids, state.tolerance, window.get());
+    state.repair =
+        RepairJointErrors(*doc, state.unique_ids, pass.unique_ends, state.tolerance, window.get());
     doc->CommitEdit();
 
     window.Stage(kStageTally1, kBarTally1);
-    const LoopElementIndex index(*doc, state.unique_ids, state.tolerance.value);
+    const LoopElementIndex index(*doc, state.unique_ids, pass.unique_ends, state.tolerance.value);
 
     window.Stage(kStageTally2, kBarTally2);
     result.PlateTable.clear();
