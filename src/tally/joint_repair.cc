@@ -61,9 +61,9 @@ double RoundedDistance(Vec2 a, Vec2 b, const JointTolerance& tol, double slack) 
 }
 
 // The element (with ends s and t) with its end nearer to j moved onto j when that end lies
-// within the tolerance; nullopt when neither end moves.
-std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 s, Vec2 t, Vec2 j,
-                                          const JointTolerance& tol, double slack) {
+// within the tolerance, into `out`; false when neither end moves.
+bool MovedToJoint(const EngineElement& e, Vec2 s, Vec2 t, Vec2 j, const JointTolerance& tol,
+                  double slack, EngineElement& out) {
   const double ds = RoundedDistance(j, s, tol, slack);
   const double de = RoundedDistance(j, t, tol, slack);
   if (ds < de && ds >= 0 && ds <= tol.value) {
@@ -71,18 +71,16 @@ std::optional<EngineElement> MovedToJoint(const EngineElement& e, Vec2 s, Vec2 t
   } else if (ds > de && de >= 0 && de <= tol.value) {
     t = j;
   } else {
-    return std::nullopt;
+    return false;
   }
-  EngineElement out;
   if (e.Kind() == engine::kKindLine) {
     out.Define(s.x, s.y, t.x, t.y);
-    return out;
+    return true;
   }
   const Vec2 centre{e.X(), e.Y()};
   const double start_angle = LineAngle(centre, s);
   const double sweep = RepairedArcSweep(centre, s, t, e.SweepAngle());
-  if (!out.Define(centre.x, centre.y, e.Radius(), start_angle, sweep)) return std::nullopt;
-  return out;
+  return out.Define(centre.x, centre.y, e.Radius(), start_angle, sweep);
 }
 
 // The repaired geometry of the elements phase 2 has changed so far, written to the drawing once
@@ -194,13 +192,13 @@ void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_e
     if (!nearest) return;  // the carriers do not meet: left as drawn
     joint = *nearest;
   }
-  const std::optional<EngineElement> new_first =
-      MovedToJoint(first, ends1[0], ends1[1], joint, tol, slack);
-  const std::optional<EngineElement> new_second =
-      MovedToJoint(second, ends2[0], ends2[1], joint, tol, slack);
+  EngineElement new_first;
+  EngineElement new_second;
+  const bool first_moves = MovedToJoint(first, ends1[0], ends1[1], joint, tol, slack, new_first);
+  const bool second_moves = MovedToJoint(second, ends2[0], ends2[1], joint, tol, slack, new_second);
   // first and second may point into the repaired set: no use of them after the first Set.
-  if (new_first) elements.Set(first_id, *new_first);
-  if (new_second) elements.Set(second_id, *new_second);
+  if (first_moves) elements.Set(first_id, new_first);
+  if (second_moves) elements.Set(second_id, new_second);
 }
 
 }  // namespace

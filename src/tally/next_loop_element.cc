@@ -28,7 +28,6 @@ LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
     }
     candidates_.push_back(c);
   }
-  grid_.Freeze();
 }
 
 int LoopElementIndex::ColourOf(std::int32_t id) const {

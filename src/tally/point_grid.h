@@ -16,9 +16,9 @@ namespace zelvart::tally_internal {
 // further ones (callers test the exact condition). Within the visit the order is unspecified.
 //
 // Cells are hashed to the buckets of one table; cells that share a bucket share its points
-// (which costs a few extra visits, never a missed point). While points are added each bucket is
-// a chain through one array; Freeze lays the points out bucket by bucket for faster searches of
-// a grid that no longer changes.
+// (which costs a few extra visits, never a missed point). Each bucket is a chain through one
+// array; points added in list order lie near each other in it, which is all the locality the
+// tracing's searches need.
 class PointGrid {
  public:
   // A reach that is not a positive finite number is taken as 1.
@@ -31,35 +31,13 @@ class PointGrid {
     heads_.assign(capacity, -1);
   }
 
-  // Adds a point; not after Freeze.
+  // Adds a point.
   void Insert(engine::Vec2 p, std::int32_t payload, std::int32_t tag = 0) {
     if (entries_.size() >= 2 * heads_.size()) Grow();
     std::int32_t& head = heads_[Bucket(p)];
     entries_.push_back(Entry{p, payload, tag});
     next_.push_back(head);
     head = static_cast<std::int32_t>(entries_.size() - 1);
-  }
-
-  // Sorts the points by bucket (insertion order kept within one).
-  void Freeze() {
-    if (frozen_) return;
-    std::vector<std::int32_t> start(heads_.size() + 1, 0);
-    std::vector<std::size_t> bucket(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      bucket[i] = Bucket(entries_[i].p);
-      ++start[bucket[i] + 1];
-    }
-    for (std::size_t b = 0; b < heads_.size(); ++b) start[b + 1] += start[b];
-    std::vector<Entry> sorted(entries_.size());
-    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      sorted[static_cast<std::size_t>(fill[bucket[i]]++)] = entries_[i];
-    }
-    entries_ = std::move(sorted);
-    start_ = std::move(start);
-    next_.clear();
-    next_.shrink_to_fit();
-    frozen_ = true;
   }
 
   // visit(point, payload, tag) for the points near p.
@@ -79,16 +57,9 @@ class PointGrid {
         for (int k = 0; k < n; ++k) again = again || seen[k] == b;
         if (again) continue;
         if (n < 4) seen[n++] = b;
-        if (frozen_) {
-          for (std::int32_t i = start_[b]; i < start_[b + 1]; ++i) {
-            const Entry& e = entries_[static_cast<std::size_t>(i)];
-            visit(e.p, e.payload, e.tag);
-          }
-        } else {
-          for (std::int32_t i = heads_[b]; i >= 0; i = next_[static_cast<std::size_t>(i)]) {
-            const Entry& e = entries_[static_cast<std::size_t>(i)];
-            visit(e.p, e.payload, e.tag);
-          }
+        for (std::int32_t i = heads_[b]; i >= 0; i = next_[static_cast<std::size_t>(i)]) {
+          const Entry& e = entries_[static_cast<std::size_t>(i)];
+          visit(e.p, e.payload, e.tag);
         }
       }
     }
@@ -132,11 +103,9 @@ class PointGrid {
 
   double reach_;
   double per_cell_;  // cells per unit: the inverse of the cell width
-  bool frozen_ = false;
   std::vector<Entry> entries_;
-  std::vector<std::int32_t> next_;   // chains while adding: the bucket's previous point
+  std::vector<std::int32_t> next_;   // per point: the previous point of its bucket, -1 = none
   std::vector<std::int32_t> heads_;  // per bucket (a power of two): its last point, -1 = none
-  std::vector<std::int32_t> start_;  // after Freeze: each bucket's first point
 };
 
 }  // namespace zelvart::tally_internal

@@ -27,7 +27,8 @@ class TallyProgress {
 inline constexpr std::string_view kProgressMessage = "処理中です! しばらくお待ちください !";
 std::string ProgressMessage(int percent);
 
-// Shows "(p%)" for item k of n items on the message line, each percentage once.
+// Shows "(p%)" for item k of n items on the message line, each percentage once; k must not
+// decrease from call to call.
 class PercentReporter {
  public:
   PercentReporter(TallyProgress* progress, std::size_t total)
@@ -38,6 +39,7 @@ class PercentReporter {
   TallyProgress* progress_;
   double total_;
   int last_ = -1;
+  std::size_t quiet_until_ = 0;  // items before it show the last percentage again
 };
 
 }  // namespace zelvart
