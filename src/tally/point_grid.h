@@ -10,10 +10,12 @@
 
 namespace zelvart::tally_internal {
 
-// Points with an integer payload and tag, bucketed by square cells twice the reach wide.
-// ForEachNear visits every point of the (at most 2 x 2) cells that the square of the reach
-// around a position overlaps: all points within the reach on both axes, and possibly some
-// further ones (callers test the exact condition). Within the visit the order is unspecified.
+// Points with an integer payload and tag, bucketed by square cells four times the reach wide
+// (the search window then lies in one cell per axis half of the time, and the points of such
+// drawings are sparse at that scale). ForEachNear visits every point of the (at most 2 x 2)
+// cells that the square of the reach around a position overlaps: all points within the reach on
+// both axes, and possibly some further ones (callers test the exact condition). Within the visit
+// the order is unspecified.
 //
 // Cells are hashed to the buckets of one table; cells that share a bucket share its points
 // (which costs a few extra visits, never a missed point). Each bucket is a chain through one
@@ -23,7 +25,7 @@ class PointGrid {
  public:
   // A reach that is not a positive finite number is taken as 1.
   explicit PointGrid(double reach, std::size_t expected_points = 0)
-      : reach_(std::isfinite(reach) && reach > 0 ? reach : 1.0), per_cell_(1 / (2 * reach_)) {
+      : reach_(std::isfinite(reach) && reach > 0 ? reach : 1.0), per_cell_(1 / (4 * reach_)) {
     entries_.reserve(expected_points);
     next_.reserve(expected_points);
     std::size_t capacity = 16;
