@@ -25,50 +25,62 @@ double Mag(std::initializer_list<double> values) {
   return m;
 }
 
-std::vector<Vec2> LineLine(const Line& a, const Line& b) {
+CarrierPoints LineLine(const Line& a, const Line& b) {
+  CarrierPoints out;
   const Vec2 d1 = a.e - a.s;
   const Vec2 d2 = b.e - b.s;
   const double n1 = Norm(d1);
   const double n2 = Norm(d2);
-  if (n1 == 0 || n2 == 0) return {};
+  if (n1 == 0 || n2 == 0) return out;
   const double cross = Cross(d1, d2);
-  if (std::fabs(cross) <= 1e-12 * n1 * n2) return {};
+  if (std::fabs(cross) <= 1e-12 * n1 * n2) return out;
   const double t = Cross(b.s - a.s, d2) / cross;
-  return {a.s + d1 * t};
+  out.Add(a.s + d1 * t);
+  return out;
 }
 
 // Crossings of a line's carrier with a circle, in order along the line.
-std::vector<Vec2> LineCircle(const Line& l, const Circle& c) {
+CarrierPoints LineCircle(const Line& l, const Circle& c) {
+  CarrierPoints out;
   const Vec2 d = l.e - l.s;
   const double len = Norm(d);
-  if (len == 0) return {};
+  if (len == 0) return out;
   const Vec2 u = d / len;
   const double s = Dot(c.c - l.s, u);
   const Vec2 foot = l.s + u * s;
   const double h = Distance(c.c, foot);
   const double tol = OnElementTolerance(Mag({c.c.x, c.c.y, c.r, l.s.x, l.s.y, l.e.x, l.e.y}));
-  if (h > c.r + tol) return {};
-  if (std::fabs(h - c.r) <= tol) return {foot};
+  if (h > c.r + tol) return out;
+  if (std::fabs(h - c.r) <= tol) {
+    out.Add(foot);
+    return out;
+  }
   const double w = std::sqrt(c.r * c.r - h * h);
-  return {foot - u * w, foot + u * w};
+  out.Add(foot - u * w);
+  out.Add(foot + u * w);
+  return out;
 }
 
 // Crossings of two circles: first the one left of the directed line a.c -> b.c.
-std::vector<Vec2> CircleCircle(const Circle& a, const Circle& b) {
+CarrierPoints CircleCircle(const Circle& a, const Circle& b) {
+  CarrierPoints out;
   const Vec2 d = b.c - a.c;
   const double dist = Norm(d);
   const double tol = OnElementTolerance(Mag({a.c.x, a.c.y, b.c.x, b.c.y, a.r, b.r}));
-  if (dist <= tol) return {};  // concentric (or one circle)
-  if (dist > a.r + b.r + tol || dist < std::fabs(a.r - b.r) - tol) return {};
+  if (dist <= tol) return out;  // concentric (or one circle)
+  if (dist > a.r + b.r + tol || dist < std::fabs(a.r - b.r) - tol) return out;
   const Vec2 u = d / dist;
   const double x = (dist * dist + a.r * a.r - b.r * b.r) / (2 * dist);
   const Vec2 base = a.c + u * x;
   if (std::fabs(dist - (a.r + b.r)) <= tol || std::fabs(dist - std::fabs(a.r - b.r)) <= tol) {
-    return {base};
+    out.Add(base);
+    return out;
   }
   const double h = std::sqrt(std::max(0.0, a.r * a.r - x * x));
   const Vec2 left{-u.y, u.x};
-  return {base + left * h, base - left * h};
+  out.Add(base + left * h);
+  out.Add(base - left * h);
+  return out;
 }
 
 // True when p lies on the carrier of el (lines unbounded, arcs full circles, other kinds as
@@ -203,6 +215,18 @@ void SortAlongLine(std::vector<Vec2>& pts, const EngineElement& line) {
 
 }  // namespace
 
+CarrierPoints CarrierCrossings(const EngineElement& a, const EngineElement& b) {
+  const int ka = a.Kind();
+  const int kb = b.Kind();
+  auto line_of = [](const EngineElement& e) { return Line{e.StartPoint(), e.EndPoint()}; };
+  auto circle_of = [](const EngineElement& e) { return Circle{{e.X(), e.Y()}, e.Radius()}; };
+  if (ka == kKindLine && kb == kKindLine) return LineLine(line_of(a), line_of(b));
+  if (ka == kKindLine && kb == kKindArc) return LineCircle(line_of(a), circle_of(b));
+  if (ka == kKindArc && kb == kKindLine) return LineCircle(line_of(b), circle_of(a));
+  if (ka == kKindArc && kb == kKindArc) return CircleCircle(circle_of(a), circle_of(b));
+  return {};
+}
+
 namespace {
 
 std::vector<Vec2> RawIntersectPoints(const EngineElement& a, const EngineElement& b) {
@@ -221,13 +245,9 @@ std::vector<Vec2> RawIntersectPoints(const EngineElement& a, const EngineElement
     if (OnCarrier(other, p)) out.push_back(p);
     return out;
   }
-  auto line_of = [](const EngineElement& e) { return Line{e.StartPoint(), e.EndPoint()}; };
-  auto circle_of = [](const EngineElement& e) { return Circle{{e.X(), e.Y()}, e.Radius()}; };
   if (carrier_kind(ka) && carrier_kind(kb)) {
-    if (ka == kKindLine && kb == kKindLine) return LineLine(line_of(a), line_of(b));
-    if (ka == kKindLine) return LineCircle(line_of(a), circle_of(b));
-    if (kb == kKindLine) return LineCircle(line_of(b), circle_of(a));
-    return CircleCircle(circle_of(a), circle_of(b));
+    const CarrierPoints points = CarrierCrossings(a, b);
+    return std::vector<Vec2>(points.points.begin(), points.points.begin() + points.count);
   }
   if (IsCurve(ka) && carrier_kind(kb)) {
     out = Points(CurveWithCarrier(a, b));

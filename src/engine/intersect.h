@@ -1,6 +1,7 @@
 // Intersections of two elements' carriers, in a fixed order.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/element.h"
@@ -24,6 +25,22 @@ namespace zelvart::engine {
 // Two points closer than the tangent tolerance are reported once; points whose coordinates
 // overflow are left out.
 std::vector<Vec2> IntersectPoints(const EngineElement& a, const EngineElement& b);
+
+// At most two points, without a heap list.
+struct CarrierPoints {
+  std::array<Vec2, 2> points{};
+  int count = 0;
+
+  bool empty() const { return count == 0; }
+  // Adds p unless a coordinate overflowed (as IntersectPoints leaves such points out).
+  void Add(Vec2 p) {
+    if (IsFinite(p)) points[static_cast<std::size_t>(count++)] = p;
+  }
+};
+
+// IntersectPoints(a, b) for two lines or arcs (the same points in the same order), without a
+// heap list; nothing for other kinds.
+CarrierPoints CarrierCrossings(const EngineElement& a, const EngineElement& b);
 
 // The app object's IntersectElements(a, b, 0): the points as point elements, Count 0 when none.
 EngineElementList IntersectElements(const EngineElement& a, const EngineElement& b, int unused = 0);

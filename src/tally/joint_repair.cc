@@ -40,10 +40,11 @@ struct JointRecord {
 };
 
 // The hit nearest to p (the first of equally near ones); nullopt when there is none.
-std::optional<Vec2> NearestHit(const std::vector<Vec2>& hits, Vec2 p) {
+std::optional<Vec2> NearestHit(const engine::CarrierPoints& hits, Vec2 p) {
   std::optional<Vec2> best;
   double best_d = kNoDistance;
-  for (const Vec2& h : hits) {
+  for (int k = 0; k < hits.count; ++k) {
+    const Vec2 h = hits.points[static_cast<std::size_t>(k)];
     const double d = PlaneDistance(h, p);
     if (d < best_d) {
       best_d = d;
@@ -177,13 +178,13 @@ void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_e
   if (!second_line && second.Kind() != engine::kKindArc) return;
   if (IsFullCircle(first) || IsFullCircle(second)) return;
 
-  const std::vector<Vec2> hits = engine::IntersectPoints(first, second);
+  const engine::CarrierPoints hits = engine::CarrierCrossings(first, second);
   const Vec2 p1 = key1 ? ends1[0] : ends1[1];
   const Vec2 p2 = key2 ? ends2[0] : ends2[1];
   const Vec2 middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
   Vec2 joint;
   if (first_line && second_line) {
-    joint = hits.empty() ? middle : hits[0];
+    joint = hits.empty() ? middle : hits.points[0];
   } else if (!first_line && !second_line && hits.empty() &&
              std::fabs(first.Radius() - second.Radius()) < 0.1) {
     joint = middle;  // two arcs of one circle
