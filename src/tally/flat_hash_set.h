@@ -1,5 +1,6 @@
 // A set of small values in two flat arrays (the values in insertion order and an open-addressing
-// table of their positions), so that adding a value rarely allocates.
+// table of their positions, each beside a few bits of its hash), so that adding a value rarely
+// allocates.
 #pragma once
 
 #include <cstddef>
@@ -15,40 +16,51 @@ class FlatHashSet {
     keys_.reserve(expected);
     std::size_t capacity = 16;
     while (capacity < expected * 2) capacity *= 2;
-    table_.assign(capacity, -1);
+    table_.assign(capacity, Slot{});
   }
 
   // Adds the key; true when it was not in the set before.
   bool Insert(const Key& key) {
     if ((keys_.size() + 1) * 2 > table_.size()) Grow();
     const std::size_t h = Hash{}(key);
+    const std::uint32_t tag = Tag(h);
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      const std::int32_t at = table_[i];
-      if (at < 0) {
-        table_[i] = static_cast<std::int32_t>(keys_.size());
+      Slot& slot = table_[i];
+      if (slot.at < 0) {
+        slot = Slot{static_cast<std::int32_t>(keys_.size()), tag};
         keys_.push_back(key);
         return true;
       }
-      if (keys_[static_cast<std::size_t>(at)] == key) return false;
+      // The stored tag spares reading the key (a cache miss in a large set) on most mismatches.
+      if (slot.tag == tag && keys_[static_cast<std::size_t>(slot.at)] == key) return false;
     }
   }
 
   std::size_t size() const { return keys_.size(); }
 
  private:
+  struct Slot {
+    std::int32_t at = -1;   // position in keys_, -1 = free
+    std::uint32_t tag = 0;  // high bits of the key's hash
+  };
+  static std::uint32_t Tag(std::size_t h) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) >> 32);
+  }
+
   void Grow() {
-    table_.assign(table_.size() * 2, -1);
+    table_.assign(table_.size() * 2, Slot{});
     const std::size_t mask = table_.size() - 1;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
-      std::size_t i = Hash{}(keys_[k]) & mask;
-      while (table_[i] >= 0) i = (i + 1) & mask;
-      table_[i] = static_cast<std::int32_t>(k);
+      const std::size_t h = Hash{}(keys_[k]);
+      std::size_t i = h & mask;
+      while (table_[i].at >= 0) i = (i + 1) & mask;
+      table_[i] = Slot{static_cast<std::int32_t>(k), Tag(h)};
     }
   }
 
   std::vector<Key> keys_;
-  std::vector<std::int32_t> table_;  // positions in keys_, -1 = free
+  std::vector<Slot> table_;
 };
 
 // A 64-bit mix for integer keys.
