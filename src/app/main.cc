@@ -9,6 +9,7 @@
 #include "app/program_hooks.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #ifdef ZELVART_WITH_WINDOW
 #include "gui/window_session.h"
 #endif
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     case ProgramOptions::Mode::kWindow:
 #ifdef ZELVART_WITH_WINDOW
     {
+      // The text tables are built while the program starts, not in the user's first tally.
+      zelvart::platform::PrepareTextTables();
       zelvart::gui::WindowOptions window;
       window.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;
       window.drawing = options.drawing;
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     case ProgramOptions::Mode::kScript:
       break;
   }
+  zelvart::platform::PrepareTextTables();
   zelvart::app::ScriptRunOptions run;
   run.script_name = options.script_path;
   run.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;

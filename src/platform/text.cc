@@ -18,6 +18,28 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 constexpr char32_t kLeadByte = 0xFFFFFFFE;
 constexpr std::uint16_t kUnmappable = 0xFFFF;
 
+// Writes the UTF-8 form of `cp` at `p` (at most four bytes) and returns the end; a code point
+// beyond U+10FFFF or a surrogate is written as U+FFFD.
+inline char* PutUtf8(char* p, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp < 0x80) {
+    *p++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return p;
+}
+
 // Lookup tables for CP932, filled once from glibc's converter. Decoding covers every single byte
 // and every lead/trail pair; encoding covers the Basic Multilingual Plane (CP932 has nothing
 // beyond it).
@@ -30,24 +52,33 @@ struct Cp932Tables {
   std::array<std::uint32_t, 256> single_utf8{};
   std::vector<std::uint32_t> pair_utf8;
 
-  Cp932Tables() : pair(0x10000, kInvalid), encode(0x10000, kUnmappable), pair_utf8(0x10000, 0) {
-    Fill();
+  // `reset_each` resets the converter before every character. CP932 has no shift state and a
+  // failed conversion leaves none behind, so the reset changes nothing; the tables are built
+  // without it (it is half of the converter calls) and a test compares both ways.
+  explicit Cp932Tables(bool reset_each = false)
+      : pair(0x10000, kInvalid), encode(0x10000, kUnmappable), pair_utf8(0x10000, 0) {
+    Fill(reset_each);
     for (int b = 0; b < 256; ++b) single_utf8[b] = Pack(single[b]);
     for (int c = 0; c < 0x10000; ++c) pair_utf8[c] = Pack(pair[c]);
   }
 
   static std::uint32_t Pack(char32_t cp) {
     if (cp == kInvalid || cp == kLeadByte) return 0;
-    std::string u;
-    AppendUtf8(u, cp);
-    std::uint32_t packed = static_cast<std::uint32_t>(u.size()) << 24;
-    for (std::size_t k = 0; k < u.size() && k < 3; ++k) {
+    char u[4];
+    const std::size_t size = static_cast<std::size_t>(PutUtf8(u, cp) - u);
+    std::uint32_t packed = static_cast<std::uint32_t>(size) << 24;
+    for (std::size_t k = 0; k < size && k < 3; ++k) {
       packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(u[k])) << (8 * k);
     }
-    return u.size() <= 3 ? packed : 0;
+    return size <= 3 ? packed : 0;
   }
 
-  void Fill() {
+  bool operator==(const Cp932Tables& o) const {
+    return single == o.single && pair == o.pair && encode == o.encode &&
+           single_utf8 == o.single_utf8 && pair_utf8 == o.pair_utf8;
+  }
+
+  void Fill(bool reset_each) {
     iconv_t dec = iconv_open("UTF-32LE", "CP932");
     iconv_t enc = iconv_open("CP932", "UTF-32LE");
     if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1)) {
@@ -61,7 +92,7 @@ struct Cp932Tables {
     for (int b = 0; b < 256; ++b) {
       unsigned char in[1] = {static_cast<unsigned char>(b)};
       int status = 0;
-      char32_t cp = DecodeOne(dec, in, 1, &status);
+      char32_t cp = DecodeOne(dec, in, 1, reset_each, &status);
       if (status == 0) {
         single[b] = cp;
       } else if (status == EINVAL) {
@@ -75,7 +106,7 @@ struct Cp932Tables {
       for (int trail = 0; trail < 256; ++trail) {
         unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
         int status = 0;
-        char32_t cp = DecodeOne(dec, in, 2, &status);
+        char32_t cp = DecodeOne(dec, in, 2, reset_each, &status);
         if (status == 0) pair[(lead << 8) | trail] = cp;
       }
     }
@@ -87,7 +118,7 @@ struct Cp932Tables {
       char* inp = reinterpret_cast<char*>(in);
       char* outp = out;
       std::size_t inleft = 4, outleft = sizeof(out);
-      iconv(enc, nullptr, nullptr, nullptr, nullptr);
+      if (reset_each) iconv(enc, nullptr, nullptr, nullptr, nullptr);
       if (iconv(enc, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1)) continue;
       std::size_t n = sizeof(out) - outleft;
       if (n == 1) {
@@ -103,12 +134,13 @@ struct Cp932Tables {
 
   // Converts one complete character; status 0 on success, EINVAL for an incomplete sequence,
   // EILSEQ (or any other errno) for an invalid one.
-  static char32_t DecodeOne(iconv_t cd, unsigned char* in, std::size_t len, int* status) {
+  static char32_t DecodeOne(iconv_t cd, unsigned char* in, std::size_t len, bool reset,
+                            int* status) {
     unsigned char out[8];
     char* inp = reinterpret_cast<char*>(in);
     char* outp = reinterpret_cast<char*>(out);
     std::size_t inleft = len, outleft = sizeof(out);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (reset) iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1)) {
       *status = errno;
       return kInvalid;
@@ -230,6 +262,53 @@ bool TakesSemiVoiced(char32_t full) {
 }
 char32_t Voiced(char32_t full) { return full == 0x30A6 ? 0x30F4 : full + 1; }
 
+bool IsHalfWidthKana(char32_t cp) { return cp >= 0xFF61 && cp <= 0xFF9F; }
+
+// The full-width form of a character that is not a half-width katakana.
+inline char32_t FullWidthOfOther(char32_t cp) {
+  if (cp == 0x20) return 0x3000;
+  if (cp >= 0x21 && cp <= 0x7E) return cp + 0xFEE0;
+  return cp;
+}
+
+// The full-width form of the half-width katakana `half`, combined with `next` (0 when there is
+// none) when that is the voiced or semi-voiced mark the katakana takes; `combined` says so.
+inline char32_t FullWidthKana(char32_t half, char32_t next, bool& combined) {
+  const char32_t full = kHalfKanaToFull[half - 0xFF61];
+  combined = true;
+  if (next == kVoicedMark && TakesVoiced(full)) return Voiced(full);
+  if (next == kSemiVoicedMark && TakesSemiVoiced(full)) return full + 2;
+  combined = false;
+  return full;
+}
+
+// The full-width conversion, character by character: calls `emit` with each code point of the
+// full-width form of the UTF-8 text `s` (invalid bytes read as U+FFFD, one each).
+template <typename Emit>
+inline void ForEachFullWidth(std::string_view s, Emit&& emit) {
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      emit(FullWidthOfOther(c));
+      continue;
+    }
+    const char32_t cp = NextCodePoint(s, i);
+    if (!IsHalfWidthKana(cp)) {
+      emit(FullWidthOfOther(cp));
+      continue;
+    }
+    std::size_t j = i;
+    const char32_t next = i < n ? NextCodePoint(s, j) : 0;
+    bool combined = false;
+    const char32_t full = FullWidthKana(cp, next, combined);
+    if (combined) i = j;
+    emit(full);
+  }
+}
+
 // Reverse table: full-width code point -> half-width base and optional mark.
 struct HalfForm {
   char32_t base = 0;
@@ -255,6 +334,12 @@ const std::vector<std::pair<char32_t, HalfForm>>& FullToHalfKana() {
 }  // namespace
 
 // ---- CP932 ------------------------------------------------------------------------------------
+
+void PrepareTextTables() { Tables(); }
+
+namespace text_internal {
+bool Cp932TablesMatchReference() { return Tables() == Cp932Tables(/*reset_each=*/true); }
+}  // namespace text_internal
 
 DecodeResult DecodeCp932(std::string_view bytes) {
   const Cp932Tables& t = Tables();
@@ -406,22 +491,8 @@ std::string FromCodePoints(std::u32string_view cps) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  char buf[4];
+  out.append(buf, static_cast<std::size_t>(PutUtf8(buf, cp) - buf));
 }
 
 std::size_t Len(std::string_view s) {
@@ -549,34 +620,30 @@ std::string Join(const std::vector<std::string>& items, std::string_view delimit
 // ---- width ------------------------------------------------------------------------------------
 
 std::string ToFullWidth(std::string_view s) {
+  // Every input byte gives at most three output bytes: an ASCII byte one character of three
+  // bytes, a sequence of two to four bytes (or an invalid byte as U+FFFD) at most as many, and a
+  // katakana with its mark (six bytes) one character of three.
   std::string out;
-  out.reserve(s.size() * 3);
-  std::size_t i = 0;
-  while (i < s.size()) {
-    char32_t cp = NextCodePoint(s, i);
-    if (cp == 0x20) {
-      AppendUtf8(out, 0x3000);
-    } else if (cp >= 0x21 && cp <= 0x7E) {
-      AppendUtf8(out, cp + 0xFEE0);
-    } else if (cp >= 0xFF61 && cp <= 0xFF9F) {
-      char32_t full = kHalfKanaToFull[cp - 0xFF61];
-      if (i < s.size()) {
-        std::size_t j = i;
-        char32_t next = NextCodePoint(s, j);
-        if (next == kVoicedMark && TakesVoiced(full)) {
-          full = Voiced(full);
-          i = j;
-        } else if (next == kSemiVoicedMark && TakesSemiVoiced(full)) {
-          full = full + 2;
-          i = j;
-        }
-      }
-      AppendUtf8(out, full);
-    } else {
-      AppendUtf8(out, cp);
-    }
-  }
+  out.resize(s.size() * 3);
+  char* const begin = out.data();
+  char* p = begin;
+  ForEachFullWidth(s, [&p](char32_t cp) { p = PutUtf8(p, cp); });
+  out.resize(static_cast<std::size_t>(p - begin));
   return out;
+}
+
+void AppendFullWidthCodePoints(std::string_view s, std::u32string& out) {
+  ForEachFullWidth(s, [&out](char32_t cp) { out.push_back(cp); });
+}
+
+char32_t FullWidthAt(std::u32string_view cps, std::size_t i, std::size_t& used) {
+  used = 1;
+  const char32_t cp = cps[i];
+  if (!IsHalfWidthKana(cp)) return FullWidthOfOther(cp);
+  bool combined = false;
+  const char32_t full = FullWidthKana(cp, i + 1 < cps.size() ? cps[i + 1] : 0, combined);
+  if (combined) used = 2;
+  return full;
 }
 
 std::string ToHalfWidth(std::string_view s) {
@@ -585,6 +652,10 @@ std::string ToHalfWidth(std::string_view s) {
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // ASCII stays as it is
+      out.push_back(s[i++]);
+      continue;
+    }
     char32_t cp = NextCodePoint(s, i);
     if (cp == 0x3000) {
       out.push_back(' ');

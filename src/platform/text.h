@@ -15,6 +15,11 @@ namespace zelvart::platform {
 
 // ---- CP932 ------------------------------------------------------------------------------------
 
+// Builds the CP932 lookup tables now; they are otherwise built on first use (encoding,
+// decoding, display width), which costs some milliseconds. Called once at program start-up so
+// that no later operation pays for them. Safe to call again or from several threads.
+void PrepareTextTables();
+
 struct DecodeResult {
   std::string text;         // UTF-8
   std::size_t invalid = 0;  // bytes that became U+FFFD
@@ -88,6 +93,12 @@ std::string Join(const std::vector<std::string>& items, std::string_view delimit
 // Full width: ASCII 0x21-0x7E -> U+FF01-FF5E, blank -> U+3000, half-width katakana -> full-width
 // katakana with a following voiced / semi-voiced mark combined (ｶﾞ -> ガ, ﾊﾟ -> パ, ｳﾞ -> ヴ).
 std::string ToFullWidth(std::string_view s);
+// The code points of ToFullWidth(s), appended to `out` (for searching without UTF-8).
+void AppendFullWidthCodePoints(std::string_view s, std::u32string& out);
+// One step of the full-width conversion over code points: the full-width form of cps[i], with
+// `used` set to the code points it takes (2 when a half-width katakana combines with the voiced
+// or semi-voiced mark after it, else 1).
+char32_t FullWidthAt(std::u32string_view cps, std::size_t i, std::size_t& used);
 // Half width: the reverse; combined voiced katakana split into base + mark (ガ -> ｶﾞ).
 // Characters without a half-width form are left as they are.
 std::string ToHalfWidth(std::string_view s);
@@ -99,5 +110,11 @@ bool EqualsWidthInsensitive(std::string_view a, std::string_view b);
 int CharDisplayWidth(char32_t cp);
 // Sum of CharDisplayWidth over the text.
 std::size_t DisplayWidth(std::string_view s);
+
+namespace text_internal {
+// True when the CP932 tables in use equal tables built with the converter reset before every
+// character (the reference way); for tests.
+bool Cp932TablesMatchReference();
+}  // namespace text_internal
 
 }  // namespace zelvart::platform

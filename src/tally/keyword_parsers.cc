@@ -22,55 +22,30 @@ struct WidthForm {
   std::size_t OriginalAt(std::size_t form_pos) const { return to_original[form_pos]; }
 };
 
-bool IsHalfWidthKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
-
-// The full-width form of one character that is not a half-width katakana (as ToFullWidth).
-char32_t FullWidthOf(char32_t c) {
-  if (c == 0x20) return 0x3000;
-  if (c >= 0x21 && c <= 0x7E) return c + 0xFEE0;
-  return c;
-}
-
-WidthForm MakeWidthForm(std::string_view text, bool full) {
-  auto convert = [full](std::u32string_view cps) {
-    const std::string s = FromCodePoints(cps);
-    return ToCodePoints(full ? platform::ToFullWidth(s) : platform::ToHalfWidth(s));
-  };
+// The full-width form of a text, character by character as ToFullWidth makes it.
+WidthForm MakeFullWidthForm(std::string_view text) {
   WidthForm w;
   w.original = ToCodePoints(text);
   const std::u32string_view o = w.original;
-  std::size_t i = 0;
   w.form.reserve(o.size());
   w.to_original.reserve(o.size() + 1);
+  std::size_t i = 0;
   while (i < o.size()) {
-    // Outside the half-width katakana every character widens on its own, one to one.
-    if (full && !IsHalfWidthKana(o[i])) {
-      w.form.push_back(FullWidthOf(o[i]));
-      w.to_original.push_back(i);
-      ++i;
-      continue;
-    }
-    if (i + 1 < o.size()) {
-      const std::u32string pair = convert(o.substr(i, 2));
-      if (pair.size() == 1) {  // a katakana and its voicing mark became one character
-        w.form += pair;
-        w.to_original.push_back(i);
-        i += 2;
-        continue;
-      }
-    }
-    for (const char32_t c : convert(o.substr(i, 1))) {
-      w.form.push_back(c);
-      w.to_original.push_back(i);
-    }
-    ++i;
+    std::size_t used = 1;
+    w.form.push_back(platform::FullWidthAt(o, i, used));
+    w.to_original.push_back(i);
+    i += used;
   }
   w.to_original.push_back(o.size());
   return w;
 }
 
 std::u32string Half(std::string_view s) { return ToCodePoints(platform::ToHalfWidth(s)); }
-std::u32string Full(std::string_view s) { return ToCodePoints(platform::ToFullWidth(s)); }
+std::u32string Full(std::string_view s) {
+  std::u32string out;
+  platform::AppendFullWidthCodePoints(s, out);
+  return out;
+}
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsAnyDigit(char32_t c) { return IsAsciiDigit(c) || (c >= U'０' && c <= U'９'); }
@@ -164,7 +139,7 @@ std::int32_t ParseQuantity(std::string_view text, const KeywordList& keywords, s
 }
 
 std::string ParseMaterial(std::string_view text, const KeywordList& keywords) {
-  const WidthForm w = MakeWidthForm(text, /*full=*/true);
+  const WidthForm w = MakeFullWidthForm(text);
   std::string result;
   for (const std::string& k : keywords) {
     if (k.empty()) continue;
@@ -180,7 +155,7 @@ std::string ParseMaterial(std::string_view text, const KeywordList& keywords) {
 
 std::int32_t NumberNextToKeyword(std::string_view text, std::string_view keyword) {
   if (keyword.empty()) return 0;
-  const WidthForm w = MakeWidthForm(platform::Trim(text), /*full=*/true);
+  const WidthForm w = MakeFullWidthForm(platform::Trim(text));
   const std::u32string k = Full(keyword);
   const std::size_t pos = w.form.find(k);
   if (pos == std::u32string::npos) return 0;
@@ -218,13 +193,13 @@ std::string StripPartName(std::string_view text, const KeywordList& quantity_key
 std::string GetPlateItemValue(std::string_view text, std::string_view label, std::string_view kind,
                               const KeywordList& member_keywords) {
   if (label.empty()) return "";
-  const WidthForm w = MakeWidthForm(text, /*full=*/true);
+  const WidthForm w = MakeFullWidthForm(text);
   const std::size_t pos = w.form.find(Full(label));
   if (pos == std::u32string::npos) return "";
   if (kind != "部材名") return "";
   const std::string tail =
       FromCodePoints(std::u32string_view(w.original).substr(w.OriginalAt(pos)));
-  const WidthForm t = MakeWidthForm(tail, /*full=*/true);
+  const WidthForm t = MakeFullWidthForm(tail);
   std::size_t best = std::u32string::npos;
   for (const std::string& k : member_keywords) {
     if (k.empty()) continue;

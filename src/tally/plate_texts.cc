@@ -3,6 +3,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/text_utils.h"
 #include "platform/numbers.h"
@@ -40,11 +42,11 @@ bool BracketRule(std::string_view text, const TallySettings& s) {
 
 namespace {
 
-// The keywords of the four classes, the empty ones left out, each beside its full-width form:
-// made once for all texts of a run.
+// The keywords of the four classes, the empty ones left out, each beside the code points of its
+// full-width form: made once for all texts of a run.
 struct WideKeyword {
   const std::string* keyword;
-  std::string wide;
+  std::u32string wide;
 };
 struct WideKeywords {
   explicit WideKeywords(const TallySettings& s)
@@ -56,7 +58,9 @@ struct WideKeywords {
   static std::vector<WideKeyword> Widened(const KeywordList& keywords) {
     std::vector<WideKeyword> out;
     for (const std::string& k : keywords) {
-      if (!k.empty()) out.push_back({&k, Wide(k)});
+      if (k.empty()) continue;
+      out.push_back({&k, {}});
+      platform::AppendFullWidthCodePoints(k, out.back().wide);
     }
     return out;
   }
@@ -64,24 +68,46 @@ struct WideKeywords {
   std::vector<WideKeyword> material, thickness, quantity, part_name;
 };
 
-bool HoldsWide(const std::string& wide_trimmed, const std::vector<WideKeyword>& keywords) {
+// Searching full-width UTF-8 texts for full-width UTF-8 keywords: both are valid UTF-8 (the
+// conversion writes invalid bytes as U+FFFD), so a byte match starts and ends on character
+// boundaries and is the same as a match of their code points, which is searched here.
+bool HoldsWide(std::u32string_view wide, const std::vector<WideKeyword>& keywords) {
   for (const WideKeyword& k : keywords) {
-    if (wide_trimmed.find(k.wide) != std::string::npos) return true;
+    if (wide.find(k.wide) != std::u32string_view::npos) return true;
   }
   return false;
 }
 
-TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w) {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// `wide` is scratch space for the text's full-width code points, kept between texts.
+TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w,
+                     std::u32string& wide) {
   TextClasses c;
-  const std::string u = platform::Trim(text);
-  const std::string wide_u = Wide(u);
-  // A text without blanks at its ends is its own trimmed form: widened once for both uses.
-  const std::string wide_trimmed =
-      platform::Trim(u.size() == text.size() ? std::string_view(wide_u) : Wide(text));
+  // u = Trim(text): the text without its blanks (space, tab) at both ends.
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  const std::string_view u = text.substr(b, e - b);
+  // The full-width form of the whole text is that of its blanks at the ends, one character
+  // each (a space becomes U+3000, a tab stays), around that of u: a character never spans a
+  // blank byte and a blank is no voicing mark. So u's full-width form is the middle part.
+  wide.clear();
+  platform::AppendFullWidthCodePoints(text, wide);
+  const std::u32string_view all = wide;
+  const std::u32string_view wide_u = all.substr(b, all.size() - b - (text.size() - e));
+  // The trimmed full-width text: only tabs are left to trim there (spaces became U+3000). When
+  // the text has no blanks at its ends this is wide_u, whose ends are no blanks.
+  std::size_t tb = 0;
+  std::size_t te = all.size();
+  while (tb < te && all[tb] == U'\t') ++tb;
+  while (te > tb && all[te - 1] == U'\t') --te;
+  const std::u32string_view wide_trimmed = all.substr(tb, te - tb);
   c.material = HoldsWide(wide_trimmed, w.material);
   c.thickness = HoldsWide(wide_trimmed, w.thickness);
   for (const WideKeyword& k : w.quantity) {
-    if (wide_u.find(k.wide) == std::string::npos) continue;
+    if (wide_u.find(k.wide) == std::u32string_view::npos) continue;
     if (NumberNextToKeyword(u, *k.keyword) > 0) {
       c.quantity = true;
       break;
@@ -94,18 +120,20 @@ TextClasses Classify(std::string_view text, const TallySettings& s, const WideKe
 }  // namespace
 
 TextClasses ClassifyPlateText(std::string_view text, const TallySettings& s) {
-  return Classify(text, s, WideKeywords(s));
+  std::u32string wide;
+  return Classify(text, s, WideKeywords(s), wide);
 }
 
 PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
                                   const std::vector<std::int32_t>& text_ids,
                                   const TallySettings& settings) {
   PlateTextLists lists;
-  const WideKeywords wide(settings);
+  const WideKeywords keywords(settings);
+  std::u32string wide;
   for (const std::int32_t id : text_ids) {
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e || e->Kind() != engine::kKindText) continue;
-    const TextClasses c = Classify(e->TextString(), settings, wide);
+    const TextClasses c = Classify(e->TextString(), settings, keywords, wide);
     if (c.material) lists.material.push_back(id);
     if (c.thickness) lists.thickness.push_back(id);
     if (c.quantity) lists.quantity.push_back(id);

@@ -91,6 +91,10 @@ TEST(Cp932Test, EncodesAndReportsUnmappableCharacters) {
   }
 }
 
+TEST(Cp932Test, TablesEqualThoseBuiltWithAConverterResetPerCharacter) {
+  EXPECT_TRUE(text_internal::Cp932TablesMatchReference());
+}
+
 TEST(FileLinesTest, SplitsAtEveryLineEndAndDropsOnlyAFinalEmptyLine) {
   struct Case {
     std::string bytes;
@@ -225,6 +229,27 @@ TEST(WidthTest, MarksCombineOnlyWhereAVoicedFormExists) {
   }
   EXPECT_TRUE(EqualsWidthInsensitive("ｶﾞｽ A1", "ガス　Ａ１"));
   EXPECT_FALSE(EqualsWidthInsensitive("a", "Ａ"));  // case still matters
+}
+
+TEST(WidthTest, FullWidthCodePointsFollowTheTextConversion) {
+  // Invalid and truncated bytes, marks at the ends, a base before a blank, four-byte and
+  // control characters.
+  const std::vector<std::string> texts = {
+      "",       "ｶﾞ",     "ｶﾞｷﾟﾊﾟｳﾞ",     "ﾞﾟｶ",       "ｶ", "ｶ ﾞ", "\tA b~\x7F", "a\xFF\xE3\x81",
+      "ｶ\x80ﾞ", "😀ｶ\xE3", "\xEF\xBE\x9E", "漢ｶﾟ\x00z",
+  };
+  for (const std::string& t : texts) {
+    const std::u32string expected = ToCodePoints(ToFullWidth(t));
+    std::u32string appended = U"x";
+    AppendFullWidthCodePoints(t, appended);
+    EXPECT_EQ(appended, U"x" + expected) << t;
+    const std::u32string cps = ToCodePoints(t);
+    std::u32string stepped;
+    for (std::size_t i = 0, used = 0; i < cps.size(); i += used) {
+      stepped.push_back(FullWidthAt(cps, i, used));
+    }
+    EXPECT_EQ(stepped, expected) << t;
+  }
 }
 
 TEST(WidthTest, DisplayWidthIsTheCp932ByteCount) {
