@@ -146,14 +146,10 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
   out.unique_ends.ends.reserve(sorted_ids.size());
   out.unique_ends.colours.reserve(sorted_ids.size());
   out.unique_ends.valid.reserve(sorted_ids.size());
-  const double element_count = std::max<double>(doc.ElementCount(), 1);
-  int last_percent = -1;
+  // Progress: the element's id against the drawing's element count.
+  PercentReporter percent(progress, static_cast<std::size_t>(std::max(doc.ElementCount(), 1)));
   for (const std::int32_t id : sorted_ids) {
-    if (progress) {
-      const int p = static_cast<int>(platform::RoundHalfEven(id / element_count * 100.0));
-      if (p != last_percent) progress->SetMessage(ProgressMessage(p));
-      last_percent = p;
-    }
+    percent.At(static_cast<std::size_t>(std::max(id, 0)));
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e) continue;
     switch (e->Kind()) {

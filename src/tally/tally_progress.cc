@@ -14,12 +14,18 @@ std::string ProgressMessage(int percent) {
 }
 
 void PercentReporter::At(std::size_t k) {
-  if (!progress_ || k < quiet_until_) return;
+  if (!progress_ || (k >= quiet_from_ && k < quiet_until_)) return;
   const int p = static_cast<int>(platform::RoundHalfEven(static_cast<double>(k) / total_ * 100.0));
-  // The percentage never falls as k grows, and it cannot rise before k / total * 100 reaches
-  // p + 0.5: the items two steps short of that show p again without being worked out.
+  // k / total * 100 stays within (p - 0.5, p + 0.5) for the items two steps inside the bounds
+  // where it reaches either: they show p again without being worked out.
+  const double fall = (p - 0.5) * total_ / 100.0 + 2.0;
   const double rise = (p + 0.5) * total_ / 100.0 - 2.0;
-  quiet_until_ = rise > static_cast<double>(k) ? static_cast<std::size_t>(rise) : 0;
+  quiet_from_ = 0;
+  quiet_until_ = 0;
+  if (fall <= static_cast<double>(k) && static_cast<double>(k) < rise) {
+    quiet_from_ = fall > 0 ? static_cast<std::size_t>(fall) + 1 : 0;
+    quiet_until_ = static_cast<std::size_t>(rise);
+  }
   if (p == last_) return;
   last_ = p;
   progress_->SetMessage(ProgressMessage(p));

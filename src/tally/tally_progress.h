@@ -27,8 +27,8 @@ class TallyProgress {
 inline constexpr std::string_view kProgressMessage = "処理中です! しばらくお待ちください !";
 std::string ProgressMessage(int percent);
 
-// Shows "(p%)" for item k of n items on the message line, each percentage once; k must not
-// decrease from call to call.
+// Shows "(p%)" for item k of n items on the message line when it differs from the percentage
+// shown last.
 class PercentReporter {
  public:
   PercentReporter(TallyProgress* progress, std::size_t total)
@@ -39,7 +39,9 @@ class PercentReporter {
   TallyProgress* progress_;
   double total_;
   int last_ = -1;
-  std::size_t quiet_until_ = 0;  // items before it show the last percentage again
+  // Items from quiet_from_ up to (not including) quiet_until_ show the last percentage again.
+  std::size_t quiet_from_ = 0;
+  std::size_t quiet_until_ = 0;
 };
 
 }  // namespace zelvart

@@ -32,5 +32,28 @@ TEST(PercentReporterTest, ShowsEachPercentageOnceAsEveryItemWouldGiveIt) {
   }
 }
 
+// Items in any order (the element pass reports element ids in its sorted order): the messages
+// are those of working out every item.
+TEST(PercentReporterTest, ItemsInAnyOrderGiveTheMessagesOfEveryItem) {
+  for (const std::size_t n : {5u, 250u, 28367u}) {
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k <= n; k += 2) order.push_back(k);
+    for (std::size_t k = n - n % 2 - 1; k < n; k -= 2) order.push_back(k);  // odd ones backwards
+    for (std::size_t k = 0; k <= n; k += 7) order.push_back((k * 7919) % (n + 1));
+    RecordingProgress progress;
+    PercentReporter reporter(&progress, n);
+    std::vector<std::string> expected;
+    int last = -1;
+    for (const std::size_t k : order) {
+      reporter.At(k);
+      const int p = static_cast<int>(
+          platform::RoundHalfEven(static_cast<double>(k) / static_cast<double>(n) * 100.0));
+      if (p != last) expected.push_back("Message " + ProgressMessage(p));
+      last = p;
+    }
+    EXPECT_EQ(progress.log, expected) << n << " items";
+  }
+}
+
 }  // namespace
 }  // namespace zelvart::tally_testing
