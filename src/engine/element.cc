@@ -782,7 +782,8 @@ bool EngineElement::PassesThrough(Vec2 p) const {
     case kKindLine: {
       const double tol =
           OnElementTolerance(std::max({Magnitude(p), Magnitude(p0_), Magnitude(p1_)}));
-      return DistanceToSegment(p, p0_, p1_) <= tol;
+      const Vec2 d = p1_ - p0_;
+      return SegmentWithin(p, p0_, d, Dot(d, d), tol);
     }
     case kKindArc: {
       const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(p0_) + r_));

@@ -2,6 +2,7 @@
 // and length helpers of the stretch rules.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelvart::engine {
@@ -27,9 +28,42 @@ inline double Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y)
 inline Vec2 PolarPoint(Vec2 centre, double radius, double angle) {
   return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
-// Largest absolute coordinate, for relative tolerances.
-inline double Magnitude(Vec2 a) { return std::fmax(std::fabs(a.x), std::fabs(a.y)); }
+// Largest absolute coordinate, for relative tolerances: std::fmax(|x|, |y|), written out (both
+// values are +0 or more, so only a not-a-number needs care: fmax takes the other value).
+inline double Magnitude(Vec2 a) {
+  const double x = std::fabs(a.x);
+  const double y = std::fabs(a.y);
+  return x < y || std::isnan(x) ? y : x;
+}
 inline bool IsFinite(Vec2 a) { return std::isfinite(a.x) && std::isfinite(a.y); }
+
+// Distance(a, b) <= tol, the same answer, mostly without the hypot. The sum of squares q of the
+// differences is within a relative 4e-16 of the square of the exact distance H unless it
+// underflows, and hypot is within one unit in the last place of H. So for 1e-100 < tol < 1e150
+// (tol * tol normal): q <= tol^2 (1 - 1e-12) means H < tol (1 - 4e-13), so hypot <= tol; q >=
+// tol^2 (1 + 1e-12) means H > tol (1 + 4e-13), so hypot > tol (an overflowing q: H > 1e154). An
+// underflowing q means H < 1e-153 < tol. Anything else (near the bound, not-a-number, other
+// tolerances) asks hypot.
+inline bool WithinDistance(Vec2 a, Vec2 b, double tol) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  if (tol > 1e-100 && tol < 1e150) {
+    const double q = dx * dx + dy * dy;
+    const double t2 = tol * tol;
+    if (q <= t2 * (1 - 1e-12)) return true;
+    if (q >= t2 * (1 + 1e-12)) return false;
+  }
+  return std::hypot(dx, dy) <= tol;
+}
+
+// Whether p lies within tol of the segment that starts at a and runs along d (its end minus its
+// start, len2 = Dot(d, d)): Distance to the segment's nearest point, or to a when the segment has
+// no length, at most tol.
+inline bool SegmentWithin(Vec2 p, Vec2 a, Vec2 d, double len2, double tol) {
+  if (len2 == 0) return WithinDistance(p, a, tol);
+  const double t = std::clamp(Dot(p - a, d) / len2, 0.0, 1.0);
+  return WithinDistance(p, a + d * t, tol);
+}
 
 // The engine's point value (MakePoint, point-list items): X and Y read/write.
 class EnginePoint {

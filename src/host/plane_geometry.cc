@@ -8,7 +8,8 @@ namespace zelvart {
 namespace {
 
 constexpr double kPi = engine::kPi;
-// Coordinate differences below this count as zero in Distance, LineAngle and DirectionCode.
+// Coordinate differences below this count as zero in LineAngle and DirectionCode (and in
+// Distance, which has it written in).
 constexpr double kAxisBand = 0.0001;
 // Length of the probe that PerpendicularFoot casts from the point.
 constexpr double kProbeLength = 1000.0;
@@ -22,14 +23,11 @@ constexpr double kFastSideClearance = 0.0075;
 // VertexAngleWithSide: a midpoint closer than this to the vertex means opposite rays.
 constexpr double kMidpointBand = 0.001;
 
-}  // namespace
+// std::fmax(a, b) for values that are +0 or more (or not a number): the larger, and the other
+// value when one is not a number. Written out, as the library call costs more than the test.
+double FMaxOfMagnitudes(double a, double b) { return a < b || std::isnan(a) ? b : a; }
 
-double Distance(double x1, double y1, double x2, double y2) {
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  if (std::fabs(dx) < kAxisBand && std::fabs(dy) < kAxisBand) return 0.0;
-  return std::sqrt(dx * dx + dy * dy);
-}
+}  // namespace
 
 int DirectionCode(double x1, double y1, double x2, double y2) {
   if (std::fabs(y1 - y2) < kAxisBand) return x1 <= x2 ? 1 : 5;
@@ -69,30 +67,6 @@ double LineAngle(double x1, double y1, double x2, double y2) {
   }
 }
 
-bool LineLineCrossing(engine::Vec2 as, engine::Vec2 ae, engine::Vec2 bs, engine::Vec2 be,
-                      engine::Vec2& crossing) {
-  // The engine's line/line intersection, step for step, so that the point is the same to the
-  // last bit; a point that overflows is no crossing.
-  const engine::Vec2 d1 = ae - as;
-  const engine::Vec2 d2 = be - bs;
-  const double cross = engine::Cross(d1, d2);
-  // The sums of the absolute components are at least the lengths, so a cross product above
-  // them (with room for rounding) passes the parallel test without taking the lengths.
-  const double sum1 = std::fabs(d1.x) + std::fabs(d1.y);
-  const double sum2 = std::fabs(d2.x) + std::fabs(d2.y);
-  if (!(std::fabs(cross) > 1.01e-12 * sum1 * sum2)) {
-    const double n1 = engine::Norm(d1);
-    const double n2 = engine::Norm(d2);
-    if (n1 == 0 || n2 == 0) return false;
-    if (std::fabs(cross) <= 1e-12 * n1 * n2) return false;
-  }
-  const double t = engine::Cross(bs - as, d2) / cross;
-  const engine::Vec2 p = as + d1 * t;
-  if (!engine::IsFinite(p)) return false;
-  crossing = p;
-  return true;
-}
-
 namespace {
 
 // PerpendicularFoot for a line whose direction angle theta is known, with the unit left normal
@@ -123,20 +97,37 @@ int PerpendicularFoot(double x1, double y1, double x2, double y2, double px, dou
                         std::sin(theta + kPi / 2), fx, fy, distance);
 }
 
-int SideOfLine(double x1, double y1, double x2, double y2, double px, double py) {
+SideLine MakeSideLine(double x1, double y1, double x2, double y2) {
+  SideLine line;
+  line.x1 = x1;
+  line.y1 = y1;
+  line.x2 = x2;
+  line.y2 = y2;
+  line.dx = x2 - x1;
+  line.dy = y2 - y1;
+  line.length = std::sqrt(line.dx * line.dx + line.dy * line.dy);
+  // fmax(fmax(|x1|, |y1|), fmax(|x2|, |y2|)).
+  line.magnitude = FMaxOfMagnitudes(engine::Magnitude({x1, y1}), engine::Magnitude({x2, y2}));
+  return line;
+}
+
+int SideOfLine(const SideLine& line, double px, double py) {
+  const double x1 = line.x1;
+  const double y1 = line.y1;
+  const double x2 = line.x2;
+  const double y2 = line.y2;
   // Well clear of the band the mirror construction below only repeats the sign of the cross
   // product, so that sign answers. Taken only for lines of some length on ordinary coordinates
   // (where the axis snap of the direction turns the normal by at most 0.01 rad), and only when
   // the distance exceeds the band's half width by far more than any rounding of either way.
   {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
+    const double dx = line.dx;
+    const double dy = line.dy;
     const double rx = px - x1;
     const double ry = py - y1;
-    const double magnitude = std::fmax(
-        std::fmax(std::fmax(std::fabs(x1), std::fabs(y1)), std::fmax(std::fabs(x2), std::fabs(y2))),
-        std::fmax(std::fabs(px), std::fabs(py)));
-    const double length = std::sqrt(dx * dx + dy * dy);
+    // fmax(line.magnitude, fmax(|px|, |py|)).
+    const double magnitude = FMaxOfMagnitudes(line.magnitude, engine::Magnitude({px, py}));
+    const double length = line.length;
     if (magnitude <= kFastSideMagnitude && length >= kFastSideMinLength) {
       const double distance = (dx * ry - dy * rx) / length;
       const double rounding =

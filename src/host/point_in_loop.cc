@@ -80,17 +80,8 @@ int ArcTieSide(const EngineElement& arc, Vec2 x_point, Vec2 p) {
   return SideOfLine(x_point.x, x_point.y, ahead.x, ahead.y, p.x, p.y);
 }
 
-// Side of P against a line element, from its start towards its end.
-int LineSide(const EngineElement& line, Vec2 p) {
-  const Vec2 s = line.StartPoint();
-  const Vec2 t = line.EndPoint();
-  return SideOfLine(s.x, s.y, t.x, t.y, p.x, p.y);
-}
-
-// Side of P against the crossed element at its crossing X (the side rule).
-int CrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
-  if (e.Kind() == kKindLine) return LineSide(e, p);
-  if (e.Kind() != kKindArc) return 0;
+// Side of P against the crossed arc at its crossing X (the side rule).
+int ArcCrossedSide(const EngineElement& e, Vec2 x_point, Vec2 p) {
   double x1 = 0.0;
   double y1 = 0.0;
   double x2 = 0.0;
@@ -135,35 +126,51 @@ struct Reach {
   bool SpansY(double y) const { return y >= min_y && y <= max_y; }
 };
 
-Reach Widened(double min_x, double min_y, double max_x, double max_y, Vec2 p) {
-  const double magnitude = std::max({std::fabs(min_x), std::fabs(min_y), std::fabs(max_x),
-                                     std::fabs(max_y), std::fabs(p.x), std::fabs(p.y)});
+// A box's corners and std::max({|min_x|, |min_y|, |max_x|, |max_y|}), the parts of its reach
+// that do not depend on the point.
+struct PlainBox {
+  double min_x = 0.0;
+  double min_y = 0.0;
+  double max_x = 0.0;
+  double max_y = 0.0;
+  double magnitude = 0.0;
+};
+
+PlainBox MakeBox(double min_x, double min_y, double max_x, double max_y) {
+  return {min_x, min_y, max_x, max_y,
+          std::max({std::fabs(min_x), std::fabs(min_y), std::fabs(max_x), std::fabs(max_y)})};
+}
+
+// The box widened around P, whose |x| and |y| are ax and ay. The margin grows with the largest
+// of the box's four magnitudes and P's two: std::max over a list keeps its first value and
+// takes each later one only when it is larger, so continuing the box's four-value maximum with
+// ax and ay gives the six-value maximum bit for bit (a not-a-number included).
+Reach Widened(const PlainBox& box, double ax, double ay) {
+  const double magnitude = std::max({box.magnitude, ax, ay});
   const double margin = 1e-4 + 1e-8 * magnitude;
-  return {min_x - margin, min_y - margin, max_x + margin, max_y + margin};
+  return {box.min_x - margin, box.min_y - margin, box.max_x + margin, box.max_y + margin};
 }
 
-// The reach of a line, or of an arc's whole circle (cheap, for a first look).
-Reach CoarseReach(const EngineElement& e, Vec2 p) {
-  if (e.Kind() == kKindLine) {
-    const Vec2 s = e.StartPoint();
-    const Vec2 t = e.EndPoint();
-    return Widened(std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y),
-                   p);
+// One of the two axis probes through P.
+struct Probe {
+  Vec2 s;
+  Vec2 t;
+  CrossingLine line;  // s towards t
+  // The length and unit direction, for the crossings with a circle (worked out for the first).
+  bool measured = false;
+  double len = 0.0;
+  Vec2 u;
+
+  Probe(Vec2 from, Vec2 to) : s(from), t(to), line(MakeCrossingLine(from, to)) {}
+
+  void Measure() {
+    if (measured) return;
+    measured = true;
+    const Vec2 d = t - s;
+    len = engine::Norm(d);
+    if (len != 0) u = d / len;
   }
-  const double r = e.Radius();
-  return Widened(e.X() - r, e.Y() - r, e.X() + r, e.Y() + r, p);
-}
-
-// The reach of an arc from its own extents (end points and the quadrant points it passes).
-Reach ArcReach(const EngineElement& arc, Vec2 p) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  double min_x = kInf;
-  double min_y = kInf;
-  double max_x = -kInf;
-  double max_y = -kInf;
-  ElementExtents(arc, min_x, min_y, max_x, max_y);
-  return Widened(min_x, min_y, max_x, max_y, p);
-}
+};
 
 // Up to two crossings of a probe with an element's carrier.
 struct Crossings {
@@ -175,26 +182,114 @@ struct Crossings {
   }
 };
 
-// The crossings of the probe line s-t with the carrier of a line or arc: the points the engine's
+}  // namespace
+
+struct PreparedLoop::Item {
+  const EngineElement* element = nullptr;
+  bool arc = false;
+  PlainBox coarse;  // a line's box, an arc's whole circle's box
+  // An arc's own extents, worked out when a point first passes the coarse box.
+  mutable bool has_extents = false;
+  mutable PlainBox extents;
+  // Lines: the carrier, the parts of the on-line test and the side line.
+  CrossingLine carrier;
+  double length2 = 0.0;  // Dot(direction, direction)
+  double start_magnitude = 0.0;
+  double end_magnitude = 0.0;
+  SideLine side;
+  // Arcs: centre, radius and the running maximum of |cx|, |cy|, |r| from 0.
+  Vec2 centre;
+  double radius = 0.0;
+  double magnitude = 0.0;
+};
+
+PreparedLoop::PreparedLoop() = default;
+PreparedLoop::PreparedLoop(PreparedLoop&&) noexcept = default;
+PreparedLoop& PreparedLoop::operator=(PreparedLoop&&) noexcept = default;
+PreparedLoop::~PreparedLoop() = default;
+
+PreparedLoop::PreparedLoop(const engine::EngineElementList& elements, std::int32_t count) {
+  items_.reserve(static_cast<std::size_t>(std::clamp(count, 0, elements.Count())));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const EngineElement& e = elements.Item(i);
+    if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
+    Item item;
+    item.element = &e;
+    if (e.Kind() == kKindLine) {
+      const Vec2 s = e.StartPoint();
+      const Vec2 t = e.EndPoint();
+      item.coarse =
+          MakeBox(std::min(s.x, t.x), std::min(s.y, t.y), std::max(s.x, t.x), std::max(s.y, t.y));
+      item.carrier = MakeCrossingLine(s, t);
+      item.length2 = engine::Dot(item.carrier.direction, item.carrier.direction);
+      item.start_magnitude = engine::Magnitude(s);
+      item.end_magnitude = engine::Magnitude(t);
+      item.side = MakeSideLine(s.x, s.y, t.x, t.y);
+    } else {
+      item.arc = true;
+      const double r = e.Radius();
+      item.coarse = MakeBox(e.X() - r, e.Y() - r, e.X() + r, e.Y() + r);
+      item.centre = {e.X(), e.Y()};
+      item.radius = r;
+      double magnitude = 0.0;
+      for (const double v : {item.centre.x, item.centre.y, r}) {
+        magnitude = std::max(magnitude, std::fabs(v));
+      }
+      item.magnitude = magnitude;
+    }
+    items_.push_back(item);
+  }
+}
+
+namespace {
+
+using Item = PreparedLoop::Item;
+
+// The box of an arc's own extents (end points and the quadrant points it passes).
+const PlainBox& ArcExtents(const Item& arc) {
+  if (!arc.has_extents) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double min_x = kInf;
+    double min_y = kInf;
+    double max_x = -kInf;
+    double max_y = -kInf;
+    ElementExtents(*arc.element, min_x, min_y, max_x, max_y);
+    arc.extents = MakeBox(min_x, min_y, max_x, max_y);
+    arc.has_extents = true;
+  }
+  return arc.extents;
+}
+
+// Whether the finite point c lies on the line item: EngineElement::PassesThrough's line test,
+// with the parts that depend on the line alone taken from the item.
+bool LinePassesThrough(const Item& line, Vec2 c) {
+  const double tol = engine::OnElementTolerance(
+      std::max({engine::Magnitude(c), line.start_magnitude, line.end_magnitude}));
+  return engine::SegmentWithin(c, line.carrier.start, line.carrier.direction, line.length2, tol);
+}
+
+// The crossings of the probe with the carrier of a line or arc: the points the engine's
 // IntersectPoints(probe, element) gives, in its order and to the last bit, without building a
 // list (its line/line and line/circle steps, repeated here operation for operation).
-Crossings ProbeCrossings(Vec2 s, Vec2 t, const EngineElement& e) {
+Crossings ProbeCrossings(Probe& probe, const Item& e) {
   Crossings out;
-  if (e.Kind() == kKindLine) {
+  if (!e.arc) {
     Vec2 p;
-    if (LineLineCrossing(s, t, e.StartPoint(), e.EndPoint(), p)) out.Add(p);
+    if (LineLineCrossing(probe.line, e.carrier, p)) out.Add(p);
     return out;
   }
-  const Vec2 c{e.X(), e.Y()};
-  const double r = e.Radius();
-  const Vec2 d = t - s;
-  const double len = engine::Norm(d);
-  if (len == 0) return out;
-  const Vec2 u = d / len;
+  const Vec2 c = e.centre;
+  const double r = e.radius;
+  probe.Measure();
+  if (probe.len == 0) return out;
+  const Vec2 s = probe.s;
+  const Vec2 t = probe.t;
+  const Vec2 u = probe.u;
   const Vec2 foot = s + u * engine::Dot(c - s, u);
   const double h = engine::Distance(c, foot);
-  double magnitude = 0.0;
-  for (const double v : {c.x, c.y, r, s.x, s.y, t.x, t.y}) {
+  // The running maximum over c.x, c.y, r, s.x, s.y, t.x, t.y, continued from the item's.
+  double magnitude = e.magnitude;
+  for (const double v : {s.x, s.y, t.x, t.y}) {
     magnitude = std::max(magnitude, std::fabs(v));
   }
   const double tol = engine::OnElementTolerance(magnitude);
@@ -209,32 +304,37 @@ Crossings ProbeCrossings(Vec2 s, Vec2 t, const EngineElement& e) {
   return out;
 }
 
+bool PassesThrough(const Item& e, Vec2 c) {
+  return e.arc ? e.element->PassesThrough(c) : LinePassesThrough(e, c);
+}
+
 }  // namespace
 
-int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,
-                double x, double y, int on_boundary) {
+int PointInLoop(double orientation, const PreparedLoop& loop, double x, double y, int on_boundary) {
   if (std::fabs(orientation) < kMinOrientation) return 0;
   const Vec2 p{x, y};
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
   // The probes: the horizontal and the vertical line through P. A coordinate that is not finite
   // gives no probe and no crossing.
   const bool probes = std::isfinite(x) && std::isfinite(y) && std::isfinite(x - kProbeHalf) &&
                       std::isfinite(x + kProbeHalf) && std::isfinite(y - kProbeHalf) &&
                       std::isfinite(y + kProbeHalf);
-  const Vec2 h0{x - kProbeHalf, y};
-  const Vec2 h1{x + kProbeHalf, y};
-  const Vec2 v0{x, y - kProbeHalf};
-  const Vec2 v1{x, y + kProbeHalf};
+  Probe horizontal({x - kProbeHalf, y}, {x + kProbeHalf, y});
+  Probe vertical({x, y - kProbeHalf}, {x, y + kProbeHalf});
   std::array<Nearest, 4> nearest{};
   // The inner side of an element: left for a counter-clockwise loop, right for a clockwise one.
   const int inner = orientation > 0 ? 1 : 2;
+  const std::vector<Item>& items = loop.items_;
 
-  auto offer = [&](Dir dir, Vec2 crossing, const EngineElement& e, std::int32_t i) {
+  auto offer = [&](Dir dir, Vec2 crossing, const Item& e, std::int32_t i) {
     Nearest& n = nearest[dir];
     const double d = Distance(x, y, crossing.x, crossing.y);
     if (std::fabs(d - n.distance) >= kTieBand) {
       if (d >= n.distance) return;
     } else {
-      const int tie_side = e.Kind() == kKindLine ? LineSide(e, p) : ArcTieSide(e, crossing, p);
+      const int tie_side =
+          e.arc ? ArcTieSide(*e.element, crossing, p) : SideOfLine(e.side, p.x, p.y);
       if (tie_side != inner) return;
     }
     n.distance = d;
@@ -242,28 +342,28 @@ int PointInLoop(double orientation, const engine::EngineElementList& elements, s
     n.index = i;
   };
 
-  for (std::int32_t i = 0; i < count; ++i) {
-    const EngineElement& e = elements.Item(i);
-    if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
-    Reach reach = CoarseReach(e, p);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const Item& e = items[k];
+    Reach reach = Widened(e.coarse, ax, ay);
     if (!reach.SpansX(x) && !reach.SpansY(y)) continue;
-    if (e.Kind() == kKindArc) reach = ArcReach(e, p);
+    if (e.arc) reach = Widened(ArcExtents(e), ax, ay);
     const bool meets_horizontal = reach.SpansY(y);
     const bool meets_vertical = reach.SpansX(x);
-    if (reach.Holds(p) && e.PassesThrough(p)) return on_boundary;
+    if (reach.Holds(p) && e.element->PassesThrough(p)) return on_boundary;
     if (!probes) continue;
+    const std::int32_t i = static_cast<std::int32_t>(k);
     if (meets_horizontal) {
-      const Crossings cs = ProbeCrossings(h0, h1, e);
-      for (int k = 0; k < cs.count; ++k) {
-        const Vec2 c = cs.points[static_cast<std::size_t>(k)];
-        if (e.PassesThrough(c)) offer(c.x > x ? kRight : kLeft, c, e, i);
+      const Crossings cs = ProbeCrossings(horizontal, e);
+      for (int j = 0; j < cs.count; ++j) {
+        const Vec2 c = cs.points[static_cast<std::size_t>(j)];
+        if (PassesThrough(e, c)) offer(c.x > x ? kRight : kLeft, c, e, i);
       }
     }
     if (meets_vertical) {
-      const Crossings cs = ProbeCrossings(v0, v1, e);
-      for (int k = 0; k < cs.count; ++k) {
-        const Vec2 c = cs.points[static_cast<std::size_t>(k)];
-        if (e.PassesThrough(c)) offer(c.y > y ? kUp : kDown, c, e, i);
+      const Crossings cs = ProbeCrossings(vertical, e);
+      for (int j = 0; j < cs.count; ++j) {
+        const Vec2 c = cs.points[static_cast<std::size_t>(j)];
+        if (PassesThrough(e, c)) offer(c.y > y ? kUp : kDown, c, e, i);
       }
     }
   }
@@ -271,12 +371,22 @@ int PointInLoop(double orientation, const engine::EngineElementList& elements, s
   for (const Nearest& n : nearest) {
     if (n.index < 0) return 0;
   }
+  // The side rule for each crossed element.
   const int outer = orientation > 0 ? 2 : 1;
   bool any_outer = false;
   for (const Nearest& n : nearest) {
-    if (CrossedSide(elements.Item(n.index), n.crossing, p) == outer) any_outer = true;
+    const Item& e = items[static_cast<std::size_t>(n.index)];
+    const int side =
+        e.arc ? ArcCrossedSide(*e.element, n.crossing, p) : SideOfLine(e.side, p.x, p.y);
+    if (side == outer) any_outer = true;
   }
   return any_outer ? 0 : 1;
+}
+
+int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,
+                double x, double y, int on_boundary) {
+  if (std::fabs(orientation) < kMinOrientation) return 0;
+  return PointInLoop(orientation, PreparedLoop(elements, count), x, y, on_boundary);
 }
 
 }  // namespace zelvart

@@ -2,10 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/lists.h"
 
 namespace zelvart {
+
+// A loop made ready for many point-in-loop tests: for each line and arc what the test works out
+// from the element alone (boxes, ends, directions, magnitudes), computed once by the code the
+// test uses. It refers to the elements of the list it was made from, which must stay as they are
+// (and where they are) while it is in use. Some parts are worked out on first need, during a
+// test, so one prepared loop must not be tested from two threads at once.
+class PreparedLoop {
+ public:
+  PreparedLoop();
+  // The loop formed by the first `count` items of `elements`.
+  PreparedLoop(const engine::EngineElementList& elements, std::int32_t count);
+  PreparedLoop(PreparedLoop&&) noexcept;
+  PreparedLoop& operator=(PreparedLoop&&) noexcept;
+  ~PreparedLoop();
+
+  struct Item;  // what the test keeps of one line or arc
+
+ private:
+  friend int PointInLoop(double orientation, const PreparedLoop& loop, double x, double y,
+                         int on_boundary);
+
+  std::vector<Item> items_;
+};
 
 // Tests (x, y) against the loop formed by the first `count` items of `elements` (lines and arcs
 // in loop order, each directed along the loop; other kinds take no part).
@@ -26,5 +50,8 @@ namespace zelvart {
 // when the arc is too short or too small for that chord, from its tangent.
 int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,
                 double x, double y, int on_boundary);
+
+// The same test against a prepared loop: the same answer as on the elements it was made from.
+int PointInLoop(double orientation, const PreparedLoop& loop, double x, double y, int on_boundary);
 
 }  // namespace zelvart

@@ -3,19 +3,24 @@
 
 #include <algorithm>
 
-#include "host/point_in_loop.h"
-
 namespace zelvart {
 
 PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, int outline_colour)
-    : table_(table), grid_(table, [&table, outline_colour](std::int32_t i) {
-        const PlateRecord& r = table[static_cast<std::size_t>(i)];
-        return r.Colour == outline_colour && r.ParentIndex < 0;
-      }) {}
+    : table_(table),
+      grid_(table,
+            [&table, outline_colour](std::int32_t i) {
+              const PlateRecord& r = table[static_cast<std::size_t>(i)];
+              return r.Colour == outline_colour && r.ParentIndex < 0;
+            }),
+      prepared_(table.size()) {}
 
 int PlateLocator::Classify(std::int32_t i, engine::Vec2 p) const {
-  const PlateRecord& r = table_[static_cast<std::size_t>(i)];
-  return PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, kOnLoop);
+  std::optional<PreparedLoop>& loop = prepared_[static_cast<std::size_t>(i)];
+  if (!loop) {
+    const PlateRecord& r = table_[static_cast<std::size_t>(i)];
+    loop.emplace(r.Elements, r.ElementCount());
+  }
+  return PointInLoop(1.0, *loop, p.x, p.y, kOnLoop);
 }
 
 std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {

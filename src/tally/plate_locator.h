@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/geom.h"
+#include "host/point_in_loop.h"
 #include "tally/plate_table.h"
 #include "tally/record_grid.h"
 
@@ -41,7 +43,8 @@ class PlateLocator {
   void ForEachCandidate(engine::Vec2 p, F f) const {
     grid_.ForEachContaining(p, f);
   }
-  // PointInLoop of p against plate i: 0 outside, kInside or kOnLoop.
+  // PointInLoop of p against plate i: 0 outside, kInside or kOnLoop. The plate's loop is
+  // prepared for the test on first use.
   int Classify(std::int32_t i, engine::Vec2 p) const;
 
  private:
@@ -52,6 +55,8 @@ class PlateLocator {
   tally_internal::RecordGrid grid_;
   std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet
   std::vector<std::vector<Hit>> memo_;
+  // By record index: its loop prepared for PointInLoop, made on first use.
+  mutable std::vector<std::optional<PreparedLoop>> prepared_;
 };
 
 }  // namespace zelvart

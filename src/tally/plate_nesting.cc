@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,10 +32,6 @@ bool IsHoleColour(int colour, const TallySettings& s) {
   return false;
 }
 
-bool Inside(const PlateRecord& r, Vec2 p, int on_boundary) {
-  return PointInLoop(1.0, r.Elements, r.ElementCount(), p.x, p.y, on_boundary) == 1;
-}
-
 Vec2 PointOf(const engine::EngineElement& point) { return {point.X(), point.Y()}; }
 
 // A point `dist` along the line from `from` towards `to`.
@@ -48,6 +45,17 @@ Vec2 Along(Vec2 from, Vec2 to, double dist) {
 void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
                  std::vector<std::int32_t>& inner_candidates, TallyProgress* progress) {
   const RecordGrid grid(table, [](std::int32_t) { return true; });
+  // By record index: its loop prepared for PointInLoop on its first test as a container (the
+  // stage changes no record's elements).
+  std::vector<std::optional<PreparedLoop>> prepared(table.size());
+  auto inside = [&](std::int32_t j, Vec2 p) {
+    std::optional<PreparedLoop>& loop = prepared[static_cast<std::size_t>(j)];
+    if (!loop) {
+      const PlateRecord& container = table[static_cast<std::size_t>(j)];
+      loop.emplace(container.Elements, container.ElementCount());
+    }
+    return PointInLoop(1.0, *loop, p.x, p.y, 1) == 1;
+  };
   PercentReporter percent(progress, table.size());
   for (std::size_t n = 0; n < table.size(); ++n) {
     percent.At(n);
@@ -62,7 +70,7 @@ void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
     std::int32_t parent = -1;
     grid.ForEachContaining(p, [&](std::int32_t j) {
       PlateRecord& container = table[static_cast<std::size_t>(j)];
-      if (j == i || !(container.Area > r.Area) || !Inside(container, p, 1)) return true;
+      if (j == i || !(container.Area > r.Area) || !inside(j, p)) return true;
       if (hole) {
         container.HoleList.push_back(i);
       } else if (r.IsCircle() && !circle_listed) {

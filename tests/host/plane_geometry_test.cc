@@ -267,6 +267,45 @@ TEST(LineLineCrossingTest, SameAsTheEngineIntersectionOfTwoLines) {
   EXPECT_GT(parallel, 10000);
 }
 
+// The on-element tests compare a distance with a tolerance without the hypot where the sum of
+// squares decides; the answer must be the hypot's in every case, most of all near the bound.
+TEST(WithinDistanceTest, SameAnswerAsTheHypot) {
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    engine::Vec2 a, b;
+    double tol;
+  };
+  std::vector<Case> cases = {
+      {{0, 0}, {3, 4}, 5},           {{0, 0}, {3, 4}, std::nextafter(5.0, 0.0)},
+      {{0, 0}, {0, 0}, 0},           {{0, 0}, {tiny, tiny}, 1e-6},
+      {{0, 0}, {1e-160, 0}, 1e-200}, {{0, 0}, {1e200, 1e200}, 1e149},
+      {{0, 0}, {1e200, 1e200}, inf}, {{nan, 0}, {0, 0}, 1},
+      {{0, 0}, {inf, 0}, 1e10},      {{0, 0}, {3, 4}, nan},
+      {{1, 1}, {1, 1}, -1},          {{0, 0}, {1e-7, 0}, 1e-6},
+  };
+  for (int k = 0; k < 300000; ++k) {
+    const double scale = std::pow(10.0, 24 * unit(rng) - 12);
+    const double angle = 2 * kPi * unit(rng);
+    // Mostly within a few parts in 1e12 of the tolerance, where the sum of squares cannot decide.
+    const double tol = scale * (1 + (unit(rng) - 0.5) * std::pow(10.0, -16 + 14 * unit(rng)));
+    const engine::Vec2 a{1e3 * (unit(rng) - 0.5), 1e3 * (unit(rng) - 0.5)};
+    cases.push_back({a, {a.x + scale * std::cos(angle), a.y + scale * std::sin(angle)}, tol});
+  }
+  int within = 0;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const bool expected = engine::Distance(c.a, c.b) <= c.tol;
+    ASSERT_EQ(engine::WithinDistance(c.a, c.b, c.tol), expected) << k;
+    within += expected;
+  }
+  EXPECT_GT(within, 50000);
+  EXPECT_LT(within, 250000);
+}
+
 TEST(VertexAngleWithSideTest, AngleInZeroToPiAndTheSideOfB) {
   struct Case {
     double ax, ay, vx, vy, bx, by, angle;

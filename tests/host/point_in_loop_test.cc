@@ -607,6 +607,9 @@ TEST(PointInLoopTest, SameAnswersAsTheReferenceOnManyPoints) {
   loops.push_back({"small circle", ListOf({ArcEl(1, 1, 0.3, 0, 2 * kPi)})});
   for (const auto& [name, loop] : loops) {
     const EngineElementList clockwise = Reversed(loop);
+    // The same loops prepared once for all points: the same answers.
+    const PreparedLoop prepared(loop, loop.Count());
+    const PreparedLoop prepared_clockwise(clockwise, clockwise.Count());
     // The places where the rules of ties and of the boundary act: vertices, arc centres and
     // extremes, points on the elements; probes run level with them.
     std::vector<engine::Vec2> marks;
@@ -647,9 +650,15 @@ TEST(PointInLoopTest, SameAnswersAsTheReferenceOnManyPoints) {
       const engine::Vec2 p = random_point();
       for (const double orientation : {1.0, -1.0, 0.0005}) {
         for (const EngineElementList* l : std::array{&loop, &clockwise}) {
-          ASSERT_EQ(PointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn),
-                    reference::ReferencePointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn))
+          const int expected =
+              reference::ReferencePointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn);
+          ASSERT_EQ(PointInLoop(orientation, *l, l->Count(), p.x, p.y, kOn), expected)
               << name << (l == &loop ? "" : " reversed") << " orientation " << orientation
+              << " point " << p.x << ", " << p.y;
+          ASSERT_EQ(
+              PointInLoop(orientation, l == &loop ? prepared : prepared_clockwise, p.x, p.y, kOn),
+              expected)
+              << name << (l == &loop ? "" : " reversed") << " prepared, orientation " << orientation
               << " point " << p.x << ", " << p.y;
         }
       }
@@ -664,11 +673,12 @@ TEST(PointInLoopTest, SameAnswersAsTheReferenceOnManyPoints) {
   const EngineElementList square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const PreparedLoop prepared_square(square, 4);
   for (const auto& [x, y] : std::vector<std::pair<double, double>>{
            {inf, 5}, {5, -inf}, {nan, 5}, {5, nan}, {1e300, 5}, {5, -1e300}, {5, 1e17}}) {
-    EXPECT_EQ(PointInLoop(1.0, square, 4, x, y, kOn),
-              reference::ReferencePointInLoop(1.0, square, 4, x, y, kOn))
-        << x << ", " << y;
+    const int expected = reference::ReferencePointInLoop(1.0, square, 4, x, y, kOn);
+    EXPECT_EQ(PointInLoop(1.0, square, 4, x, y, kOn), expected) << x << ", " << y;
+    EXPECT_EQ(PointInLoop(1.0, prepared_square, x, y, kOn), expected) << x << ", " << y;
   }
 }
 
