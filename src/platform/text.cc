@@ -476,10 +476,11 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 std::u32string ToCodePoints(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());
+  std::u32string out(utf8.size(), U'\0');  // never more code points than bytes
+  std::size_t n = 0;
   std::size_t i = 0;
-  while (i < utf8.size()) out.push_back(NextCodePoint(utf8, i));
+  while (i < utf8.size()) out[n++] = NextCodePoint(utf8, i);
+  out.resize(n);
   return out;
 }
 

@@ -70,10 +70,47 @@ struct WideKeywords {
 
 // Searching full-width UTF-8 texts for full-width UTF-8 keywords: both are valid UTF-8 (the
 // conversion writes invalid bytes as U+FFFD), so a byte match starts and ends on character
-// boundaries and is the same as a match of their code points, which is searched here.
+// boundaries and is the same as a match of their code points, which is searched here. The
+// first match, as find gives it; `keyword` is never empty.
+std::size_t FindWide(std::u32string_view text, std::u32string_view keyword) {
+  if (keyword.size() > text.size()) return std::u32string_view::npos;
+  const char32_t first = keyword[0];
+  const std::size_t last = text.size() - keyword.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (text[i] != first) continue;
+    std::size_t k = 1;
+    while (k < keyword.size() && text[i + k] == keyword[k]) ++k;
+    if (k == keyword.size()) return i;
+  }
+  return std::u32string_view::npos;
+}
+
 bool HoldsWide(std::u32string_view wide, const std::vector<WideKeyword>& keywords) {
   for (const WideKeyword& k : keywords) {
-    if (wide.find(k.wide) != std::u32string_view::npos) return true;
+    if (FindWide(wide, k.wide) != std::u32string_view::npos) return true;
+  }
+  return false;
+}
+
+bool IsWideDigit(char32_t c) { return c >= U'\uFF10' && c <= U'\uFF19'; }
+
+// NumberNextToKeyword(u, keyword) > 0 for the trimmed text u, read on u's full-width form where
+// the keyword's full-width form first occurs at `pos` (`size` characters). That function finds
+// the same first occurrence (it compares the same two forms) and reads the digits of u, ASCII
+// or full width, just before it or else just after it. Every digit widens on its own to a
+// full-width digit and nothing else widens to one (only a katakana and its mark join into one
+// character), so the digits beside the occurrence are the same in the full-width form. The
+// number, capped and never negative, is above 0 exactly when a digit other than 0 is among them.
+bool NonZeroNumberBeside(std::u32string_view wide_u, std::size_t pos, std::size_t size) {
+  std::size_t from = pos;
+  while (from > 0 && IsWideDigit(wide_u[from - 1])) --from;
+  std::size_t to = pos;
+  if (from == to) {
+    from = to = pos + size;
+    while (to < wide_u.size() && IsWideDigit(wide_u[to])) ++to;
+  }
+  for (std::size_t i = from; i < to; ++i) {
+    if (wide_u[i] != U'\uFF10') return true;
   }
   return false;
 }
@@ -84,12 +121,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w,
                      std::u32string& wide) {
   TextClasses c;
-  // u = Trim(text): the text without its blanks (space, tab) at both ends.
+  // u = Trim(text) is text[b, e): the text without its blanks (space, tab) at both ends.
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && IsBlank(text[b])) ++b;
   while (e > b && IsBlank(text[e - 1])) --e;
-  const std::string_view u = text.substr(b, e - b);
   // The full-width form of the whole text is that of its blanks at the ends, one character
   // each (a space becomes U+3000, a tab stays), around that of u: a character never spans a
   // blank byte and a blank is no voicing mark. So u's full-width form is the middle part.
@@ -107,8 +143,9 @@ TextClasses Classify(std::string_view text, const TallySettings& s, const WideKe
   c.material = HoldsWide(wide_trimmed, w.material);
   c.thickness = HoldsWide(wide_trimmed, w.thickness);
   for (const WideKeyword& k : w.quantity) {
-    if (wide_u.find(k.wide) == std::u32string_view::npos) continue;
-    if (NumberNextToKeyword(u, *k.keyword) > 0) {
+    const std::size_t pos = FindWide(wide_u, k.wide);
+    if (pos == std::u32string_view::npos) continue;
+    if (NonZeroNumberBeside(wide_u, pos, k.wide.size())) {
       c.quantity = true;
       break;
     }

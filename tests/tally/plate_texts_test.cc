@@ -5,6 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "tally/keyword_parsers.h"
 #include "tally_fixture.h"
 
 namespace zelvart::tally_testing {
@@ -71,6 +76,61 @@ TEST(ClassifyPlateTextTest, KeywordRulesAndTheBracketRule) {
   EXPECT_EQ(classes("【xy】"), "N");
   s.layout_number = 0;
   EXPECT_EQ(classes("【部品】"), "");
+}
+
+// The keyword rules written out on UTF-8 strings: the classes must match them on texts with
+// blanks, tabs, invalid bytes, katakana with marks and zeros around the keywords.
+TEST(ClassifyPlateTextTest, MatchesTheRulesOnFullWidthStrings) {
+  const TallySettings s = TestSettings();
+  auto holds = [&s](const std::string& wide, KeywordCategory c) {
+    for (const std::string& k : s.Keywords(c)) {
+      if (!k.empty() && wide.find(platform::ToFullWidth(k)) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const std::vector<std::string> texts = {
+      " \tSS400\t ",
+      "\t　G1\t",
+      "\tｔ=9 ",
+      "0枚",
+      "00枚3",
+      "枚0",
+      "枚05",
+      "２０枚",
+      "x枚",
+      "ｶﾞ1枚",
+      "1ｶﾞ枚",
+      "枚\xFF"
+      "2",
+      "12×",
+      "×0×3",
+      "3 枚",
+      "０枚１",
+      "\xE3"
+      "枚2",
+      " 2枚 ",
+      "PL",
+      "枚 ９",
+      "B ｔ",
+  };
+  for (const std::string& t : texts) {
+    const std::string u = platform::Trim(t);
+    const std::string wide_u = platform::ToFullWidth(u);
+    const std::string wide = platform::Trim(platform::ToFullWidth(t));
+    bool quantity = false;
+    for (const std::string& k : s.Keywords(KeywordCategory::kQuantity)) {
+      if (wide_u.find(platform::ToFullWidth(k)) != std::string::npos &&
+          NumberNextToKeyword(u, k) > 0) {
+        quantity = true;
+        break;
+      }
+    }
+    const TextClasses c = ClassifyPlateText(t, s);
+    EXPECT_EQ(c.material, holds(wide, KeywordCategory::kMaterial)) << t;
+    EXPECT_EQ(c.thickness, holds(wide, KeywordCategory::kThickness)) << t;
+    EXPECT_EQ(c.quantity, quantity) << t;
+    EXPECT_EQ(c.part_name, holds(wide, KeywordCategory::kPartName)) << t;
+  }
 }
 
 TEST_F(TallyTest, LayoutEightStripsAndLayoutTenRenamesAtTheEnd) {
