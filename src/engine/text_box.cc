@@ -34,11 +34,20 @@ std::array<Vec2, 9> TextBoxVertices(const EngineTextAttributes& attrs) {
   // so that the anchor vertex sits at the origin.
   const double c = std::cos(attrs.Angle());
   const double s = std::sin(attrs.Angle());
+  // The offsets of the three columns and the three rows, each worked out once.
+  double col[3];
+  double row[3];
+  for (int k = 0; k < 3; ++k) {
+    col[k] = (k - h) * size.length / 2;
+    row[k] = (k - v) * size.height / 2;
+  }
+  const double x = attrs.X();
+  const double y = attrs.Y();
   std::array<Vec2, 9> out;
   for (int k = 0; k < 9; ++k) {
-    const double lx = (k % 3 - h) * size.length / 2;
-    const double ly = (k / 3 - v) * size.height / 2;
-    out[static_cast<std::size_t>(k)] = {attrs.X() + lx * c - ly * s, attrs.Y() + lx * s + ly * c};
+    const double lx = col[k % 3];
+    const double ly = row[k / 3];
+    out[static_cast<std::size_t>(k)] = {x + lx * c - ly * s, y + lx * s + ly * c};
   }
   return out;
 }

@@ -15,13 +15,13 @@ std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>
                                                   TallyProgress* progress) {
   std::vector<std::vector<std::int32_t>> groups;
   const std::size_t n = table.size();
-  // The compared texts, once per record.
+  // The compared texts, once per record (the names only when they are compared).
   std::vector<std::string> name(n), material(n), label(n);
   std::vector<std::int32_t> plates;  // plate indices by ascending area
   for (std::size_t i = 0; i < n; ++i) {
     const PlateRecord& r = table[i];
     if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
-    name[i] = platform::ToFullWidth(r.PartName);
+    if (settings.split_same_shape_by_name) name[i] = platform::ToFullWidth(r.PartName);
     material[i] = platform::ToFullWidth(r.Material);
     label[i] = platform::ToFullWidth(r.ThicknessLabel);
     plates.push_back(static_cast<std::int32_t>(i));
