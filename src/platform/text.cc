@@ -634,7 +634,13 @@ std::string ToFullWidth(std::string_view s) {
 }
 
 void AppendFullWidthCodePoints(std::string_view s, std::u32string& out) {
-  ForEachFullWidth(s, [&out](char32_t cp) { out.push_back(cp); });
+  // Never more code points than bytes.
+  const std::size_t start = out.size();
+  out.resize(start + s.size());
+  char32_t* const begin = out.data() + start;
+  char32_t* p = begin;
+  ForEachFullWidth(s, [&p](char32_t cp) { *p++ = cp; });
+  out.resize(start + static_cast<std::size_t>(p - begin));
 }
 
 char32_t FullWidthAt(std::u32string_view cps, std::size_t i, std::size_t& used) {

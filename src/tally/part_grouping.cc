@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "tally/same_shape.h"
@@ -64,24 +66,35 @@ std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>
 }
 
 std::string FindDuplicatePartNames(const std::vector<PlateRecord>& table, int outline_colour) {
-  std::unordered_map<std::string, std::vector<std::int32_t>> by_name;
   std::vector<std::string> keys(table.size());
+  std::vector<std::int32_t> named;  // ascending
   for (std::size_t i = 0; i < table.size(); ++i) {
     const PlateRecord& r = table[i];
     if (r.PartName.empty() || r.Colour != outline_colour) continue;
     keys[i] = platform::Trim(platform::ToFullWidth(r.PartName));
-    by_name[keys[i]].push_back(static_cast<std::int32_t>(i));
+    named.push_back(static_cast<std::int32_t>(i));
   }
+  // Equal names end up side by side, each run still ascending (the sort is stable).
+  std::stable_sort(named.begin(), named.end(), [&keys](std::int32_t a, std::int32_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  std::vector<std::vector<std::int32_t>> sets;
+  for (std::size_t begin = 0; begin < named.size();) {
+    const std::string& key = keys[static_cast<std::size_t>(named[begin])];
+    std::size_t end = begin + 1;
+    while (end < named.size() && keys[static_cast<std::size_t>(named[end])] == key) ++end;
+    if (end - begin >= 2)
+      sets.emplace_back(named.begin() + static_cast<std::ptrdiff_t>(begin),
+                        named.begin() + static_cast<std::ptrdiff_t>(end));
+    begin = end;
+  }
+  // In the order of their first records (no two sets share one).
+  std::sort(sets.begin(), sets.end(),
+            [](const auto& a, const auto& b) { return a.front() < b.front(); });
   std::string out;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].PartName.empty() || table[i].Colour != outline_colour) continue;
-    auto it = by_name.find(keys[i]);
-    if (it == by_name.end() || it->second.size() < 2 ||
-        it->second.front() != static_cast<std::int32_t>(i)) {
-      continue;
-    }
+  for (const std::vector<std::int32_t>& set : sets) {
     if (!out.empty()) out += '$';
-    out += JoinIds(it->second);
+    out += JoinIds(set);
   }
   return out;
 }

@@ -72,7 +72,7 @@ struct WideKeywords {
 // conversion writes invalid bytes as U+FFFD), so a byte match starts and ends on character
 // boundaries and is the same as a match of their code points, which is searched here. The
 // first match, as find gives it; `keyword` is never empty.
-std::size_t FindWide(std::u32string_view text, std::u32string_view keyword) {
+inline std::size_t FindWide(std::u32string_view text, std::u32string_view keyword) {
   if (keyword.size() > text.size()) return std::u32string_view::npos;
   const char32_t first = keyword[0];
   const std::size_t last = text.size() - keyword.size();

@@ -12,22 +12,24 @@ namespace zelvart {
 ShapeComparer::ShapeComparer(const std::vector<PlateRecord>& table, int bolt_hole_colour,
                              int cutout_colour)
     : table_(table), bolt_hole_colour_(bolt_hole_colour), cutout_colour_(cutout_colour) {
-  sequences_.reserve(table.size());
+  std::size_t total = 0;
+  for (const PlateRecord& r : table) total += r.Elements.Items().size();
+  lengths_.reserve(total);
+  starts_.reserve(table.size() + 1);
   for (const PlateRecord& r : table) {
-    std::vector<std::int64_t> seq;
-    seq.reserve(r.Elements.Items().size());
+    starts_.push_back(lengths_.size());
     for (const engine::EngineElement& e : r.Elements.Items()) {
-      seq.push_back(std::llround(RoundTo(e.Length(), 1) * 10));
+      lengths_.push_back(std::llround(RoundTo(e.Length(), 1) * 10));
     }
-    sequences_.push_back(std::move(seq));
   }
+  starts_.push_back(lengths_.size());
 }
 
 std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j,
                                                  bool first_only) const {
   std::vector<std::int32_t> out;
-  const std::vector<std::int64_t>& a = Sequence(i);
-  const std::vector<std::int64_t>& b = Sequence(j);
+  const std::span<const std::int64_t> a = Sequence(i);
+  const std::span<const std::int64_t> b = Sequence(j);
   const std::size_t m = a.size();
   const std::size_t n = b.size();
   if (m == 0 || n == 0 || m > 2 * n) return out;

@@ -2,7 +2,9 @@
 // every hole of the first matched in shape, place and colour by a hole of the second.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tally/plate_table.h"
@@ -31,8 +33,9 @@ class ShapeComparer {
   // loop starts at another of several equal edges), every place is tried as the reference.
   int IsSameShape(std::int32_t i, std::int32_t j) const;
 
-  const std::vector<std::int64_t>& Sequence(std::int32_t i) const {
-    return sequences_[static_cast<std::size_t>(i)];
+  std::span<const std::int64_t> Sequence(std::int32_t i) const {
+    const std::size_t k = static_cast<std::size_t>(i);
+    return std::span<const std::int64_t>(lengths_).subspan(starts_[k], starts_[k + 1] - starts_[k]);
   }
 
  private:
@@ -43,7 +46,10 @@ class ShapeComparer {
   const std::vector<PlateRecord>& table_;
   int bolt_hole_colour_;
   int cutout_colour_;
-  std::vector<std::vector<std::int64_t>> sequences_;  // lengths in tenths
+  // Every record's sequence, one after the other: record i's lengths in tenths are
+  // lengths_[starts_[i] .. starts_[i + 1]).
+  std::vector<std::int64_t> lengths_;
+  std::vector<std::size_t> starts_;
 };
 
 }  // namespace zelvart
