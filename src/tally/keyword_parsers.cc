@@ -1,6 +1,7 @@
 // Keyword text parsers.
 #include "tally/keyword_parsers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -40,7 +41,14 @@ WidthForm MakeFullWidthForm(std::string_view text) {
   return w;
 }
 
-std::u32string Half(std::string_view s) { return ToCodePoints(platform::ToHalfWidth(s)); }
+std::u32string Half(std::string_view s) {
+  // ASCII has no other half-width form.
+  if (std::all_of(s.begin(), s.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::u32string(s.begin(), s.end());
+  }
+  return ToCodePoints(platform::ToHalfWidth(s));
+}
 std::u32string Full(std::string_view s) {
   std::u32string out;
   platform::AppendFullWidthCodePoints(s, out);
@@ -52,17 +60,17 @@ bool IsAnyDigit(char32_t c) { return IsAsciiDigit(c) || (c >= U'Ôºê' && c <= U'Ô
 bool IsNumberChar(char32_t c) { return IsAsciiDigit(c) || c == U'.'; }
 
 template <typename Pred>
-std::u32string ReadForward(std::u32string_view s, std::size_t from, Pred ok) {
+std::u32string_view ReadForward(std::u32string_view s, std::size_t from, Pred ok) {
   std::size_t end = from;
   while (end < s.size() && ok(s[end])) ++end;
-  return std::u32string(s.substr(from, end - from));
+  return s.substr(from, end - from);
 }
 
 template <typename Pred>
-std::u32string ReadBackward(std::u32string_view s, std::size_t before, Pred ok) {
+std::u32string_view ReadBackward(std::u32string_view s, std::size_t before, Pred ok) {
   std::size_t begin = before;
   while (begin > 0 && ok(s[begin - 1])) --begin;
-  return std::u32string(s.substr(begin, before - begin));
+  return s.substr(begin, before - begin);
 }
 
 // Digits with at most one "." and at least one digit: "12", "12.5", "12.", ".5".
@@ -79,8 +87,11 @@ bool IsDecimalNumber(std::u32string_view s) {
   return digits > 0 && dots <= 1;
 }
 
+// `s` holds only ASCII digits and "." (IsNumberChar), so its UTF-8 form is one byte each.
 double DecimalValue(std::u32string_view s) {
-  return std::strtod(FromCodePoints(s).c_str(), nullptr);
+  std::string ascii(s.size(), '\0');
+  for (std::size_t i = 0; i < s.size(); ++i) ascii[i] = static_cast<char>(s[i]);
+  return std::strtod(ascii.c_str(), nullptr);
 }
 
 // The number next to the first keyword found with one (see ParseThickness); `found` gets the
@@ -89,20 +100,20 @@ struct KeywordNumber {
   bool number = false;  // characters were read next to the keyword
   bool valid = false;   // and they form a decimal number
   double value = 0;
-  std::size_t at = 0;   // occurrence in the half-width text
-  std::string keyword;  // as listed; "" when no keyword occurred
+  std::size_t at = 0;                    // occurrence in the half-width text
+  const std::string* keyword = nullptr;  // as listed; null when no keyword occurred
 };
 
-KeywordNumber FindKeywordNumber(const std::u32string& w, const KeywordList& keywords) {
+KeywordNumber FindKeywordNumber(std::u32string_view w, const KeywordList& keywords) {
   KeywordNumber r;
   for (const std::string& k : keywords) {
     if (k.empty()) continue;
     const std::u32string hk = Half(k);
     const std::size_t pos = w.find(hk);
     if (pos == std::u32string::npos) continue;
-    r.keyword = k;
+    r.keyword = &k;
     r.at = pos;
-    std::u32string digits = ReadForward(w, pos + hk.size(), IsNumberChar);
+    std::u32string_view digits = ReadForward(w, pos + hk.size(), IsNumberChar);
     if (digits.empty()) digits = ReadBackward(w, pos, IsNumberChar);
     if (digits.empty()) continue;
     r.number = true;
@@ -114,7 +125,11 @@ KeywordNumber FindKeywordNumber(const std::u32string& w, const KeywordList& keyw
 }
 
 std::u32string TrimmedHalf(std::string_view text) {
-  return ToCodePoints(platform::Trim(platform::ToHalfWidth(text)));
+  const std::string half = platform::ToHalfWidth(text);
+  std::string_view t = half;  // trimmed as Trim does: spaces and tabs at both ends
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return ToCodePoints(t);
 }
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
@@ -123,7 +138,7 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
 
 double ParseThickness(std::string_view text, const KeywordList& keywords, std::string& keyword) {
   const KeywordNumber r = FindKeywordNumber(TrimmedHalf(text), keywords);
-  keyword = r.keyword;
+  keyword = r.keyword ? *r.keyword : std::string();
   return r.number && r.valid ? r.value : 0.0;
 }
 
@@ -131,7 +146,7 @@ std::int32_t ParseQuantity(std::string_view text, const KeywordList& keywords, s
   const std::u32string w = TrimmedHalf(text);
   const KeywordNumber r = FindKeywordNumber(w, keywords);
   tail.clear();
-  if (!r.keyword.empty()) tail = platform::Trim(FromCodePoints(w.substr(r.at, 255)));
+  if (r.keyword) tail = platform::Trim(FromCodePoints(w.substr(r.at, 255)));
   if (!r.number || !r.valid) return 0;
   const double n = platform::RoundHalfEven(r.value);
   if (!(n <= std::numeric_limits<std::int32_t>::max())) return 0;
@@ -140,7 +155,7 @@ std::int32_t ParseQuantity(std::string_view text, const KeywordList& keywords, s
 
 std::string ParseMaterial(std::string_view text, const KeywordList& keywords) {
   const WidthForm w = MakeFullWidthForm(text);
-  std::string result;
+  std::u32string_view token;  // of the last keyword that occurs
   for (const std::string& k : keywords) {
     if (k.empty()) continue;
     const std::size_t pos = w.form.find(Full(k));
@@ -148,9 +163,9 @@ std::string ParseMaterial(std::string_view text, const KeywordList& keywords) {
     const std::size_t from = w.OriginalAt(pos);
     std::size_t to = from;
     while (to < w.original.size() && !IsBlank(w.original[to])) ++to;
-    result = FromCodePoints(std::u32string_view(w.original).substr(from, to - from));
+    token = std::u32string_view(w.original).substr(from, to - from);
   }
-  return result;
+  return FromCodePoints(token);
 }
 
 std::int32_t NumberNextToKeyword(std::string_view text, std::string_view keyword) {
@@ -159,7 +174,7 @@ std::int32_t NumberNextToKeyword(std::string_view text, std::string_view keyword
   const std::u32string k = Full(keyword);
   const std::size_t pos = w.form.find(k);
   if (pos == std::u32string::npos) return 0;
-  std::u32string digits = ReadBackward(w.original, w.OriginalAt(pos), IsAnyDigit);
+  std::u32string_view digits = ReadBackward(w.original, w.OriginalAt(pos), IsAnyDigit);
   if (digits.empty()) digits = ReadForward(w.original, w.OriginalAt(pos + k.size()), IsAnyDigit);
   std::int64_t value = 0;
   for (const char32_t c : digits) {
