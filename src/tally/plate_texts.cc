@@ -42,12 +42,9 @@ bool BracketRule(std::string_view text, const TallySettings& s) {
 
 namespace {
 
-// The keywords of the four classes, the empty ones left out, each beside the code points of its
-// full-width form: made once for all texts of a run.
-struct WideKeyword {
-  const std::string* keyword;
-  std::u32string wide;
-};
+// The keywords of the four classes, the empty ones left out, as the code points of their
+// full-width forms: made once for all texts of a run.
+using WideKeyword = std::u32string;
 struct WideKeywords {
   explicit WideKeywords(const TallySettings& s)
       : material(Widened(s.Keywords(KeywordCategory::kMaterial))),
@@ -59,8 +56,7 @@ struct WideKeywords {
     std::vector<WideKeyword> out;
     for (const std::string& k : keywords) {
       if (k.empty()) continue;
-      out.push_back({&k, {}});
-      platform::AppendFullWidthCodePoints(k, out.back().wide);
+      platform::AppendFullWidthCodePoints(k, out.emplace_back());
     }
     return out;
   }
@@ -87,7 +83,7 @@ inline std::size_t FindWide(std::u32string_view text, std::u32string_view keywor
 
 bool HoldsWide(std::u32string_view wide, const std::vector<WideKeyword>& keywords) {
   for (const WideKeyword& k : keywords) {
-    if (FindWide(wide, k.wide) != std::u32string_view::npos) return true;
+    if (FindWide(wide, k) != std::u32string_view::npos) return true;
   }
   return false;
 }
@@ -143,9 +139,9 @@ TextClasses Classify(std::string_view text, const TallySettings& s, const WideKe
   c.material = HoldsWide(wide_trimmed, w.material);
   c.thickness = HoldsWide(wide_trimmed, w.thickness);
   for (const WideKeyword& k : w.quantity) {
-    const std::size_t pos = FindWide(wide_u, k.wide);
+    const std::size_t pos = FindWide(wide_u, k);
     if (pos == std::u32string_view::npos) continue;
-    if (NonZeroNumberBeside(wide_u, pos, k.wide.size())) {
+    if (NonZeroNumberBeside(wide_u, pos, k.size())) {
       c.quantity = true;
       break;
     }
