@@ -485,9 +485,14 @@ std::u32string ToCodePoints(std::string_view utf8) {
 }
 
 std::string FromCodePoints(std::u32string_view cps) {
-  std::string out;
-  out.reserve(cps.size());
-  for (char32_t cp : cps) AppendUtf8(out, cp);
+  std::size_t size = 0;
+  for (char32_t cp : cps) {
+    // As PutUtf8 writes it; a replaced code point (U+FFFD) takes three bytes.
+    size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
+  }
+  std::string out(size, '\0');
+  char* p = out.data();
+  for (char32_t cp : cps) p = PutUtf8(p, cp);
   return out;
 }
 

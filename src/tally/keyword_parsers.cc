@@ -146,7 +146,7 @@ std::int32_t ParseQuantity(std::string_view text, const KeywordList& keywords, s
   const std::u32string w = TrimmedHalf(text);
   const KeywordNumber r = FindKeywordNumber(w, keywords);
   tail.clear();
-  if (r.keyword) tail = platform::Trim(FromCodePoints(w.substr(r.at, 255)));
+  if (r.keyword) tail = platform::Trim(FromCodePoints(std::u32string_view(w).substr(r.at, 255)));
   if (!r.number || !r.valid) return 0;
   const double n = platform::RoundHalfEven(r.value);
   if (!(n <= std::numeric_limits<std::int32_t>::max())) return 0;
