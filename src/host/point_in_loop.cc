@@ -213,7 +213,7 @@ PreparedLoop::PreparedLoop(const engine::EngineElementList& elements, std::int32
   for (std::int32_t i = 0; i < count; ++i) {
     const EngineElement& e = elements.Item(i);
     if (e.Kind() != kKindLine && e.Kind() != kKindArc) continue;
-    Item item;
+    Item& item = items_.emplace_back();
     item.element = &e;
     if (e.Kind() == kKindLine) {
       const Vec2 s = e.StartPoint();
@@ -237,7 +237,6 @@ PreparedLoop::PreparedLoop(const engine::EngineElementList& elements, std::int32
       }
       item.magnitude = magnitude;
     }
-    items_.push_back(item);
   }
 }
 
@@ -268,16 +267,12 @@ bool LinePassesThrough(const Item& line, Vec2 c) {
   return engine::SegmentWithin(c, line.carrier.start, line.carrier.direction, line.length2, tol);
 }
 
-// The crossings of the probe with the carrier of a line or arc: the points the engine's
-// IntersectPoints(probe, element) gives, in its order and to the last bit, without building a
-// list (its line/line and line/circle steps, repeated here operation for operation).
-Crossings ProbeCrossings(Probe& probe, const Item& e) {
+// The crossings of the probe with the circle of an arc: the points the engine's
+// IntersectPoints(probe, arc) gives, in its order and to the last bit, without building a list
+// (its line/circle step, repeated here operation for operation). For a line that step is
+// LineLineCrossing, and a point it gives is finite.
+Crossings CircleCrossings(Probe& probe, const Item& e) {
   Crossings out;
-  if (!e.arc) {
-    Vec2 p;
-    if (LineLineCrossing(probe.line, e.carrier, p)) out.Add(p);
-    return out;
-  }
   const Vec2 c = e.centre;
   const double r = e.radius;
   probe.Measure();
@@ -302,10 +297,6 @@ Crossings ProbeCrossings(Probe& probe, const Item& e) {
   out.Add(foot - u * w);
   out.Add(foot + u * w);
   return out;
-}
-
-bool PassesThrough(const Item& e, Vec2 c) {
-  return e.arc ? e.element->PassesThrough(c) : LinePassesThrough(e, c);
 }
 
 }  // namespace
@@ -352,35 +343,37 @@ int PointInLoop(double orientation, const PreparedLoop& loop, double x, double y
     if (reach.Holds(p) && e.element->PassesThrough(p)) return on_boundary;
     if (!probes) continue;
     const std::int32_t i = static_cast<std::int32_t>(k);
-    if (meets_horizontal) {
-      const Crossings cs = ProbeCrossings(horizontal, e);
+    // The crossings of one probe with the element that lie on it, offered in their order.
+    auto probe = [&](Probe& line, auto direction_of) {
+      if (!e.arc) {
+        Vec2 c;
+        if (LineLineCrossing(line.line, e.carrier, c) && LinePassesThrough(e, c)) {
+          offer(direction_of(c), c, e, i);
+        }
+        return;
+      }
+      const Crossings cs = CircleCrossings(line, e);
       for (int j = 0; j < cs.count; ++j) {
         const Vec2 c = cs.points[static_cast<std::size_t>(j)];
-        if (PassesThrough(e, c)) offer(c.x > x ? kRight : kLeft, c, e, i);
+        if (e.element->PassesThrough(c)) offer(direction_of(c), c, e, i);
       }
-    }
-    if (meets_vertical) {
-      const Crossings cs = ProbeCrossings(vertical, e);
-      for (int j = 0; j < cs.count; ++j) {
-        const Vec2 c = cs.points[static_cast<std::size_t>(j)];
-        if (PassesThrough(e, c)) offer(c.y > y ? kUp : kDown, c, e, i);
-      }
-    }
+    };
+    if (meets_horizontal) probe(horizontal, [x](Vec2 c) { return c.x > x ? kRight : kLeft; });
+    if (meets_vertical) probe(vertical, [y](Vec2 c) { return c.y > y ? kUp : kDown; });
   }
 
   for (const Nearest& n : nearest) {
     if (n.index < 0) return 0;
   }
-  // The side rule for each crossed element.
+  // The side rule for each crossed element: the first that has P on its outer side decides.
   const int outer = orientation > 0 ? 2 : 1;
-  bool any_outer = false;
   for (const Nearest& n : nearest) {
     const Item& e = items[static_cast<std::size_t>(n.index)];
     const int side =
         e.arc ? ArcCrossedSide(*e.element, n.crossing, p) : SideOfLine(e.side, p.x, p.y);
-    if (side == outer) any_outer = true;
+    if (side == outer) return 0;
   }
-  return any_outer ? 0 : 1;
+  return 1;
 }
 
 int PointInLoop(double orientation, const engine::EngineElementList& elements, std::int32_t count,

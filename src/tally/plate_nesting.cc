@@ -34,9 +34,34 @@ bool IsHoleColour(int colour, const TallySettings& s) {
 
 Vec2 PointOf(const engine::EngineElement& point) { return {point.X(), point.Y()}; }
 
+// The four axis angles LineAngle gives exactly, with their cosines and sines worked out once by
+// the same library calls as below (the angles read through a volatile, so that the calls are
+// made at run time like those below).
+struct AxisTurn {
+  double angle;
+  double cos;
+  double sin;
+};
+
+const std::array<AxisTurn, 4>& AxisTurns() {
+  static const std::array<AxisTurn, 4> kTurns = [] {
+    const volatile double angles[4] = {0.0, engine::kPi / 2, engine::kPi, 1.5 * engine::kPi};
+    std::array<AxisTurn, 4> turns{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const double a = angles[k];
+      turns[k] = {a, std::cos(a), std::sin(a)};
+    }
+    return turns;
+  }();
+  return kTurns;
+}
+
 // A point `dist` along the line from `from` towards `to`.
 Vec2 Along(Vec2 from, Vec2 to, double dist) {
   const double a = tally_internal::LineAngle(from, to);
+  for (const AxisTurn& t : AxisTurns()) {
+    if (a == t.angle) return {from.x + dist * t.cos, from.y + dist * t.sin};
+  }
   return {from.x + dist * std::cos(a), from.y + dist * std::sin(a)};
 }
 
