@@ -185,17 +185,31 @@ struct CurveTestPoints {
   std::size_t count = 0;
 };
 
-CurveTestPoints LineOrArcTestPoints(const engine::EngineElement& e) {
+// Only the first test point of a line or arc: an arc's centre, the point 0.1 from a line's start.
+CurveTestPoints FirstCurveTestPoint(const engine::EngineElement& e) {
+  if (e.Kind() == engine::kKindArc) return {{Vec2{e.X(), e.Y()}, Vec2{}, Vec2{}}, 1};
+  return {{Along({e.StartX(), e.StartY()}, {e.EndX(), e.EndY()}, 0.1), Vec2{}, Vec2{}}, 1};
+}
+
+// Adds the test points after the first to `c`.
+void AddOtherCurveTestPoints(const engine::EngineElement& e, CurveTestPoints& c) {
   if (e.Kind() == engine::kKindArc) {
     Vec2 s, t;
     tally_internal::ElementEndpoints(e, s, t);
+    c.points[1] = s;
+    c.count = 2;
     // A full circle ends where it starts: one test of that point is enough.
-    if (tally_internal::IsFullCircle(e)) return {{Vec2{e.X(), e.Y()}, s, Vec2{}}, 2};
-    return {{Vec2{e.X(), e.Y()}, s, t}, 3};
+    if (!tally_internal::IsFullCircle(e)) c.points[c.count++] = t;
+    return;
   }
-  const Vec2 s{e.StartX(), e.StartY()};
-  const Vec2 t{e.EndX(), e.EndY()};
-  return {{Along(s, t, 0.1), Along(t, s, 0.1), Vec2{}}, 2};
+  c.points[1] = Along({e.EndX(), e.EndY()}, {e.StartX(), e.StartY()}, 0.1);
+  c.count = 2;
+}
+
+CurveTestPoints LineOrArcTestPoints(const engine::EngineElement& e) {
+  CurveTestPoints c = FirstCurveTestPoint(e);
+  AddOtherCurveTestPoints(e, c);
+  return c;
 }
 
 }  // namespace
@@ -261,17 +275,24 @@ void AssignContainedElements(const engine::EngineDocument& doc,
     } else {
       // Lines and arcs; other kinds have no test points.
       if (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc) continue;
-      const CurveTestPoints c = LineOrArcTestPoints(*e);
-      const std::span<const Vec2> points(c.points.data(), c.count);
+      // The first test point picks the candidates; the others are worked out for the first
+      // candidate that gets as far as needing them.
+      CurveTestPoints c = FirstCurveTestPoint(*e);
+      bool all_points = false;
       const std::int32_t skip = id >= 0 && static_cast<std::size_t>(id) < own_plate.size()
                                     ? own_plate[static_cast<std::size_t>(id)]
                                     : -1;
       // A point strictly inside a loop lies in its box, so the plates whose box holds the first
       // point are the only candidates.
-      locator.ForEachCandidate(points.front(), [&](std::int32_t j) {
+      locator.ForEachCandidate(c.points.front(), [&](std::int32_t j) {
         const PlateRecord& r = table[static_cast<std::size_t>(j)];
         const double area = std::fabs(r.Area);
         if (j == skip || !(area > best_area)) return true;
+        if (!all_points) {
+          AddOtherCurveTestPoints(*e, c);
+          all_points = true;
+        }
+        const std::span<const Vec2> points(c.points.data(), c.count);
         for (const Vec2 p : points) {
           if (!tally_internal::InWidenedBox(r, p)) return true;
         }
