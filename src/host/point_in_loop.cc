@@ -172,7 +172,7 @@ struct Probe {
   }
 };
 
-// Up to two crossings of a probe with an element's carrier.
+// Up to two crossings of a probe with an arc's circle.
 struct Crossings {
   std::array<Vec2, 2> points;
   int count = 0;

@@ -23,7 +23,8 @@ class PlateLocator {
     Where where;
   };
 
-  // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use.
+  // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use, and the
+  // elements of their loops where they are: the loops are prepared for the test once.
   PlateLocator(const std::vector<PlateRecord>& table, int outline_colour);
 
   // The plates, ascending, whose widened box holds p and whose loop holds p inside or on it.
