@@ -82,6 +82,11 @@ void EngineDocument::Record(std::int32_t id) {
   pending_.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
 }
 
+void EngineDocument::ReserveEdits(std::size_t count) {
+  pending_.changes.reserve(pending_.changes.size() + count);
+  pending_.states.reserve(pending_.states.size() + count);
+}
+
 void EngineDocument::RecordAdd(std::int32_t id) { pending_.changes.push_back({id, -1}); }
 
 std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAttributes& attrs,

@@ -84,6 +84,9 @@ class EngineDocument {
   // element. The element carries the names of the open groups.
   std::int32_t AddElement(const EngineElement& el, const EngineAttributes& attrs,
                           bool unused = true);
+  // Room in the open undo step for `count` more changed elements, so that a caller about to
+  // change many elements at once does not make the step grow by doublings.
+  void ReserveEdits(std::size_t count);
   // New geometry and attributes for a live element (same id, same groups, signs kept).
   // Attributes' layer 0 keeps the element's layer. False when id is dead or el is empty.
   bool ReplaceElement(std::int32_t id, const EngineElement& el, const EngineAttributes& attrs,

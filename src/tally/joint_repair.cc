@@ -135,6 +135,7 @@ class RepairedElements {
   // An element the drawing refuses keeps its old geometry and counts as unchanged.
   std::int32_t WriteTo(engine::EngineDocument& doc) {
     std::int32_t written = 0;
+    doc.ReserveEdits(changed_.size());
     for (const auto& [id, e] : changed_) {
       const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
       if (attrs && doc.ReplaceElement(id, e, *attrs)) {
