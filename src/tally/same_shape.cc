@@ -2,6 +2,9 @@
 #include "tally/same_shape.h"
 
 #include <cmath>
+#include <cstddef>
+#include <span>
+#include <vector>
 
 #include "host/plane_geometry.h"
 #include "host/rounding.h"
@@ -25,8 +28,21 @@ ShapeComparer::ShapeComparer(const std::vector<PlateRecord>& table, int bolt_hol
   starts_.push_back(lengths_.size());
 }
 
-std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j,
-                                                 bool first_only) const {
+namespace {
+
+// True when the sequence `a` occurs in `b`, taken cyclically, from b's element k on; only for
+// 0 < a.size() <= 2 b.size() and k + a.size() <= 2 b.size() (within the doubled sequence).
+bool FitsAt(std::span<const std::int64_t> a, std::span<const std::int64_t> b, std::size_t k) {
+  const std::size_t n = b.size();
+  for (std::size_t t = 0; t < a.size(); ++t) {
+    if (a[t] != b[(k + t) % n]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j) const {
   std::vector<std::int32_t> out;
   const std::span<const std::int64_t> a = Sequence(i);
   const std::span<const std::int64_t> b = Sequence(j);
@@ -35,21 +51,25 @@ std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j,
   if (m == 0 || n == 0 || m > 2 * n) return out;
   // Places in the doubled sequence of j where all of i fits.
   for (std::size_t k = 0; k + m <= 2 * n && k < n; ++k) {
-    bool match = true;
-    for (std::size_t t = 0; t < m && match; ++t) match = a[t] == b[(k + t) % n];
-    if (match) {
-      out.push_back(static_cast<std::int32_t>(k));
-      if (first_only) break;
-    }
+    if (FitsAt(a, b, k)) out.push_back(static_cast<std::int32_t>(k));
   }
   return out;
 }
 
 int ShapeComparer::MatchEdgeSequence(std::int32_t i, std::int32_t j, std::int32_t& offset) const {
-  const std::vector<std::int32_t> found = Offsets(i, j, true);
-  if (found.empty()) return 0;
-  offset = found.front();
-  return 1;
+  // The first of Offsets(i, j), without making the list.
+  const std::span<const std::int64_t> a = Sequence(i);
+  const std::span<const std::int64_t> b = Sequence(j);
+  const std::size_t m = a.size();
+  const std::size_t n = b.size();
+  if (m == 0 || n == 0 || m > 2 * n) return 0;
+  for (std::size_t k = 0; k + m <= 2 * n && k < n; ++k) {
+    if (FitsAt(a, b, k)) {
+      offset = static_cast<std::int32_t>(k);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 bool ShapeComparer::HolesMatch(std::int32_t i, std::int32_t j, std::int32_t offset) const {
@@ -86,7 +106,7 @@ bool ShapeComparer::HolesMatch(std::int32_t i, std::int32_t j, std::int32_t offs
 }
 
 int ShapeComparer::IsSameShape(std::int32_t i, std::int32_t j) const {
-  const std::vector<std::int32_t> offsets = Offsets(i, j, false);
+  const std::vector<std::int32_t> offsets = Offsets(i, j);
   if (offsets.empty()) return 0;
   const PlateRecord& ri = table_[static_cast<std::size_t>(i)];
   const PlateRecord& rj = table_[static_cast<std::size_t>(j)];

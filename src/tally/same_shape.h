@@ -40,7 +40,7 @@ class ShapeComparer {
 
  private:
   // Every place (ascending, below j's element count) where i's sequence occurs in j's.
-  std::vector<std::int32_t> Offsets(std::int32_t i, std::int32_t j, bool first_only) const;
+  std::vector<std::int32_t> Offsets(std::int32_t i, std::int32_t j) const;
   bool HolesMatch(std::int32_t i, std::int32_t j, std::int32_t offset) const;
 
   const std::vector<PlateRecord>& table_;
