@@ -86,14 +86,16 @@ void BM_TallyRun(benchmark::State& state) {
     state.PauseTiming();
     auto doc = std::make_unique<engine::EngineDocument>(g.doc);
     std::vector<std::int32_t> ids = g.ids;
-    TallyResult result;
+    auto result = std::make_unique<TallyResult>();
     TallyRequests requests;
     state.ResumeTiming();
-    RunTally(doc.get(), ids, settings, app, &clock, result, requests);
-    records = result.PlateCount();
-    groups = result.PartGroupCount();
+    RunTally(doc.get(), ids, settings, app, &clock, *result, requests);
+    records = result->PlateCount();
+    groups = result->PartGroupCount();
+    // Freeing the drawing and the table is not part of the run.
     state.PauseTiming();
     doc.reset();
+    result.reset();
     state.ResumeTiming();
   }
   state.counters["elements"] = static_cast<double>(g.ids.size());
@@ -125,10 +127,14 @@ void BM_DxfRead(benchmark::State& state) {
   const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)));
   const std::string dxf = engine::io::WriteDxf(g.doc);
   for (auto _ : state) {
-    engine::EngineDocument doc;
-    const engine::io::DxfReadReport report = engine::io::ImportDxf(dxf, doc);
+    auto doc = std::make_unique<engine::EngineDocument>();
+    const engine::io::DxfReadReport report = engine::io::ImportDxf(dxf, *doc);
     if (!report.ok) state.SkipWithError(report.error.c_str());
-    benchmark::DoNotOptimize(doc.ElementCount());
+    benchmark::DoNotOptimize(doc->ElementCount());
+    // Freeing the drawing is not part of loading it (nor of the tally run beside it).
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(dxf.size());
 }
