@@ -95,9 +95,9 @@ std::string Join(const std::vector<std::string>& items, std::string_view delimit
 std::string ToFullWidth(std::string_view s);
 // The code points of ToFullWidth(s), appended to `out` (for searching without UTF-8).
 void AppendFullWidthCodePoints(std::string_view s, std::u32string& out);
-// One step of the full-width conversion over code points: the full-width form of cps[i], with
-// `used` set to the code points it takes (2 when a half-width katakana combines with the voiced
-// or semi-voiced mark after it, else 1).
+// One step of the full-width conversion over code points (as ToCodePoints gives them): the
+// full-width form of cps[i], with `used` set to the code points it takes (2 when a half-width
+// katakana combines with the voiced or semi-voiced mark after it, else 1).
 char32_t FullWidthAt(std::u32string_view cps, std::size_t i, std::size_t& used);
 // Half width: the reverse; combined voiced katakana split into base + mark (ガ -> ｶﾞ).
 // Characters without a half-width form are left as they are.
