@@ -30,10 +30,10 @@ namespace {
 // size is then measured with a warm heap. Otherwise the allocator hands large blocks back to the
 // system after each iteration and the first-touch page faults of the next one (very costly on a
 // virtual machine) depend on which allocation size class a drawing falls into.
+// (A large mmap threshold cannot be set: the allocator caps it at 32 MB, below the plate table of
+// 20 000 plates, so blocks are kept off mmap altogether.)
 const bool kWarmHeap = [] {
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-  return true;
+  return mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) == 1;
 }();
 
 // One generated drawing per plate count, made once.
@@ -73,6 +73,7 @@ class StageClock : public TallyProgress {
 
 // The whole run on a fresh copy of the drawing (the copy is not timed: the repair edits it).
 void BM_TallyRun(benchmark::State& state) {
+  if (!kWarmHeap) state.SkipWithError("the allocator refused the warm-heap settings");
   const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)));
   const TallySettings settings = TestSettings();
   ui::ManualLoop loop;

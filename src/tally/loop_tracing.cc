@@ -1,7 +1,10 @@
 // Loop tracing into the plate table.
 #include "tally/loop_tracing.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/constants.h"
 #include "host/rounding.h"
@@ -56,6 +59,37 @@ void FillLoopRecord(PlateRecord& r, std::vector<EngineElement> copies,
   r.MaxY = box.MaxY;
 }
 
+// The transitions between two elements a run has followed, by the element they leave. The
+// search from each end of an element is fixed, so an element leads to at most two others: they
+// sit beside it (near the slots of its neighbours in the drawing, unlike the entries of a hash
+// table), and only a further one would go to the hash set.
+class FollowedTransitions {
+ public:
+  explicit FollowedTransitions(std::size_t id_limit) : next_(id_limit, {0, 0}) {}
+
+  // Notes from -> to; false when it was noted before.
+  bool Insert(std::int32_t from, std::int32_t to) {
+    if (from > 0 && static_cast<std::size_t>(from) < next_.size() && to > 0) {
+      std::array<std::int32_t, 2>& n = next_[static_cast<std::size_t>(from)];
+      if (n[0] == to || n[1] == to) return false;
+      if (n[0] == 0) {
+        n[0] = to;
+        return true;
+      }
+      if (n[1] == 0) {
+        n[1] = to;
+        return true;
+      }
+    }
+    return more_.Insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
+                        static_cast<std::uint32_t>(to));
+  }
+
+ private:
+  std::vector<std::array<std::int32_t, 2>> next_;  // by id: up to two elements led to, 0 = none
+  tally_internal::FlatHashSet<std::uint64_t, tally_internal::Mix64> more_;
+};
+
 bool FullTurnInDegrees(const EngineElement& e) {
   const double degrees = std::fabs(e.SweepAngle()) * 180.0 / engine::kPi;
   return degrees > 359.9 && RoundTo(degrees, 1) == 360.0;
@@ -70,7 +104,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
   const std::size_t id_limit = static_cast<std::size_t>(doc.ElementCount()) + 1;
   std::vector<char> used(id_limit, 0);       // never starts a trace
   std::vector<char> in_record(id_limit, 0);  // went into a record
-  tally_internal::FlatHashSet<std::uint64_t, tally_internal::Mix64> transitions(unique_ids.size());
+  FollowedTransitions transitions(id_limit);
   auto mark = [&](std::vector<char>& set, std::int32_t id) {
     if (id > 0 && static_cast<std::size_t>(id) < id_limit) set[static_cast<std::size_t>(id)] = 1;
   };
@@ -116,10 +150,7 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
       // Every element of a trace has the start element's colour.
       const std::optional<NextLoopElement> next = index.FindNextLoopElement(current, colour, p);
       if (!next) break;
-      const std::uint64_t transition =
-          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(current)) << 32) |
-          static_cast<std::uint32_t>(next->id);
-      if (!transitions.Insert(transition)) {
+      if (!transitions.Insert(current, next->id)) {
         abandoned = true;
         break;
       }
