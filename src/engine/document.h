@@ -65,6 +65,15 @@ class EngineDocument {
   // ---- element table -------------------------------------------------------------------------
   // Highest id handed out. Ids run 1..ElementCount; a deleted id stays, not alive.
   std::int32_t ElementCount() const { return static_cast<std::int32_t>(slots_.size()); }
+  // A hint that element `id` is about to be read: starts fetching its slot from memory, so that a
+  // pass over a large drawing in a known order need not wait for each element in turn. Ids
+  // without a slot are ignored.
+  void PrefetchElement(std::int32_t id) const {
+    if (id < 1 || id > ElementCount()) return;
+    const char* slot = reinterpret_cast<const char*>(&slots_[static_cast<std::size_t>(id) - 1]);
+    __builtin_prefetch(slot);
+    __builtin_prefetch(slot + sizeof(Slot) - 1);
+  }
   std::int32_t LiveElementCount() const { return live_count_; }
   bool IsElementAlive(std::int32_t id) const;
   // Walk over live ids in ascending order; 0 at the end.

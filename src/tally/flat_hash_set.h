@@ -20,9 +20,10 @@ class FlatHashSet {
   }
 
   // Adds the key; true when it was not in the set before.
-  bool Insert(const Key& key) {
+  bool Insert(const Key& key) { return Insert(key, Hash{}(key)); }
+  // The same with the key's hash (HashOf) known.
+  bool Insert(const Key& key, std::size_t h) {
     if ((keys_.size() + 1) * 2 > table_.size()) Grow();
-    const std::size_t h = Hash{}(key);
     const std::uint32_t tag = Tag(h);
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
@@ -38,6 +39,11 @@ class FlatHashSet {
   }
 
   std::size_t size() const { return keys_.size(); }
+
+  std::size_t HashOf(const Key& key) const { return Hash{}(key); }
+  // A hint that a key of hash h is about to be added: starts fetching its first table slot (in a
+  // large set, a cache miss that can overlap other work).
+  void Prefetch(std::size_t h) const { __builtin_prefetch(&table_[h & (table_.size() - 1)]); }
 
  private:
   struct Slot {

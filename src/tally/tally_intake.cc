@@ -146,9 +146,33 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
   out.unique_ends.ends.reserve(sorted_ids.size());
   out.unique_ends.colours.reserve(sorted_ids.size());
   out.unique_ends.valid.reserve(sorted_ids.size());
+
+  // In a large drawing the element slots and the key table do not stay in the cache: elements
+  // are fetched a few places ahead, and each line or arc is looked up in the table a few lines
+  // after its key was made (still in list order), while its table slot is fetched.
+  struct Pending {
+    DuplicateKey key;
+    std::size_t hash;
+    std::int32_t id;
+    std::int32_t colour;
+    EndPair ends;
+  };
+  constexpr std::size_t kDelay = 8;
+  constexpr std::size_t kFetchAhead = 8;
+  std::array<Pending, kDelay> pending;
+  std::size_t first = 0;
+  std::size_t waiting = 0;
+  auto settle = [&](const Pending& p) {
+    if (!seen.Insert(p.key, p.hash)) return;
+    out.unique_ids.push_back(p.id);
+    out.unique_ends.Add(p.ends, p.colour, true);
+  };
+
   // Progress: the element's id against the drawing's element count.
   PercentReporter percent(progress, static_cast<std::size_t>(std::max(doc.ElementCount(), 1)));
-  for (const std::int32_t id : sorted_ids) {
+  for (std::size_t i = 0; i < sorted_ids.size(); ++i) {
+    if (i + kFetchAhead < sorted_ids.size()) doc.PrefetchElement(sorted_ids[i + kFetchAhead]);
+    const std::int32_t id = sorted_ids[i];
     percent.At(static_cast<std::size_t>(std::max(id, 0)));
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e) continue;
@@ -162,14 +186,21 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
         break;
       case engine::kKindLine:
       case engine::kKindArc: {
-        EndPair ends;
-        tally_internal::ElementEndpoints(*e, ends[0], ends[1]);
+        Pending p;
+        p.id = id;
+        p.colour = ColourOf(doc, id);
+        tally_internal::ElementEndpoints(*e, p.ends[0], p.ends[1]);
         DuplicateKey reverse;
-        DuplicateKey key = MakeDuplicateKey(*e, ends[0], ends[1], &reverse);
-        if (reverse.kind != 0) key = Unordered(key, reverse);
-        if (seen.Insert(key)) {
-          out.unique_ids.push_back(id);
-          out.unique_ends.Add(ends, ColourOf(doc, id), true);
+        p.key = MakeDuplicateKey(*e, p.ends[0], p.ends[1], &reverse);
+        if (reverse.kind != 0) p.key = Unordered(p.key, reverse);
+        p.hash = seen.HashOf(p.key);
+        seen.Prefetch(p.hash);
+        if (waiting == kDelay) {
+          settle(pending[first]);
+          pending[first] = p;
+          first = (first + 1) % kDelay;
+        } else {
+          pending[(first + waiting++) % kDelay] = p;
         }
         break;
       }
@@ -177,6 +208,7 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
         break;
     }
   }
+  for (std::size_t k = 0; k < waiting; ++k) settle(pending[(first + k) % kDelay]);
   return out;
 }
 
