@@ -238,9 +238,16 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   std::vector<JointRecord> joints;
   const std::vector<EndPair>& first_ends = ends.ends;
 
+  // The grid of a large drawing does not stay in the cache: the buckets of the ends a few
+  // elements ahead are fetched while this one is matched.
+  constexpr std::size_t kFetchAhead = 4;
   PercentReporter phase1(progress, count);
   for (std::size_t j = 0; j < count; ++j) {
     phase1.At(j);
+    if (j + kFetchAhead < count && ends.valid[j + kFetchAhead]) {
+      grid.Prefetch(first_ends[j + kFetchAhead][0]);
+      grid.Prefetch(first_ends[j + kFetchAhead][1]);
+    }
     if (!ends.valid[j]) continue;
     const std::int32_t id = ids[j];
     const auto pos = static_cast<std::int32_t>(j);
@@ -278,6 +285,10 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   RepairedElements repaired(doc, count);
   for (std::size_t k = 0; k < joints.size(); ++k) {
     phase2.At(k + 1);
+    if (k + kFetchAhead < joints.size()) {
+      doc.PrefetchElement(joints[k + kFetchAhead].element_id);
+      doc.PrefetchElement(joints[k + kFetchAhead].partner_id);
+    }
     RepairJoint(repaired, first_ends, joints[k], tolerance, slack);
   }
   stats.replaced = repaired.WriteTo(doc);

@@ -17,7 +17,12 @@ LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
                                    const ElementEnds& ends, double tolerance)
     : doc_(doc), tolerance_(tolerance), grid_(tolerance, 2 * candidates.size()) {
   candidates_.reserve(candidates.size());
+  constexpr std::size_t kFetchAhead = 8;  // the buckets of a large grid are not in the cache
   for (std::size_t k = 0; k < candidates.size(); ++k) {
+    if (k + kFetchAhead < candidates.size() && ends.valid[k + kFetchAhead]) {
+      grid_.Prefetch(ends.ends[k + kFetchAhead][0]);
+      grid_.Prefetch(ends.ends[k + kFetchAhead][1]);
+    }
     Candidate c{candidates[k], 0, {}};
     if (ends.valid[k]) {
       c.colour = ends.colours[k];

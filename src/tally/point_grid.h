@@ -42,6 +42,18 @@ class PointGrid {
     head = static_cast<std::int32_t>(entries_.size() - 1);
   }
 
+  // A hint that the points near p are about to be visited, or a point added there: starts
+  // fetching the heads of the window's buckets.
+  void Prefetch(engine::Vec2 p) const {
+    const std::int64_t x0 = Cell(p.x - reach_);
+    const std::int64_t x1 = Cell(p.x + reach_);
+    const std::int64_t y0 = Cell(p.y - reach_);
+    const std::int64_t y1 = Cell(p.y + reach_);
+    for (std::int64_t cx = x0; cx <= x1; ++cx) {
+      for (std::int64_t cy = y0; cy <= y1; ++cy) __builtin_prefetch(&heads_[Bucket(cx, cy)]);
+    }
+  }
+
   // visit(point, payload, tag) for the points near p.
   template <typename F>
   void ForEachNear(engine::Vec2 p, F&& visit) const {

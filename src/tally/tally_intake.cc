@@ -40,6 +40,10 @@ DuplicateKey Unordered(const DuplicateKey& key, const DuplicateKey& reverse) {
              : key;
 }
 
+// Passes over the selection fetch the element slots this many places ahead: in a large drawing
+// they are not in the cache.
+constexpr std::size_t kFetchAhead = 8;
+
 int ColourOf(const engine::EngineDocument& doc, std::int32_t id) {
   const std::optional<engine::EngineAttributes> a = doc.GetAttributes(id);
   return a ? a->Colour() : 0;
@@ -51,7 +55,9 @@ IntakeKinds FilterKinds(const engine::EngineDocument& doc, std::vector<std::int3
   IntakeKinds kinds;
   std::vector<std::int32_t> kept;
   kept.reserve(ids.size());
-  for (const std::int32_t id : ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i + kFetchAhead < ids.size()) doc.PrefetchElement(ids[i + kFetchAhead]);
+    const std::int32_t id = ids[i];
     const engine::EngineElement* e = doc.PeekElement(id);
     const int kind = e ? e->Kind() : engine::kKindEmpty;
     if (kind == engine::kKindSpline) {
@@ -85,6 +91,7 @@ std::vector<std::int32_t> SortByCategory(const engine::EngineDocument& doc,
   std::vector<std::int8_t> keys(ids.size(), -1);
   std::size_t count[3] = {0, 0, 0};
   for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i + kFetchAhead < ids.size()) doc.PrefetchElement(ids[i + kFetchAhead]);
     const std::optional<engine::EngineAttributes> a = doc.GetAttributes(ids[i]);
     if (!a) continue;  // dead
     const int key = CategoryKey(a->Colour(), settings);
@@ -158,7 +165,6 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
     EndPair ends;
   };
   constexpr std::size_t kDelay = 8;
-  constexpr std::size_t kFetchAhead = 8;
   std::array<Pending, kDelay> pending;
   std::size_t first = 0;
   std::size_t waiting = 0;
