@@ -32,8 +32,11 @@ std::array<Vec2, 9> TextBoxVertices(const EngineTextAttributes& attrs) {
   if (h < 0 || h > 2 || v < 0 || v > 2) h = v = 0;
   // Box in the text's own frame, column c at c x length / 2, row r at r x height / 2, shifted
   // so that the anchor vertex sits at the origin.
-  const double c = std::cos(attrs.Angle());
-  const double s = std::sin(attrs.Angle());
+  // A level text, the usual case, needs no trigonometry: cos(+-0) is exactly 1 and
+  // sin(+-0) exactly +-0, the angle itself.
+  const double angle = attrs.Angle();
+  const double c = angle == 0 ? 1.0 : std::cos(angle);
+  const double s = angle == 0 ? angle : std::sin(angle);
   // The offsets of the three columns and the three rows, each worked out once.
   double col[3];
   double row[3];
