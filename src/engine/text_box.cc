@@ -35,8 +35,12 @@ std::array<Vec2, 9> TextBoxVertices(const EngineTextAttributes& attrs) {
   // A level text, the usual case, needs no trigonometry: cos(+-0) is exactly 1 and
   // sin(+-0) exactly +-0, the angle itself.
   const double angle = attrs.Angle();
-  const double c = angle == 0 ? 1.0 : std::cos(angle);
-  const double s = angle == 0 ? angle : std::sin(angle);
+  double c = 1.0;
+  double s = angle;
+  if (angle != 0) {
+    c = std::cos(angle);
+    s = std::sin(angle);
+  }
   // The offsets of the three columns and the three rows, each worked out once.
   double col[3];
   double row[3];
