@@ -16,6 +16,7 @@
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_writer.h"
 #include "plate_drawing_generator.h"
+#include "platform/text.h"
 #include "tally/plate_size.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"
@@ -74,6 +75,7 @@ class StageClock : public TallyProgress {
 // The whole run on a fresh copy of the drawing (the copy is not timed: the repair edits it).
 void BM_TallyRun(benchmark::State& state) {
   if (!kWarmHeap) state.SkipWithError("the allocator refused the warm-heap settings");
+  platform::PrepareTextTables();  // as the program does at start-up
   const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)));
   const TallySettings settings = TestSettings();
   ui::ManualLoop loop;
