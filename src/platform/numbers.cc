@@ -55,6 +55,11 @@ std::string FormatNumber(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
   if (value == 0) return "0";
+  // A whole number of at most 15 digits is its own 15-significant-digit form, written out in
+  // full: the common case (counts, thicknesses) without the scientific round trip.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    return FormatInt(static_cast<std::int64_t>(value));
+  }
   // d.dddddddddddddde+XX: 15 significant digits, correctly rounded.
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, 14);

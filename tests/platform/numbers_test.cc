@@ -31,7 +31,10 @@ TEST(FormatNumberTest, FifteenSignificantDigitsWithoutExponentForOrdinaryMagnitu
       {-2.0 / 3 * 1000, "-666.666666666667"},
       {123456789012345.0, "123456789012345"},
       {999999999999999.0, "999999999999999"},
-      {999999999999999.9, "1E+15"},  // rounds up into the exponent range
+      {-999999999999999.0, "-999999999999999"},
+      {100000000000000.0, "100000000000000"},
+      {4503599627370496.0, "4.5035996273705E+15"},  // whole, but beyond 15 digits
+      {999999999999999.9, "1E+15"},                 // rounds up into the exponent range
       {1e15, "1E+15"},
       {1.5e20, "1.5E+20"},
       {-2.5e100, "-2.5E+100"},
