@@ -136,7 +136,9 @@ class RepairedElements {
   std::int32_t WriteTo(engine::EngineDocument& doc) {
     std::int32_t written = 0;
     doc.ReserveEdits(changed_.size());
-    for (const auto& [id, e] : changed_) {
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+      if (k + 8 < changed_.size()) doc.PrefetchElement(changed_[k + 8].first);
+      const auto& [id, e] = changed_[k];
       const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
       if (attrs && doc.ReplaceElement(id, e, *attrs)) {
         ++written;

@@ -122,6 +122,8 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
       if (p != last_percent) progress->SetMessage(ProgressMessage(p));
       last_percent = p;
     }
+    // The start elements are read in list order: their slots are fetched a few ahead.
+    if (m + 8 < k) doc.PrefetchElement(unique_ids[m + 8]);
     const std::int32_t start_id = unique_ids[m];
     const EngineElement* start = doc.PeekElement(start_id);
     if (!start || (start->Kind() != engine::kKindLine && start->Kind() != engine::kKindArc)) {

@@ -17,6 +17,10 @@
 namespace zelvart {
 namespace {
 
+// Passes over element lists fetch the element slots this many places ahead: in a large drawing
+// they are not in the cache.
+constexpr std::size_t kFetchAhead = 8;
+
 using engine::Vec2;
 using tally_internal::RecordGrid;
 
@@ -138,6 +142,9 @@ void AssignInnerElements(const engine::EngineDocument& doc,
       inner_candidates.size());
   PercentReporter percent(progress, inner_candidates.size());
   for (std::size_t k = 0; k < inner_candidates.size(); ++k) {
+    if (k + kFetchAhead < inner_candidates.size()) {
+      doc.PrefetchElement(inner_candidates[k + kFetchAhead]);
+    }
     percent.At(k);
     const std::int32_t id = inner_candidates[k];
     const engine::EngineElement* e = doc.PeekElement(id);
@@ -253,6 +260,7 @@ void AssignContainedElements(const engine::EngineDocument& doc,
   }
   PercentReporter percent(progress, sorted_ids.size());
   for (std::size_t k = 0; k < sorted_ids.size(); ++k) {
+    if (k + kFetchAhead < sorted_ids.size()) doc.PrefetchElement(sorted_ids[k + kFetchAhead]);
     percent.At(k);
     const std::int32_t id = sorted_ids[k];
     const engine::EngineElement* e = doc.PeekElement(id);

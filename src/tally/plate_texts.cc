@@ -15,6 +15,10 @@
 namespace zelvart {
 namespace {
 
+// Passes over the texts fetch the element slots this many places ahead: in a large drawing they
+// are not in the cache.
+constexpr std::size_t kFetchAhead = 8;
+
 using engine::Vec2;
 
 std::string Wide(std::string_view s) { return platform::ToFullWidth(s); }
@@ -163,7 +167,9 @@ PlateTextLists ClassifyPlateTexts(const engine::EngineDocument& doc,
   PlateTextLists lists;
   const WideKeywords keywords(settings);
   std::u32string wide;
-  for (const std::int32_t id : text_ids) {
+  for (std::size_t i = 0; i < text_ids.size(); ++i) {
+    if (i + kFetchAhead < text_ids.size()) doc.PrefetchElement(text_ids[i + kFetchAhead]);
+    const std::int32_t id = text_ids[i];
     const engine::EngineElement* e = doc.PeekElement(id);
     if (!e || e->Kind() != engine::kKindText) continue;
     const TextClasses c = Classify(e->TextString(), settings, keywords, wide);
@@ -195,8 +201,11 @@ void AssignPlateTexts(const engine::EngineDocument& doc, const PlateTextLists& l
   PercentReporter percent(progress, total);
   std::size_t step = 0;
   for (std::size_t list = 0; list < all.size(); ++list) {
-    for (const std::int32_t id : *all[list]) {
+    const std::vector<std::int32_t>& ids = *all[list];
+    for (std::size_t i = 0; i < ids.size(); ++i) {
       percent.At(step++);
+      if (i + kFetchAhead < ids.size()) doc.PrefetchElement(ids[i + kFetchAhead]);
+      const std::int32_t id = ids[i];
       const engine::EngineElement* e = doc.PeekElement(id);
       if (!e) continue;
       // The text's box, measured when first needed.
