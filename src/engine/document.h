@@ -19,6 +19,7 @@
 #include "engine/layers.h"
 #include "engine/lists.h"
 #include "engine/text_attributes.h"
+#include "platform/prefetch.h"
 
 namespace zelvart::engine {
 
@@ -71,8 +72,8 @@ class EngineDocument {
   void PrefetchElement(std::int32_t id) const {
     if (id < 1 || id > ElementCount()) return;
     const char* slot = reinterpret_cast<const char*>(&slots_[static_cast<std::size_t>(id) - 1]);
-    __builtin_prefetch(slot);
-    __builtin_prefetch(slot + sizeof(Slot) - 1);
+    platform::PrefetchLine(slot);
+    platform::PrefetchLine(slot + sizeof(Slot) - 1);
   }
   std::int32_t LiveElementCount() const { return live_count_; }
   bool IsElementAlive(std::int32_t id) const;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/prefetch.h"
+
 namespace zelvart::tally_internal {
 
 template <typename Key, typename Hash>
@@ -43,7 +45,7 @@ class FlatHashSet {
   std::size_t HashOf(const Key& key) const { return Hash{}(key); }
   // A hint that a key of hash h is about to be added: starts fetching its first table slot (in a
   // large set, a cache miss that can overlap other work).
-  void Prefetch(std::size_t h) const { __builtin_prefetch(&table_[h & (table_.size() - 1)]); }
+  void Prefetch(std::size_t h) const { platform::PrefetchLine(&table_[h & (table_.size() - 1)]); }
 
  private:
   struct Slot {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geom.h"
+#include "platform/prefetch.h"
 
 namespace zelvart::tally_internal {
 
@@ -50,7 +51,7 @@ class PointGrid {
     const std::int64_t y0 = Cell(p.y - reach_);
     const std::int64_t y1 = Cell(p.y + reach_);
     for (std::int64_t cx = x0; cx <= x1; ++cx) {
-      for (std::int64_t cy = y0; cy <= y1; ++cy) __builtin_prefetch(&heads_[Bucket(cx, cy)]);
+      for (std::int64_t cy = y0; cy <= y1; ++cy) platform::PrefetchLine(&heads_[Bucket(cx, cy)]);
     }
   }
 
