@@ -12,15 +12,21 @@ PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, int outline_co
               const PlateRecord& r = table[static_cast<std::size_t>(i)];
               return r.Colour == outline_colour && r.ParentIndex < 0;
             }),
-      prepared_(table.size()) {}
+      own_loops_(std::in_place, table),
+      loops_(*own_loops_) {}
+
+PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, const RecordLoops& loops,
+                           int outline_colour)
+    : table_(table),
+      grid_(table,
+            [&table, outline_colour](std::int32_t i) {
+              const PlateRecord& r = table[static_cast<std::size_t>(i)];
+              return r.Colour == outline_colour && r.ParentIndex < 0;
+            }),
+      loops_(loops) {}
 
 int PlateLocator::Classify(std::int32_t i, engine::Vec2 p) const {
-  std::optional<PreparedLoop>& loop = prepared_[static_cast<std::size_t>(i)];
-  if (!loop) {
-    const PlateRecord& r = table_[static_cast<std::size_t>(i)];
-    loop.emplace(r.Elements, r.ElementCount());
-  }
-  return PointInLoop(1.0, *loop, p.x, p.y, kOnLoop);
+  return loops_.Test(i, p, kOnLoop);
 }
 
 std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {

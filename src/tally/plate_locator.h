@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/geom.h"
-#include "host/point_in_loop.h"
 #include "tally/plate_table.h"
 #include "tally/record_grid.h"
+#include "tally/record_loops.h"
 
 namespace zelvart {
 
@@ -26,6 +26,10 @@ class PlateLocator {
   // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use, and the
   // elements of their loops where they are: the loops are prepared for the test once.
   PlateLocator(const std::vector<PlateRecord>& table, int outline_colour);
+  // The same testing the loops `loops` prepares (which must outlive the locator).
+  PlateLocator(const std::vector<PlateRecord>& table, const RecordLoops& loops, int outline_colour);
+  PlateLocator(const PlateLocator&) = delete;
+  PlateLocator& operator=(const PlateLocator&) = delete;
 
   // The plates, ascending, whose widened box holds p and whose loop holds p inside or on it.
   std::vector<Hit> Locate(engine::Vec2 p) const;
@@ -56,8 +60,8 @@ class PlateLocator {
   tally_internal::RecordGrid grid_;
   std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet
   std::vector<std::vector<Hit>> memo_;
-  // By record index: its loop prepared for PointInLoop, made on first use.
-  mutable std::vector<std::optional<PreparedLoop>> prepared_;
+  std::optional<RecordLoops> own_loops_;  // when no shared ones were given
+  const RecordLoops& loops_;
 };
 
 }  // namespace zelvart

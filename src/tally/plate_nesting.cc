@@ -73,18 +73,16 @@ Vec2 Along(Vec2 from, Vec2 to, double dist) {
 
 void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
                  std::vector<std::int32_t>& inner_candidates, TallyProgress* progress) {
+  const RecordLoops loops(table);
+  NestRecords(table, loops, settings, inner_candidates, progress);
+}
+
+void NestRecords(std::vector<PlateRecord>& table, const RecordLoops& loops,
+                 const TallySettings& settings, std::vector<std::int32_t>& inner_candidates,
+                 TallyProgress* progress) {
   const RecordGrid grid(table, [](std::int32_t) { return true; });
-  // By record index: its loop prepared for PointInLoop on its first test as a container (the
-  // stage changes no record's elements).
-  std::vector<std::optional<PreparedLoop>> prepared(table.size());
-  auto inside = [&](std::int32_t j, Vec2 p) {
-    std::optional<PreparedLoop>& loop = prepared[static_cast<std::size_t>(j)];
-    if (!loop) {
-      const PlateRecord& container = table[static_cast<std::size_t>(j)];
-      loop.emplace(container.Elements, container.ElementCount());
-    }
-    return PointInLoop(1.0, *loop, p.x, p.y, 1) == 1;
-  };
+  // The stage changes no record's elements, so the loops stay prepared.
+  auto inside = [&](std::int32_t j, Vec2 p) { return loops.Test(j, p, 1) == 1; };
   PercentReporter percent(progress, table.size());
   for (std::size_t n = 0; n < table.size(); ++n) {
     percent.At(n);

@@ -9,6 +9,7 @@
 #include "engine/document.h"
 #include "tally/plate_locator.h"
 #include "tally/plate_table.h"
+#include "tally/record_loops.h"
 #include "tally/tally_progress.h"
 #include "tally/tally_settings.h"
 
@@ -22,6 +23,10 @@ namespace zelvart {
 // plates. Records are visited in index order, so hole lists are ascending.
 void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
                  std::vector<std::int32_t>& inner_candidates, TallyProgress* progress);
+// The same with the table's loops prepared by `loops` (shared with later stages).
+void NestRecords(std::vector<PlateRecord>& table, const RecordLoops& loops,
+                 const TallySettings& settings, std::vector<std::int32_t>& inner_candidates,
+                 TallyProgress* progress);
 
 // The point an inner-element candidate is placed by: a line 0.01 from its start towards its
 // end, an arc its start, a text its Vertex(4), a dimension its Vertex(10); none for other kinds.

@@ -44,16 +44,9 @@ class PointGrid {
   }
 
   // A hint that the points near p are about to be visited, or a point added there: starts
-  // fetching the heads of the window's buckets.
-  void Prefetch(engine::Vec2 p) const {
-    const std::int64_t x0 = Cell(p.x - reach_);
-    const std::int64_t x1 = Cell(p.x + reach_);
-    const std::int64_t y0 = Cell(p.y - reach_);
-    const std::int64_t y1 = Cell(p.y + reach_);
-    for (std::int64_t cx = x0; cx <= x1; ++cx) {
-      for (std::int64_t cy = y0; cy <= y1; ++cy) platform::PrefetchLine(&heads_[Bucket(cx, cy)]);
-    }
-  }
+  // fetching the head of the bucket of p's own cell (the one window cell that every search
+  // around p looks into).
+  void Prefetch(engine::Vec2 p) const { platform::PrefetchLine(&heads_[Bucket(p)]); }
 
   // visit(point, payload, tag) for the points near p.
   template <typename F>

@@ -151,11 +151,13 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
     std::vector<PlateRecord>& table = result.PlateTable;
 
     window.Stage(kStageTally3, kBarTally3);
-    NestRecords(table, settings, state.work_list_b, window.get());
+    // The loops are prepared for point tests once, for the nesting and the three stages after it.
+    const RecordLoops loops(table);
+    NestRecords(table, loops, settings, state.work_list_b, window.get());
 
     // Which records are plates is settled now; texts and other one-point elements are located
     // among them once for the three stages that place them.
-    PlateLocator locator(table, settings.outline_colour);
+    PlateLocator locator(table, loops, settings.outline_colour);
     window.Stage(kStageTally4, kBarTally4);
     AssignPlateTexts(*doc, state.text_lists, settings, table, locator, window.get());
 
