@@ -231,6 +231,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
   JointRepairStats stats;
   const std::size_t count = ids.size();
   if (count == 0) return stats;
+  if (ends.size() != count) ends = ElementEnds::Of(doc, ids);  // not the list's: found afresh
 
   // A rounded distance within the tolerance is less than tolerance + one rounding step; the
   // 0.0001 band of PlaneDistance is covered as well.

@@ -14,8 +14,12 @@ LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
 
 LoopElementIndex::LoopElementIndex(const engine::EngineDocument& doc,
                                    const std::vector<std::int32_t>& candidates,
-                                   const ElementEnds& ends, double tolerance)
+                                   const ElementEnds& given_ends, double tolerance)
     : doc_(doc), tolerance_(tolerance), grid_(tolerance, 2 * candidates.size()) {
+  // Ends that are not the list's are found afresh.
+  const ElementEnds fresh =
+      given_ends.size() != candidates.size() ? ElementEnds::Of(doc, candidates) : ElementEnds{};
+  const ElementEnds& ends = given_ends.size() != candidates.size() ? fresh : given_ends;
   candidates_.reserve(candidates.size());
   constexpr std::size_t kFetchAhead = 8;  // the buckets of a large grid are not in the cache
   for (std::size_t k = 0; k < candidates.size(); ++k) {

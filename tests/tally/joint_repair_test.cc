@@ -180,5 +180,31 @@ TEST_F(JointRepairTest, ProgressRunsToOneHundredPercent) {
   EXPECT_TRUE(none.log.empty());
 }
 
+// The ends handed on to the later stages: after the repair they are the ends of the repaired
+// drawing, to the last bit (lines and arcs, moved or not); ends that are not the list's (here:
+// none) are found afresh.
+TEST(JointRepairEndsTest, HandedOnEndsAreThoseOfTheRepairedDrawing) {
+  for (const bool given : {true, false}) {
+    engine::EngineDocument doc;
+    DrawingBuilder b(doc);
+    b.Line({0, 0}, {99.95, 0}, kOutline);
+    b.Arc({100, 50}, 50, -90, 180, kOutline);  // starts 0.05 from the line's end
+    b.Line({100.03, 100}, {0, 100}, kOutline);
+    b.Line({0, 100}, {0, 0.02}, kOutline);
+    b.Line({300, 0}, {400, 0}, kBevel);  // left alone
+    ElementEnds ends = given ? ElementEnds::Of(doc, b.ids()) : ElementEnds{};
+    const JointRepairStats s =
+        RepairJointErrors(doc, b.ids(), ends, ParseJointTolerance("0.1"), nullptr);
+    EXPECT_EQ(s.joints, 4) << given;
+    EXPECT_GT(s.replaced, 0) << given;
+    const ElementEnds fresh = ElementEnds::Of(doc, b.ids());
+    ASSERT_EQ(ends.size(), fresh.size()) << given;
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+      EXPECT_EQ(ends.ends[k], fresh.ends[k]) << given << " " << k;
+      EXPECT_EQ(ends.colours[k], fresh.colours[k]) << given << " " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelvart::tally_testing
