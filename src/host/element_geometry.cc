@@ -220,19 +220,21 @@ int ElementEndpoints(const EngineElement& element, double& x1, double& y1, doubl
 void LoopAreaAndCentroid(const EngineElementList& elements, std::int32_t count, double& area,
                          double& cx, double& cy) {
   double sum = 0.0;
-  EngineElement acc;
-  acc.Define(0.0, 0.0);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const EngineElement& e = elements.Item(i);
-    sum += e.AreaTerm(0.0, 1.0);
-    e.PairTerm(acc, 0.0, 1.0);
-  }
+  for (std::int32_t i = 0; i < count; ++i) sum += elements.Item(i).AreaTerm(0.0, 1.0);
   area = sum;
+  LoopCentroid(elements, count, sum, cx, cy);
+}
+
+void LoopCentroid(const EngineElementList& elements, std::int32_t count, double area, double& cx,
+                  double& cy) {
   cx = 0.0;
   cy = 0.0;
-  if (sum == 0.0) return;
-  cx = acc.X() / sum;
-  cy = acc.Y() / sum;
+  if (area == 0.0) return;
+  EngineElement acc;
+  acc.Define(0.0, 0.0);
+  for (std::int32_t i = 0; i < count; ++i) elements.Item(i).PairTerm(acc, 0.0, 1.0);
+  cx = acc.X() / area;
+  cy = acc.Y() / area;
 }
 
 }  // namespace zelvart

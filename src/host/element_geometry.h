@@ -60,5 +60,9 @@ int ElementEndpoints(const engine::EngineElement& element, double& x1, double& y
 // gives area 0 and centroid (0, 0).
 void LoopAreaAndCentroid(const engine::EngineElementList& elements, std::int32_t count,
                          double& area, double& cx, double& cy);
+// The centroid alone, for a caller that has summed the loop's AreaTerm(0, 1) in list order
+// itself (the area LoopAreaAndCentroid would give).
+void LoopCentroid(const engine::EngineElementList& elements, std::int32_t count, double area,
+                  double& cx, double& cy);
 
 }  // namespace zelvart

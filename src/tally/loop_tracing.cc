@@ -38,15 +38,18 @@ void FillLoopRecord(PlateRecord& r, std::vector<EngineElement> copies,
                     std::vector<std::int32_t> ids, int colour) {
   double sum = 0;
   for (const EngineElement& c : copies) sum += c.AreaTerm(0, 1);
+  tally_internal::LoopMeasure m;
   if (sum > 0) {
     r.Elements = engine::EngineElementList(std::move(copies));
+    // The loop is kept as traced: its area is the sum just made.
+    m = tally_internal::LoopMeasureWithArea(r.Elements, sum);
   } else {
     r.Elements.Items().reserve(copies.size());
     for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
       r.Elements.Add(tally_internal::ReversedElement(*it));
     }
+    m = tally_internal::LoopAreaAndCentroid(r.Elements);
   }
-  const tally_internal::LoopMeasure m = tally_internal::LoopAreaAndCentroid(r.Elements);
   r.CentroidX = m.centroid.x;
   r.CentroidY = m.centroid.y;
   r.Area = std::fabs(m.area);

@@ -27,6 +27,13 @@ bool ElementEndpoints(const engine::EngineElement& e, Vec2& start, Vec2& end) {
   return zelvart::ElementEndpoints(e, start.x, start.y, end.x, end.y) == 1;
 }
 
+LoopMeasure LoopMeasureWithArea(const engine::EngineElementList& loop, double area) {
+  LoopMeasure m;
+  m.area = area;
+  zelvart::LoopCentroid(loop, loop.Count(), area, m.centroid.x, m.centroid.y);
+  return m;
+}
+
 LoopMeasure LoopAreaAndCentroid(const engine::EngineElementList& loop) {
   LoopMeasure m;
   zelvart::LoopAreaAndCentroid(loop, loop.Count(), m.area, m.centroid.x, m.centroid.y);

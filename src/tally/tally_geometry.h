@@ -30,6 +30,8 @@ struct LoopMeasure {
   Vec2 centroid;
 };
 LoopMeasure LoopAreaAndCentroid(const engine::EngineElementList& loop);
+// The same for a loop whose AreaTerm(0, 1), summed in list order, is known to be `area`.
+LoopMeasure LoopMeasureWithArea(const engine::EngineElementList& loop, double area);
 
 // The element run the other way: a line with its ends swapped; an arc with the same circle,
 // starting at its former end point (by LineAngle from the centre), with the negated sweep.
