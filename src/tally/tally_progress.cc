@@ -13,8 +13,7 @@ std::string ProgressMessage(int percent) {
   return out;
 }
 
-void PercentReporter::At(std::size_t k) {
-  if (!progress_ || (k >= quiet_from_ && k < quiet_until_)) return;
+void PercentReporter::Report(std::size_t k) {
   const int p = static_cast<int>(platform::RoundHalfEven(static_cast<double>(k) / total_ * 100.0));
   // k / total * 100 stays within (p - 0.5, p + 0.5) for the items two steps inside the bounds
   // where it reaches either: they show p again without being worked out.

@@ -33,9 +33,13 @@ class PercentReporter {
  public:
   PercentReporter(TallyProgress* progress, std::size_t total)
       : progress_(progress), total_(total == 0 ? 1 : static_cast<double>(total)) {}
-  void At(std::size_t k);
+  void At(std::size_t k) {
+    if (progress_ && (k < quiet_from_ || k >= quiet_until_)) Report(k);
+  }
 
  private:
+  void Report(std::size_t k);
+
   TallyProgress* progress_;
   double total_;
   int last_ = -1;
