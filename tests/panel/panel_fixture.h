@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,18 @@ class PanelTest : public ::testing::Test {
   }
   std::string Path(const std::string& relative) const {
     return platform::JoinPath(dir_.path(), relative);
+  }
+
+  // Replaces the default installation with the shipped program folder's settings, lists, data
+  // and forms.
+  void UseShippedInstall() {
+    const std::filesystem::path install =
+        std::filesystem::path(ZELVART_TEST_DATA).parent_path().parent_path() / "install";
+    for (const char* name : {"ZelvartPro.INI", "mykey.dat", "mylist.dat", "data", "frm"}) {
+      std::filesystem::copy(install / name, std::filesystem::path(dir_.path()) / name,
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+    }
   }
 
   // Loads and shows the panel (Form_Load, then the first activation).

@@ -1,7 +1,6 @@
 // The command panel's layout with the shipped program folder: every control the user sees has a
 // size, lies inside the window and inside its frame, clear of a frame's caption, and overlaps no
 // other control of the same container, for the shipped layout and its variants.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,13 +75,7 @@ class PanelLayoutTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    const std::filesystem::path install =
-        std::filesystem::path(ZELVART_TEST_DATA).parent_path().parent_path() / "install";
-    for (const char* name : {"ZelvartPro.INI", "mykey.dat", "mylist.dat", "data", "frm"}) {
-      std::filesystem::copy(install / name, std::filesystem::path(Path("")) / name,
-                            std::filesystem::copy_options::recursive |
-                                std::filesystem::copy_options::overwrite_existing);
-    }
+    UseShippedInstall();
   }
 };
 

@@ -1,6 +1,5 @@
 // The shipped program folder (install/) opens the panel without a single message and gives the
 // defaults a new user expects.
-#include <filesystem>
 
 #include "panel/panel_fixture.h"
 #include "panel/tally_snapshot.h"
@@ -15,13 +14,7 @@ class ShippedInstallTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    const std::filesystem::path install =
-        std::filesystem::path(ZELVART_TEST_DATA).parent_path().parent_path() / "install";
-    for (const char* name : {"ZelvartPro.INI", "mykey.dat", "mylist.dat", "data", "frm"}) {
-      std::filesystem::copy(install / name, std::filesystem::path(dir_.path()) / name,
-                            std::filesystem::copy_options::recursive |
-                                std::filesystem::copy_options::overwrite_existing);
-    }
+    UseShippedInstall();
   }
 };
 
