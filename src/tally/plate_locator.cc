@@ -5,16 +5,6 @@
 
 namespace zelvart {
 
-PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, int outline_colour)
-    : table_(table),
-      grid_(table,
-            [&table, outline_colour](std::int32_t i) {
-              const PlateRecord& r = table[static_cast<std::size_t>(i)];
-              return r.Colour == outline_colour && r.ParentIndex < 0;
-            }),
-      own_loops_(std::in_place, table),
-      loops_(*own_loops_) {}
-
 PlateLocator::PlateLocator(const std::vector<PlateRecord>& table, const RecordLoops& loops,
                            int outline_colour)
     : table_(table),

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "engine/geom.h"
@@ -23,10 +22,8 @@ class PlateLocator {
     Where where;
   };
 
-  // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use, and the
-  // elements of their loops where they are: the loops are prepared for the test once.
-  PlateLocator(const std::vector<PlateRecord>& table, int outline_colour);
-  // The same testing the loops `loops` prepares (which must outlive the locator).
+  // The table's plates must stay as they are (ParentIndex, loops, boxes) while in use; their
+  // loops are tested as `loops` prepares them (which must outlive the locator).
   PlateLocator(const std::vector<PlateRecord>& table, const RecordLoops& loops, int outline_colour);
   PlateLocator(const PlateLocator&) = delete;
   PlateLocator& operator=(const PlateLocator&) = delete;
@@ -60,7 +57,6 @@ class PlateLocator {
   tally_internal::RecordGrid grid_;
   std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet
   std::vector<std::vector<Hit>> memo_;
-  std::optional<RecordLoops> own_loops_;  // when no shared ones were given
   const RecordLoops& loops_;
 };
 

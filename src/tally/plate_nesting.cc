@@ -71,12 +71,6 @@ Vec2 Along(Vec2 from, Vec2 to, double dist) {
 
 }  // namespace
 
-void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
-                 std::vector<std::int32_t>& inner_candidates, TallyProgress* progress) {
-  const RecordLoops loops(table);
-  NestRecords(table, loops, settings, inner_candidates, progress);
-}
-
 void NestRecords(std::vector<PlateRecord>& table, const RecordLoops& loops,
                  const TallySettings& settings, std::vector<std::int32_t>& inner_candidates,
                  TallyProgress* progress) {

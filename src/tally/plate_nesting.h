@@ -20,10 +20,8 @@ namespace zelvart {
 // record in a hole colour (bolt hole, cut-out, marking) joins j's HoleList; any other full
 // circle has its element id appended once to `inner_candidates`. The record's ParentIndex
 // becomes the highest such j, except for outline-colour records outside layout 10, which stay
-// plates. Records are visited in index order, so hole lists are ascending.
-void NestRecords(std::vector<PlateRecord>& table, const TallySettings& settings,
-                 std::vector<std::int32_t>& inner_candidates, TallyProgress* progress);
-// The same with the table's loops prepared by `loops` (shared with later stages).
+// plates. Records are visited in index order, so hole lists are ascending. The loops are tested
+// as `loops` prepares them (shared with the later stages).
 void NestRecords(std::vector<PlateRecord>& table, const RecordLoops& loops,
                  const TallySettings& settings, std::vector<std::int32_t>& inner_candidates,
                  TallyProgress* progress);
