@@ -30,14 +30,21 @@ ShapeComparer::ShapeComparer(const std::vector<PlateRecord>& table, int bolt_hol
 
 namespace {
 
-// True when the sequence `a` occurs in `b`, taken cyclically, from b's element k on; only for
-// 0 < a.size() <= 2 b.size() and k + a.size() <= 2 b.size() (within the doubled sequence).
-bool FitsAt(std::span<const std::int64_t> a, std::span<const std::int64_t> b, std::size_t k) {
+constexpr std::size_t kNoFit = static_cast<std::size_t>(-1);
+
+// The first place k, from `from` on and below b's size, where all of the sequence `a` occurs in
+// the doubled sequence of `b`; kNoFit when there is none.
+std::size_t NextFit(std::span<const std::int64_t> a, std::span<const std::int64_t> b,
+                    std::size_t from) {
+  const std::size_t m = a.size();
   const std::size_t n = b.size();
-  for (std::size_t t = 0; t < a.size(); ++t) {
-    if (a[t] != b[(k + t) % n]) return false;
+  if (m == 0 || n == 0 || m > 2 * n) return kNoFit;
+  for (std::size_t k = from; k + m <= 2 * n && k < n; ++k) {
+    bool fits = true;
+    for (std::size_t t = 0; t < m && fits; ++t) fits = a[t] == b[(k + t) % n];
+    if (fits) return k;
   }
-  return true;
+  return kNoFit;
 }
 
 }  // namespace
@@ -46,30 +53,18 @@ std::vector<std::int32_t> ShapeComparer::Offsets(std::int32_t i, std::int32_t j)
   std::vector<std::int32_t> out;
   const std::span<const std::int64_t> a = Sequence(i);
   const std::span<const std::int64_t> b = Sequence(j);
-  const std::size_t m = a.size();
-  const std::size_t n = b.size();
-  if (m == 0 || n == 0 || m > 2 * n) return out;
-  // Places in the doubled sequence of j where all of i fits.
-  for (std::size_t k = 0; k + m <= 2 * n && k < n; ++k) {
-    if (FitsAt(a, b, k)) out.push_back(static_cast<std::int32_t>(k));
+  for (std::size_t k = NextFit(a, b, 0); k != kNoFit; k = NextFit(a, b, k + 1)) {
+    out.push_back(static_cast<std::int32_t>(k));
   }
   return out;
 }
 
 int ShapeComparer::MatchEdgeSequence(std::int32_t i, std::int32_t j, std::int32_t& offset) const {
   // The first of Offsets(i, j), without making the list.
-  const std::span<const std::int64_t> a = Sequence(i);
-  const std::span<const std::int64_t> b = Sequence(j);
-  const std::size_t m = a.size();
-  const std::size_t n = b.size();
-  if (m == 0 || n == 0 || m > 2 * n) return 0;
-  for (std::size_t k = 0; k + m <= 2 * n && k < n; ++k) {
-    if (FitsAt(a, b, k)) {
-      offset = static_cast<std::int32_t>(k);
-      return 1;
-    }
-  }
-  return 0;
+  const std::size_t k = NextFit(Sequence(i), Sequence(j), 0);
+  if (k == kNoFit) return 0;
+  offset = static_cast<std::int32_t>(k);
+  return 1;
 }
 
 bool ShapeComparer::HolesMatch(std::int32_t i, std::int32_t j, std::int32_t offset) const {
