@@ -8,9 +8,7 @@ namespace zelvart {
 ElementEnds ElementEnds::Of(const engine::EngineDocument& doc,
                             const std::vector<std::int32_t>& ids) {
   ElementEnds out;
-  out.ends.reserve(ids.size());
-  out.colours.reserve(ids.size());
-  out.valid.reserve(ids.size());
+  out.Reserve(ids.size());
   for (const std::int32_t id : ids) {
     const engine::EngineElement* e = doc.PeekElement(id);
     EndPair ends{};

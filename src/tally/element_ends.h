@@ -22,6 +22,11 @@ struct ElementEnds {
   std::vector<char> valid;  // 0 for a dead id or another kind (its ends and colour are unset)
 
   std::size_t size() const { return ends.size(); }
+  void Reserve(std::size_t n) {
+    ends.reserve(n);
+    colours.reserve(n);
+    valid.reserve(n);
+  }
   void Add(const EndPair& e, std::int32_t colour, bool is_line_or_arc) {
     ends.push_back(e);
     colours.push_back(colour);

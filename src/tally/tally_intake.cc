@@ -150,9 +150,7 @@ ElementPassResult RunElementPass(const engine::EngineDocument& doc,
   // are kept under their direction-free key.
   tally_internal::FlatHashSet<DuplicateKey, DuplicateKeyHash> seen(sorted_ids.size());
   out.unique_ids.reserve(sorted_ids.size());
-  out.unique_ends.ends.reserve(sorted_ids.size());
-  out.unique_ends.colours.reserve(sorted_ids.size());
-  out.unique_ends.valid.reserve(sorted_ids.size());
+  out.unique_ends.Reserve(sorted_ids.size());
 
   // In a large drawing the element slots and the key table do not stay in the cache: elements
   // are fetched a few places ahead, and each line or arc is looked up in the table a few lines
