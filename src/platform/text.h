@@ -76,7 +76,8 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t n);
 std::size_t InStr(std::string_view s, std::string_view what, std::size_t start = 1);
 // Replaces every non-overlapping occurrence, left to right. An empty `what` leaves s unchanged.
 std::string Replace(std::string_view s, std::string_view what, std::string_view with);
-std::string Trim(std::string_view s);  // ASCII blanks (space, tab) at both ends
+std::string Trim(std::string_view s);              // ASCII blanks (space, tab) at both ends
+std::string_view TrimmedView(std::string_view s);  // the same part of s, without a copy
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII letters only

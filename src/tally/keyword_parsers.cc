@@ -125,11 +125,7 @@ KeywordNumber FindKeywordNumber(std::u32string_view w, const KeywordList& keywor
 }
 
 std::u32string TrimmedHalf(std::string_view text) {
-  const std::string half = platform::ToHalfWidth(text);
-  std::string_view t = half;  // trimmed as Trim does: spaces and tabs at both ends
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return ToCodePoints(t);
+  return ToCodePoints(platform::TrimmedView(platform::ToHalfWidth(text)));
 }
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }

@@ -68,26 +68,12 @@ struct WideKeywords {
   std::vector<WideKeyword> material, thickness, quantity, part_name;
 };
 
-// Searching full-width UTF-8 texts for full-width UTF-8 keywords: both are valid UTF-8 (the
-// conversion writes invalid bytes as U+FFFD), so a byte match starts and ends on character
-// boundaries and is the same as a match of their code points, which is searched here. The
-// first match, as find gives it; `keyword` is never empty.
-inline std::size_t FindWide(std::u32string_view text, std::u32string_view keyword) {
-  if (keyword.size() > text.size()) return std::u32string_view::npos;
-  const char32_t first = keyword[0];
-  const std::size_t last = text.size() - keyword.size();
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (text[i] != first) continue;
-    std::size_t k = 1;
-    while (k < keyword.size() && text[i + k] == keyword[k]) ++k;
-    if (k == keyword.size()) return i;
-  }
-  return std::u32string_view::npos;
-}
-
+// Full-width texts are searched for full-width keywords as code points: both forms are valid
+// UTF-8 (the conversion writes invalid bytes as U+FFFD), so a match of their bytes would start
+// and end on character boundaries and is the same match.
 bool HoldsWide(std::u32string_view wide, const std::vector<WideKeyword>& keywords) {
   for (const WideKeyword& k : keywords) {
-    if (FindWide(wide, k) != std::u32string_view::npos) return true;
+    if (wide.find(k) != std::u32string_view::npos) return true;
   }
   return false;
 }
@@ -115,17 +101,14 @@ bool NonZeroNumberBeside(std::u32string_view wide_u, std::size_t pos, std::size_
   return false;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // `wide` is scratch space for the text's full-width code points, kept between texts.
 TextClasses Classify(std::string_view text, const TallySettings& s, const WideKeywords& w,
                      std::u32string& wide) {
   TextClasses c;
   // u = Trim(text) is text[b, e): the text without its blanks (space, tab) at both ends.
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
+  const std::string_view u = platform::TrimmedView(text);
+  const std::size_t b = static_cast<std::size_t>(u.data() - text.data());
+  const std::size_t e = b + u.size();
   // The full-width form of the whole text is that of its blanks at the ends, one character
   // each (a space becomes U+3000, a tab stays), around that of u: a character never spans a
   // blank byte and a blank is no voicing mark. So u's full-width form is the middle part.
@@ -143,7 +126,7 @@ TextClasses Classify(std::string_view text, const TallySettings& s, const WideKe
   c.material = HoldsWide(wide_trimmed, w.material);
   c.thickness = HoldsWide(wide_trimmed, w.thickness);
   for (const WideKeyword& k : w.quantity) {
-    const std::size_t pos = FindWide(wide_u, k);
+    const std::size_t pos = wide_u.find(k);
     if (pos == std::u32string_view::npos) continue;
     if (NonZeroNumberBeside(wide_u, pos, k.size())) {
       c.quantity = true;
