@@ -484,6 +484,7 @@ class Writer {
         t.SetHeight(d.text_height);
         t.SetAngle(d.text_angle);
         t.SetFormat(MakeTextFormat(1, 1, 0));
+        t.SetText(d.text);  // the box is measured on it
         Text(t, d.text, 1, item.colour);
         break;
       }

@@ -234,6 +234,33 @@ TEST(EmfWriter, ElementsCrossingTheRegionAreCutAtItsEdge) {
   EXPECT_EQ(p.bounds.right, 2000);
 }
 
+TEST(EmfWriter, DimensionTextIsCentredOnItsPoint) {
+  // "1000" of height 5: four half-width characters, 10 mm long, centred on (50, 50).
+  EngineDimensionData d;
+  d.text = "1000";
+  d.text_point = {50.0, 50.0};
+  d.text_height = 5.0;
+  d.points = {{0.0, 40.0}, {100.0, 40.0}};
+  d.outline = {{0.0, 40.0}, {100.0, 40.0}};
+  std::vector<EmfItem> items(1);
+  ASSERT_TRUE(items[0].element.DefineDimension(d));
+  std::optional<std::string> bytes =
+      WriteEmf(items, EmfPage{MakeRect(0.0, 0.0, 100.0, 100.0), 100.0});
+  ASSERT_TRUE(bytes);
+  Picture p = Walk(*bytes);
+  ASSERT_EQ(p.Count(kTextOut), 1);
+  for (const Record& rec : p.records) {
+    if (rec.type != kTextOut) continue;
+    EXPECT_EQ(TextOf(p, rec), u"1000");
+    EXPECT_EQ(I32(*bytes, rec.at + 36), 4500);  // reference point: the text's left end
+    const Box text_bounds = p.RectAt(rec.at + 8);
+    EXPECT_EQ(text_bounds.left, 4500);
+    EXPECT_EQ(text_bounds.right, 5500);
+  }
+  EXPECT_EQ(p.bounds.left, 0);
+  EXPECT_EQ(p.bounds.right, 10000);
+}
+
 TEST(EmfWriter, EmptyPicturesAreStillValid) {
   EngineDocument empty_doc;
   EngineDocument doc = SampleDrawing();
