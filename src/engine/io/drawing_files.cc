@@ -58,11 +58,6 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
   return result;
 }
 
-SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
-                              std::optional<int> type) {
-  return SaveDrawing(doc, path, type, nullptr);
-}
-
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std::optional<int> type,
                               const EngineRect* region, double scale) {
   SaveDrawingResult result;

@@ -36,18 +36,14 @@ struct SaveDrawingResult {
   std::string error;  // why the file was not written (the old file, if any, is intact)
 };
 
-// SaveAs(path, type): writes a copy of the drawing. Type omitted = native, 3 = DXF; 4 (DWG),
-// 5 (JWC) and 8 (JWW) are refused with an "unsupported format" error, and so is 6 (EMF) without
-// a picture region. The write is atomic. The drawing keeps its FilePath; a successful native
-// save clears its modified flag.
+// SaveAs(path, type, region, 0.0, scale): writes a copy of the drawing. Type omitted = native,
+// 3 = DXF, 6 = an EMF picture of `region` (paper units of the current layer group) with `scale`
+// logical units per paper millimetre (100.0: 0.01 mm); the region and scale are ignored by the
+// other types. 4 (DWG), 5 (JWC) and 8 (JWW) are refused with an "unsupported format" error, and
+// so is 6 without a region. The write is atomic. The drawing keeps its FilePath; a successful
+// native save clears its modified flag.
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
-                              std::optional<int> type = std::nullopt);
-
-// SaveAs(path, type, region, 0.0, scale): as above; type 6 writes an EMF picture of `region`
-// (paper units of the current layer group) with `scale` logical units per paper millimetre
-// (100.0: 0.01 mm). The region and scale are ignored by the other types; a null region refuses
-// type 6.
-SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std::optional<int> type,
-                              const EngineRect* region, double scale = 100.0);
+                              std::optional<int> type = std::nullopt,
+                              const EngineRect* region = nullptr, double scale = 100.0);
 
 }  // namespace zelvart::engine::io
