@@ -725,14 +725,6 @@ double SweepOffset(double a, double a0, double sw) {
   return NormalizeAngle(d);
 }
 
-double DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 d = b - a;
-  const double len2 = Dot(d, d);
-  if (len2 == 0) return Distance(p, a);
-  const double t = std::clamp(Dot(p - a, d) / len2, 0.0, 1.0);
-  return Distance(p, a + d * t);
-}
-
 }  // namespace
 
 double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) const {
@@ -798,7 +790,8 @@ bool EngineElement::PassesThrough(Vec2 p) const {
       const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(StartPoint())));
       const auto& pts = extra_->samples;
       for (std::size_t i = 1; i < pts.size(); ++i) {
-        if (DistanceToSegment(p, pts[i - 1], pts[i]) <= tol) return true;
+        const Vec2 d = pts[i] - pts[i - 1];
+        if (SegmentWithin(p, pts[i - 1], d, Dot(d, d), tol)) return true;
       }
       return false;
     }
