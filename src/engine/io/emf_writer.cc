@@ -152,17 +152,28 @@ std::vector<std::vector<Vec2>> ClipPolyline(const std::vector<Vec2>& pts, const 
   return runs;
 }
 
+// The box a rectangle spans, whichever way round its sides are given.
+EngineBox BoxOf(const EngineRect& r) {
+  return {{std::min(r.left, r.right), std::min(r.bottom, r.top)},
+          {std::max(r.left, r.right), std::max(r.bottom, r.top)}};
+}
+
+// Appends the UTF-16 form of a code point; a surrogate or a value beyond U+10FFFF becomes
+// U+FFFD, as in UTF-8.
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
 std::u16string ToUtf16(std::string_view utf8) {
   std::u16string out;
-  for (char32_t cp : platform::ToCodePoints(utf8)) {
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
+  for (const char32_t cp : platform::ToCodePoints(utf8)) AppendUtf16(out, cp);
   return out;
 }
 
@@ -418,7 +429,8 @@ class Writer {
       // Characters stack downward from the top-left corner of the box.
       for (std::size_t i = 0; i < cps.size(); ++i) {
         const Vec2 ref = v[6] + (v[0] - v[6]) * (static_cast<double>(i) / cps.size());
-        const std::u16string one = ToUtf16(platform::FromCodePoints(cps.substr(i, 1)));
+        std::u16string one;
+        AppendUtf16(one, cps[i]);
         std::vector<std::int32_t> dx(one.size(), 0);
         TextOut(ref, one, dx, box);
       }
@@ -427,16 +439,16 @@ class Writer {
       std::vector<std::int32_t> dx;
       double pos = 0.0;  // logical, rounded per character so errors do not add up
       std::int32_t placed = 0;
-      for (char32_t cp : cps) {
-        const std::u16string units = ToUtf16(platform::FromCodePoints(std::u32string(1, cp)));
-        pos += MeasureTextBox(platform::FromCodePoints(std::u32string(1, cp)), t.Height(),
+      for (const char32_t cp : cps) {
+        pos += MeasureTextBox(platform::FromCodePoints(std::u32string_view(&cp, 1)), t.Height(),
                               t.Width(), t.Spacing(), false)
                    .length *
                scale_;
         const std::int32_t next = ToInt(pos);
-        s += units;
+        const std::size_t units_before = s.size();
+        AppendUtf16(s, cp);
         dx.push_back(next - placed);
-        if (units.size() == 2) dx.push_back(0);
+        if (s.size() - units_before == 2) dx.push_back(0);
         placed = next;
       }
       TextOut(v[0], s, dx, box);
@@ -546,8 +558,7 @@ std::optional<std::string> WriteEmf(std::span<const EmfItem> items, const EmfPag
   if (!std::isfinite(page.scale) || !(page.scale > 0)) {
     return fail("the picture scale must be a positive number");
   }
-  EngineBox box{{std::min(r.left, r.right), std::min(r.bottom, r.top)},
-                {std::max(r.left, r.right), std::max(r.bottom, r.top)}};
+  const EngineBox box = BoxOf(r);
   const double largest = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
   if (largest * std::max(page.scale, kDevicePerMm) > kMaxCoordinate / 4 ||
       100.0 * page.scale > kMaxCoordinate || 100.0 * page.scale < 1.0) {
@@ -560,9 +571,7 @@ std::optional<std::string> WriteEmf(const EngineDocument& doc, const EngineRect&
                                     double scale, std::string* error) {
   std::vector<EmfItem> items;
   std::map<int, EngineMatrix> mappings;  // layer group -> drawing to paper
-  const EngineBox wanted{
-      {std::min(region.left, region.right), std::min(region.bottom, region.top)},
-      {std::max(region.left, region.right), std::max(region.bottom, region.top)}};
+  const EngineBox wanted = BoxOf(region);
   for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
     const EngineElement* e = doc.PeekElement(id);
     std::optional<EngineAttributes> a = doc.GetAttributes(id);
