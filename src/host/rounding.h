@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <iterator>
 
 namespace zelvart {
 
@@ -11,7 +12,8 @@ inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 inline double PowerOfTen(int digits) {
-  return digits >= 0 && digits < 16 ? kPowersOfTen[digits] : std::pow(10.0, digits);
+  constexpr int kTableSize = static_cast<int>(std::size(kPowersOfTen));
+  return digits >= 0 && digits < kTableSize ? kPowersOfTen[digits] : std::pow(10.0, digits);
 }
 }  // namespace rounding_detail
 

@@ -18,10 +18,21 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 constexpr char32_t kLeadByte = 0xFFFFFFFE;
 constexpr std::uint16_t kUnmappable = 0xFFFF;
 
-// Writes the UTF-8 form of `cp` at `p` (at most four bytes) and returns the end; a code point
-// beyond U+10FFFF or a surrogate is written as U+FFFD.
+// The code point PutUtf8 writes for `cp`: a code point beyond U+10FFFF or a surrogate is
+// replaced.
+inline char32_t Writable(char32_t cp) {
+  return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp;
+}
+
+// The number of bytes PutUtf8 writes for `cp`.
+inline std::size_t Utf8Size(char32_t cp) {
+  cp = Writable(cp);
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+// Writes the UTF-8 form of `cp` at `p` (Utf8Size(cp) bytes, at most four) and returns the end.
 inline char* PutUtf8(char* p, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  cp = Writable(cp);
   if (cp < 0x80) {
     *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -486,10 +497,7 @@ std::u32string ToCodePoints(std::string_view utf8) {
 
 std::string FromCodePoints(std::u32string_view cps) {
   std::size_t size = 0;
-  for (char32_t cp : cps) {
-    // As PutUtf8 writes it; a replaced code point (U+FFFD) takes three bytes.
-    size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
-  }
+  for (char32_t cp : cps) size += Utf8Size(cp);
   std::string out(size, '\0');
   char* p = out.data();
   for (char32_t cp : cps) p = PutUtf8(p, cp);

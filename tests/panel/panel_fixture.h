@@ -105,8 +105,7 @@ class PanelTest : public ::testing::Test {
   // Replaces the default installation with the shipped program folder's settings, lists, data
   // and forms.
   void UseShippedInstall() {
-    const std::filesystem::path install =
-        std::filesystem::path(ZELVART_TEST_DATA).parent_path().parent_path() / "install";
+    const std::filesystem::path install(ZELVART_INSTALL_DIR);
     for (const char* name : {"ZelvartPro.INI", "mykey.dat", "mylist.dat", "data", "frm"}) {
       std::filesystem::copy(install / name, std::filesystem::path(dir_.path()) / name,
                             std::filesystem::copy_options::recursive |
