@@ -8,9 +8,6 @@ namespace zelvart {
 namespace {
 
 constexpr double kPi = engine::kPi;
-// Coordinate differences below this count as zero in LineAngle and DirectionCode (and in
-// Distance, which has it written in).
-constexpr double kAxisBand = 0.0001;
 // Length of the probe that PerpendicularFoot casts from the point.
 constexpr double kProbeLength = 1000.0;
 // SideOfLine: a difference of the two mirror distances below this means "on the line".

@@ -9,11 +9,14 @@
 
 namespace zelvart {
 
+// Coordinate differences below this count as zero in Distance, LineAngle and DirectionCode.
+inline constexpr double kAxisBand = 0.0001;
+
 // Distance between P1 and P2. When both |dx| and |dy| are below 0.0001 the result is exactly 0.
 inline double Distance(double x1, double y1, double x2, double y2) {
   const double dx = x2 - x1;
   const double dy = y2 - y1;
-  if (std::fabs(dx) < 0.0001 && std::fabs(dy) < 0.0001) return 0.0;
+  if (std::fabs(dx) < kAxisBand && std::fabs(dy) < kAxisBand) return 0.0;
   return std::sqrt(dx * dx + dy * dy);
 }
 
