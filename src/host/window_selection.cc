@@ -72,4 +72,31 @@ std::int32_t CollectElementsInWindow(engine::EngineDocument& doc,
   return taken;
 }
 
+std::int32_t HighlightWindow(engine::EngineDocument& doc, double x1, double y1, double x2,
+                             double y2, bool replace) {
+  if (replace) {
+    const engine::EngineEntySet previous = doc.GatherSignedEntys(1);
+    for (std::int32_t id : previous.Ids()) {
+      doc.SetEntySign(id, 1, false);
+      doc.ShowElement(id, 1);
+    }
+  }
+  engine::EngineDoubleList xs, ys;
+  const double corner_x[] = {x1, x2, x2, x1, x1};
+  const double corner_y[] = {y1, y1, y2, y2, y1};
+  for (int i = 0; i < 5; ++i) {
+    xs.SetItem(i, corner_x[i]);
+    ys.SetItem(i, corner_y[i]);
+  }
+  doc.SignEntysInArea(4, xs, ys, 1, true, 2, kInsideKindMask, nullptr, 0, 0, 0);
+  const engine::EngineEntySet marked = doc.GatherSignedEntys(1);
+  for (std::int32_t id : marked.Ids()) doc.ShowElement(id, 2);
+  return static_cast<std::int32_t>(marked.Ids().size());
+}
+
+void ClearHighlight(engine::EngineDocument& doc) {
+  doc.AllClearEntySign(1);
+  doc.RefreshView(0, nullptr, 1, 0, 0, 0);
+}
+
 }  // namespace zelvart

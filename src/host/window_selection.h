@@ -30,4 +30,15 @@ std::int32_t CollectElementsInWindow(engine::EngineDocument& doc,
                                      std::string_view group_name, engine::EngineLongList& ids,
                                      int with_edges);
 
+// Shows a window selection: marks (sign 1) the elements lying wholly inside the rectangle with
+// corners (x1, y1) and (x2, y2) and shows every element that then carries sign 1 highlighted.
+// With `replace` the previous selection is taken back first (sign 1 cleared, shown normally);
+// without it the window adds to what is already marked. Returns the number of elements that
+// carry sign 1 afterwards. A non-finite corner marks nothing new.
+std::int32_t HighlightWindow(engine::EngineDocument& doc, double x1, double y1, double x2,
+                             double y2, bool replace);
+
+// Takes a window selection back: clears sign 1 in the whole drawing and refreshes the view.
+void ClearHighlight(engine::EngineDocument& doc);
+
 }  // namespace zelvart

@@ -86,5 +86,35 @@ TEST_F(WindowSelectionTest, TransformAreaMovesOrCopiesInsideAndCrossingElements)
   EXPECT_TRUE(doc_->GetEntySign(outside_, 1));
 }
 
+TEST_F(WindowSelectionTest, HighlightWindowReplacesOrAddsAndShowsTheMarks) {
+  using V = std::vector<std::int32_t>;
+  auto shown = [&](int style) {
+    V ids;
+    for (const auto& s : front_end.shown_elements)
+      if (s.style == style) ids.push_back(s.id);
+    front_end.shown_elements.clear();
+    return ids;
+  };
+  EXPECT_EQ(HighlightWindow(*doc_, 100, 100, 0, 0, true), 2);  // corners in any order
+  EXPECT_EQ(shown(2), (V{inside_, grouped_}));
+  EXPECT_FALSE(doc_->GetEntySign(crossing_, 1));  // crossing an edge is not inside
+
+  EXPECT_EQ(HighlightWindow(*doc_, 195, 195, 215, 215, false), 3);  // adds
+  EXPECT_EQ(shown(2), (V{inside_, grouped_, outside_}));
+
+  EXPECT_EQ(HighlightWindow(*doc_, 195, 195, 215, 215, true), 1);  // takes the rest back
+  EXPECT_EQ(front_end.shown_elements.size(), 4u);
+  EXPECT_EQ(shown(1), (V{inside_, grouped_, outside_}));
+
+  EXPECT_EQ(HighlightWindow(*doc_, NAN, 0, 10, 10, true), 0);
+  EXPECT_TRUE(shown(2).empty());
+
+  HighlightWindow(*doc_, 0, 0, 100, 100, true);
+  int redraws = front_end.redraws;
+  ClearHighlight(*doc_);
+  EXPECT_TRUE(doc_->GatherSignedEntys(1).Ids().empty());
+  EXPECT_GT(front_end.redraws, redraws);
+}
+
 }  // namespace
 }  // namespace zelvart
