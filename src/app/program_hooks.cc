@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/class_user_cad.h"
+#include "commands/color_chg_form.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
 
@@ -12,6 +13,7 @@ namespace zelvart::app {
 StartupHooks ProgramStartupHooks() {
   StartupHooks hooks;
   hooks.create_user_cad = [](engine::EngineApp& engine) -> std::unique_ptr<HostedCommandClass> {
+    ConnectColourChangeDialog();
     return std::make_unique<ClassUserCAD>(engine);
   };
   hooks.create_user_cad2 = [](engine::EngineApp& engine) -> std::unique_ptr<HostedCommandClass> {

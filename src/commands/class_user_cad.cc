@@ -1,9 +1,14 @@
 // The two engine command classes.
 #include "commands/class_user_cad.h"
 
+#include "commands/curve_split_command.h"
 #include "commands/gaset_disp_command.h"
+#include "commands/measure_commands.h"
 #include "commands/part_list_place_command.h"
 #include "commands/range_select_command.h"
+#include "commands/selection_edit_commands.h"
+#include "commands/stretch_command.h"
+#include "commands/text_commands.h"
 #include "commands/view_file_commands.h"
 #include "engine/runtime/protocol.h"
 #include "host/output_group_scope.h"
@@ -19,6 +24,7 @@ std::vector<engine::EngineCommand*> Register(engine::EngineApp& engine,
     for (const CommandRow& row : rows) {
       engine::EngineCommand& cmd = engine.CommandTable().Add(row.name, group, 0, 1);
       ConnectProc(engine, cmd, row.proc);
+      ConnectBeginEnd(engine, cmd, row.begin, row.end);
       commands.push_back(&cmd);
     }
   } catch (...) {
@@ -51,6 +57,14 @@ void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, Syst
   });
 }
 
+void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command,
+                     SystemEvent begin, SystemEvent end) {
+  if (begin != nullptr) {
+    command.OnBegin([&engine, begin](const engine::EngineArgList*) { begin(engine); });
+  }
+  if (end != nullptr) command.OnEnd([&engine, end] { end(engine); });
+}
+
 const std::vector<CommandRow>& ClassUserCAD::Rows() {
   static const std::vector<CommandRow> kRows = {
       {"@DNEWZRW", cmdNewZRW_Proc},
@@ -63,15 +77,15 @@ const std::vector<CommandRow>& ClassUserCAD::Rows() {
       {"_SCROOL", cmdScrool_Proc},
       {"_ZOOMING", cmdZooming_Proc},
       {"_ZOOM", cmdZoom_Proc},
-      {"SENSYU", nullptr},
-      {"MOVEFREE", nullptr},
-      {"SINSYUKU", nullptr},
+      {"SENSYU", cmdSensyu_Proc, cmdSensyu_Begin, cmdSensyu_End},
+      {"MOVEFREE", cmdMOVEFREE_Proc, cmdMOVEFREE_Begin, cmdMOVEFREE_End},
+      {"SINSYUKU", cmdSINSYUKU_Proc, cmdSINSYUKU_Begin},
       {"Buhinzu", cmdBuhinzu_Proc},
       {"HaniSelect", cmdHaniSelect_Proc},
       {"GasetDisp", cmdGasetDisp_Proc},
-      {"MojiInput", nullptr},
-      {"CurveBunkai", nullptr},
-      {"MojiSizeEdit", nullptr},
+      {"MojiInput", cmdMojiAutoInput_Proc},
+      {"CurveBunkai", cmdCurveBunkai_Proc},
+      {"MojiSizeEdit", cmdMojiSizeEdit_Proc},
       {"GasetSakuzu", nullptr},
   };
   return kRows;
@@ -91,9 +105,9 @@ engine::EngineCommand* ClassUserCAD::Command(std::string_view name) const {
 
 const std::vector<CommandRow>& ClassUserCAD2::Rows() {
   static const std::vector<CommandRow> kRows = {
-      {"KYORI", nullptr},
-      {"KAKUDO", nullptr},
-      {"YousoInfo", nullptr},
+      {"KYORI", cmdKYORI_Proc},
+      {"KAKUDO", cmdKAKUDO_Proc},
+      {"YousoInfo", cmdYousoInfo_Proc},
   };
   return kRows;
 }

@@ -22,10 +22,15 @@ namespace zelvart {
 using SystemProc = void (*)(engine::EngineApp& engine, engine::EngineCommand& command,
                             std::int16_t& state, const engine::EngineInput& input);
 
+// A Begin or End handler of the system (the engine's Begin argument is not read).
+using SystemEvent = void (*)(engine::EngineApp& engine);
+
 // One row of a command class's registration table.
 struct CommandRow {
   const char* name;
-  SystemProc proc;  // null: not built yet (finishes at once)
+  SystemProc proc;               // null: not built yet (finishes at once)
+  SystemEvent begin = nullptr;   // raised when the command begins; null: none
+  SystemEvent end = nullptr;     // raised when the command ends; null: none
 };
 
 class ClassUserCAD : public HostedCommandClass {
@@ -43,6 +48,10 @@ class ClassUserCAD : public HostedCommandClass {
 
   // The command object of a row (null after release or for a name not in the table).
   engine::EngineCommand* Command(std::string_view name) const;
+
+  // The stretch marker's angle: the arctangent of y / x, and -pi/2 when x is 0 whatever y is.
+  // A direction and its reverse give the same angle (the marker shows a line, not an arrow).
+  static double atan2(double y, double x);
 
  private:
   engine::EngineApp& engine_;
@@ -69,5 +78,9 @@ class ClassUserCAD2 : public HostedCommandClass {
 // Connects `proc` as the Proc handler of `command`, wrapped in an output-group scope; a null
 // proc finishes the command at once on every call.
 void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, SystemProc proc);
+
+// Connects a row's Begin and End handlers (a null one is left unconnected).
+void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command,
+                     SystemEvent begin, SystemEvent end);
 
 }  // namespace zelvart

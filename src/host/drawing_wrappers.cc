@@ -16,8 +16,8 @@ namespace {
 constexpr char kSecondStandardFont[] = "標準ﾌｫﾝﾄ2";
 
 // The drawing the wrappers add to; null when they must not draw.
-engine::EngineDocument* GatedDrawing() {
-  if (!OutputTargetIncludesDrawing()) return nullptr;
+engine::EngineDocument* GatedDrawing(DrawGate gate) {
+  if (gate == DrawGate::kOutputTarget && !OutputTargetIncludesDrawing()) return nullptr;
   engine::EngineApp* engine = Globals().EngineRoot;
   return engine ? engine->ActiveDocument() : nullptr;
 }
@@ -55,16 +55,17 @@ std::int32_t AddText(engine::EngineDocument& doc, const TextRequest& r, const st
 
 }  // namespace
 
-std::int32_t DrawPoint(double x, double y, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+std::int32_t DrawPoint(double x, double y, int colour, DrawGate gate) {
+  engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return 0;
   engine::EngineElement el;
   el.Define(x, y);
   return AddWithAttributes(*doc, el, colour, 0);
 }
 
-std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type, int colour,
+                      DrawGate gate) {
+  engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return 0;
   engine::EngineElement el;
   el.Define(x1, y1, x2, y2);
@@ -72,8 +73,9 @@ std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type,
 }
 
 std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double start_angle,
-                                    double sweep_angle, int line_type, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+                                    double sweep_angle, int line_type, int colour,
+                                    DrawGate gate) {
+  engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return std::nullopt;
   engine::EngineElement el;
   el.Define(cx, cy, radius, start_angle, sweep_angle);
@@ -81,8 +83,9 @@ std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double 
 }
 
 std::int32_t DrawText(double x, double y, double angle, std::string& text, double height,
-                      double width_factor, int h_align, int v_align, int colour, double scale) {
-  engine::EngineDocument* doc = GatedDrawing();
+                      double width_factor, int h_align, int v_align, int colour, double scale,
+                      DrawGate gate) {
+  engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return 0;
   const ProgramGlobals& g = Globals();
   int font = 1;
@@ -105,8 +108,8 @@ std::int32_t DrawText(double x, double y, double angle, std::string& text, doubl
 
 std::int32_t DrawTextWithFont(double x, double y, double angle, std::string& text, double height,
                               double width_factor, int h_align, int v_align, int colour,
-                              double scale, int font_index) {
-  engine::EngineDocument* doc = GatedDrawing();
+                              double scale, int font_index, DrawGate gate) {
+  engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return 0;
   if (!Globals().SheetFontName.empty()) text = platform::ToFullWidth(text);
   return AddText(

@@ -3,7 +3,8 @@
 //
 // Each adds one element to the active drawing on the target layer (TargetLayer) and returns its
 // id. When the output target does not contain "図面", or no drawing is open, nothing is added
-// and the result is 0 (DrawArc: no value).
+// and the result is 0 (DrawArc: no value). An edit of the drawing (not sheet output) passes
+// DrawGate::kDrawingEdit: it draws whatever the output target says.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,17 @@
 
 namespace zelvart {
 
-std::int32_t DrawPoint(double x, double y, int colour);
+// Whether a wrapper asks the output target before it draws.
+enum class DrawGate { kOutputTarget, kDrawingEdit };
+
+std::int32_t DrawPoint(double x, double y, int colour, DrawGate gate = DrawGate::kOutputTarget);
 // Line type comes before colour.
-std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type, int colour);
+std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type, int colour,
+                      DrawGate gate = DrawGate::kOutputTarget);
 // Angles in radians, counter-clockwise.
 std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double start_angle,
-                                    double sweep_angle, int line_type, int colour);
+                                    double sweep_angle, int line_type, int colour,
+                                    DrawGate gate = DrawGate::kOutputTarget);
 
 // A text at (x, y), turned by `angle` degrees, `height` × `scale` high, with the width factor,
 // alignment (h 0..2, v 0..2) and colour given. The font comes from Globals().SheetFontName:
@@ -26,13 +32,15 @@ std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double 
 // added when unknown, font 1 when it cannot be added. Spacing is TextSpacingOverride (0 = 1.0);
 // the format flag is -1 when TextStyleFlag is -1.
 std::int32_t DrawText(double x, double y, double angle, std::string& text, double height,
-                      double width_factor, int h_align, int v_align, int colour, double scale);
+                      double width_factor, int h_align, int v_align, int colour, double scale,
+                      DrawGate gate = DrawGate::kOutputTarget);
 
 // As DrawText, with the font index given: the element carries `font_index` as given (its
 // attributes font 1 when it is 0), spacing is always 1.0, and the text is turned full-width
 // (and written back) whenever SheetFontName is not empty.
 std::int32_t DrawTextWithFont(double x, double y, double angle, std::string& text, double height,
                               double width_factor, int h_align, int v_align, int colour,
-                              double scale, int font_index);
+                              double scale, int font_index,
+                              DrawGate gate = DrawGate::kOutputTarget);
 
 }  // namespace zelvart

@@ -99,4 +99,11 @@ void ClearHighlight(engine::EngineDocument& doc) {
   doc.RefreshView(0, nullptr, 1, 0, 0, 0);
 }
 
+void ToggleSelected(engine::EngineDocument& doc, std::int32_t id) {
+  if (!doc.IsElementAlive(id)) return;
+  const bool marked = doc.GetEntySign(id, 1);
+  doc.SetEntySign(id, 1, !marked);
+  doc.ShowElement(id, marked ? 1 : 2);
+}
+
 }  // namespace zelvart

@@ -41,4 +41,8 @@ std::int32_t HighlightWindow(engine::EngineDocument& doc, double x1, double y1, 
 // Takes a window selection back: clears sign 1 in the whole drawing and refreshes the view.
 void ClearHighlight(engine::EngineDocument& doc);
 
+// Adds a live element to the selection (sign 1, shown highlighted) or, when it carries sign 1,
+// takes it out (shown normally). A dead id changes nothing.
+void ToggleSelected(engine::EngineDocument& doc, std::int32_t id);
+
 }  // namespace zelvart
