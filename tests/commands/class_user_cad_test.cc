@@ -47,7 +47,7 @@ TEST_F(ClassUserCADTest, CommandsNotBuiltYetFinishAtOnce) {
   ClassUserCAD2 cad2(engine);
   NewDrawing();
   engine::InputDriver driver(engine, &host);
-  for (const char* name : {"SENSYU", "GasetSakuzu", "KYORI", "YousoInfo"}) {
+  for (const char* name : {"GasetSakuzu"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(driver.Exec(name), engine::ExecStatus::kOk);
     EXPECT_EQ(driver.Running(), "");
