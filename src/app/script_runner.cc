@@ -1,6 +1,7 @@
 // A scripted run of the whole program.
 #include "app/script_runner.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -109,6 +110,32 @@ bool IsCheck(const Line& line) {
   return line.verb == "expect" && !IsExpectation(line, "box") && !IsExpectation(line, "dialog");
 }
 
+// The manual loop, except that a form shown modal runs the script's next lines until it closes.
+class ScriptLoop final : public ui::EventLoop {
+ public:
+  using ModalRunner = std::function<void(ui::Form& form, const std::function<bool()>& done)>;
+
+  ui::ManualLoop& manual() { return manual_; }
+  void SetModalRunner(ModalRunner runner) { modal_ = std::move(runner); }
+
+  std::int64_t NowMs() const override { return manual_.NowMs(); }
+  void Post(std::function<void()> event) override { manual_.Post(std::move(event)); }
+  void Pump() override { manual_.Pump(); }
+  void RunModal(ui::Form& form, const std::function<bool()>& done) override {
+    if (modal_) {
+      modal_(form, done);
+    } else {
+      manual_.RunModal(form, done);
+    }
+  }
+  void TimerChanged(ui::Timer& timer) override { manual_.TimerChanged(timer); }
+  void TimerRemoved(ui::Timer& timer) override { manual_.TimerRemoved(timer); }
+
+ private:
+  ui::ManualLoop manual_;
+  ModalRunner modal_;
+};
+
 ui::Answer ParseAnswer(const std::string& word) {
   if (word == "yes") return ui::Answer::kYes;
   if (word == "no") return ui::Answer::kNo;
@@ -133,12 +160,25 @@ class Session {
   void CheckExpectations();
   void RunAction(const Line& line);
   void RunFormAction(const Line& line);
-  ui::Control& FindControl(const std::string& path);
+  // expect text FORM.CONTROL TEXT: the control's text (text and combo boxes) or caption.
+  void CheckText(const Line& line);
+  // A control of a loaded form; `for_input`: it must take user input now.
+  ui::Control& FindControl(const std::string& path, bool for_input = true);
+  // One line of the script after start-up (expectations queued, actions run and checked).
+  void RunLine(const Line& line);
+  // A form shown modal by an action: the next lines act inside it until it closes. A failing
+  // line is kept (the engine would otherwise take it for an error of its command) and closes
+  // the form, so the action can return.
+  void RunModalLines(ui::Form& form, const std::function<bool()>& done);
   void Close();
 
   const ScriptRunOptions& options_;
   std::ostream& err_;
-  ui::ManualLoop loop_;
+  ScriptLoop loop_;
+  std::vector<Line> lines_;
+  std::size_t next_ = 0;
+  int modal_failure_line_ = 0;
+  std::string modal_failure_;
   ScriptBoxes boxes_;
   ScriptDialogs dialogs_;
   ScriptFrontEnd front_end_;
@@ -196,7 +236,7 @@ void Session::CheckExpectations() {
   }
 }
 
-ui::Control& Session::FindControl(const std::string& path) {
+ui::Control& Session::FindControl(const std::string& path, bool for_input) {
   std::size_t dot = path.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == path.size()) {
     throw LineError("\"" + path + "\" is not FORM.CONTROL");
@@ -218,8 +258,54 @@ ui::Control& Session::FindControl(const std::string& path) {
   if (form == nullptr) throw LineError("the form " + form_name + " is not loaded");
   ui::Control* c = form->Find(control, index);
   if (c == nullptr) throw LineError(form_name + " has no control " + control);
-  if (!c->AcceptsUserInput()) throw LineError(path + " does not take input now");
+  if (for_input && !c->AcceptsUserInput()) throw LineError(path + " does not take input now");
   return *c;
+}
+
+void Session::CheckText(const Line& line) {
+  std::string rest = line.rest;
+  NextWord(rest);  // "text"
+  const std::string path = NextWord(rest);
+  const ui::Control& c = FindControl(path, false);
+  std::string shown = c.Caption();
+  if (const auto* text = dynamic_cast<const ui::TextBox*>(&c)) shown = text->Text();
+  if (const auto* combo = dynamic_cast<const ui::ComboBox*>(&c)) shown = combo->Text();
+  if (shown != rest) throw LineError(path + " shows \"" + shown + "\", not \"" + rest + "\"");
+}
+
+void Session::RunLine(const Line& line) {
+  if (IsExpectation(line, "box") || IsExpectation(line, "dialog")) {
+    Queue(line);
+    return;
+  }
+  if (closed_on_ != 0 || forms_->Ended()) {
+    throw LineError("the program has already ended" +
+                    (closed_on_ != 0 ? " (closed on line " + std::to_string(closed_on_) + ")"
+                                     : std::string()));
+  }
+  RunAction(line);
+  if (!modal_failure_.empty()) return;  // reported by the caller with its own line
+  if (!IsCheck(line)) CheckExpectations();
+}
+
+void Session::RunModalLines(ui::Form& form, const std::function<bool()>& done) {
+  while (!done() && modal_failure_.empty()) {
+    if (next_ + 1 >= lines_.size()) {
+      modal_failure_line_ = lines_[next_].number;
+      modal_failure_ = "the modal form " + form.Name() + " is still open at the end of the script";
+      break;
+    }
+    const Line& line = lines_[++next_];
+    try {
+      RunLine(line);
+    } catch (const ui::ProgramEnded&) {
+      throw;
+    } catch (const std::exception& e) {
+      modal_failure_line_ = line.number;
+      modal_failure_ = e.what();
+    }
+  }
+  if (!done()) form.Unload();
 }
 
 void Session::RunFormAction(const Line& line) {
@@ -272,6 +358,10 @@ void Session::RunAction(const Line& line) {
     if (!r.ok) throw LineError(r.message);
     return;
   }
+  if (IsExpectation(line, "text")) {
+    CheckText(line);
+    return;
+  }
   std::string rest = line.rest;
   if (line.verb == "open") {
     if (rest.empty()) throw LineError("open needs a path");
@@ -305,7 +395,7 @@ void Session::RunAction(const Line& line) {
   } else if (line.verb == "advance") {
     std::optional<std::int64_t> ms = platform::ParseInt(rest);
     if (!ms || *ms < 0) throw LineError("advance needs milliseconds");
-    loop_.Advance(*ms);
+    loop_.manual().Advance(*ms);
   } else if (line.verb == "close") {
     if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
     Close();
@@ -319,13 +409,15 @@ void Session::RunAction(const Line& line) {
 }
 
 int Session::Run(std::string_view script) {
-  std::vector<Line> lines = SplitLines(script);
+  lines_ = SplitLines(script);
+  const std::vector<Line>& lines = lines_;
   ResetGlobals();
   ClearFormStateStore();
   SetOutputTargetSource({});
   SetAppFolder(options_.app_folder);
 
   forms_ = std::make_unique<ui::App>(loop_, boxes_, dialogs_);
+  loop_.manual().Attach(forms_.get());
   front_end_.SetForms(forms_.get());
   startup_ = &forms_->Get<Draxon_Form>();
   startup_->Configure(&front_end_, options_.hooks);
@@ -363,21 +455,14 @@ int Session::Run(std::string_view script) {
   if (startup_error.empty()) startup_error = dialogs_.Failure();
   if (!startup_error.empty()) return Fail(startup_line, "start-up: " + startup_error);
   driver_ = std::make_unique<engine::InputDriver>(*startup_->Engine(), startup_->Host());
+  loop_.SetModalRunner(
+      [this](ui::Form& form, const std::function<bool()>& done) { RunModalLines(form, done); });
 
-  for (; next < lines.size(); ++next) {
-    const Line& line = lines[next];
+  for (next_ = next; next_ < lines.size(); ++next_) {
+    const Line& line = lines[next_];
     try {
-      if (IsExpectation(line, "box") || IsExpectation(line, "dialog")) {
-        Queue(line);
-        continue;
-      }
-      if (closed_on_ != 0 || forms_->Ended()) {
-        throw LineError("the program has already ended" +
-                        (closed_on_ != 0 ? " (closed on line " + std::to_string(closed_on_) + ")"
-                                         : std::string()));
-      }
-      RunAction(line);
-      if (!IsCheck(line)) CheckExpectations();
+      RunLine(line);
+      if (!modal_failure_.empty()) return Fail(modal_failure_line_, modal_failure_);
     } catch (const ui::ProgramEnded&) {
       if (!IsCheck(line)) {
         try {

@@ -105,6 +105,34 @@ TEST_F(ScriptRunnerTest, ExpectedBoxesAndDialogsAreAnswered) {
   EXPECT_NE(err.str().find("unexpected dialog"), std::string::npos) << err.str();
 }
 
+TEST_F(ScriptRunnerTest, LinesAfterAnActionActInsideTheModalFormItShows) {
+  const std::string measure =
+      "exec KYORI\n"
+      "point 0 0\n"
+      "point 3 4\n"
+      "expect text Kyori_Form.Label3 斜 距 離 =\n"
+      "expect text Kyori_Form.Label5(2) 5\n"
+      "expect text Kyori_Form.Label5(3) 53.130102°\n";
+  EXPECT_EQ(Run(measure + "click Kyori_Form.Command1\nexpect prompt 点1を指示\n", plate), kExitOk)
+      << err.str();
+  struct Case {
+    std::string tail;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"", 6, "the modal form Kyori_Form is still open at the end of the script"},
+      {"expect text Kyori_Form.Label5(0) 4\n", 7, "Kyori_Form.Label5(0) shows \"3\", not \"4\""},
+      {"click Kyori_Form.Command1\nexpect text Kyori_Form.Label1 x\n", 8, "the form Kyori_Form is not loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(Run(measure + c.tail, plate), kExitScriptError);
+    EXPECT_NE(err.str().find("t.txt:" + std::to_string(c.line) + ": " + c.says),
+              std::string::npos)
+        << err.str();
+  }
+}
+
 TEST_F(ScriptRunnerTest, MissingDrawingEndsTheRun) {
   std::string missing = folder.File("gone.dxf");
   std::string script = "expect box ｴﾗｰ報告 ﾌｧｲﾙが存在しません answer ok\nexec _ZOOM\n";
