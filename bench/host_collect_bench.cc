@@ -11,48 +11,16 @@
 #include "engine/document.h"
 #include "engine/lists.h"
 #include "host/window_selection.h"
+#include "plate_grid_drawing.h"
 
 namespace zelvart {
 namespace {
 
-constexpr int kElements = 200000;
-constexpr int kPerPlate = 8;  // four sides, two holes, a fillet arc and a text
-constexpr int kColumns = 160;
+using bench_drawing::kColumns;
+using bench_drawing::kElements;
+using bench_drawing::kPerPlate;
 
-// Plates of 80 x 40 on a 100 x 60 grid; every tenth plate lies in the group "PArea,1".
-std::unique_ptr<engine::EngineDocument> Drawing() {
-  auto doc = std::make_unique<engine::EngineDocument>();
-  engine::EngineAttributes attrs;
-  for (int p = 0; p < kElements / kPerPlate; ++p) {
-    double x = (p % kColumns) * 100.0;
-    double y = (p / kColumns) * 60.0;
-    bool grouped = p % 10 == 0;
-    if (grouped) doc->BeginGroup("PArea,1");
-    engine::EngineElement el;
-    el.Define(x, y, x + 80, y);
-    doc->AddElement(el, attrs);
-    el.Define(x + 80, y, x + 80, y + 30);
-    doc->AddElement(el, attrs);
-    el.Define(x + 70, y + 30, 10, 0, M_PI / 2);
-    doc->AddElement(el, attrs);
-    el.Define(x + 70, y + 40, x, y + 40);
-    doc->AddElement(el, attrs);
-    el.Define(x, y + 40, x, y);
-    doc->AddElement(el, attrs);
-    el.Define(x + 15, y + 20, 5, 0, 2 * M_PI);
-    doc->AddElement(el, attrs);
-    el.Define(x + 65, y + 20, 5, 0, 2 * M_PI);
-    doc->AddElement(el, attrs);
-    engine::EngineTextAttributes ta;
-    ta.SetX(x + 30);
-    ta.SetY(y + 15);
-    ta.SetHeight(5);
-    el.Define(ta, "PL-12 SS400 " + std::to_string(p), 1);
-    doc->AddElement(el, attrs);
-    if (grouped) doc->EndGroup("PArea,1");
-  }
-  return doc;
-}
+std::unique_ptr<engine::EngineDocument> Drawing() { return bench_drawing::PlateGrid(); }
 
 engine::EngineDocument& Shared() {
   static std::unique_ptr<engine::EngineDocument> doc = Drawing();
