@@ -22,8 +22,8 @@ msp.add_ellipse((0, 200), major_axis=(60, 0), ratio=0.5,                # 6 full
                 dxfattribs={"color": 5, "linetype": "DASHED"})
 msp.add_ellipse((200, 200), major_axis=(50, 0), ratio=0.6,              # 7 elliptic arc
                 start_param=0, end_param=math.pi, dxfattribs={"color": 5})
-msp.add_spline([(300, 150), (330, 220), (360, 150), (390, 220)],        # 8 degree 2
-               degree=2, dxfattribs={"color": 6})
+msp.add_open_spline([(300, 150), (330, 220), (360, 150), (390, 220)],   # 8 degree 2
+                    degree=2, dxfattribs={"color": 6})
 msp.add_open_spline([(300, 300), (330, 360), (370, 280), (400, 340), (430, 300)],
                     degree=3, dxfattribs={"color": 6})                   # 9 degree 3
 closed = msp.add_spline(dxfattribs={"color": 6})                         # 10 closed
