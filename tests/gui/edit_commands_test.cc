@@ -1,0 +1,129 @@
+// The drawing-edit commands in the window: the stretch preview following the pointer and the
+// four dialogs (bulk colour change, text size, distance, element information) as the user sees
+// them. Screenshots are written for people to look at.
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/program_folder.h"
+#include "app/program_hooks.h"
+#include "commands/color_chg_form.h"
+#include "commands/measure_forms.h"
+#include "commands/moji_size_form.h"
+#include "gui_fixture.h"
+#include "host/globals.h"
+#include "panel/com_menu_form.h"
+#include "ui/scripted_file_dialogs.h"
+#include "ui/scripted_message_boxes.h"
+
+namespace zelvart::gui {
+namespace {
+
+using testing::Screenshot;
+using testing::Wait;
+using testing::WaitFor;
+
+class EditCommandsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureApp();
+    WindowOptions options;
+    options.app_folder = app_.path();
+    options.drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
+    options.hooks = app::ProgramStartupHooks();
+    options.boxes = &boxes_;
+    options.dialogs = &dialogs_;
+    session_ = std::make_unique<WindowSession>(options);
+    session_->window().resize(1200, 800);
+    ASSERT_EQ(session_->Start(), Draxon_Form::LoadOutcome::kRunning);
+    ASSERT_TRUE(WaitFor([&] {
+      panel_ = session_->forms().Loaded<ComMenu_Form>();
+      return panel_ != nullptr && panel_->DrawingSeen == 1;
+    }));
+    engine_ = Globals().EngineRoot;
+  }
+  QPoint Pixel(double x, double y) {
+    const engine::ScreenPoint p =
+        session_->window().view().ActiveView()->transform().ToScreen(x, y);
+    return QPoint(p.x, p.y);
+  }
+  void MoveTo(double x, double y) {
+    DrawingView& view = session_->window().view();
+    const QPointF at(Pixel(x, y));
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+  }
+  // Screenshots a modal form once it shows, then closes it with its OK button.
+  template <class F>
+  void CloseWhenShown(const std::string& shot) {
+    QTimer::singleShot(200, [this, shot] {
+      F* form = session_->forms().Loaded<F>();
+      ASSERT_NE(form, nullptr);
+      QWidget* window = session_->binder().WindowOf(*form);
+      ASSERT_NE(window, nullptr);
+      Screenshot(*window, shot);
+      form->Command1.UserClick();
+    });
+  }
+
+  zelvart::testing::ProgramFolder app_;
+  ui::ScriptedMessageBoxes boxes_{false};
+  ui::ScriptedFileDialogs dialogs_{false};
+  std::unique_ptr<WindowSession> session_;
+  ComMenu_Form* panel_ = nullptr;
+  engine::EngineApp* engine_ = nullptr;
+};
+
+TEST_F(EditCommandsWindowTest, TheStretchPreviewFollowsThePointer) {
+  auto* stretch = qobject_cast<QPushButton*>(session_->binder().WidgetOf(panel_->Command58));
+  ASSERT_NE(stretch, nullptr);
+  stretch->click();
+  ASSERT_TRUE(WaitFor([&] { return engine_->PromptText() == "伸縮要素を指示"; }));
+  ASSERT_EQ(engine_->SendPick(3, 235.355, 35.355), engine::InputStatus::kDelivered);
+  MoveTo(150, 30);
+  Wait(50);
+  ASSERT_EQ(engine_->TempDrawing().items.size(), 1u);
+  EXPECT_EQ(engine_->TempDrawing().items[0].attrs.Colour(), 2);
+  Screenshot(session_->window(), "stretch_preview");
+  MoveTo(170, 48);
+  Wait(50);
+  EXPECT_GT(engine_->TempDrawing().items[0].element.SweepAngle(), 2.0);
+  engine_->SendCancel();
+}
+
+TEST_F(EditCommandsWindowTest, TheFourDialogs) {
+  auto* colours = qobject_cast<QPushButton*>(session_->binder().WidgetOf(panel_->Command26));
+  ASSERT_NE(colours, nullptr);
+  colours->click();
+  ColorChg_Form* change = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (change = session_->forms().Loaded<ColorChg_Form>()); }));
+  Wait(100);
+  Screenshot(*session_->binder().WindowOf(*change), "dialog_colour_change");
+  change->Command2.UserClick();
+
+  session_->window().RunCommand("MojiSizeEdit");
+  ASSERT_EQ(engine_->SendPick(13, 150, -60), engine::InputStatus::kDelivered);
+  MojiSize_Form* size = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (size = session_->forms().Loaded<MojiSize_Form>()); }));
+  Wait(100);
+  EXPECT_EQ(size->Text1.Text(), "10");
+  Screenshot(*session_->binder().WindowOf(*size), "dialog_text_size");
+  size->Command2.UserClick();
+  engine_->SendCancel();
+
+  session_->window().RunCommand("KYORI");
+  engine_->SendPoint(0, 0);
+  CloseWhenShown<Kyori_Form>("dialog_distance");
+  engine_->SendPoint(3, 4);
+  EXPECT_EQ(session_->forms().Loaded<Kyori_Form>(), nullptr);
+  engine_->SendCancel();
+
+  session_->window().RunCommand("YousoInfo");
+  CloseWhenShown<Youso_Form>("dialog_element_info");
+  engine_->SendPick(2, 30, 50);
+  EXPECT_EQ(session_->forms().Loaded<Youso_Form>(), nullptr);
+  engine_->SendCancel();
+}
+
+}  // namespace
+}  // namespace zelvart::gui
