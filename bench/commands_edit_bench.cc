@@ -142,8 +142,8 @@ void BM_StretchPreviewDraw(benchmark::State& state) {
     TndkSinsyukuRubber_Update(rubber, end.x + wobble, end.y + wobble, accept);
     TndkSinsyukuRubber_Draw(rubber, &doc, env);
   }
-  state.counters["draws/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["draws/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawn"] = static_cast<double>(env.drawn);
 }
 BENCHMARK(BM_StretchPreviewDraw)->ArgName("kind")->DenseRange(0, 3);

@@ -279,9 +279,9 @@ void Session::RunLine(const Line& line) {
     return;
   }
   if (closed_on_ != 0 || forms_->Ended()) {
-    throw LineError("the program has already ended" +
-                    (closed_on_ != 0 ? " (closed on line " + std::to_string(closed_on_) + ")"
-                                     : std::string()));
+    throw LineError(
+        "the program has already ended" +
+        (closed_on_ != 0 ? " (closed on line " + std::to_string(closed_on_) + ")" : std::string()));
   }
   RunAction(line);
   if (!modal_failure_.empty()) return;  // reported by the caller with its own line

@@ -57,8 +57,8 @@ void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, Syst
   });
 }
 
-void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command,
-                     SystemEvent begin, SystemEvent end) {
+void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command, SystemEvent begin,
+                     SystemEvent end) {
   if (begin != nullptr) {
     command.OnBegin([&engine, begin](const engine::EngineArgList*) { begin(engine); });
   }

@@ -28,9 +28,9 @@ using SystemEvent = void (*)(engine::EngineApp& engine);
 // One row of a command class's registration table.
 struct CommandRow {
   const char* name;
-  SystemProc proc;               // null: not built yet (finishes at once)
-  SystemEvent begin = nullptr;   // raised when the command begins; null: none
-  SystemEvent end = nullptr;     // raised when the command ends; null: none
+  SystemProc proc;              // null: not built yet (finishes at once)
+  SystemEvent begin = nullptr;  // raised when the command begins; null: none
+  SystemEvent end = nullptr;    // raised when the command ends; null: none
 };
 
 class ClassUserCAD : public HostedCommandClass {
@@ -80,7 +80,7 @@ class ClassUserCAD2 : public HostedCommandClass {
 void ConnectProc(engine::EngineApp& engine, engine::EngineCommand& command, SystemProc proc);
 
 // Connects a row's Begin and End handlers (a null one is left unconnected).
-void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command,
-                     SystemEvent begin, SystemEvent end);
+void ConnectBeginEnd(engine::EngineApp& engine, engine::EngineCommand& command, SystemEvent begin,
+                     SystemEvent end);
 
 }  // namespace zelvart

@@ -13,8 +13,8 @@ namespace zelvart {
 namespace {
 
 constexpr ui::Color kFixedSwatches[] = {
-    ui::Rgb(0, 0, 0),     ui::Rgb(255, 0, 0),   ui::Rgb(0, 255, 0),   ui::Rgb(255, 255, 0),
-    ui::Rgb(0, 0, 255),   ui::Rgb(255, 0, 255), ui::Rgb(0, 255, 255), ui::Rgb(255, 255, 255),
+    ui::Rgb(0, 0, 0),   ui::Rgb(255, 0, 0),   ui::Rgb(0, 255, 0),   ui::Rgb(255, 255, 0),
+    ui::Rgb(0, 0, 255), ui::Rgb(255, 0, 255), ui::Rgb(0, 255, 255), ui::Rgb(255, 255, 255),
 };
 
 }  // namespace
@@ -35,8 +35,7 @@ ColorChg_Form::ColorChg_Form(ui::App& app) : Form(app, "ColorChg_Form") {
       const int number = side * 16 + k;
       const int left = k <= 8 ? 160 : 1440;
       const int top = 320 + ((k - 1) % 8) * 420;
-      ui::OptionButton& option =
-          Add<ui::OptionButton>("Option" + std::to_string(number), frame);
+      ui::OptionButton& option = Add<ui::OptionButton>("Option" + std::to_string(number), frame);
       option.Move(left, top, 700, 300);
       option.SetCaption(std::to_string(k));
       options_[static_cast<std::size_t>(number)] = &option;

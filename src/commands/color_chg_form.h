@@ -21,8 +21,8 @@ class ColorChg_Form : public ui::Form {
   explicit ColorChg_Form(ui::App& app);
 
   ui::Label& Label2 = Add<ui::Label>("Label2");
-  ui::Frame& Frame3 = Add<ui::Frame>("Frame3");  // < 変更前の色 >
-  ui::Frame& Frame1 = Add<ui::Frame>("Frame1");  // < 変更後の色 >
+  ui::Frame& Frame3 = Add<ui::Frame>("Frame3");        // < 変更前の色 >
+  ui::Frame& Frame1 = Add<ui::Frame>("Frame1");        // < 変更後の色 >
   ui::Button& Command1 = Add<ui::Button>("Command1");  // OK
   ui::Button& Command2 = Add<ui::Button>("Command2");  // ｷｬﾝｾﾙ
   // Swatches: index k - 1 beside Option k (left), index 15 + k beside Option 16 + k (right).

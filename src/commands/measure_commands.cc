@@ -89,8 +89,8 @@ std::string ElementGeometryLine(const engine::EngineElement& el, std::int32_t id
   const auto r3 = [](double v) { return Num(RoundTo(v, 3)); };
   if (el.Kind() == engine::kKindLine) {
     const double angle = LineAngle(el.StartX(), el.StartY(), el.EndX(), el.EndY()) * 180 / kPi;
-    return "直線[" + std::to_string(id) + "] (" + r1(el.StartX()) + ", " + r1(el.StartY()) +
-           ")-(" + r1(el.EndX()) + ", " + r1(el.EndY()) + ") AL=" + r3(angle) + "°";
+    return "直線[" + std::to_string(id) + "] (" + r1(el.StartX()) + ", " + r1(el.StartY()) + ")-(" +
+           r1(el.EndX()) + ", " + r1(el.EndY()) + ") AL=" + r3(angle) + "°";
   }
   if (el.Kind() == engine::kKindArc) {
     return "円弧[" + std::to_string(id) + "] (" + r1(el.X()) + ", " + r1(el.Y()) +
@@ -110,8 +110,8 @@ std::string GroupNameLines(const std::string& names) {
   return out;
 }
 
-void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                   std::int16_t& state, const engine::EngineInput& input) {
+void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                   const engine::EngineInput& input) {
   if (!Prelude(engine, state, input)) return;
   engine::EngineArgList& args = command.Args();
   if (state == kStateStart) {
@@ -153,8 +153,8 @@ void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
   form.ShowModal();
 }
 
-void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                    std::int16_t& state, const engine::EngineInput& input) {
+void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                    const engine::EngineInput& input) {
   if (!Prelude(engine, state, input)) return;
   engine::EngineArgList& args = command.Args();
   const std::int16_t code = input.EventCode();

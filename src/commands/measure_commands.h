@@ -31,12 +31,12 @@ std::string ElementGeometryLine(const engine::EngineElement& el, std::int32_t id
 std::string GroupNameLines(const std::string& names);
 
 // "点1を指示", "点2を指示" (marker at each, rubber line between), then Kyori_Form. Esc finishes.
-void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                   std::int16_t& state, const engine::EngineInput& input);
+void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                   const engine::EngineInput& input);
 // "直線１を指示", "直線２を指示", "領域を指示", then the angle in a box "角度測定" (degrees to 6
 // decimals and "°"); parallel lines or one line twice: "平行線は不可です！". Esc finishes.
-void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                    std::int16_t& state, const engine::EngineInput& input);
+void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                    const engine::EngineInput& input);
 // "要素を指示", then Youso_Form for the picked element. Esc finishes.
 void cmdYousoInfo_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
                        std::int16_t& state, const engine::EngineInput& input);

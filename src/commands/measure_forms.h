@@ -25,9 +25,9 @@ class Youso_Form : public ui::Form {
  public:
   explicit Youso_Form(ui::App& app);
 
-  ui::Label& Label1 = Add<ui::Label>("Label1");  // geometry
-  ui::Label& Label3 = Add<ui::Label>("Label3");  // length and layer
-  ui::Label& Label2 = Add<ui::Label>("Label2");  // group names
+  ui::Label& Label1 = Add<ui::Label>("Label1");        // geometry
+  ui::Label& Label3 = Add<ui::Label>("Label3");        // length and layer
+  ui::Label& Label2 = Add<ui::Label>("Label2");        // group names
   ui::Button& Command1 = Add<ui::Button>("Command1");  // OK
 };
 

@@ -102,8 +102,8 @@ void cmdSensyu_Begin(engine::EngineApp& engine) {
 
 void cmdSensyu_End(engine::EngineApp& engine) { engine.SetSelectionMode(false); }
 
-void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                    std::int16_t& state, const engine::EngineInput& input) {
+void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                    const engine::EngineInput& input) {
   engine::EngineArgList& args = command.Args();
   engine::EngineDocument* doc = engine.ActiveDocument();
   if (doc == nullptr) {
@@ -209,8 +209,8 @@ void StartDrag(engine::EngineApp& engine, engine::EngineArgList& args, std::int1
     state = kStateFinish;
     return;
   }
-  engine.StartDragElements(doc, doc->GatherSignedEntys(1), args.ItemDouble(8),
-                           args.ItemDouble(9), 1.0, 0.0, 1.0);
+  engine.StartDragElements(doc, doc->GatherSignedEntys(1), args.ItemDouble(8), args.ItemDouble(9),
+                           1.0, 0.0, 1.0);
   engine.ResetDrag(0, 0, 0, 0);
   engine.SetPrompt(TargetPrompt(args));
   ArmTarget(engine);

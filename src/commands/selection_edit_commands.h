@@ -20,8 +20,8 @@ void cmdSensyu_End(engine::EngineApp& engine);
 // choice of 0 keeps the element's own value). Window selection: "点１を指示", "点２を指示", then
 // picks toggle elements and Enter (field D100) changes every marked element in one undo step.
 // Mode buttons MD0 / MD1 switch; Esc takes the marks back and finishes.
-void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
-                    std::int16_t& state, const engine::EngineInput& input);
+void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
+                    const engine::EngineInput& input);
 
 // Begin: single pick and move; as SENSYU's otherwise. End: selection mode off.
 void cmdMOVEFREE_Begin(engine::EngineApp& engine);

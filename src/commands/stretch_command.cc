@@ -61,7 +61,8 @@ void ArmEnd(engine::EngineApp& engine, engine::EngineDocument* doc, int kind) {
   if (kind == engine::kKindArc && SharedEditModes().CommandMode == 0) {
     prompt = "{MD2 ` 円:角度 `}  伸縮位置を指示\r\n伸縮の角度 {F10/125 D3 `ang = `" + value + "}";
   } else {
-    prompt = kind == engine::kKindArc ? "{MD2 ` 円:長さ `}  伸縮位置を指示\r\n" : "伸縮位置を指示\r\n";
+    prompt =
+        kind == engine::kKindArc ? "{MD2 ` 円:長さ `}  伸縮位置を指示\r\n" : "伸縮位置を指示\r\n";
     prompt += "伸縮の長さ {F10/125 D3 `L = `" + value + "}";
   }
   engine.SetPrompt(prompt);
@@ -83,8 +84,8 @@ void PickElement(engine::EngineApp& engine, engine::EngineArgList& args,
   const int kind = input.PickedKind();
   engine::EngineDocument* doc = input.Document();
   EngineElement copy;
-  if (input.EventCode() != kEventPick || kind < engine::kKindLine ||
-      kind > engine::kKindSpline || doc == nullptr || !copy.Define(*doc, input.PickedId())) {
+  if (input.EventCode() != kEventPick || kind < engine::kKindLine || kind > engine::kKindSpline ||
+      doc == nullptr || !copy.Define(*doc, input.PickedId())) {
     ArmElement(engine);
     return;
   }
@@ -178,8 +179,8 @@ void PlaceEnd(engine::EngineApp& engine, engine::EngineArgList& args,
       }
       t = moving_end == 0 ? copy.ParameterOf(0.0, -1, length) : copy.ParameterOf(1.0, 1, length);
     } else {
-      EngineElement target = engine.ConstructFrom3(engine::InputPointElement(input), copy,
-                                                   input.SnapElement(), 0);
+      EngineElement target =
+          engine.ConstructFrom3(engine::InputPointElement(input), copy, input.SnapElement(), 0);
       if (!target.Normalized()) target.Assign(engine::InputPointElement(input));
       t = engine.MeasureBetween(target, copy, true);
     }
@@ -278,8 +279,7 @@ std::shared_ptr<engine::EngineRubberBand>& StretchRubber() {
 
 }  // namespace
 
-void TndkSinsyukuRubber_Update(engine::EngineRubberBand& rubber, double x, double y,
-                               bool& accept) {
+void TndkSinsyukuRubber_Update(engine::EngineRubberBand& rubber, double x, double y, bool& accept) {
   rubber.Args().SetItem("Xm", x);
   rubber.Args().SetItem("Ym", y);
   accept = true;
@@ -292,8 +292,8 @@ void TndkSinsyukuRubber_Draw(engine::EngineRubberBand& rubber, engine::EngineDoc
   const engine::EngineElement* e = doc->PeekElement(args.ItemInt("hEnty"));
   if (e == nullptr) return;
   const engine::EngineAttributes attrs = engine::MakeAttributes(doc->CurrentLayer(), 2, 1, 0, 0);
-  const double t = engine::MeasureBetween(
-      engine::Vec2{args.ItemDouble("Xm"), args.ItemDouble("Ym")}, *e, true);
+  const double t =
+      engine::MeasureBetween(engine::Vec2{args.ItemDouble("Xm"), args.ItemDouble("Ym")}, *e, true);
   if (t == kHugeValue) return;
   const std::optional<EngineElement> stretched = StretchedElement(*e, args.ItemInt("wingF"), t);
   if (stretched && stretched->Normalized()) doc->DrawTemp(env, attrs, *stretched, 0);

@@ -25,8 +25,7 @@ std::optional<engine::EngineElement> StretchedElement(const engine::EngineElemen
 // release); its Update stores "Xm", "Ym", its Draw draws the element of "hEnty" stretched at
 // end "wingF" to the pointer, colour 2, line type 1, on the current layer.
 std::shared_ptr<engine::EngineRubberBand>& TndkSinsyukuRubber();
-void TndkSinsyukuRubber_Update(engine::EngineRubberBand& rubber, double x, double y,
-                               bool& accept);
+void TndkSinsyukuRubber_Update(engine::EngineRubberBand& rubber, double x, double y, bool& accept);
 void TndkSinsyukuRubber_Draw(engine::EngineRubberBand& rubber, engine::EngineDocument* doc,
                              engine::EngineDrawEnv& env);
 

@@ -73,8 +73,7 @@ std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type,
 }
 
 std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double start_angle,
-                                    double sweep_angle, int line_type, int colour,
-                                    DrawGate gate) {
+                                    double sweep_angle, int line_type, int colour, DrawGate gate) {
   engine::EngineDocument* doc = GatedDrawing(gate);
   if (doc == nullptr) return std::nullopt;
   engine::EngineElement el;

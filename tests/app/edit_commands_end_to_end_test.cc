@@ -42,11 +42,25 @@ std::pair<int, std::string> Shell(const std::string& command) {
 
 // Element ids of the drawing, in the order the generator writes them.
 enum Id {
-  kRedLine = 1, kLineToCopy, kArc, kMirroredArc, kCircle, kEllipse, kEllipticArc, kSpline2,
-  kSpline3, kClosedSpline, kSlantedLine, kProjectText, kRedText, kFlatText, kOriginal = kFlatText
+  kRedLine = 1,
+  kLineToCopy,
+  kArc,
+  kMirroredArc,
+  kCircle,
+  kEllipse,
+  kEllipticArc,
+  kSpline2,
+  kSpline3,
+  kClosedSpline,
+  kSlantedLine,
+  kProjectText,
+  kRedText,
+  kFlatText,
+  kOriginal = kFlatText
 };
 
-constexpr char kScript[] = R"(# stretch: a full circle is refused; the arc's end goes on by 45 degrees
+constexpr char kScript[] =
+    R"(# stretch: a full circle is refused; the arc's end goes on by 45 degrees
 click ComMenu_Form.Command58
 expect running SINSYUKU
 expect prompt 伸縮要素を指示

@@ -122,13 +122,13 @@ TEST_F(ScriptRunnerTest, LinesAfterAnActionActInsideTheModalFormItShows) {
   } cases[] = {
       {"", 6, "the modal form Kyori_Form is still open at the end of the script"},
       {"expect text Kyori_Form.Label5(0) 4\n", 7, "Kyori_Form.Label5(0) shows \"3\", not \"4\""},
-      {"click Kyori_Form.Command1\nexpect text Kyori_Form.Label1 x\n", 8, "the form Kyori_Form is not loaded"},
+      {"click Kyori_Form.Command1\nexpect text Kyori_Form.Label1 x\n", 8,
+       "the form Kyori_Form is not loaded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     EXPECT_EQ(Run(measure + c.tail, plate), kExitScriptError);
-    EXPECT_NE(err.str().find("t.txt:" + std::to_string(c.line) + ": " + c.says),
-              std::string::npos)
+    EXPECT_NE(err.str().find("t.txt:" + std::to_string(c.line) + ": " + c.says), std::string::npos)
         << err.str();
   }
 }

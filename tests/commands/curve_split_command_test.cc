@@ -96,7 +96,8 @@ TEST_F(CurveSplitTest, ASplineBecomesLinesInItsColourAndTypeInOneStep) {
   const std::int32_t spline = Spline({{0, 0}, {10, 20}, {30, -10}, {50, 0}}, 3, 6, 3);
   const std::int32_t before = doc_->LiveElementCount();
   driver_->Exec("CurveBunkai");
-  EXPECT_EQ(driver_->PromptText(), "要素( 自由曲線, 楕円 )を指示\r\n{S20/255D100 ` 分割数 N = `10}");
+  EXPECT_EQ(driver_->PromptText(),
+            "要素( 自由曲線, 楕円 )を指示\r\n{S20/255D100 ` 分割数 N = `10}");
   driver_->Pick(spline);
   EXPECT_FALSE(doc_->IsElementAlive(spline));
   EXPECT_EQ(doc_->LiveElementCount(), before - 1 + 10);

@@ -35,7 +35,8 @@ class EditCommandTest : public PanelTest {
 
   std::int32_t Add(const engine::EngineElement& el, int colour = 1, int line_type = 1,
                    int font = 0) {
-    const std::int32_t id = doc_->AddElement(el, engine::MakeAttributes(0, colour, line_type, font));
+    const std::int32_t id =
+        doc_->AddElement(el, engine::MakeAttributes(0, colour, line_type, font));
     doc_->CommitEdit();
     return id;
   }

@@ -51,12 +51,13 @@ TEST(RegionAngleTest, TheRegionPointPicksTheInnerOrOuterAngle) {
   struct Case {
     engine::Vec2 p;
     double angle;
-  } cases[] = {
-      {{1, 1}, kPi / 2},       {{-1, -1}, 3 * kPi / 2}, {{-1, 1}, 3 * kPi / 2},
-      {{3, 0}, kPi / 2},       {{0, 3}, kPi / 2},       {{1, -1}, 3 * kPi / 2},
-      {{-4, 4}, 3 * kPi / 2},  // on the line through V parallel to A-B: outside
-      {{4, -4}, 3 * kPi / 2},
-  };
+  } cases[] =
+      {
+          {{1, 1}, kPi / 2},      {{-1, -1}, 3 * kPi / 2}, {{-1, 1}, 3 * kPi / 2},
+          {{3, 0}, kPi / 2},      {{0, 3}, kPi / 2},       {{1, -1}, 3 * kPi / 2},
+          {{-4, 4}, 3 * kPi / 2},  // on the line through V parallel to A-B: outside
+          {{4, -4}, 3 * kPi / 2},
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.p.x << "," << c.p.y);
     EXPECT_NEAR(RegionAngle(5, 0, 0, 0, 0, 5, c.p.x, c.p.y), c.angle, 1e-12);

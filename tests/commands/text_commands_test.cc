@@ -106,8 +106,8 @@ TEST_F(MojiSizeTest, BoxesThatHoldNoValidSizeAreRefusedAndTheDialogStays) {
     const char* text;
     const char* named;
   } cases[] = {
-      {&form.Text1, "abc", "文字の高さ"}, {&form.Text1, "0", "文字の高さ"},
-      {&form.Text2, "-1", "文字の幅"},   {&form.Text2, "", "文字の幅"},
+      {&form.Text1, "abc", "文字の高さ"},  {&form.Text1, "0", "文字の高さ"},
+      {&form.Text2, "-1", "文字の幅"},     {&form.Text2, "", "文字の幅"},
       {&form.Text3, "-0.5", "文字の間隔"},
   };
   for (const Case& c : cases) {
