@@ -54,6 +54,25 @@ std::int32_t HighlightStoredWindow(engine::EngineDocument& doc, const engine::En
                          args.ItemDouble(13), true);
 }
 
+// The first corner: an earlier selection is taken back, the corner kept as keys 10 and 11, the
+// window preview started and the second corner asked for with `prompt`.
+void FirstCorner(engine::EngineApp& engine, engine::EngineArgList& args,
+                 const engine::EngineInput& input, engine::EngineDocument& doc,
+                 const std::string& prompt, engine::EngineDocument* arm_doc) {
+  ClearHighlight(doc);
+  StoreCorner(args, 10, input);
+  engine.StartRubberBox(&doc, 1, engine.MakePoint(args.ItemDouble(10), args.ItemDouble(11)));
+  engine.SetPrompt(prompt);
+  engine.SetInputMode(engine::kModePickOrPoint, arm_doc, engine::kFilterPoints, 1);
+  FocusEngineWindow(engine);
+}
+
+// Asks for elements to add or remove (Enter in D100 ends the choosing).
+void ArmAddRemove(engine::EngineApp& engine, engine::EngineDocument* arm_doc) {
+  engine.SetPrompt(kAddRemovePrompt);
+  engine.SetInputMode(engine::kModeElementPick, arm_doc, engine::kFilterAll, 1);
+}
+
 // Ends a command that has marked elements: the marks go, the view is renewed.
 void Abandon(engine::EngineApp& engine, engine::EngineDocument* doc, std::int16_t& state) {
   engine.CancelInput();
@@ -136,13 +155,8 @@ void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, s
       return;
     case kFirstCorner: {
       if (!IsPosition(code)) return;
-      ClearHighlight(*doc);
-      StoreCorner(args, 10, input);
-      engine.StartRubberBox(input.Document(), 1,
-                            engine.MakePoint(args.ItemDouble(10), args.ItemDouble(11)));
-      engine.SetPrompt(SelectionMarkup(true) + "\r\n点２を指示");
-      engine.SetInputMode(engine::kModePickOrPoint, input.Document(), engine::kFilterPoints, 1);
-      FocusEngineWindow(engine);
+      FirstCorner(engine, args, input, *doc, SelectionMarkup(true) + "\r\n点２を指示",
+                  input.Document());
       state = kSecondCorner;
       return;
     }
@@ -151,15 +165,13 @@ void cmdSensyu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, s
       engine.CancelInput();
       StoreCorner(args, 12, input);
       HighlightStoredWindow(*doc, args);
-      engine.SetPrompt(kAddRemovePrompt);
-      engine.SetInputMode(engine::kModeElementPick, input.Document(), engine::kFilterAll, 1);
+      ArmAddRemove(engine, input.Document());
       state = kAddRemove;
       return;
     default:  // kAddRemove
       if (code == kEventPick) {
         ToggleSelected(*doc, input.PickedId());
-        engine.SetPrompt(kAddRemovePrompt);
-        engine.SetInputMode(engine::kModeElementPick, input.Document(), engine::kFilterAll, 1);
+        ArmAddRemove(engine, input.Document());
         return;
       }
       if (code != kEnterField) return;
@@ -307,13 +319,8 @@ void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
         state = kStateFinish;
         return;
       }
-      ClearHighlight(*doc);
       args.SetItem(7, doc);
-      StoreCorner(args, 10, input);
-      engine.StartRubberBox(doc, 1, engine.MakePoint(args.ItemDouble(10), args.ItemDouble(11)));
-      engine.SetPrompt(MovePrompt("点２を指示"));
-      engine.SetInputMode(engine::kModePickOrPoint, nullptr, engine::kFilterPoints, 1);
-      FocusEngineWindow(engine);
+      FirstCorner(engine, args, input, *doc, MovePrompt("点２を指示"), nullptr);
       state = kSecondCorner;
       return;
     }
@@ -327,8 +334,7 @@ void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
       }
       StoreCorner(args, 12, input);
       HighlightStoredWindow(*doc, args);
-      engine.SetPrompt(kAddRemovePrompt);
-      engine.SetInputMode(engine::kModeElementPick, nullptr, engine::kFilterAll, 1);
+      ArmAddRemove(engine, nullptr);
       state = kAddRemove;
       return;
     }
@@ -336,8 +342,7 @@ void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
       engine::EngineDocument* doc = SelectionDrawing(engine, args);
       if (code == kEventPick && doc != nullptr) {
         ToggleSelected(*doc, input.PickedId());
-        engine.SetPrompt(kAddRemovePrompt);
-        engine.SetInputMode(engine::kModeElementPick, nullptr, engine::kFilterAll, 1);
+        ArmAddRemove(engine, nullptr);
         return;
       }
       if (code != kEnterField) return;

@@ -22,8 +22,10 @@ using engine::kStateStart;
 
 constexpr std::int16_t kPickStep = 10;
 
-// The common start of both commands; false when the command is done with this call.
-bool Prelude(engine::EngineApp& engine, std::int16_t& state, const char* prompt) {
+// The common start of both commands (a cancel finishes them); false when the command is done
+// with this call.
+bool Prelude(engine::EngineApp& engine, std::int16_t& state, const engine::EngineInput& input,
+             const char* prompt) {
   if (engine.ActiveDocument() == nullptr) {
     state = kStateFinish;
     return false;
@@ -37,7 +39,13 @@ bool Prelude(engine::EngineApp& engine, std::int16_t& state, const char* prompt)
     state = kPickStep;
     return false;
   }
-  return state == kPickStep;
+  if (state != kPickStep) return false;
+  if (input.EventCode() == kEventCancel) {
+    engine.CancelInput();
+    state = kStateFinish;
+    return false;
+  }
+  return true;
 }
 
 // The live text picked by the input, else null.
@@ -53,12 +61,7 @@ const engine::EngineElement* PickedText(const engine::EngineApp& engine,
 
 void cmdMojiAutoInput_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
                            std::int16_t& state, const engine::EngineInput& input) {
-  if (!Prelude(engine, state, "ﾃｷｽﾄﾎﾞｯｸｽを指示後、図面内の文字を指示")) return;
-  if (input.EventCode() == kEventCancel) {
-    engine.CancelInput();
-    state = kStateFinish;
-    return;
-  }
+  if (!Prelude(engine, state, input, "ﾃｷｽﾄﾎﾞｯｸｽを指示後、図面内の文字を指示")) return;
   if (input.EventCode() != kEventPick || input.PickedId() == 0) return;
   if (const engine::EngineElement* text = PickedText(engine, input)) {
     const std::string value = text->TextString();
@@ -78,12 +81,7 @@ void cmdMojiAutoInput_Proc(engine::EngineApp& engine, engine::EngineCommand& /*c
 
 void cmdMojiSizeEdit_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
                           std::int16_t& state, const engine::EngineInput& input) {
-  if (!Prelude(engine, state, "文字を指示")) return;
-  if (input.EventCode() == kEventCancel) {
-    engine.CancelInput();
-    state = kStateFinish;
-    return;
-  }
+  if (!Prelude(engine, state, input, "文字を指示")) return;
   if (PickedText(engine, input) == nullptr) return;
   PanelRequest().PickedTextId = std::to_string(input.PickedId());
   if (ui::App* forms = Globals().Forms) {
