@@ -84,6 +84,14 @@ TEST(SplitCurveTest, DegenerateCurvesGiveLinesOrNothing) {
   ASSERT_TRUE(spline.DefineSpline(straight));
   const std::vector<CurvePiece> chords = SplitCurve(spline, 2);
   ASSERT_EQ(chords.size(), 2u);
+  // An ellipse flattened almost to a line: every piece is finite.
+  engine::EngineElement flat;
+  ASSERT_TRUE(flat.Define(0, 0, 50, 1e-9, 0, 0, 2 * kPi));
+  const std::vector<CurvePiece> pieces = SplitCurve(flat, 4);
+  ASSERT_EQ(pieces.size(), 4u);
+  for (const CurvePiece& p : pieces) {
+    EXPECT_TRUE(std::isfinite(p.from.x) && std::isfinite(p.to.x) && std::isfinite(p.radius));
+  }
   engine::EngineElement line;
   line.Define(0, 0, 10, 0);
   EXPECT_TRUE(SplitCurve(line, 3).empty());
