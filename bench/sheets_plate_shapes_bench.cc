@@ -133,9 +133,8 @@ void BM_ClassifyRepresentatives(benchmark::State& state) {
     kinds.clear();
     bent = rotated = labelled = 0;
     for (const std::vector<std::int32_t>& group : t.result.PartGroups) {
-      const PlateShape shape =
-          ClassifyPlateShape(*t.doc, t.result.PlateTable[static_cast<std::size_t>(group[0])],
-                             settings);
+      const PlateShape shape = ClassifyPlateShape(
+          *t.doc, t.result.PlateTable[static_cast<std::size_t>(group[0])], settings);
       ++kinds[static_cast<int>(shape.kind)];
       bent += shape.leg_length1 > 0 ? 1 : 0;
       rotated += shape.rotation_angle ? 1 : 0;

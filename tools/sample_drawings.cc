@@ -659,7 +659,8 @@ int Run(const std::string& description_path, const std::string& out_base) {
     for (const Note& n : s.notes) {
       drawer.Text(pl.Apply(n.at), n.text, s.text_height * 0.8, pl.turn, kNoteColour);
     }
-    for (const auto& [a, b] : s.lines) drawer.Draw(Side{false, a, b, {}, 0, 0, 0}, pl, kNoteColour, false);
+    for (const auto& [a, b] : s.lines)
+      drawer.Draw(Side{false, a, b, {}, 0, 0, 0}, pl, kNoteColour, false);
 
     Answer a;
     a.name = p.name;

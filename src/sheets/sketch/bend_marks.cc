@@ -28,8 +28,8 @@ struct InnerLine {
 };
 
 double Slack(const InnerLine& l) {
-  const double m = std::max({std::fabs(l.min_x), std::fabs(l.min_y), std::fabs(l.max_x),
-                             std::fabs(l.max_y)});
+  const double m =
+      std::max({std::fabs(l.min_x), std::fabs(l.min_y), std::fabs(l.max_x), std::fabs(l.max_y)});
   return 1e-3 + 1e-8 * m;
 }
 
@@ -151,8 +151,7 @@ std::vector<LineCrossing> FindLineCrossings(const engine::EngineDocument& doc,
     });
     if (found < 0) {
       grid.Insert(p, static_cast<std::int32_t>(crossings.size()));
-      crossings.push_back(
-          {p, 1, std::min(a.length, b.length), std::max(a.length, b.length)});
+      crossings.push_back({p, 1, std::min(a.length, b.length), std::max(a.length, b.length)});
       continue;
     }
     LineCrossing& c = crossings[static_cast<std::size_t>(found)];

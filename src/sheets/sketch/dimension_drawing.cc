@@ -25,8 +25,8 @@ void DrawDimension(double x1, double y1, double x2, double y2, const std::string
   const double my = (y1 + y2) / 2 + label_offset * std::sin(a + engine::kPi / 2);
   const bool layout7 = layout_number == 7;
   std::string text = label;
-  DrawText(mx, my, a * 180 / engine::kPi, text, layout7 ? 2.5 : 2.0, layout7 ? 0.68 : 0.75, 1, 0,
-           7, scale);
+  DrawText(mx, my, a * 180 / engine::kPi, text, layout7 ? 2.5 : 2.0, layout7 ? 0.68 : 0.75, 1, 0, 7,
+           scale);
 }
 
 }  // namespace zelvart

@@ -233,8 +233,8 @@ class Classification {
                           d) == 0) {
       return false;
     }
-    const bool near_end = Distance(p.x, p.y, side.end.x, side.end.y) <
-                          Distance(p.x, p.y, side.start.x, side.start.y);
+    const bool near_end =
+        Distance(p.x, p.y, side.end.x, side.end.y) < Distance(p.x, p.y, side.start.x, side.start.y);
     const Vec2 v = near_end ? side.start : side.end;
     double angle = 0;
     int s = 0;
@@ -274,8 +274,7 @@ class Classification {
       for (int s = 0; s < 4; ++s) {
         const Side& side = sides_[static_cast<std::size_t>(s)];
         auto inside = [&side](Vec2 p) {
-          return OnSideLine(side, p) &&
-                 Distance(p.x, p.y, side.start.x, side.start.y) > 0.01 &&
+          return OnSideLine(side, p) && Distance(p.x, p.y, side.start.x, side.start.y) > 0.01 &&
                  Distance(p.x, p.y, side.end.x, side.end.y) > 0.01;
         };
         if (inside(p0)) start_side = s + 5;
@@ -367,8 +366,9 @@ class Classification {
   bool CatalogueTest() {
     const std::vector<engine::EngineElement>& items = plate_.Elements.Items();
     const auto all_lines = [&items] {
-      return std::all_of(items.begin(), items.end(),
-                         [](const engine::EngineElement& e) { return e.Kind() == engine::kKindLine; });
+      return std::all_of(items.begin(), items.end(), [](const engine::EngineElement& e) {
+        return e.Kind() == engine::kKindLine;
+      });
     };
     if (items.size() == 4 && all_lines()) {
       const double l0 = items[0].Length(0, 1);
@@ -550,11 +550,10 @@ class Classification {
     const Vec2 b{v6.X(), v6.Y()};
     const engine::CarrierPoints meet = engine::CarrierCrossings(base_line_, MakeLine(a, b));
     if (meet.empty()) {
-      shape_.rotation_angle =
-          DirectionCode(base_start_.x, base_start_.y, base_end_.x, base_end_.y) ==
-                  DirectionCode(a.x, a.y, b.x, b.y)
-              ? 0
-              : 180;
+      shape_.rotation_angle = DirectionCode(base_start_.x, base_start_.y, base_end_.x,
+                                            base_end_.y) == DirectionCode(a.x, a.y, b.x, b.y)
+                                  ? 0
+                                  : 180;
       return;
     }
     const Vec2 i = meet.points[0];

@@ -19,9 +19,9 @@ class DimensionTest : public testing::SketchTest {};
 TEST_F(DimensionTest, RightToLeftWithExtensionsDownwards) {
   const std::int32_t before = doc.ElementCount();
   DrawDimension(100, 0, 0, 0, "100", 5, 2, engine::kPi / 2, 1, 5);
-  EXPECT_EQ(DrawnSince(before), (Drawn{"L 100,0 0,0", "L 100,0 100,-5", "L 0,0 0,-5",
-                                       "A 100,0 0.2 0 360", "A 0,0 0.2 0 360",
-                                       "T 100 50,-2 180 2 0.75 1 0"}));
+  EXPECT_EQ(DrawnSince(before),
+            (Drawn{"L 100,0 0,0", "L 100,0 100,-5", "L 0,0 0,-5", "A 100,0 0.2 0 360",
+                   "A 0,0 0.2 0 360", "T 100 50,-2 180 2 0.75 1 0"}));
 }
 
 TEST_F(DimensionTest, LabelSizeFollowsTheLayoutAndScale) {

@@ -31,7 +31,8 @@ const Codes kSquare{"90:0", "90:0", "90:0", "90:0"};
 
 std::vector<Vec2> Turned(std::vector<Vec2> pts, double deg) {
   const double a = deg * engine::kPi / 180;
-  for (Vec2& p : pts) p = {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+  for (Vec2& p : pts)
+    p = {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
   return pts;
 }
 
@@ -91,31 +92,51 @@ TEST_F(ClassifyTest, ShapesCornerCodesAndSizes) {
   left.Define(0, 50, 0, 0);
   std::vector<Vec2> nine;
   for (int k = 0; k < 9; ++k) {
-    nine.push_back({100 * std::cos(k * 2 * engine::kPi / 9), 100 * std::sin(k * 2 * engine::kPi / 9)});
+    nine.push_back(
+        {100 * std::cos(k * 2 * engine::kPi / 9), 100 * std::sin(k * 2 * engine::kPi / 9)});
   }
   const std::vector<ShapeCase> cases = {
       {"100x50 rectangle", [&] { return AddPolygon(rect); }, 5, kRect, kNoCodes, ""},
-      {"100x50 rectangle turned 30 degrees", [&] { return AddPolygon(Turned(rect, 30)); }, 5,
-       kRect, kNoCodes, ""},
+      {"100x50 rectangle turned 30 degrees", [&] { return AddPolygon(Turned(rect, 30)); }, 5, kRect,
+       kNoCodes, ""},
       {"rectangle on layout 7 runs the corner stages and stays a rectangle",
        [&] { return AddPolygon(rect); }, 7, kRect, kSquare, "100,50"},
       {"chamfer 10x10 at the top-right corner",
-       [&] { return AddPolygon({{0, 0}, {100, 0}, {100, 40}, {90, 50}, {0, 50}}); }, 5, kCat,
-       {"90:0", "10,10", "90:0", "90:0"}, "100,50"},
+       [&] {
+         return AddPolygon({{0, 0}, {100, 0}, {100, 40}, {90, 50}, {0, 50}});
+       },
+       5,
+       kCat,
+       {"90:0", "10,10", "90:0", "90:0"},
+       "100,50"},
       {"cut 20 along, 10 across at the bottom-left: the longer top side is the base line",
-       [&] { return AddPolygon({{20, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 10}}); }, 5, kCat,
-       {"90:0", "20,10", "90:0", "90:0"}, "100,50"},
+       [&] {
+         return AddPolygon({{20, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 10}});
+       },
+       5,
+       kCat,
+       {"90:0", "20,10", "90:0", "90:0"},
+       "100,50"},
       {"legs 12.5 and 7.49 round to 13 and 7",
-       [&] { return AddPolygon({{0, 0}, {100, 0}, {100, 42.51}, {87.5, 50}, {0, 50}}); }, 5,
-       kCat, {"90:0", "13,7", "90:0", "90:0"}, "100,50"},
+       [&] {
+         return AddPolygon({{0, 0}, {100, 0}, {100, 42.51}, {87.5, 50}, {0, 50}});
+       },
+       5,
+       kCat,
+       {"90:0", "13,7", "90:0", "90:0"},
+       "100,50"},
       {"two cut corners turned 30 degrees",
        [&] {
-         return AddPolygon(
-             Turned({{5, 0}, {200, 0}, {200, 90}, {180, 100}, {0, 100}, {0, 5}}, 30));
+         return AddPolygon(Turned({{5, 0}, {200, 0}, {200, 90}, {180, 100}, {0, 100}, {0, 5}}, 30));
        },
-       5, kCat, {"90:0", "20,10", "90:0", "5,5"}, "200,100"},
+       5,
+       kCat,
+       {"90:0", "20,10", "90:0", "5,5"},
+       "200,100"},
       {"L-shape has no base line",
-       [&] { return AddPolygon({{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 80}, {0, 80}}); },
+       [&] {
+         return AddPolygon({{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 80}, {0, 80}});
+       },
        5, kFree, kNoCodes, ""},
       {"inward notch fails the side test",
        [&] {
@@ -123,13 +144,17 @@ TEST_F(ClassifyTest, ShapesCornerCodesAndSizes) {
        },
        5, kFree, kNoCodes, "100,50"},
       {"9-gon", [&] { return AddPolygon(nine); }, 5, kFree, kNoCodes, ""},
-      {"arc edge", [&] { return AddOutline({bottom, arc, top, left}); }, 5, kFree, kNoCodes, ""},
+      {"arc edge",
+       [&] {
+         return AddOutline({bottom, arc, top, left});
+       },
+       5, kFree, kNoCodes, ""},
       {"disc of 2 pi", [&] { return AddArcPlate(360); }, 5, kDisc, kNoCodes, ""},
       {"disc of -2 pi", [&] { return AddArcPlate(-360); }, 5, kDisc, kNoCodes, ""},
       {"arc of 359.9996 degrees is a disc", [&] { return AddArcPlate(359.9996); }, 5, kDisc,
        kNoCodes, ""},
-      {"arc of 359.9994 degrees is not", [&] { return AddArcPlate(359.9994); }, 5, kFree,
-       kNoCodes, ""},
+      {"arc of 359.9994 degrees is not", [&] { return AddArcPlate(359.9994); }, 5, kFree, kNoCodes,
+       ""},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -161,18 +186,34 @@ struct NoteCase {
 
 TEST_F(ClassifyTest, MaterialNotes) {
   const std::vector<NoteCase> cases = {
-      {"bracketed note then a second one", "Ｍ：SS400", {{3, "（メッキ）"}, {5, "孔明け"}}, 5,
-       "メッキ", "孔明け"},
-      {"half-width prefix and brackets", "M:SS400", {{5, "孔明け"}, {3, "(ﾒｯｷ)"}}, 5, "ﾒｯｷ",
+      {"bracketed note then a second one",
+       "Ｍ：SS400",
+       {{3, "（メッキ）"}, {5, "孔明け"}},
+       5,
+       "メッキ",
        "孔明け"},
-      {"bare plating note skipped on layout 5", "Ｍ：SS400", {{3, "メッキ"}, {5, "孔明け"}}, 5,
-       "孔明け", ""},
+      {"half-width prefix and brackets",
+       "M:SS400",
+       {{5, "孔明け"}, {3, "(ﾒｯｷ)"}},
+       5,
+       "ﾒｯｷ",
+       "孔明け"},
+      {"bare plating note skipped on layout 5",
+       "Ｍ：SS400",
+       {{3, "メッキ"}, {5, "孔明け"}},
+       5,
+       "孔明け",
+       ""},
       {"bare plating note taken on layout 7", "Ｍ：SS400", {{3, "ﾒｯｷ"}}, 7, "ﾒｯｷ", ""},
       {"no note marker in the material", "SS400", {{3, "孔明け"}}, 5, "", ""},
       {"a text above the material text", "Ｍ：SS400", {{-8, "孔明け"}}, 5, "", ""},
       {"exactly 2.5 text heights below", "Ｍ：SS400", {{12.5, "孔明け"}}, 5, "孔明け", ""},
       {"a little farther", "Ｍ：SS400", {{12.6, "孔明け"}}, 5, "", ""},
-      {"two texts at one distance: the first", "Ｍ：SS400", {{4, "一"}, {4.005, "二"}}, 5, "一",
+      {"two texts at one distance: the first",
+       "Ｍ：SS400",
+       {{4, "一"}, {4.005, "二"}},
+       5,
+       "一",
        ""},
       {"a note holding separators", "Ｍ：SS400", {{3, "a,b$c&d!"}}, 5, "a,b$c&d!", ""},
   };
@@ -299,13 +340,16 @@ TEST_F(ClassifyTest, FlangeWidths) {
   const auto along = with_marks({{5, 40}, {195, 40}}, {20, 40}, {180, 40});
   const auto across = with_marks({{120, 5}, {120, 95}}, {120, 20}, {120, 80});
   const std::vector<FlangeCase> cases = {
-      {"bend along the base line: widths from the bottom, the base from the chamfer", along, 12,
-       48, 68, 68},
+      {"bend along the base line: widths from the bottom, the base from the chamfer", along, 12, 48,
+       68, 68},
       {"no thickness: only rounded", along, 0, 40, 60, 60},
       {"bend across the base line: the farthest vertex on each side", across, 12, 128, 88, 128},
-      {"one mark only: no bend line", {{{5, 40}, {195, 40}}, CrossAt({20, 40})[0],
-                                       CrossAt({20, 40})[1]},
-       12, 0, 0, 0},
+      {"one mark only: no bend line",
+       {{{5, 40}, {195, 40}}, CrossAt({20, 40})[0], CrossAt({20, 40})[1]},
+       12,
+       0,
+       0,
+       0},
       {"an X alone is no mark", {CrossAt({50, 50})[0], CrossAt({50, 50})[1]}, 12, 0, 0, 0},
   };
   for (const FlangeCase& c : cases) {
@@ -349,7 +393,8 @@ TEST_F(ClassifyTest, NothingCarriesOverFromThePreviousPlate) {
   const std::int32_t first = AddChamfered();
   AddInnerText(first, {30, 30}, "天");
   AddInnerText(first, {30, 60}, "曲げ90°");
-  const std::int32_t second = AddPolygon({{0, 0}, {100, 0}, {100, 40}, {90, 35}, {80, 50}, {0, 50}});
+  const std::int32_t second =
+      AddPolygon({{0, 0}, {100, 0}, {100, 40}, {90, 35}, {80, 50}, {0, 50}});
   ASSERT_TRUE(Classify(first).rotation_angle.has_value());
   const PlateShape shape = Classify(second);
   EXPECT_EQ(shape.kind, kFree);
@@ -377,12 +422,27 @@ TEST_F(ClassifyTest, BadInput) {
   const std::vector<BadCase> cases = {
       {"empty outline", [&] { return AddOutline({}); }, kFree},
       {"single line", [&] { return AddOutline({a}); }, kFree},
-      {"two lines back and forth", [&] { return AddOutline({a, b}); }, kFree},
-      {"three collinear lines", [&] { return AddOutline({a, c, b}); }, kFree},
+      {"two lines back and forth",
+       [&] {
+         return AddOutline({a, b});
+       },
+       kFree},
+      {"three collinear lines",
+       [&] {
+         return AddOutline({a, c, b});
+       },
+       kFree},
       {"a half circle", [&] { return AddOutline({half}); }, kFree},
       {"zero-length lines in a five-line loop",
-       [&] { return AddOutline({a, zero, zero, zero, b}); }, kFree},
-      {"duplicate edge", [&] { return AddOutline({a, a, right, top, left}); }, kFree},
+       [&] {
+         return AddOutline({a, zero, zero, zero, b});
+       },
+       kFree},
+      {"duplicate edge",
+       [&] {
+         return AddOutline({a, a, right, top, left});
+       },
+       kFree},
       {"four line ends at one point and texts with separators",
        [&] {
          const std::int32_t p = AddChamfered(PlateSpec{"G", "SS400", 0});
@@ -391,7 +451,8 @@ TEST_F(ClassifyTest, BadInput) {
                         {100 + 10 * std::cos(deg * engine::kPi / 180),
                          50 + 10 * std::sin(deg * engine::kPi / 180)});
          }
-         for (const char* t : {",", "$", "&", "!", "", "   ", "曲げ90°"}) AddInnerText(p, {20, 20}, t);
+         for (const char* t : {",", "$", "&", "!", "", "   ", "曲げ90°"})
+           AddInnerText(p, {20, 20}, t);
          return p;
        },
        kCat},

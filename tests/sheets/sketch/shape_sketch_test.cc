@@ -55,12 +55,17 @@ TEST_F(ShapeSketchTest, CornerCases) {
   Drawn zero_legs = kFrame;
   zero_legs.push_back("T 100 0,4.5 0 4 0.6 1 0");
   const std::vector<Case> cases = {
-      {"four square corners, sizes rounded", {"90:0", "90:0", "90:0", "90:0"}, "612.4,300.5",
+      {"four square corners, sizes rounded",
+       {"90:0", "90:0", "90:0", "90:0"},
+       "612.4,300.5",
        square},
       {"cut legs of 0 are a square corner, a missing size writes nothing",
-       {"0,0", "90:0", "0,0", "90:0"}, "100", zero_legs},
+       {"0,0", "90:0", "0,0", "90:0"},
+       "100",
+       zero_legs},
       {"a tiny unequal cut has no dimensions; equal cuts each get their label",
-       {"100,100", "3,2", "100,100", "90:0"}, "",
+       {"100,100", "3,2", "100,100", "90:0"},
+       "",
        {"L -12.44,-4 10.5,-4", "L 10.5,-4 12.5,-2", "L 12.5,-2 12.5,4", "L 12.5,4 -10.5,4",
         "L -10.5,4 -12.5,2", "L -12.5,2 -12.5,-3.96", "L -12.5,-3.96 -12.44,-4",
         "T 100C 12.5,-4 0 2.5 0.68 1 2", "T 100C -12.5,4 0 2.5 0.68 1 0"}},

@@ -28,11 +28,17 @@ TEST_F(SideNotesTest, NotesBySides) {
   const std::vector<Vec2> short_side_first{{300, 0}, {300, 100}, {0, 100}, {0, 0}};
   const std::vector<Vec2> base_at_zero{{0, 0}, {300, 0}, {300, 100}, {0, 100}};
   const std::vector<SideCase> cases = {
-      {"along the longer side, and across it", short_side_first, {{0, 1}, {90, 2}},
+      {"along the longer side, and across it",
+       short_side_first,
+       {{0, 1}, {90, 2}},
        {"N1", "2", "N0", "1"}},
-      {"179.5 degrees is along, 2 degrees across", base_at_zero, {{179.5, 1}, {2, 1}},
+      {"179.5 degrees is along, 2 degrees across",
+       base_at_zero,
+       {{179.5, 1}, {2, 1}},
        {"N1", "1", "N0", "1"}},
-      {"359.5 degrees against a base at 0 is along", base_at_zero, {{359.5, 2}},
+      {"359.5 degrees against a base at 0 is along",
+       base_at_zero,
+       {{359.5, 2}},
        {"", "", "N0", "2"}},
       {"a corner of 89.9 degrees is no rectangle",
        {{0, 0}, {300, 0}, {300 + 100 * std::cos(89.9 * engine::kPi / 180), 100}, {0, 100}},
@@ -46,8 +52,8 @@ TEST_F(SideNotesTest, NotesBySides) {
     const std::int32_t p = AddPolygon(c.outline);
     std::vector<ArrowNote> notes;
     for (std::size_t k = 0; k < c.notes.size(); ++k) {
-      const std::int32_t id = AddTurnedInnerText(p, {50, 50}, "N" + std::to_string(k),
-                                                 c.notes[k].first);
+      const std::int32_t id =
+          AddTurnedInnerText(p, {50, 50}, "N" + std::to_string(k), c.notes[k].first);
       notes.push_back({id, c.notes[k].second});
     }
     const SideNotes got = MatchNotesToSides(doc, Plate(p), notes);
@@ -81,11 +87,8 @@ TEST_F(SideNotesTest, SideDimension) {
     double c1, c2, expected;
   };
   // The chamfer's ends lie 20 and 40 above the reference line.
-  for (const Pick& k : std::vector<Pick>{{40, 150, 40},
-                                         {150, 20, 20},
-                                         {19.95, 40, 19.95},
-                                         {40.1, 20.1, 0},
-                                         {90, 150, 0}}) {
+  for (const Pick& k : std::vector<Pick>{
+           {40, 150, 40}, {150, 20, 20}, {19.95, 40, 19.95}, {40.1, 20.1, 0}, {90, 150, 0}}) {
     SCOPED_TRACE(k.c1);
     EXPECT_EQ(PickSideDimension(Plate(p), reference, k.c1, k.c2), k.expected);
   }

@@ -141,9 +141,10 @@ TEST_F(SketchSampleTest, TalliedPlatesClassifyAsDescribedAndTheirSketchesAreDraw
   if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
     GTEST_SKIP() << "no python3-ezdxf to audit the DXF";
   }
-  const std::string audit = "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                            "sys.exit(1 if d.audit().has_errors else 0)' '" +
-                            base + ".dxf'";
+  const std::string audit =
+      "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+      "sys.exit(1 if d.audit().has_errors else 0)' '" +
+      base + ".dxf'";
   EXPECT_EQ(std::system(audit.c_str()), 0);
 }
 
