@@ -10,12 +10,11 @@
 #include "engine/element.h"
 #include "engine/intersect.h"
 #include "host/plane_geometry.h"
-#include "tally/point_grid.h"
+#include "sheets/sketch/first_met_points.h"
 
 namespace zelvart {
 namespace {
 
-constexpr double kSamePoint = 0.01;
 // Lines whose directions differ by less than this share a direction class.
 constexpr double kClassAngle = 1e-3;
 
@@ -129,7 +128,7 @@ std::vector<LineCrossing> FindLineCrossings(const engine::EngineDocument& doc,
   std::sort(pairs.begin(), pairs.end());
 
   std::vector<LineCrossing> crossings;
-  tally_internal::PointGrid grid(kSamePoint);
+  FirstMetPoints points;
   for (const auto& [i, j] : pairs) {
     const InnerLine& a = lines[static_cast<std::size_t>(i)];
     const InnerLine& b = lines[static_cast<std::size_t>(j)];
@@ -142,15 +141,9 @@ std::vector<LineCrossing> FindLineCrossings(const engine::EngineDocument& doc,
              Distance(l.end.x, l.end.y, p.x, p.y) >= 0.001;
     };
     if (!inside(a) || !inside(b)) continue;
-    std::int32_t found = -1;
-    grid.ForEachNear(p, [&](engine::Vec2 q, std::int32_t index, std::int32_t) {
-      if (std::fabs(q.x - p.x) < kSamePoint && std::fabs(q.y - p.y) < kSamePoint &&
-          (found < 0 || index < found)) {
-        found = index;
-      }
-    });
-    if (found < 0) {
-      grid.Insert(p, static_cast<std::int32_t>(crossings.size()));
+    bool added = false;
+    const std::int32_t found = points.IndexOf(p, added);
+    if (added) {
       crossings.push_back({p, 1, std::min(a.length, b.length), std::max(a.length, b.length)});
       continue;
     }

@@ -8,12 +8,10 @@
 #include "host/element_geometry.h"
 #include "host/plane_geometry.h"
 #include "host/rounding.h"
-#include "tally/point_grid.h"
+#include "sheets/sketch/first_met_points.h"
 
 namespace zelvart {
 namespace {
-
-constexpr double kSamePoint = 0.01;  // as FindItemByKeys compares keys
 
 double Degrees(double radians) { return radians * 180 / engine::kPi; }
 
@@ -22,22 +20,13 @@ double Degrees(double radians) { return radians * 180 / engine::kPi; }
 std::vector<LineJunction> FindLineJunctions(const engine::EngineDocument& doc,
                                             std::span<const std::int32_t> ids) {
   std::vector<LineJunction> junctions;
-  tally_internal::PointGrid grid(kSamePoint, 2 * ids.size());
+  FirstMetPoints points(2 * ids.size());
   auto enter = [&](engine::Vec2 p, engine::Vec2 towards, std::int32_t id, double length) {
     const double direction = RoundTo(Degrees(LineAngle(p.x, p.y, towards.x, towards.y)), 3);
-    std::int32_t found = -1;
-    grid.ForEachNear(p, [&](engine::Vec2 q, std::int32_t index, std::int32_t) {
-      if (std::fabs(q.x - p.x) < kSamePoint && std::fabs(q.y - p.y) < kSamePoint &&
-          (found < 0 || index < found)) {
-        found = index;
-      }
-    });
-    if (found < 0) {
-      found = static_cast<std::int32_t>(junctions.size());
-      junctions.push_back({p, {}});
-      grid.Insert(p, found);
-    }
-    junctions[static_cast<std::size_t>(found)].ends.push_back({id, direction, length});
+    bool added = false;
+    const std::int32_t k = points.IndexOf(p, added);
+    if (added) junctions.push_back({p, {}});
+    junctions[static_cast<std::size_t>(k)].ends.push_back({id, direction, length});
   };
   for (std::int32_t id : ids) {
     const engine::EngineElement* el = doc.PeekElement(id);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/constants.h"
-#include "sheets/sheets_fixture.h"
+#include "sheets/sketch/sketch_fixture.h"
 
 namespace zelvart {
 namespace {
@@ -36,7 +36,7 @@ std::vector<Vec2> Turned(std::vector<Vec2> pts, double deg) {
   return pts;
 }
 
-class ClassifyTest : public testing::SheetsTest {
+class ClassifyTest : public testing::SketchTest {
  protected:
   PlateShape Classify(std::int32_t plate, int layout = 5) {
     settings.layout_number = layout;
@@ -64,15 +64,18 @@ class ClassifyTest : public testing::SheetsTest {
   // An arrow whose tip is at `tip`, its shaft `shaft` long running back from the tip at
   // `back_deg`, with barbs 3 long at 30 degrees either side (one barb when `barbs` is 1).
   void AddArrow(std::int32_t plate, Vec2 tip, double back_deg, double shaft = 30, int barbs = 2) {
-    auto at = [&tip](double deg, double length) {
-      const double a = deg * engine::kPi / 180;
-      return Vec2{tip.x + length * std::cos(a), tip.y + length * std::sin(a)};
-    };
-    AddInnerLine(plate, at(back_deg, shaft), tip);
-    AddInnerLine(plate, tip, at(back_deg + 30, 3));
-    if (barbs == 2) AddInnerLine(plate, tip, at(back_deg - 30, 3));
+    AddInnerLine(plate, testing::From(tip, back_deg, shaft), tip);
+    AddInnerLine(plate, tip, testing::From(tip, back_deg + 30, 3));
+    if (barbs == 2) AddInnerLine(plate, tip, testing::From(tip, back_deg - 30, 3));
   }
 };
+};
+AddInnerLine(plate, at(back_deg, shaft), tip);
+AddInnerLine(plate, tip, at(back_deg + 30, 3));
+if (barbs == 2) AddInnerLine(plate, tip, at(back_deg - 30, 3));
+}
+}
+;
 
 struct ShapeCase {
   const char* caption;
