@@ -69,13 +69,6 @@ class ClassifyTest : public testing::SketchTest {
     if (barbs == 2) AddInnerLine(plate, tip, testing::From(tip, back_deg - 30, 3));
   }
 };
-};
-AddInnerLine(plate, at(back_deg, shaft), tip);
-AddInnerLine(plate, tip, at(back_deg + 30, 3));
-if (barbs == 2) AddInnerLine(plate, tip, at(back_deg - 30, 3));
-}
-}
-;
 
 struct ShapeCase {
   const char* caption;
