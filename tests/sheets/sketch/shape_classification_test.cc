@@ -315,6 +315,40 @@ TEST_F(ClassifyTest, LabelsBesideArrows) {
   EXPECT_EQ(shape.labels, expected);
 }
 
+struct LabelPickCase {
+  const char* caption;
+  std::vector<std::pair<std::string, double>> texts;  // text, distance of its middle right of
+                                                      // the shaft (beyond its end when < 0)
+  std::vector<std::string> taken;
+};
+
+TEST_F(ClassifyTest, WhichLabelsAnArrowTakes) {
+  settings.bevel_keywords = {"開先"};
+  const std::vector<LabelPickCase> cases = {
+      {"3 then 3.5: both", {{"開先1", 3}, {"開先2", 3.5}}, {"開先１", "開先２"}},
+      {"3.5 then 3: both", {{"開先1", 3.5}, {"開先2", 3}}, {"開先１", "開先２"}},
+      {"3 then 5: the first", {{"開先1", 3}, {"開先2", 5}}, {"開先１"}},
+      {"letters within 10 of the best", {{"A", 1}, {"B", 9.995}, {"C", 10.01}}, {"A", "B"}},
+      {"a middle beyond the shaft's end", {{"開先1", -3}}, {}},
+  };
+  for (const LabelPickCase& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const std::int32_t p = AddChamfered();
+    AddArrow(p, {50, 10}, 90);  // shaft from (50, 40) down to (50, 10)
+    for (const auto& [text, d] : c.texts) {
+      // Placed so that the text's middle lies d right of the shaft at y = 25 (or 3 right of it,
+      // 5 above the shaft's upper end).
+      const Vec2 middle = d >= 0 ? Vec2{50 + d, 25} : Vec2{53, 45};
+      const engine::EngineElement* probe = doc.PeekElement(builder.Text({0, 0}, text, 2, 2));
+      const Vec2 offset{probe->Vertex(4).X(), probe->Vertex(4).Y()};
+      AddInnerText(p, {middle.x - offset.x, middle.y - offset.y}, text, 2);
+    }
+    std::vector<std::string> taken;
+    for (const PlateLabel& l : Classify(p).labels) taken.push_back(l.text);
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
 struct FlangeCase {
   const char* caption;
   std::vector<std::pair<Vec2, Vec2>> lines;  // bend line first, then the marks' strokes
