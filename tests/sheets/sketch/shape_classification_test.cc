@@ -417,6 +417,32 @@ TEST_F(ClassifyTest, Layout7KeepsTheKindOfFourElementPlates) {
   EXPECT_EQ(Classify(AddChamfered(), 7).kind, kCat);
 }
 
+// Plates without a base line: one stopped by the line-count gate is measured against no base
+// line (a four-line rectangle whose area does not match stays a free sketch, it does not take
+// its first line as base), and a bent one is measured across its bend line.
+TEST_F(ClassifyTest, PlatesWithoutABaseLine) {
+  const std::int32_t off = AddRect(0, 0, 200, 100);
+  Plate(off).Area += 1;
+  const PlateShape rect = Classify(off);
+  EXPECT_EQ(rect.kind, kFree);
+  EXPECT_EQ(rect.corner_codes, kNoCodes);
+
+  const std::int32_t l =
+      AddPolygon({{0, 0}, {300, 0}, {300, 100}, {100, 100}, {100, 250}, {0, 250}});
+  AddInnerText(l, {150, 50}, "曲げ90°");
+  AddInnerLine(l, {50, 10}, {50, 240});
+  for (const double y : {25.0, 225.0}) {
+    AddInnerLine(l, {47, y - 3}, {53, y + 3});
+    AddInnerLine(l, {47, y + 3}, {53, y - 3});
+  }
+  const PlateShape bent = Classify(l);
+  EXPECT_EQ(bent.kind, kFree);
+  EXPECT_EQ(bent.bend_kind, 2);
+  EXPECT_EQ(bent.leg_length1, 58);   // 50 to the left of the bend line, plus 8
+  EXPECT_EQ(bent.leg_length2, 258);  // 250 to its right, plus 8
+  EXPECT_EQ(bent.base_length, 258);
+}
+
 // Each result of one call is its own: a plate read after a marked, rotated, bent one shows none
 // of it.
 TEST_F(ClassifyTest, NothingCarriesOverFromThePreviousPlate) {
