@@ -68,6 +68,8 @@ struct PlateShape {
   std::vector<Slot> slots;
   std::vector<Loop> cutouts;
   std::vector<Note> notes;
+  std::vector<std::pair<Vec2, Vec2>> lines;  // inner lines: arrows, bend lines and their marks
+  std::vector<std::pair<std::string, std::string>> expected;  // "expect KEY VALUE..." lines
   std::string material;
   std::string thickness;  // as written, "PL-12"
   int count = 1;
@@ -390,6 +392,34 @@ Description ParseDescription(const std::string& text) {
                          Number(w[5], line)});
     } else if (verb == "note" && w.size() >= 4) {
       s.notes.push_back({{Number(w[1], line), Number(w[2], line)}, RestAfter(raw, 3)});
+    } else if (verb == "line" && w.size() == 3) {
+      s.lines.push_back({ParseVertex(w[1], line).p, ParseVertex(w[2], line).p});
+    } else if (verb == "arrow" && (w.size() == 5 || w.size() == 6)) {
+      // arrow X Y DEG LENGTH [BARBS]: the tip at X,Y, the shaft running back along DEG, barbs
+      // 3 long at 30 degrees to it (two unless BARBS is 1)
+      const Vec2 tip{Number(w[1], line), Number(w[2], line)};
+      const double back = Number(w[3], line) * kPi / 180;
+      auto from_tip = [&tip](double a, double length) {
+        return Vec2{tip.x + length * std::cos(a), tip.y + length * std::sin(a)};
+      };
+      s.lines.push_back({from_tip(back, Number(w[4], line)), tip});
+      s.lines.push_back({tip, from_tip(back + kPi / 6, 3)});
+      if (w.size() == 5 || Number(w[5], line) != 1) {
+        s.lines.push_back({tip, from_tip(back - kPi / 6, 3)});
+      }
+    } else if (verb == "bend" && w.size() == 3) {
+      // bend X,Y X,Y: a bend line with a cross mark of two 6-long strokes 15 from each end
+      const Vec2 a = ParseVertex(w[1], line).p;
+      const Vec2 b = ParseVertex(w[2], line).p;
+      s.lines.push_back({a, b});
+      const Vec2 d = Unit(Sub(b, a));
+      const Vec2 n{-d.y, d.x};
+      for (const Vec2 c : {Add(a, Mul(d, 15)), Sub(b, Mul(d, 15))}) {
+        s.lines.push_back({Sub(c, Mul(Add(d, n), 2.2)), Add(c, Mul(Add(d, n), 2.2))});
+        s.lines.push_back({Sub(c, Mul(Sub(d, n), 2.2)), Add(c, Mul(Sub(d, n), 2.2))});
+      }
+    } else if (verb == "expect" && w.size() >= 3) {
+      s.expected.push_back({w[1], RestAfter(raw, 2)});
     } else if (verb == "label" && w.size() == 3) {
       s.label = Vec2{Number(w[1], line), Number(w[2], line)};
     } else if (verb == "textheight" && w.size() == 2) {
@@ -571,6 +601,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
     int count = 0, holes = 0;
     double size_a = 0, size_b = 0, area = 0;
     bool polyline = false;
+    std::vector<std::pair<std::string, std::string>> expected;
   };
   std::vector<Answer> answers;
 
@@ -628,6 +659,8 @@ int Run(const std::string& description_path, const std::string& out_base) {
     for (const Note& n : s.notes) {
       drawer.Text(pl.Apply(n.at), n.text, s.text_height * 0.8, pl.turn, kNoteColour);
     }
+    for (const auto& [a, b] : s.lines)
+      drawer.Draw(Side{false, a, b, {}, 0, 0, 0}, pl, kNoteColour, false);
 
     Answer a;
     a.name = p.name;
@@ -640,6 +673,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
     std::tie(a.size_a, a.size_b) = PlateSize(outline);
     a.area = LoopArea(outline);
     a.polyline = p.polyline;
+    a.expected = s.expected;
     answers.push_back(a);
   }
   for (const FreeText& t : d.texts) drawer.Text(t.at, t.text, t.height, 0, kTextColour);
@@ -704,7 +738,17 @@ int Run(const std::string& description_path, const std::string& out_base) {
       << ", \"holes\": " << a.holes << ", \"size_a\": " << Fmt(std::round(a.size_a * 10) / 10)
       << ", \"size_b\": " << Fmt(std::round(a.size_b * 10) / 10)
       << ", \"area\": " << Fmt(std::round(a.area * 10) / 10)
-      << ", \"polyline\": " << (a.polyline ? "true" : "false") << "}";
+      << ", \"polyline\": " << (a.polyline ? "true" : "false");
+    // What the shape classification must give the plate, as its description says.
+    if (!a.expected.empty()) {
+      j << ", \"sketch\": {";
+      for (std::size_t k = 0; k < a.expected.size(); ++k) {
+        j << (k ? ", " : "") << JsonString(a.expected[k].first) << ": "
+          << JsonString(a.expected[k].second);
+      }
+      j << "}";
+    }
+    j << "}";
   }
   j << "\n  ],\n  \"rows\": [";
   for (std::size_t k = 0; k < rows.size(); ++k) {

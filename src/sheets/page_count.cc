@@ -127,7 +127,7 @@ std::int32_t CountPartListPages(const engine::EngineDocument& doc, const TallyRe
     if (!previous_mark.empty() && !HasConsecutiveMark(previous_mark, mark) && c != n) ++c;
     bool double_row = false;
     if (kind == 5) {
-      const PlateShape shape = ClassifyPlateShape(doc, Rec(tally, r), settings.layout_number);
+      const PlateShape shape = ClassifyPlateShape(doc, Rec(tally, r), settings);
       double_row = shape.kind == PlateShapeKind::kCatalogue && shape.bend_kind == 2;
       if (double_row && c == n - 1) ++c;
     }

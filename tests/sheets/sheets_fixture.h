@@ -103,6 +103,38 @@ class SheetsTest : public HostTest {
     tally.PlateTable[static_cast<std::size_t>(plate)].ContainedElementIds.push_back(id);
     return id;
   }
+  // A text inside plate `plate`, its baseline turned `angle_deg` about its anchor.
+  std::int32_t AddTurnedInnerText(std::int32_t plate, Vec2 at, const std::string& text,
+                                  double angle_deg, double height = 5) {
+    const tally_testing::Placement before = builder.placement();
+    builder.SetPlacement({angle_deg, false, at});
+    const std::int32_t id = builder.Text({0, 0}, text, tally_testing::kTextColour, height);
+    builder.SetPlacement(before);
+    tally.PlateTable[static_cast<std::size_t>(plate)].InnerElementIds.push_back(id);
+    tally.PlateTable[static_cast<std::size_t>(plate)].ContainedElementIds.push_back(id);
+    return id;
+  }
+  // A line inside plate `plate` (listed as inner and contained element).
+  std::int32_t AddInnerLine(std::int32_t plate, Vec2 a, Vec2 b) {
+    const std::int32_t id = builder.Line(a, b, tally_testing::kTextColour);
+    tally.PlateTable[static_cast<std::size_t>(plate)].InnerElementIds.push_back(id);
+    tally.PlateTable[static_cast<std::size_t>(plate)].ContainedElementIds.push_back(id);
+    return id;
+  }
+  // The material text of plate `plate`: its text (also listed as inner element) and the
+  // baseline the tally keeps for it, from its bottom-left to its bottom-right corner.
+  std::int32_t AddMaterialText(std::int32_t plate, Vec2 at, const std::string& material,
+                               double height = 5) {
+    const std::int32_t id = AddInnerText(plate, at, material, height);
+    const engine::EngineElement* text = doc.PeekElement(id);
+    PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(plate)];
+    r.Material = material;
+    r.MaterialTextX0 = text->Vertex(0).X();
+    r.MaterialTextY0 = text->Vertex(0).Y();
+    r.MaterialTextX2 = text->Vertex(2).X();
+    r.MaterialTextY2 = text->Vertex(2).Y();
+    return id;
+  }
   void Group(std::vector<std::int32_t> members) { tally.PartGroups.push_back(std::move(members)); }
   // One group per plate, in order.
   void GroupEach() {
