@@ -2,6 +2,7 @@
 // the hover focus, and the other-settings dialog.
 #include "panel/etc_set_form.h"
 #include "panel/panel_fixture.h"
+#include "rules/colour_line_type_form.h"
 #include "ui/desktop.h"
 
 namespace zelvart::testing {
@@ -13,8 +14,8 @@ class ToolButtonsTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    for (const char* name : {kPrintDialog, kCsvDialog, kDrawingExportDialog, kPdfOutput,
-                             kColourChangeDialog, kColourLineTypeDialog}) {
+    for (const char* name :
+         {kPrintDialog, kCsvDialog, kDrawingExportDialog, kPdfOutput, kColourChangeDialog}) {
       SetPanelDialogOpener(name, [this, name] { opened_.push_back(name); });
     }
   }
@@ -62,8 +63,11 @@ TEST_F(ToolButtonsTest, CommandsDialogsAndSwatches) {
   panel.LHole.UserClick();  // a swatch stops nothing
   EXPECT_EQ(PanelRequest().CategoryCode, "3");
   EXPECT_EQ(stops, 0);
-  panel.Label49.UserClick();
+  ASSERT_NE(app().Loaded<ColorLStyleSetForm>(), nullptr);
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Label13.Caption(), " 切抜孔 ");
+  panel.Label49.UserClick();  // a second request sets the open dialog up anew
   EXPECT_EQ(PanelRequest().CategoryCode, "11");
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Label13.Caption(), " 罫書線 ");
   panel.Command24.UserClick();
   panel.Command26.UserClick();
   EXPECT_EQ(stops, 1);
@@ -76,9 +80,9 @@ TEST_F(ToolButtonsTest, CommandsDialogsAndSwatches) {
     Globals().LayoutNumber = layout;
     panel.Command38.UserClick();
   }
-  EXPECT_THAT(opened_, ElementsAre(kColourLineTypeDialog, kColourLineTypeDialog,
-                                   kColourChangeDialog, kColourLineTypeDialog, kPdfOutput,
-                                   kDrawingExportDialog, kDrawingExportDialog));
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Caption(), " 図形の色/線種の設定");
+  EXPECT_THAT(opened_, ElementsAre(kColourChangeDialog, kPdfOutput, kDrawingExportDialog,
+                                   kDrawingExportDialog));
 }
 
 TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {
