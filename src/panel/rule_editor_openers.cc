@@ -15,19 +15,14 @@
 namespace zelvart {
 
 void ComMenu_Form::OpenKeywordEditor() {
-  KeyWord_Form& editor = app().Get<KeyWord_Form>();
-  if (!editor.IsLoaded()) {
-    KeywordEditorLink link;
-    link.boxes = KeywordBoxes();
-    link.apply_screen_control = [this](ui::Form& form) {
-      zelvart::ApplyScreenControlFile(form, AppFolder(), Globals().LayoutNumber, LayoutOption());
-    };
-    link.part_name_caption = GetLayoutLabel(Globals().LayoutNumber, "部品名");
-    link.closed = [] { PanelRequest().KeywordSetsChanged = "1"; };
-    editor.Connect(std::move(link));
-  }
-  editor.SetOwner(ui::WindowRef::EngineWindow());
-  editor.Show();
+  KeywordEditorLink link;
+  link.boxes = KeywordBoxes();
+  link.apply_screen_control = [this](ui::Form& form) {
+    zelvart::ApplyScreenControlFile(form, AppFolder(), Globals().LayoutNumber, LayoutOption());
+  };
+  link.part_name_caption = GetLayoutLabel(Globals().LayoutNumber, "部品名");
+  link.closed = [] { PanelRequest().KeywordSetsChanged = "1"; };
+  KeyWord_Form::Open(app(), std::move(link));
 }
 
 void ComMenu_Form::OpenColourDialog(const std::string& code) {

@@ -122,7 +122,7 @@ int ColorLStyleSetForm::SelectedLineType() const {
 
 void ColorLStyleSetForm::Open(ColourDialogLink link) {
   link_ = std::move(link);
-  if (IsLoaded()) SetUp();
+  SetUp();
   SetOwner(ui::WindowRef::EngineWindow());
   Show();
 }

@@ -56,7 +56,6 @@ class ColorLStyleSetForm : public ui::Form {
   ui::Button& Command2 = Add<ui::Button>("Command2");  // ｷｬﾝｾﾙ
 
  protected:
-  void OnLoad() override { SetUp(); }
   void OnUnload() override;
 
  private:

@@ -205,7 +205,19 @@ void KeyWord_Form::SetDesignValues() {
 
 // ---- life ------------------------------------------------------------------------------------
 
-void KeyWord_Form::OnLoad() {
+KeyWord_Form& KeyWord_Form::Open(ui::App& app, KeywordEditorLink link) {
+  const bool fresh = app.Loaded<KeyWord_Form>() == nullptr;
+  KeyWord_Form& editor = app.Get<KeyWord_Form>();
+  if (fresh) {
+    editor.link_ = std::move(link);
+    editor.SetUp();
+  }
+  editor.SetOwner(ui::WindowRef::EngineWindow());
+  editor.Show();
+  return editor;
+}
+
+void KeyWord_Form::SetUp() {
   SetWidth(7755);
   Frame3.SetLeft(kFrameShown);
   Frame4.SetLeft(kFrameParked);
@@ -217,11 +229,11 @@ void KeyWord_Form::OnLoad() {
   List2.SetBackColor(ui::Rgb(240, 255, 255));
   Frame5.SetLeft(kOptionsParked);
   RestoreFormState(*this);
+  if (doc != nullptr) FillDrawingTexts();
+  if (!link_.part_name_caption.empty()) Option3.SetCaption(link_.part_name_caption);
   if (const std::size_t k = SelectedCategory(); k < kKeywordSetSize) {
     Label4.SetCaption(buttons_[k]->Caption());
   }
-  if (doc != nullptr) FillDrawingTexts();
-  if (!link_.part_name_caption.empty()) Option3.SetCaption(link_.part_name_caption);
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
     std::vector<std::string> keywords;
     if (const ui::ComboBox* box = link_.boxes[k]) {

@@ -39,8 +39,9 @@ class KeyWord_Form : public ui::Form {
  public:
   explicit KeyWord_Form(ui::App& app);
 
-  // Hands the panel's side over; call before showing a form that is not loaded.
-  void Connect(KeywordEditorLink link) { link_ = std::move(link); }
+  // The panel's 設  定: when the editor is not open, loads it with the panel's side and sets it
+  // up from the panel's lists; then shows it (owned by the engine window) or brings it up.
+  static KeyWord_Form& Open(ui::App& app, KeywordEditorLink link);
 
   // The store of set position `index` (0-based): the category's keywords joined by "^".
   ui::TextBox& Store(std::size_t index) const { return *stores_[index]; }
@@ -167,12 +168,13 @@ class KeyWord_Form : public ui::Form {
   bool EditorHandlersEnabled = false;
 
  protected:
-  void OnLoad() override;
   void OnActivate() override;
   void OnUnload() override;
 
  private:
   void SetDesignValues();
+  // The set-up of a fresh opening, once the panel's side is known.
+  void SetUp();
   void FillDrawingTexts();
   void Timer1_Timer();
   void CategoryClicked(ui::OptionButton& button);

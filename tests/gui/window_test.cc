@@ -201,11 +201,12 @@ TEST_F(WindowTest, ViewCommandsFromTheToolbar) {
   };
   ASSERT_TRUE(trigger("全体表示"));
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
-  render::testing::AddLine(*doc, 20, 140, 180, 140, 2);
+  // Midway between the dashed sample lines at y 139 and 151, so that only this line inks it.
+  render::testing::AddLine(*doc, 20, 145, 180, 145, 2);
   doc->CommitEdit();
   doc->Redraw();
   Wait(20);
-  const QPoint mid = ViewPixel(w, 100, 140);
+  const QPoint mid = ViewPixel(w, 100, 145);
   EXPECT_TRUE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1));
   ASSERT_TRUE(trigger("元に戻す"));
   EXPECT_FALSE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1)) << "undone";

@@ -3,6 +3,7 @@
 #include "panel/etc_set_form.h"
 #include "panel/panel_fixture.h"
 #include "rules/colour_line_type_form.h"
+#include "rules/keyword_editor_form.h"
 #include "ui/desktop.h"
 
 namespace zelvart::testing {
@@ -83,6 +84,31 @@ TEST_F(ToolButtonsTest, CommandsDialogsAndSwatches) {
   EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Caption(), " 図形の色/線種の設定");
   EXPECT_THAT(opened_, ElementsAre(kColourChangeDialog, kPdfOutput, kDrawingExportDialog,
                                    kDrawingExportDialog));
+}
+
+TEST_F(ToolButtonsTest, TheRuleEditorsWorkOnThePanel) {
+  int& sensyu = StubCommand("SENSYU");
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text7.SetText("2");
+  panel.LHole.UserClick();
+  PanelRequest().CategoryCode = "8";  // the slot is overwritten while the dialog is open
+  ColorLStyleSetForm& dialog = *app().Loaded<ColorLStyleSetForm>();
+  dialog.ColourOption(5).UserClick();
+  dialog.Command1.UserClick();
+  EXPECT_EQ(panel.Text7.Text(), "5");
+  EXPECT_EQ(panel.LHole.BackColor(), Globals().ColourTable[5]);
+  EXPECT_EQ(ReadIniValue("InputData", "zText7"), "5");
+  EXPECT_EQ(ReadIniValue("InputData", "zText22"), "");
+  EXPECT_EQ(sensyu, 1);
+
+  panel.Combo1.AddItem("SS400");
+  panel.Command5.UserClick();  // 設  定
+  KeyWord_Form& editor = *app().Loaded<KeyWord_Form>();
+  EXPECT_EQ(editor.Store(0).Text(), "SS400");
+  editor.Store(0).SetText("SN490B");
+  editor.UserClose();
+  EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SN490B"));
+  EXPECT_EQ(PanelRequest().KeywordSetsChanged, "1");
 }
 
 TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {
