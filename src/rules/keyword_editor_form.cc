@@ -90,11 +90,11 @@ void KeyWord_Form::SetDesignValues() {
   // the screen control file to bring into view.
   const std::size_t kFirstRow[] = {kPartName, 0, 1, 2};
   for (int col = 0; col < 4; ++col) {
-    buttons_[kFirstRow[col]]->Move(60 + col * 1000, 240, 960, 330);
+    buttons_[kFirstRow[col]]->Move(60 + col * 1000, 240, 1000, 330);
   }
   for (std::size_t k = 4; k < kKeywordSetSize; ++k) {
     const int cell = static_cast<int>(k - 4);
-    buttons_[k]->Move(4400 + (cell % 4) * 1000, 240 + (cell / 4 + 1) * 360, 960, 330);
+    buttons_[k]->Move(4400 + (cell % 4) * 1000, 240 + (cell / 4 + 1) * 360, 1000, 330);
   }
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
     buttons_[k]->SetGraphical(true);
@@ -107,11 +107,11 @@ void KeyWord_Form::SetDesignValues() {
 
   ui::Font bold;
   bold.bold = true;
-  Label4.Move(120, 2340, 1200, 240);
+  Label4.Move(120, 2340, 900, 240);
   Label4.SetCaption("材質");
   Label4.SetFont(bold);
   Label4.SetForeColor(ui::Rgb(255, 0, 0));
-  Label2.Move(1320, 2340, 2800, 240);
+  Label2.Move(1020, 2340, 3000, 240);
   Label2.SetCaption("と認識するｷｰﾜｰﾄﾞの一覧");
   List2.Move(120, 2580, 2760, 1560);
   List2.SetMultiSelect(ui::ListBox::MultiSelect::kExtended);
@@ -176,7 +176,8 @@ void KeyWord_Form::SetDesignValues() {
   }
   for (ui::Label* note : {&Label15, &Label16, &Label17}) note->SetVisible(false);
 
-  Frame5.Move(kOptionsParked, 6120, 7515, 2040);
+  // Below the examples; in layout 10 the form grows to show it.
+  Frame5.Move(kOptionsParked, 8220, 7515, 1980);
   Check1.Move(120, 240, 4200, 300);
   Check1.SetCaption("　　  　内の文字列を部品名と認識する");
   Text19.Move(420, 240, 600, 285);
@@ -219,6 +220,7 @@ KeyWord_Form& KeyWord_Form::Open(ui::App& app, KeywordEditorLink link) {
 
 void KeyWord_Form::SetUp() {
   SetWidth(7755);
+  SetHeight(Globals().LayoutNumber == 10 ? 10800 : 8700);
   Frame3.SetLeft(kFrameShown);
   Frame4.SetLeft(kFrameParked);
   EditorHandlersEnabled = false;
