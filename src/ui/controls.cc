@@ -271,7 +271,12 @@ void ListControl::Clear() {
 }
 
 void ListControl::SetItems(std::vector<std::string> items) {
-  if (sorted_) std::stable_sort(items.begin(), items.end(), ListTextLess);
+  if (sorted_) {  // one collation key per item instead of two per comparison
+    std::vector<std::string> sorted;
+    sorted.reserve(items.size());
+    for (std::size_t i : platform::CollatedOrder(items)) sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
+  }
   items_ = std::move(items);
   ItemsCleared();
   Changed(ControlProperty::kItems);
