@@ -2,6 +2,7 @@
 // the hover focus, and the other-settings dialog.
 #include "panel/etc_set_form.h"
 #include "panel/panel_fixture.h"
+#include "panel/tally_snapshot.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
 #include "ui/desktop.h"
@@ -109,6 +110,21 @@ TEST_F(ToolButtonsTest, TheRuleEditorsWorkOnThePanel) {
   editor.UserClose();
   EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SN490B"));
   EXPECT_EQ(PanelRequest().KeywordSetsChanged, "1");
+
+  // Layout 10: the bracket rule the editor stores is the one the tally reads.
+  Globals().LayoutNumber = 10;
+  panel.Command5.UserClick();
+  KeyWord_Form& layout10 = *app().Loaded<KeyWord_Form>();
+  layout10.Check1.UserClick();
+  layout10.Option18.UserClick();
+  layout10.Text19.SetText("[]");
+  loop().Advance(200);
+  layout10.Command5.UserClick();
+  const TallySettings tally = SnapshotTallySettings(panel);
+  EXPECT_TRUE(tally.bracket_rule_on);
+  EXPECT_EQ(tally.bracket_pair, "[]");
+  EXPECT_TRUE(tally.bracket_double_byte);
+  EXPECT_FALSE(tally.bracket_any);
 }
 
 TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {
