@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/engine_focus.h"
 #include "commands/tally_session.h"
 #include "engine/constants.h"
 #include "engine/runtime/protocol.h"
 #include "engine/text_format.h"
+#include "host/engine_focus.h"
 #include "host/plane_geometry.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"

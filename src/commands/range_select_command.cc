@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/engine_focus.h"
 #include "commands/tally_session.h"
 #include "engine/runtime/protocol.h"
 #include "host/element_geometry.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "host/window_selection.h"
 #include "output/output_connection.h"
