@@ -3,7 +3,8 @@
 #   e2e_parts_lists       each sample through the tally and the parts list (in process)
 #   e2e_exports           the parts-list drawings as PNG, PDF and DXF, checked by ezdxf and pdftotext
 #   e2e_demo              scripts/demo's run of the program (zelvart --script samples/demo.script)
-#   e2e_rule_editors      the keyword editor and the colour dialog from the panel, then the demo
+#   e2e_rule_editors      the keyword editor and the colour dialog from the panel, then the demo;
+#                         the layout-10 options in the settings file
 # Outputs go to <build>/e2e-out.
 set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
 
