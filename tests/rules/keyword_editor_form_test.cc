@@ -3,6 +3,8 @@
 // sets, the hand-back on every closing, and the layout-10 options.
 #include "rules/keyword_editor_form.h"
 
+#include <filesystem>
+
 #include "rules/rules_fixture.h"
 
 namespace zelvart::testing {
@@ -224,6 +226,31 @@ TEST_F(KeywordEditorTest, AFailedSaveIsReportedAndChangesNothing) {
   EXPECT_EQ(editor.Text6.Text(), "new");
 
   EXPECT_EQ(platform::ReadFile(dir_.File("data")), "a file where the folder must be");
+}
+
+TEST_F(KeywordEditorTest, UnreadableAndUndeletableSetsAreReported) {
+  if (RunningAsRoot()) GTEST_SKIP() << "permissions stop nothing for root";
+  PutSet("locked", "x&y");
+  PutSet("kept", "a");
+  std::filesystem::permissions(dir_.File("data/locked.kwd"), std::filesystem::perms::none);
+  panel_->all[kMaterial]->AddItem("SS400");
+  KeyWord_Form& editor = Open();
+  editor.Command10.UserClick();
+  for (int i = 0; i < editor.List3.ListCount(); ++i) editor.List3.SetSelected(i, false);
+  editor.List3.UserSelect(editor.List3.FindItem("locked"));
+  boxes_.Expect("ｴﾗｰ報告", kKeywordSetReadFailedMessage, ui::Answer::kOk);
+  editor.Command9.UserClick();
+  EXPECT_EQ(editor.Store(kMaterial).Text(), "SS400");  // the stores are untouched
+
+  // A data folder that cannot be changed: 削除 names the sets it could not delete.
+  editor.List3.UserSelect(editor.List3.FindItem("kept"), true);
+  std::filesystem::permissions(
+      dir_.File("data"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  boxes_.Expect("削除確認", "選択行を削除してよいですか？", ui::Answer::kYes);
+  boxes_.Expect("ｴﾗｰ報告", "locked\rkept", ui::Answer::kOk);
+  editor.Command7.UserClick();
+  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(platform::FileExists(dir_.File("data/kept.kwd")));
 }
 
 TEST_F(KeywordEditorTest, EveryClosingHandsTheListsToThePanel) {
