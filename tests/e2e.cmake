@@ -3,6 +3,8 @@
 #   e2e_parts_lists       each sample through the tally and the parts list (in process)
 #   e2e_exports           the parts-list drawings as PNG, PDF and DXF, checked by ezdxf and pdftotext
 #   e2e_demo              scripts/demo's run of the program (zelvart --script samples/demo.script)
+#   e2e_rule_editors      the keyword editor and the colour dialog from the panel, then the demo;
+#                         the layout-10 options in the settings file
 # Outputs go to <build>/e2e-out.
 set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
 
@@ -53,5 +55,15 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
   if(NOT zelvart_tally_commands)
     set_tests_properties(e2e_demo PROPERTIES DISABLED ON)
+  endif()
+  # The rule editors driven from the panel, then the demo's tally with the set they saved.
+  add_test(NAME e2e_rule_editors
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/rule_editors_test.sh" $<TARGET_FILE:zelvart>
+                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                   "${zelvart_e2e_out}/rule-editors")
+  set_tests_properties(e2e_rule_editors PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(e2e_rule_editors PROPERTIES DISABLED ON)
   endif()
 endif()

@@ -338,7 +338,9 @@ void Session::RunFormAction(const Line& line) {
     if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
       combo->UserSelect(index);
     } else {
-      static_cast<ui::ListBox&>(c).UserSelect(index);
+      // In a multiple-selection list the item's flag flips, as a Ctrl-click does.
+      auto& box = static_cast<ui::ListBox&>(c);
+      box.UserSelect(index, box.GetMultiSelect() != ui::ListBox::MultiSelect::kNone);
     }
   } else {  // key
     std::optional<std::int64_t> code = platform::ParseInt(rest);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/engine_focus.h"
 #include "commands/tally_session.h"
 #include "engine/constants.h"
 #include "engine/runtime/protocol.h"
 #include "engine/text_format.h"
+#include "host/engine_focus.h"
 #include "host/plane_geometry.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
@@ -121,14 +121,14 @@ void cmdGasetDisp_Proc(engine::EngineApp& engine, engine::EngineCommand& /*comma
       });
     }
     engine.StartRubberBand(doc, 1, rubber);
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = kWaitStep;
     return;
   }
   const std::int16_t code = input.EventCode();
   if (code == kEndButton) {
     engine.CancelInput();
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = kStateFinish;
     PanelRequest().RequestCode = std::string(kRequestPartsList);
   } else if (code == kEventCancel) {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "commands/engine_focus.h"
 #include "commands/kukei_rubber.h"
 #include "commands/tally_session.h"
 #include "engine/runtime/protocol.h"
 #include "host/drawing_layers.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "output/output_connection.h"
 #include "panel/com_menu_form.h"
@@ -126,7 +126,7 @@ void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
       *rubber, std::make_shared<const PageBlockPreview>(doc, args, settings.page_direction, outline,
                                                         SessionTally()));
   engine.StartRubberBand(&doc, 1, rubber);
-  FocusEngineWindow(engine);
+  FocusEngineWindow(&engine);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/engine_focus.h"
 #include "commands/tally_session.h"
 #include "engine/runtime/protocol.h"
 #include "host/element_geometry.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "host/window_selection.h"
 #include "output/output_connection.h"
@@ -89,7 +89,7 @@ void cmdHaniSelect_Proc(engine::EngineApp& engine, engine::EngineCommand& comman
       return;
     }
     engine.CancelInput();
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     Arm(engine, "隅点１を指示", input.Document());
     state = kFirstCorner;
     return;

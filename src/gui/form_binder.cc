@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "render/colours.h"
 #include "render/text_painter.h"
 
 namespace zelvart::gui {
@@ -107,8 +108,14 @@ void PaintedControl::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   if (auto* line = dynamic_cast<ui::Line*>(control_)) {
     QPen pen(ToQColor(line->BorderColor(), Qt::black), std::max(1, line->BorderWidth()));
-    if (line->BorderStyle() == 2) pen.setStyle(Qt::DashLine);
-    if (line->BorderStyle() == 3) pen.setStyle(Qt::DotLine);
+    if (line->LineType() >= 1 && line->LineType() <= 8) {
+      const QVector<qreal> pattern = render::LineTypePattern(line->LineType());
+      if (!pattern.isEmpty()) pen.setDashPattern(pattern);
+    } else if (line->BorderStyle() == 2) {
+      pen.setStyle(Qt::DashLine);
+    } else if (line->BorderStyle() == 3) {
+      pen.setStyle(Qt::DotLine);
+    }
     p.setPen(pen);
     const int ox = std::min(line->X1(), line->X2()), oy = std::min(line->Y1(), line->Y2());
     p.drawLine(QPointF(binder_.PxX(line->X1() - ox), binder_.PxY(line->Y1() - oy)),

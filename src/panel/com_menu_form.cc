@@ -7,6 +7,7 @@
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
 #include "host/app_folder.h"
+#include "host/engine_focus.h"
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
@@ -581,10 +582,7 @@ bool ComMenu_Form::LoadSheetTemplate() {
   return false;
 }
 
-void ComMenu_Form::FocusEngineWindow() {
-  app().FocusEngineWindow();
-  if (engine::EngineHost* host = Globals().DraxonX) host->FocusMainWindow();
-}
+void ComMenu_Form::FocusEngineWindow() { zelvart::FocusEngineWindow(Globals().EngineRoot); }
 
 ComMenu_Form& ShowComMenuPanel(ui::App& app) {
   ComMenu_Form& panel = app.Get<ComMenu_Form>();

@@ -151,6 +151,20 @@ class ComMenu_Form : public ui::Form {
   // Sets the swatch's back colour to the colour number text "1".."16"; any other text leaves
   // it unchanged.
   static void SetColorSwatch(ui::Control& swatch, std::string_view colour_text);
+  // The figure categories: the colour dialog's code, the settings key, the colour box and the
+  // swatch.
+  struct ColourCategory {
+    const char* code;
+    const char* key;
+    ui::TextBox* box;
+    ui::Label* swatch;
+  };
+  std::array<ColourCategory, 10> ColourCategories();
+  // Opens the colour and line-type dialog: code "1" (線色線種変更) the line mode, "2".."11" a
+  // figure category's swatch.
+  void OpenColourDialog(const std::string& code);
+  // 設  定: opens the keyword rules editor, or brings it up when it is open.
+  void OpenKeywordEditor();
 
   // ---- controls ----------------------------------------------------------------------------
   // Frames first: controls inside a frame name it as their container.

@@ -1,5 +1,5 @@
 // The dialogs of other subsystems that the panel's tool buttons open by name (print, CSV,
-// drawing export, PDF output, colour change, colour and line type). Their owners connect an
+// drawing export, PDF output, colour change). Their owners connect an
 // opener here at start-up; the panel links none of them.
 #pragma once
 
@@ -15,7 +15,6 @@ inline constexpr char kCsvDialog[] = "CsvSave_Form";
 inline constexpr char kDrawingExportDialog[] = "ZumenSave_Form";
 inline constexpr char kPdfOutput[] = "OpenPdfOutput";
 inline constexpr char kColourChangeDialog[] = "ColorChg_Form";
-inline constexpr char kColourLineTypeDialog[] = "ColorLStyleSetForm";
 
 // Shows the dialog modeless, owned by the engine window (the opener's business).
 using PanelDialogOpener = std::function<void()>;

@@ -14,8 +14,7 @@ inline constexpr char kRequestCutPlates[] = "8";      // start "GasetSakuzu" (la
 inline constexpr char kRequestDuplicateView[] = "9";  // start "GasetDisp"
 
 struct PanelRequestRecord {
-  // Figure-category code "1".."11" for the colour dialog; also the window-title scratch of the
-  // print wait (titles joined by "$#").
+  // Figure-category code "1".."11" of the colour dialog's last opening.
   std::string CategoryCode;
   std::string RequestCode;
   // Plates sharing a part name: groups joined by "$", plate indices by ",".

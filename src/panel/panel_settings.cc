@@ -45,6 +45,19 @@ void ComMenu_Form::SetColorSwatch(ui::Control& swatch, std::string_view colour_t
   }
 }
 
+std::array<ComMenu_Form::ColourCategory, 10> ComMenu_Form::ColourCategories() {
+  return {{{"2", "zText6", &Text6, &LBolt},
+           {"3", "zText7", &Text7, &LHole},
+           {"4", "zText8", &Text8, &LGaikei},
+           {"5", "zText19", &Text19, &LKaisaki},
+           {"6", "zText20", &Text20, &Label7},
+           {"7", "zText21", &Text21, &Label18},
+           {"8", "zText22", &Text22, &Label19},
+           {"9", "zText40", &Text40, &Label34},
+           {"10", "zText50", &Text50, &Label40},
+           {"11", "zText55", &Text55, &Label49}}};
+}
+
 void ComMenu_Form::WireSettingsHandlers() {
   for (ui::CheckBox* box : {&Check14, &Check15, &Check16, &Check20, &Check21, &Check22, &Check23,
                             &Check24, &Check26, &Check28, &Check31}) {
@@ -140,24 +153,13 @@ void ComMenu_Form::Command4_Click() {
 }
 
 void ComMenu_Form::ApplySettingsFileValues() {
-  struct Colour {
-    const char* key;
-    ui::TextBox* box;
-    ui::Label* swatch;
-  };
-  const Colour kColours[] = {
-      {"zText6", &Text6, &LBolt},     {"zText7", &Text7, &LHole},
-      {"zText8", &Text8, &LGaikei},   {"zText19", &Text19, &LKaisaki},
-      {"zText20", &Text20, &Label7},  {"zText21", &Text21, &Label18},
-      {"zText22", &Text22, &Label19}, {"zText40", &Text40, &Label34},
-      {"zText50", &Text50, &Label40}, {"zText55", &Text55, &Label49},
-  };
-  for (const Colour& c : kColours) {
+  const std::array<ColourCategory, 10> kColours = ColourCategories();
+  for (const ColourCategory& c : kColours) {
     const std::string value = ReadIniValue(kSection, c.key);
     if (!value.empty()) c.box->SetText(value);
   }
   app().loop().Pump();
-  for (const Colour& c : kColours) SetColorSwatch(*c.swatch, c.box->Text());
+  for (const ColourCategory& c : kColours) SetColorSwatch(*c.swatch, c.box->Text());
 
   for (ui::CheckBox* box : {&Check14, &Check15, &Check16, &Check17, &Check20, &Check21, &Check22,
                             &Check23, &Check24, &Check26, &Check28, &Check31}) {

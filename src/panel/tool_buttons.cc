@@ -60,21 +60,14 @@ void ComMenu_Form::WireToolButtons() {
     RunEngineCommand("@STOP");
     OpenPanelDialog(kColourChangeDialog);
   });
-  Command9.OnClick([] {
+  Command9.OnClick([this] {
     RunEngineCommand("@STOP");
-    PanelRequest().CategoryCode = "1";
-    OpenPanelDialog(kColourLineTypeDialog);
+    OpenColourDialog("1");
   });
-  const std::pair<ui::Label*, const char*> kSwatches[] = {
-      {&LBolt, "2"},   {&LHole, "3"},   {&LGaikei, "4"}, {&LKaisaki, "5"}, {&Label7, "6"},
-      {&Label18, "7"}, {&Label19, "8"}, {&Label34, "9"}, {&Label40, "10"}, {&Label49, "11"},
-  };
-  for (const auto& [swatch, code] : kSwatches) {
-    swatch->OnClick([code] {
-      PanelRequest().CategoryCode = code;
-      OpenPanelDialog(kColourLineTypeDialog);
-    });
+  for (const ColourCategory& category : ColourCategories()) {
+    category.swatch->OnClick([this, code = category.code] { OpenColourDialog(code); });
   }
+  Command5.OnClick([this] { OpenKeywordEditor(); });
   Command27.OnClick([this] { Command27_Click(); });
   Command48.OnClick([this] {
     ui::BrowseFolderRequest request;

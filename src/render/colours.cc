@@ -28,21 +28,23 @@ QColor DisplayColour(const ColourTable& table, int number, bool on_white) {
 }
 
 QVector<qreal> LineTypePattern(int line_type) {
+  // The engine's line types (the names the line-type dialog shows): 2 dotted, 3 to 5 the small
+  // dash, chain and double chain, 6 to 8 the large ones. Lengths in pen widths.
   switch (line_type) {
-    case 2:  // dashed
-      return {6, 3};
-    case 3:  // dotted
+    case 2:  // dotted
       return {1, 2};
-    case 4:  // dash dot
-      return {8, 3, 1, 3};
-    case 5:  // dash dot dot
-      return {8, 3, 1, 3, 1, 3};
-    case 6:  // long dash
-      return {14, 4};
-    case 7:  // chain: long dash, short dash
-      return {16, 3, 4, 3};
-    case 8:  // short dash
-      return {3, 3};
+    case 3:  // small dash
+      return {4, 2};
+    case 4:  // small chain: dash, dot
+      return {6, 2, 1, 2};
+    case 5:  // small double chain: dash, dot, dot
+      return {6, 2, 1, 2, 1, 2};
+    case 6:  // large dash
+      return {10, 3};
+    case 7:  // large chain
+      return {16, 3, 1, 3};
+    case 8:  // large double chain
+      return {16, 3, 1, 3, 1, 3};
     default:
       return {};
   }

@@ -60,20 +60,87 @@ std::vector<SetFile> SetFiles(const std::string& app_folder) {
 
 }  // namespace
 
-KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines) {
+KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines,
+                                  KeywordSetReading reading) {
   KeywordLists lists;
   for (const std::string& line : lines) {
+    if (reading.later_line_replaces && line.empty()) continue;
     const std::vector<std::string> fields = platform::Split(line, "&");
     for (std::size_t k = 0; k < fields.size() && k < kKeywordSetSize; ++k) {
+      if (reading.later_line_replaces) lists[k].clear();
       if (fields[k].empty()) continue;
       for (std::string& keyword : platform::Split(fields[k], "^")) {
-        if (platform::Trim(keyword).empty()) continue;
-        lists[k].push_back(KeywordCategoryTrimmed(k) ? platform::Trim(keyword)
-                                                     : std::move(keyword));
+        if (reading.pieces_as_written) {
+          lists[k].push_back(std::move(keyword));
+        } else if (!platform::Trim(keyword).empty()) {
+          lists[k].push_back(KeywordCategoryTrimmed(k) ? platform::Trim(keyword)
+                                                       : std::move(keyword));
+        }
       }
     }
   }
   return lists;
+}
+
+void FillKeywordBox(ui::ComboBox& box, std::size_t index, const std::vector<std::string>& list) {
+  box.Clear();
+  for (const std::string& keyword : list) {
+    if (platform::Trim(keyword).empty()) continue;
+    box.AddItem(KeywordCategoryTrimmed(index) ? platform::Trim(keyword) : keyword);
+  }
+  if (box.ListCount() > 0) box.SetListIndex(0);
+}
+
+bool KeywordStorable(std::string_view keyword) {
+  return keyword.find_first_of("^&") == std::string_view::npos &&
+         platform::IsCp932Encodable(keyword);
+}
+
+bool KeywordSetNameValid(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (std::string_view(". \\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+  }
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kDevices) {
+    if (platform::EqualsIgnoreAsciiCase(name, device)) return false;
+  }
+  if (name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
+      (platform::EqualsIgnoreAsciiCase(name.substr(0, 3), "COM") ||
+       platform::EqualsIgnoreAsciiCase(name.substr(0, 3), "LPT"))) {
+    return false;
+  }
+  return true;
+}
+
+std::string KeywordSetFilePath(const std::string& app_folder, std::string_view name) {
+  return platform::JoinPath(DataFolder(app_folder), std::string(name) + std::string(kExtension));
+}
+
+bool WriteKeywordSet(const std::string& path, const KeywordStores& stores, std::string* error) {
+  const std::vector<std::string> fields(stores.begin(), stores.end());
+  const platform::EncodeResult encoded = platform::JoinFileLines({platform::Join(fields, "&")});
+  if (encoded.unmappable > 0) {
+    if (error) *error = path + ": 保存できない文字があります";
+    return false;
+  }
+  if (!platform::FolderExists(platform::FolderOf(path)) &&
+      !platform::CreateFolders(platform::FolderOf(path), error)) {
+    return false;
+  }
+  return platform::WriteFileAtomic(path, encoded.bytes, error);
+}
+
+std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path) {
+  const std::optional<std::vector<std::string>> lines = ReadProgramFileLines(path);
+  if (!lines) return std::nullopt;
+  const KeywordLists lists = ParseKeywordSetLines(
+      *lines, KeywordSetReading{.pieces_as_written = true, .later_line_replaces = true});
+  KeywordStores stores;
+  for (std::size_t k = 0; k < kKeywordSetSize; ++k) stores[k] = platform::Join(lists[k], "^");
+  return stores;
 }
 
 std::optional<std::string> FindKeywordSetFile(const std::string& app_folder,
@@ -112,11 +179,7 @@ KeywordSetLoad LoadKeywordSet(const std::string& app_folder, std::string_view na
   if (!bytes) return KeywordSetLoad::kUnreadable;
   const KeywordLists lists = ParseKeywordSetLines(ProgramFileLines(*bytes));
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
-    ui::ComboBox* box = boxes[k];
-    if (box == nullptr) continue;
-    box->Clear();
-    for (const std::string& keyword : lists[k]) box->AddItem(keyword);
-    if (box->ListCount() > 0) box->SetListIndex(0);
+    if (boxes[k] != nullptr) FillKeywordBox(*boxes[k], k, lists[k]);
   }
   return KeywordSetLoad::kLoaded;
 }

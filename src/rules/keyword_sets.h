@@ -29,12 +29,50 @@ inline constexpr std::array<std::string_view, kKeywordSetSize> kKeywordSetComboN
 inline bool KeywordCategoryTrimmed(std::size_t index) { return index < 17; }
 
 using KeywordLists = std::array<std::vector<std::string>, kKeywordSetSize>;
+// The 22 lists as the editor keeps them: each list's keywords joined by "^".
+using KeywordStores = std::array<std::string, kKeywordSetSize>;
+
+// How the lines of a set file become lists.
+struct KeywordSetReading {
+  // false: keywords lose their blanks by the category's rule and keywords empty after trimming
+  // are left out (an empty keyword would match every text). true: every "^"-piece is kept as
+  // written, so that joining a list again gives its field back byte for byte.
+  bool pieces_as_written = false;
+  // false: the keywords of later lines follow those of earlier lines. true: empty lines are
+  // skipped and a later line replaces the lists it holds (fields it lacks are left alone).
+  bool later_line_replaces = false;
+};
 
 // Parses the lines of a set file: each line is split at "&" into the category lists in order
 // (lists after the 22nd are ignored, missing ones stay empty), each list at "^" into keywords.
-// Keywords of later lines follow those of earlier lines. A keyword that is empty after trimming
-// is left out: an empty keyword would match every text.
-KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines);
+KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines,
+                                  KeywordSetReading reading = {});
+
+// Fills one keyword box with the list of set position `index` (0-based): the box is emptied,
+// keywords that are empty after trimming are left out, positions 0 to 16 lose their blanks,
+// and a box with items selects its first.
+void FillKeywordBox(ui::ComboBox& box, std::size_t index, const std::vector<std::string>& list);
+
+// Whether a keyword can be kept in a set: neither "^" nor "&" (they separate keywords and
+// lists) and nothing the file's CP932 cannot hold.
+bool KeywordStorable(std::string_view keyword);
+// Whether `name` can be a set's name as the editor saves it: not empty, no "." (the name is
+// the file name up to its first "."), no ASCII blank, none of \ / : * ? " < > |, no control
+// character, and not a device name (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, any case).
+// A full-width blank is allowed.
+bool KeywordSetNameValid(std::string_view name);
+
+// "<app_folder>/data/<name>.kwd" for a name that is trimmed.
+std::string KeywordSetFilePath(const std::string& app_folder, std::string_view name);
+
+// Writes a set file: one line of the 22 stores joined by "&", CP932, CR LF, through a
+// temporary file renamed into place (the "data" folder is made when missing). False with a
+// message in `error` when it cannot be written (the old file, if any, is left as it was).
+bool WriteKeywordSet(const std::string& path, const KeywordStores& stores, std::string* error);
+
+// Reads a set file for the editor: every store empty first, then the lines as written, a later
+// line replacing the stores it holds. nullopt when the file cannot be read.
+std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path);
 
 // The set file of `name` (blanks trimmed) in the "data" folder of `app_folder`: "<name>.kwd",
 // or a file whose name differs from it only in the case of the extension. nullopt when the
@@ -55,7 +93,7 @@ enum class KeywordSetLoad {
 };
 
 // Puts the set `name` into the 22 boxes (in set-file order): only once its file has been read,
-// every box is emptied and filled with its list, and each box with items selects its first.
+// every box is filled with its list by FillKeywordBox.
 KeywordSetLoad LoadKeywordSet(const std::string& app_folder, std::string_view name,
                               std::span<ui::ComboBox* const, kKeywordSetSize> boxes);
 

@@ -46,6 +46,12 @@ void Line::SetBorderStyle(int s) {
   Changed(ControlProperty::kStyle);
 }
 
+void Line::SetLineType(int t) {
+  if (t == line_type_) return;
+  line_type_ = t;
+  Changed(ControlProperty::kStyle);
+}
+
 void Line::SetBorderWidth(int w) {
   if (w == border_width_) return;
   border_width_ = w;
@@ -264,6 +270,18 @@ void ListControl::Clear() {
   Changed(ControlProperty::kItems);
 }
 
+void ListControl::SetItems(std::vector<std::string> items) {
+  if (sorted_) {  // one collation key per item instead of two per comparison
+    std::vector<std::string> sorted;
+    sorted.reserve(items.size());
+    for (std::size_t i : platform::CollatedOrder(items)) sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
+  }
+  items_ = std::move(items);
+  ItemsCleared();
+  Changed(ControlProperty::kItems);
+}
+
 int ListControl::FindItem(std::string_view text) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i] == text) return static_cast<int>(i);
@@ -461,7 +479,7 @@ void ListBox::ItemRemoved(int index) {
 }
 
 void ListBox::ItemsCleared() {
-  selected_.clear();
+  selected_.assign(items_.size(), false);
   if (list_index_ != -1) {
     list_index_ = -1;
     Changed(ControlProperty::kListIndex);

@@ -147,6 +147,9 @@ class ListControl : public Control {
   int AddItem(std::string text, int index = -1);
   bool RemoveItem(int index);
   void Clear();
+  // Replaces every item at once, as Clear and one AddItem per item would (a sorted list keeps
+  // items that compare equal in the given order), with one sort and one change notification.
+  void SetItems(std::vector<std::string> items);
   int ListIndex() const { return list_index_; }
   // -1 or a valid index; anything else returns false and changes nothing.
   virtual bool SetListIndex(int index) = 0;
@@ -160,6 +163,7 @@ class ListControl : public Control {
   }
   virtual void ItemInserted(int index) = 0;
   virtual void ItemRemoved(int index) = 0;
+  // After Clear or SetItems: items_ holds the new items.
   virtual void ItemsCleared() = 0;
 
   std::vector<std::string> items_;
@@ -280,6 +284,10 @@ class Line : public Control {
   void SetBorderColor(Color c);
   int BorderStyle() const { return border_style_; }  // 1 solid, 2 dash, 3 dot, ...
   void SetBorderStyle(int s);
+  // A drawing line type 1..8 (drawn with the drawing view's dash pattern of that type) in place
+  // of the border style; 0 (the default) uses the border style.
+  int LineType() const { return line_type_; }
+  void SetLineType(int t);
   int BorderWidth() const { return border_width_; }
   void SetBorderWidth(int w);
 
@@ -288,6 +296,7 @@ class Line : public Control {
   Color border_color_ = 0;
   int border_style_ = 1;
   int border_width_ = 1;
+  int line_type_ = 0;
 };
 
 class Image : public Control {

@@ -20,6 +20,8 @@
 #include "gui_fixture.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
+#include "rules/colour_line_type_form.h"
+#include "rules/keyword_editor_form.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
 
@@ -201,11 +203,12 @@ TEST_F(WindowTest, ViewCommandsFromTheToolbar) {
   };
   ASSERT_TRUE(trigger("全体表示"));
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
-  render::testing::AddLine(*doc, 20, 140, 180, 140, 2);
+  // Midway between the dashed sample lines at y 139 and 151, so that only this line inks it.
+  render::testing::AddLine(*doc, 20, 145, 180, 145, 2);
   doc->CommitEdit();
   doc->Redraw();
   Wait(20);
-  const QPoint mid = ViewPixel(w, 100, 140);
+  const QPoint mid = ViewPixel(w, 100, 145);
   EXPECT_TRUE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1));
   ASSERT_TRUE(trigger("元に戻す"));
   EXPECT_FALSE(InkNear(w.view().grab().toImage(), mid.x(), mid.y(), 1)) << "undone";
@@ -451,6 +454,57 @@ TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
   EXPECT_EQ(code, 3);
   EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("--script"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace zelvart::gui
+
+namespace zelvart::gui {
+namespace {
+
+// The two rule editors opened from the panel's buttons, as windows a user sees.
+TEST_F(WindowTest, RuleEditorsOpenFromThePanel) {
+  auto session = StartOn(drawing_);
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  session->forms().Entry([&] { panel->Command5.UserClick(); });
+  KeyWord_Form* editor = session->forms().Loaded<KeyWord_Form>();
+  ASSERT_NE(editor, nullptr);
+  QWidget* window = session->binder().WindowOf(*editor);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  EXPECT_EQ(window->windowTitle(), " ｷｰﾜｰﾄﾞ文字の設定");
+  Wait(300);
+  Screenshot(*window, "keyword_editor_categories");
+  session->forms().Entry([&] { editor->Command10.UserClick(); });
+  Wait(100);
+  Screenshot(*window, "keyword_editor_files");
+  session->forms().Entry([&] { editor->Command5.UserClick(); });
+  EXPECT_TRUE(WaitFor([&] { return session->forms().Loaded<KeyWord_Form>() == nullptr; }));
+  // In layout 10 the layout's categories and the bracket and shot options.
+  Globals().LayoutNumber = 10;
+  session->forms().Entry([&] { panel->Command5.UserClick(); });
+  editor = session->forms().Loaded<KeyWord_Form>();
+  ASSERT_NE(editor, nullptr);
+  window = session->binder().WindowOf(*editor);
+  ASSERT_TRUE(WaitFor([&] { return window != nullptr && window->isVisible(); }));
+  Wait(400);
+  Screenshot(*window, "keyword_editor_layout10");
+  session->forms().Entry([&] { editor->Command5.UserClick(); });
+  Globals().LayoutNumber = 0;
+
+  session->forms().Entry([&] { panel->Command9.UserClick(); });
+  ColorLStyleSetForm* dialog = session->forms().Loaded<ColorLStyleSetForm>();
+  ASSERT_NE(dialog, nullptr);
+  window = session->binder().WindowOf(*dialog);
+  ASSERT_TRUE(WaitFor([&] { return window != nullptr && window->isVisible(); }));
+  Wait(100);
+  Screenshot(*window, "colour_dialog_line_mode");
+  session->forms().Entry([&] { panel->LHole.UserClick(); });
+  Wait(100);
+  EXPECT_EQ(window->windowTitle(), " 図形の色設定");
+  Screenshot(*window, "colour_dialog_category_mode");
+  session->forms().Entry([&] { dialog->Command2.UserClick(); });
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the hover focus, and the other-settings dialog.
 #include "panel/etc_set_form.h"
 #include "panel/panel_fixture.h"
+#include "panel/tally_snapshot.h"
+#include "rules/colour_line_type_form.h"
+#include "rules/keyword_editor_form.h"
 #include "ui/desktop.h"
 
 namespace zelvart::testing {
@@ -13,8 +16,8 @@ class ToolButtonsTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    for (const char* name : {kPrintDialog, kCsvDialog, kDrawingExportDialog, kPdfOutput,
-                             kColourChangeDialog, kColourLineTypeDialog}) {
+    for (const char* name :
+         {kPrintDialog, kCsvDialog, kDrawingExportDialog, kPdfOutput, kColourChangeDialog}) {
       SetPanelDialogOpener(name, [this, name] { opened_.push_back(name); });
     }
   }
@@ -62,8 +65,11 @@ TEST_F(ToolButtonsTest, CommandsDialogsAndSwatches) {
   panel.LHole.UserClick();  // a swatch stops nothing
   EXPECT_EQ(PanelRequest().CategoryCode, "3");
   EXPECT_EQ(stops, 0);
-  panel.Label49.UserClick();
+  ASSERT_NE(app().Loaded<ColorLStyleSetForm>(), nullptr);
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Label13.Caption(), " 切抜孔 ");
+  panel.Label49.UserClick();  // a second request sets the open dialog up anew
   EXPECT_EQ(PanelRequest().CategoryCode, "11");
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Label13.Caption(), " 罫書線 ");
   panel.Command24.UserClick();
   panel.Command26.UserClick();
   EXPECT_EQ(stops, 1);
@@ -76,9 +82,49 @@ TEST_F(ToolButtonsTest, CommandsDialogsAndSwatches) {
     Globals().LayoutNumber = layout;
     panel.Command38.UserClick();
   }
-  EXPECT_THAT(opened_, ElementsAre(kColourLineTypeDialog, kColourLineTypeDialog,
-                                   kColourChangeDialog, kColourLineTypeDialog, kPdfOutput,
-                                   kDrawingExportDialog, kDrawingExportDialog));
+  EXPECT_EQ(app().Loaded<ColorLStyleSetForm>()->Caption(), " 図形の色/線種の設定");
+  EXPECT_THAT(opened_, ElementsAre(kColourChangeDialog, kPdfOutput, kDrawingExportDialog,
+                                   kDrawingExportDialog));
+}
+
+TEST_F(ToolButtonsTest, TheRuleEditorsWorkOnThePanel) {
+  int& sensyu = StubCommand("SENSYU");
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text7.SetText("2");
+  panel.LHole.UserClick();
+  PanelRequest().CategoryCode = "8";  // the slot is overwritten while the dialog is open
+  ColorLStyleSetForm& dialog = *app().Loaded<ColorLStyleSetForm>();
+  dialog.ColourOption(5).UserClick();
+  dialog.Command1.UserClick();
+  EXPECT_EQ(panel.Text7.Text(), "5");
+  EXPECT_EQ(panel.LHole.BackColor(), Globals().ColourTable[5]);
+  EXPECT_EQ(ReadIniValue("InputData", "zText7"), "5");
+  EXPECT_EQ(ReadIniValue("InputData", "zText22"), "");
+  EXPECT_EQ(sensyu, 1);
+
+  panel.Combo1.AddItem("SS400");
+  panel.Command5.UserClick();  // 設  定
+  KeyWord_Form& editor = *app().Loaded<KeyWord_Form>();
+  EXPECT_EQ(editor.Store(0).Text(), "SS400");
+  editor.Store(0).SetText("SN490B");
+  editor.UserClose();
+  EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SN490B"));
+  EXPECT_EQ(PanelRequest().KeywordSetsChanged, "1");
+
+  // Layout 10: the bracket rule the editor stores is the one the tally reads.
+  Globals().LayoutNumber = 10;
+  panel.Command5.UserClick();
+  KeyWord_Form& layout10 = *app().Loaded<KeyWord_Form>();
+  layout10.Check1.UserClick();
+  layout10.Option18.UserClick();
+  layout10.Text19.SetText("[]");
+  loop().Advance(200);
+  layout10.Command5.UserClick();
+  const TallySettings tally = SnapshotTallySettings(panel);
+  EXPECT_TRUE(tally.bracket_rule_on);
+  EXPECT_EQ(tally.bracket_pair, "[]");
+  EXPECT_TRUE(tally.bracket_double_byte);
+  EXPECT_FALSE(tally.bracket_any);
 }
 
 TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {

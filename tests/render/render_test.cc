@@ -107,6 +107,13 @@ TEST_F(RenderTest, LineTypesShowTheirGapsSolidHasNone) {
   EXPECT_TRUE(LineTypePattern(1).isEmpty());
   EXPECT_TRUE(LineTypePattern(9).isEmpty());
   EXPECT_NE(LineTypePattern(2), LineTypePattern(3));
+  // As the engine names them: 2 dotted, 3 and 6 dashes (small, large), 4 and 7 chains of one
+  // dot, 5 and 8 of two.
+  EXPECT_LT(LineTypePattern(2)[0], LineTypePattern(3)[0]);
+  EXPECT_LT(LineTypePattern(3)[0], LineTypePattern(6)[0]);
+  for (int type : {3, 6}) EXPECT_EQ(LineTypePattern(type).size(), 2) << type;
+  for (int type : {4, 7}) EXPECT_EQ(LineTypePattern(type).size(), 4) << type;
+  for (int type : {5, 8}) EXPECT_EQ(LineTypePattern(type).size(), 6) << type;
 }
 
 // The ink of a text lies inside the box the engine's model gives it and fills its length, so a

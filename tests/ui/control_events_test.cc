@@ -338,3 +338,27 @@ TEST_F(UiTest, DisabledAndHiddenControlsTakeNoUserInputButSettersStillRaise) {
 
 }  // namespace
 }  // namespace zelvart::ui::testing
+
+namespace zelvart::ui::testing {
+namespace {
+
+TEST_F(UiTest, SetItemsReplacesTheListAsOneAddPerItemWould) {
+  FormA& a = ShownA();
+  a.List2.UserSelect(1);
+  a.List2.SetItems({"b", "a", "c"});
+  EXPECT_THAT(a.List2.Items(), ::testing::ElementsAre("b", "a", "c"));
+  EXPECT_EQ(a.List2.ListIndex(), -1);
+  EXPECT_EQ(a.List2.SelCount(), 0);
+  EXPECT_TRUE(a.List2.SetSelected(2, true));  // every new item has its flag
+
+  const std::vector<std::string> texts = {"ｶﾞｾｯﾄ", "PL-9", "がせっと", "pl-9", "PL-9", "10", "9"};
+  a.List1.SetSorted(true);
+  a.List1.Clear();
+  for (const std::string& t : texts) a.List1.AddItem(t);
+  const std::vector<std::string> one_by_one = a.List1.Items();
+  a.List1.SetItems(texts);
+  EXPECT_EQ(a.List1.Items(), one_by_one);
+}
+
+}  // namespace
+}  // namespace zelvart::ui::testing
