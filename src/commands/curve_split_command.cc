@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "commands/engine_focus.h"
 #include "engine/runtime/protocol.h"
 #include "host/drawing_wrappers.h"
 #include "host/element_geometry.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "platform/numbers.h"
 
@@ -120,7 +120,7 @@ void cmdCurveBunkai_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
     if (Globals().CurveDivisionCount == 0) Globals().CurveDivisionCount = 10;
     engine.CancelInput();
     Prompt(engine);
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = kPickStep;
     return;
   }

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "commands/engine_focus.h"
 #include "commands/measure_forms.h"
 #include "engine/constants.h"
 #include "engine/runtime/protocol.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "host/plane_geometry.h"
 #include "host/rounding.h"
@@ -116,7 +116,7 @@ void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command, st
   engine::EngineArgList& args = command.Args();
   if (state == kStateStart) {
     Arm(engine, "点1を指示", engine::kModePickOrPoint, engine::kFilterPoints);
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = 1;
     return;
   }
@@ -129,7 +129,7 @@ void cmdKYORI_Proc(engine::EngineApp& engine, engine::EngineCommand& command, st
     PointMarker(input.Document(), x, y);
     Arm(engine, "点2を指示", engine::kModePickOrPoint, engine::kFilterPoints);
     engine.StartRubberLine(input.Document(), 1, engine.MakePoint(x, y));
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = 2;
     return;
   }
@@ -161,7 +161,7 @@ void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command, s
   switch (state) {
     case kStateStart:
       Arm(engine, "直線１を指示", engine::kModeElementPick, engine::kFilterLines);
-      FocusEngineWindow(engine);
+      FocusEngineWindow(&engine);
       state = 1;
       return;
     case 1:
@@ -178,7 +178,7 @@ void cmdKAKUDO_Proc(engine::EngineApp& engine, engine::EngineCommand& command, s
       args.SetItem(14, input.PickedPoint().X());
       args.SetItem(15, input.PickedPoint().Y());
       Arm(engine, "領域を指示", engine::kModePlainPoint, engine::kFilterNone);
-      FocusEngineWindow(engine);
+      FocusEngineWindow(&engine);
       state = 3;
       return;
     case 3:
@@ -219,7 +219,7 @@ void cmdYousoInfo_Proc(engine::EngineApp& engine, engine::EngineCommand& /*comma
   if (state == kStateStart) {
     engine.CancelInput();
     Arm(engine, "要素を指示", engine::kModePickOrPoint, engine::kFilterAnyElement);
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = 10;
     return;
   }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "commands/edit_modes.h"
-#include "commands/engine_focus.h"
 #include "engine/runtime/protocol.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "host/window_selection.h"
 
@@ -64,7 +64,7 @@ void FirstCorner(engine::EngineApp& engine, engine::EngineArgList& args,
   engine.StartRubberBox(&doc, 1, engine.MakePoint(args.ItemDouble(10), args.ItemDouble(11)));
   engine.SetPrompt(prompt);
   engine.SetInputMode(engine::kModePickOrPoint, arm_doc, engine::kFilterPoints, 1);
-  FocusEngineWindow(engine);
+  FocusEngineWindow(&engine);
 }
 
 // Asks for elements to add or remove (Enter in D100 ends the choosing).
@@ -109,7 +109,7 @@ void SensyuStart(engine::EngineApp& engine, engine::EngineDocument& doc, std::in
     engine.SetInputMode(engine::kModePickOrPoint, nullptr, engine::kFilterPoints, 1);
     state = kFirstCorner;
   }
-  FocusEngineWindow(engine);
+  FocusEngineWindow(&engine);
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
       engine.SetInputMode(engine::kModePickOrPoint, nullptr, engine::kFilterPoints, 1);
       state = kFirstCorner;
     }
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     return;
   }
   if (state < kSinglePick || state > kTarget) return;
@@ -349,7 +349,7 @@ void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
       engine.CancelInput();
       engine.SetPrompt("基準点を指示");
       engine.SetInputMode(engine::kModePickOrPoint, input.Document(), engine::kFilterPoints, 1);
-      FocusEngineWindow(engine);
+      FocusEngineWindow(&engine);
       state = kBasePoint;
       return;
     }

@@ -6,11 +6,11 @@
 
 #include "commands/class_user_cad.h"
 #include "commands/edit_modes.h"
-#include "commands/engine_focus.h"
 #include "engine/constants.h"
 #include "engine/construct.h"
 #include "engine/geom.h"
 #include "engine/runtime/protocol.h"
+#include "host/engine_focus.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
 
@@ -52,7 +52,7 @@ void SweepFrom(double fx, double fy, double ux, double uy, double sense, double&
 void ArmElement(engine::EngineApp& engine) {
   engine.SetPrompt("伸縮要素を指示");
   engine.SetInputMode(engine::kModeElementPick, nullptr, engine::kFilterKinds2To5, 1);
-  FocusEngineWindow(engine);
+  FocusEngineWindow(&engine);
 }
 
 void ArmEnd(engine::EngineApp& engine, engine::EngineDocument* doc, int kind) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "commands/engine_focus.h"
 #include "commands/moji_size_form.h"
 #include "engine/runtime/protocol.h"
+#include "host/engine_focus.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
@@ -35,7 +35,7 @@ bool Prelude(engine::EngineApp& engine, std::int16_t& state, const engine::Engin
     engine.CancelInput();
     engine.SetPrompt(prompt);
     engine.SetInputMode(engine::kModePickOrPoint, nullptr, engine::kFilterAnyElement, 1);
-    FocusEngineWindow(engine);
+    FocusEngineWindow(&engine);
     state = kPickStep;
     return false;
   }
