@@ -181,10 +181,7 @@ RowOrder OrderRowsByFields(const TallyResult& tally, const SheetSettings& settin
 RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& settings,
                              const engine::EngineDocument& doc, std::vector<std::int32_t>& plated) {
   plated.clear();
-  std::vector<std::string> wide_keywords;
-  for (const std::string& k : settings.plating_keywords) {
-    wide_keywords.push_back(platform::ToFullWidth(k));
-  }
+  const KeywordMatcher plating(settings.plating_keywords);
   std::vector<KeyedEntry> entries;
   for (std::int32_t r : PlateRepresentatives(tally)) {
     const PlateRecord& p = Rec(tally, r);
@@ -194,11 +191,7 @@ RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& sett
     for (std::int32_t id : p.InnerElementIds) {
       const engine::EngineElement* el = doc.PeekElement(id);
       if (el == nullptr || el->Kind() != engine::kKindText) continue;
-      const std::string text = platform::ToFullWidth(TrimBlanks(el->TextString()));
-      const bool hit =
-          std::any_of(wide_keywords.begin(), wide_keywords.end(),
-                      [&](const std::string& k) { return text.find(k) != std::string::npos; });
-      if (hit) {
+      if (plating.Matches(el->TextString())) {
         flag = "0";
         plated.push_back(r);
         break;

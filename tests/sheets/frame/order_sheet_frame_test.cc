@@ -103,7 +103,7 @@ TEST(TemplateParametersTest, MarkersAndAnchors) {
       TemplateText("$120", 0, 0),
       TemplateText("$行高さ=abc", 0, 0),
   };
-  TemplateParameters p = ReadTemplateParameters(t, 20, true);
+  TemplateParameters p = ReadTemplateParameters(t, 20);
   EXPECT_EQ(p.RowsPerPage, 18);
   EXPECT_EQ(p.SheetHeight, 297);
   EXPECT_EQ(p.SheetWidth, 420);
@@ -115,8 +115,59 @@ TEST(TemplateParametersTest, MarkersAndAnchors) {
   EXPECT_EQ(p.Anchors[4].X, 35);
   EXPECT_EQ(p.Anchors[4].Y, 41.5);
   EXPECT_EQ(p.Anchors[5].X, 2);  // the later text wins
-  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1, false).RowsPerPage, 18);
-  EXPECT_EQ(ReadTemplateParameters(t, 1, false).Anchors[3].Colour, 0);
+  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1).RowsPerPage, 18);
+}
+
+// Every parameter, its presence and its value: the leading number after the first "=" (none
+// gives 0), rows per page whole and 1 or more, only the figure cell scaled.
+TEST(TemplateParametersTest, EveryParameterWithPresenceAndLeadingNumber) {
+  struct Case {
+    const char* text;
+    SheetParameter which;
+    double value;
+    bool number;
+  } const kCases[] = {
+      {"$縦幅=297", SheetParameter::kSheetHeight, 297, true},
+      {"$横幅= 420", SheetParameter::kSheetWidth, 420, true},
+      {"$行高さ=12mm", SheetParameter::kRowHeight, 12, true},  // units after the number
+      {"$行数=15行", SheetParameter::kRowsPerPage, 15, true},
+      {"$行数=abc", SheetParameter::kRowsPerPage, 0, false},
+      {"$行数=0", SheetParameter::kRowsPerPage, 0, true},
+      {"$行数=-4", SheetParameter::kRowsPerPage, 0, true},
+      {"$行数=1e12", SheetParameter::kRowsPerPage, 0, true},
+      {"$図形領域横幅=34.5", SheetParameter::kFigureCellWidth, 69, true},  // times the scale 2
+      {"$図形領域縦幅=11", SheetParameter::kFigureCellHeight, 22, true},
+      {"$余白=10", SheetParameter::kSheetMargin, 10, true},
+      {"$列幅=.5", SheetParameter::kColumnWidth, 0.5, true},
+      {"$倍率=", SheetParameter::kMagnification, 0, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const TemplateParameters p = ReadTemplateParameters({TemplateText(c.text, 0, 0)}, 2);
+    const double values[] = {p.SheetHeight,         p.SheetWidth,      p.RowHeight,
+                             double(p.RowsPerPage), p.FigureCellWidth, p.FigureCellHeight,
+                             p.SheetMargin,         p.ColumnWidth,     p.Magnification};
+    for (int i = 0; i < kSheetParameterCount; ++i) {
+      const bool mine = i == static_cast<int>(c.which);
+      EXPECT_EQ(p.Has(static_cast<SheetParameter>(i)), mine) << i;
+      EXPECT_EQ(values[i], mine ? c.value : 0) << i;
+    }
+    EXPECT_EQ(p.SourceOf(c.which).number, c.number);
+    EXPECT_EQ(p.SourceOf(c.which).text, c.text);
+  }
+  // A later text wins even when it holds no number.
+  EXPECT_EQ(
+      ReadTemplateParameters({TemplateText("$行数=15", 0, 0), TemplateText("$行数=x", 0, 0)}, 1)
+          .RowsPerPage,
+      0);
+  // The anchor keeps its colour; a half-width gate reads full-width dollar signs too.
+  const std::vector<TemplateEntity> wide = {TemplateText("＄行数＝15", 0, 0),
+                                            TemplateText("＄３", 5, 5, 0, 0, 4)};
+  EXPECT_EQ(ReadTemplateParameters(wide, 1).RowsPerPage, 0);
+  const TemplateParameters half = ReadTemplateParameters(wide, 1, DollarGate::kHalfWidth);
+  EXPECT_EQ(half.RowsPerPage, 15);
+  EXPECT_EQ(half.Anchors[3].X, 5);
+  EXPECT_EQ(half.Anchors[3].Colour, 4);
 }
 
 TEST_F(OrderSheetTest, DatesAndPlaceholders) {
