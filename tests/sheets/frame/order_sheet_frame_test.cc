@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
+#include "engine/io/emf_writer.h"
 #include "engine/text_format.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/output_dispatcher.h"
@@ -397,6 +401,296 @@ TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {
   DispatchOutput(x, y, tally, settings, {});
   EXPECT_EQ(doc.ElementCount(), before);
   EXPECT_EQ(Globals().OutputBlockCounter, 1);
+}
+
+TEST(SheetDateTest, EraFollowsTheDate) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } const kCases[] = {
+      {"2018/04/05", "平成30年04月05日"}, {"2019/04/30", "平成31年04月30日"},
+      {"2019/05/01", "令和1年05月01日"},  {"2020/04/05", "令和2年04月05日"},
+      {"1989/01/08", "平成1年01月08日"},  {"1989/01/07", "1989/01/07"},
+      {"2019/4/5", "2019/4/5"},           {"令和元年", "令和元年"},
+      {"20x9/05/01", "20x9/05/01"},       {"2019/05/1", "2019/05/1"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(SheetDateText(c.typed, true), c.shown) << c.typed;
+    EXPECT_EQ(SheetDateText(c.typed, false), c.typed) << c.typed;
+  }
+}
+
+// A row height written with its unit still spaces the rows; a plate far beyond 10^7 is fitted
+// into its cell like one at the origin.
+TEST_F(OrderSheetTest, RowHeightWithUnitAndFarPlatesAreFitted) {
+  for (auto& e : table) {
+    if (e.Text == "$行高さ=10") e.Text = "$行高さ=10mm";
+  }
+  const double far = 2e7;
+  AddRect(0, 0, 100, 50, {"G1"});
+  AddRect(far, far, 100, 50, {"G2"});
+  AddRect(-far, -far, 100, 50, {"G3"});
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  std::vector<std::string> names;
+  for (int row = 0; row < 3; ++row) {
+    const std::vector<std::string> at = TextsAt(before, 10, 251.5 - 10.0 * row);
+    ASSERT_EQ(at.size(), 1u) << row;
+    names.push_back(at[0]);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"G1", "G2", "G3"}));
+  // Each outline is 100 x 50 scaled by 0.12 (cell 30 x 8 less 1 on every side), centred on the
+  // figure cell of its row.
+  std::vector<double> min_x(3, 1e300), max_x(3, -1e300), min_y(3, 1e300), max_y(3, -1e300);
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() != engine::kKindLine || doc.GetAttributes(id)->Colour() != 3) continue;
+    const int row = static_cast<int>(std::lround((251.5 - el->StartY()) / 10));
+    ASSERT_TRUE(row >= 0 && row < 3);
+    for (const double x : {el->StartX(), el->EndX()}) {
+      min_x[row] = std::min(min_x[row], x);
+      max_x[row] = std::max(max_x[row], x);
+    }
+    for (const double y : {el->StartY(), el->EndY()}) {
+      min_y[row] = std::min(min_y[row], y);
+      max_y[row] = std::max(max_y[row], y);
+    }
+  }
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_NEAR(max_x[row] - min_x[row], 12, 1e-6);
+    EXPECT_NEAR(max_y[row] - min_y[row], 6, 1e-6);
+    EXPECT_NEAR((max_x[row] + min_x[row]) / 2, 120, 1e-6);
+    EXPECT_NEAR((max_y[row] + min_y[row]) / 2, 251.5 - 10.0 * row, 1e-6);
+  }
+}
+
+// Layout 3's size text pads short numbers and keeps long ones whole.
+TEST_F(OrderSheetTest, Layout3SizeTextNeverCutsANumber) {
+  struct Case {
+    double w, h, thickness;
+    const char* want;
+  } const kCases[] = {
+      {350, 200, 12, "ＰＬ１２ｘ　２００　ｘ　３５０"},
+      {12000, 200, 12, "ＰＬ１２ｘ　２００　ｘ１２０００"},
+      {20000, 15000, 100, "ＰＬ１００ｘ１５０００　ｘ２００００"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.want);
+    tally = {};
+    AddRect(0, 0, c.w, c.h,
+            {"G1", "SS400", c.thickness, "PL" + platform::FormatNumber(c.thickness)});
+    GroupEach();
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    RunOrderSheet(Layout3Style(), 0, 0, tally, settings, table, cells);
+    EXPECT_EQ(TextsAt(before, 50, 251.5), (std::vector<std::string>{c.want}));
+  }
+}
+
+// An empty keyword never matches; the other keywords of its list still do.
+TEST_F(OrderSheetTest, Layout3EmptyKeywordsMarkNothing) {
+  struct Case {
+    std::vector<std::string> bevel;
+    const char* text;
+    bool marked;
+  } const kCases[] = {
+      {{""}, "ﾒﾓ", false},          {{"", "開先"}, "ﾒﾓ", false}, {{"", "開先"}, "開先あり", true},
+      {{"ｶｲｻｷ"}, "カイサキ", true}, {{"開先"}, "　", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    tally = {};
+    AddRect(0, 0, 100, 50, {"G1"});
+    const std::int32_t note = AddInnerText(0, {20, 20}, c.text);
+    doc.ReplaceElement(note, *doc.GetElement(note), engine::MakeAttributes(0, 4, 1, 1));
+    GroupEach();
+    settings.bevel_keywords = c.bevel;
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    RunOrderSheet(Layout3Style(), 0, 0, tally, settings, table, cells);
+    EXPECT_EQ(TextsAt(before, 160, 251.5).size(), c.marked ? 1u : 0u);
+  }
+}
+
+// A spreadsheet page block holds 18 item rows: a run for the spreadsheet with more rows a page
+// warns once before it draws, and draws all the same.
+TEST_F(OrderSheetTest, RowsBeyondTheSpreadsheetBlockAreWarnedAbout) {
+  struct Case {
+    const OrderSheetStyle& style;
+    const char* rows;
+    const char* target;
+    bool warned;
+  } const kCases[] = {
+      {Layout1Style(), "$行数=19", "図面とｴｸｾﾙ", true},
+      {Layout2Style(), "$行数=19", "ｴｸｾﾙ", true},
+      {Layout1Style(), "$行数=18", "図面とｴｸｾﾙ", false},
+      {Layout1Style(), "$行数=19", "図面", false},
+      {Layout3Style(), "$行数=19", "図面とｴｸｾﾙ", false},  // no cells
+  };
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.rows) + c.target);
+    for (auto& e : table) {
+      if (e.Text.starts_with("$行数=")) e.Text = c.rows;
+    }
+    settings.output_target = c.target;
+    SetTarget(c.target);
+    if (c.warned) boxes.Expect("警告", kSpreadsheetRowsMessage, ui::Answer::kOk);
+    const bool file = std::string(c.target).find("ｴｸｾﾙ") != std::string::npos;
+    boxes.Expect("確認", file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Answer::kOk);
+    EXPECT_TRUE(RunOrderSheet(c.style, 0, 0, tally, settings, table, cells).drawn);
+    EXPECT_TRUE(boxes.Pending().empty());
+  }
+}
+
+// A drawing call that fails midway leaves no group open, uses up the block number and puts the
+// font and text style back.
+TEST_F(OrderSheetTest, AFailingRunClosesItsGroupsAndRestoresTheRunState) {
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  Globals().SheetFontName = "前のﾌｫﾝﾄ";
+  Globals().TextStyleFlag = 0;
+  OrderSheetHooks hooks;
+  hooks.on_placeholder = [](const Placeholder&, double, double) {
+    Globals().TextStyleFlag = -1;
+    throw std::runtime_error("engine call failed");
+  };
+  for (const OrderSheetStyle* style : {&Layout1Style(), &Layout3Style()}) {
+    const std::int32_t block = Globals().OutputBlockCounter;
+    EXPECT_THROW(RunOrderSheet(*style, 0, 0, tally, settings, table, cells, hooks),
+                 std::runtime_error);
+    EXPECT_TRUE(doc.OpenGroups().empty());
+    EXPECT_EQ(Globals().OutputBlockCounter, block + 1);
+    EXPECT_EQ(Globals().SheetFontName, "前のﾌｫﾝﾄ");
+    EXPECT_EQ(Globals().TextStyleFlag, 0);
+  }
+}
+
+// The hooks see every template line drawn and each placeholder's place on the page.
+TEST_F(OrderSheetTest, HooksSeeTemplateLinesAndPlaceholders) {
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  std::vector<std::int32_t> lines;
+  std::vector<std::string> markers;
+  OrderSheetHooks hooks;
+  hooks.on_template_line = [&](std::int32_t id) { lines.push_back(id); };
+  hooks.on_placeholder = [&](const Placeholder& p, double x, double y) {
+    markers.push_back(p.marker + ("@" + platform::FormatNumber(x)) + "," +
+                      platform::FormatNumber(y));
+  };
+  ExpectDone();
+  RunOrderSheet(Layout1Style(), 1000, 500, tally, settings, table, cells, hooks);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(doc.PeekElement(lines[0])->Kind(), engine::kKindLine);
+  EXPECT_EQ(markers, (std::vector<std::string>{"$工事名@1010,770", "$作成日@1200,770"}));
+}
+
+// Placeholders compared as the whole text or in half width; the first entry that matches wins.
+TEST_F(OrderSheetTest, PlaceholderEntriesMatchByTheirRule) {
+  OrderSheetStyle style;
+  style.placeholders = {{"$頁", HeaderField::kPageNumber, PlaceholderMatch::kEquals},
+                        {"$工事名", HeaderField::kProjectName, PlaceholderMatch::kContains,
+                         PlaceholderText::kHalfWidth},
+                        {"$作成者", HeaderField::kAuthor}};
+  style.accepts_wide_dollar = true;
+  settings.author = "著";
+  struct Case {
+    const char* text;
+    const char* want;
+  } const kCases[] = {
+      {"$頁", "2"},      {"$頁 ", ""},     {"＄工事名", "工事A"},
+      {"$作成者", "著"}, {"＄作成者", ""}, {"$頁$作成者", "著"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FillHeaderPlaceholder(style, settings, c.text, 1), c.want) << c.text;
+  }
+}
+
+// Bad plates and groups: a group without members, a zero-width plate, an empty part name and a
+// count past 32 767 all draw their rows (or skip them) without a crash.
+TEST_F(OrderSheetTest, BadGroupsAndPlatesGiveDefinedRows) {
+  AddRect(0, 0, 100, 50, {"", "SS400", 12, "PL12", 40000});
+  AddPolygon({{300, 0}, {400, 0}, {300, 0}}, {"G2"});  // no width
+  tally.PartGroups.push_back({});
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_TRUE(run.drawn);
+  EXPECT_EQ(TextsAt(before, 150, 251.5), (std::vector<std::string>{"40000枚"}));
+  std::map<int, std::string> row29;
+  for (const Cell& c : cells.Cells()) {
+    if (c.row == 29) row29[c.column] = c.text;
+  }
+  EXPECT_EQ(row29.count(1), 1u);
+  EXPECT_EQ(row29[1], "");
+}
+
+// The print area can be given less the template margin, with its point in a colour of the
+// layout's choice.
+TEST_F(OrderSheetTest, PrintAreaLessMarginAndPointColour) {
+  table.push_back(TemplateText("$余白=10", 0, 260));
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  OrderSheetStyle style = Layout1Style();
+  style.print_area_less_margin = true;
+  style.print_area_colour = 5;
+  ExpectDone();
+  const OrderSheetRun run = RunOrderSheet(style, 0, 0, tally, settings, table, cells);
+  EXPECT_EQ(run.print_area_name, "PArea,1 [],410,287,0,0");
+  int points = 0;
+  for (std::int32_t id = 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el && el->Kind() == engine::kKindPoint) {
+      ++points;
+      EXPECT_EQ(doc.GetAttributes(id)->Colour(), 5);
+    }
+  }
+  EXPECT_EQ(points, 1);
+}
+
+// A run for the spreadsheet alone pictures each row as a run that also draws would, and leaves
+// the drawing and its undo history as they were.
+TEST_F(OrderSheetTest, SpreadsheetOnlyRowPicturesMatchTheDrawnOnes) {
+  engine.SetDrawingFiles(engine::DefaultDrawingFiles());
+  ASSERT_TRUE(platform::CreateFolders(platform::JoinPath(folder.path(), "frm")));
+  AddRect(0, 0, 100, 50, {"G1"});
+  AddRect(200, 0, 100, 50, {"G2"});
+  GroupEach();
+  const auto pictures = [&] {
+    std::vector<std::string> out;
+    for (const Cell& c : cells.Cells()) {
+      if (c.column == 17) out.push_back(platform::ReadFile(c.text).value_or(""));
+    }
+    return out;
+  };
+  settings.output_target = "ｴｸｾﾙ";
+  SetTarget("ｴｸｾﾙ");
+  const std::int32_t elements = doc.ElementCount();
+  doc.ClearUndoHistory();
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_EQ(doc.ElementCount(), elements);
+  EXPECT_FALSE(doc.CanUndo());
+  const std::vector<std::string> alone = pictures();
+  settings.output_target = "図面とｴｸｾﾙ";
+  SetTarget("図面とｴｸｾﾙ");
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  const std::vector<std::string> drawn = pictures();
+  ASSERT_EQ(alone.size(), 2u);
+  const engine::EngineRect region = engine::MakeRect(0, 0, 33.5, 9);
+  const std::string empty = engine::io::WriteEmf({}, {region, 100.0}).value_or("");
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(alone[i].size(), empty.size());  // the row's outline and texts are in it
+    EXPECT_EQ(alone[i], drawn[i]);
+  }
 }
 
 }  // namespace
