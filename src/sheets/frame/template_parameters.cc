@@ -18,6 +18,19 @@ constexpr const char* kMarkers[kSheetParameterCount] = {
     "$縦幅=",         "$横幅=", "$行高さ=", "$行数=", "$図形領域横幅=",
     "$図形領域縦幅=", "$余白=", "$列幅=",   "$倍率="};
 
+// Where each parameter's value goes (rows per page are taken whole instead) and whether it is
+// multiplied by the drawing scale.
+struct Field {
+  double TemplateParameters::*field;
+  bool scaled;
+};
+constexpr Field kFields[kSheetParameterCount] = {
+    {&TemplateParameters::SheetHeight, false},    {&TemplateParameters::SheetWidth, false},
+    {&TemplateParameters::RowHeight, false},      {nullptr, false},
+    {&TemplateParameters::FigureCellWidth, true}, {&TemplateParameters::FigureCellHeight, true},
+    {&TemplateParameters::SheetMargin, false},    {&TemplateParameters::ColumnWidth, false},
+    {&TemplateParameters::Magnification, false}};
+
 // The leading number of `text` (blanks before it allowed); nullopt when it starts with none.
 std::optional<double> LeadingNumber(std::string_view text) {
   std::size_t i = 0;
@@ -64,34 +77,11 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
       const std::optional<double> number = LeadingNumber(platform::Mid(text, eq + 1, 30));
       const double value = number.value_or(0);
       p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text};
-      switch (static_cast<SheetParameter>(found)) {
-        case SheetParameter::kSheetHeight:
-          p.SheetHeight = value;
-          break;
-        case SheetParameter::kSheetWidth:
-          p.SheetWidth = value;
-          break;
-        case SheetParameter::kRowHeight:
-          p.RowHeight = value;
-          break;
-        case SheetParameter::kRowsPerPage:
-          p.RowsPerPage = WholeRows(value);
-          break;
-        case SheetParameter::kFigureCellWidth:
-          p.FigureCellWidth = value * scale;
-          break;
-        case SheetParameter::kFigureCellHeight:
-          p.FigureCellHeight = value * scale;
-          break;
-        case SheetParameter::kSheetMargin:
-          p.SheetMargin = value;
-          break;
-        case SheetParameter::kColumnWidth:
-          p.ColumnWidth = value;
-          break;
-        case SheetParameter::kMagnification:
-          p.Magnification = value;
-          break;
+      if (static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage) {
+        p.RowsPerPage = WholeRows(value);
+      } else {
+        const Field& f = kFields[found];
+        p.*f.field = f.scaled ? value * scale : value;
       }
       continue;
     }

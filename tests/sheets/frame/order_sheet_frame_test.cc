@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/frame/template_builder.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/parts_list.h"
@@ -19,23 +21,6 @@
 
 namespace zelvart {
 namespace {
-
-TemplateEntity TemplateText(const std::string& text, double x, double y, int h = 0, int v = 0,
-                            int colour = 7, double height = 3) {
-  TemplateEntity e;
-  e.Kind = 6;
-  e.Text = text;
-  e.X1 = x;
-  e.Y1 = y;
-  e.X2 = x + 10;
-  e.Y2 = y + height;
-  e.HAlign = static_cast<std::int16_t>(h);
-  e.VAlign = static_cast<std::int16_t>(v);
-  e.TextHeight = height;
-  e.TextWidth = 1;
-  e.Colour = static_cast<std::int16_t>(colour);
-  return e;
-}
 
 // A sheet 420 x 297 with rows 10 high from y 250 down, 18 rows a page, a 30 x 8 figure cell at
 // column anchor 12, and every column anchor of the list layouts.
@@ -48,15 +33,7 @@ std::vector<TemplateEntity> SheetTemplate() {
       TemplateText("$作成日", 200, 270),        TemplateText("$頁", 300, 270),
       TemplateText("＄担当", 320, 270),         TemplateText("$リストNo", 340, 270),
   };
-  TemplateEntity line;
-  line.Kind = 2;
-  line.X1 = 0;
-  line.Y1 = 0;
-  line.X2 = 297;
-  line.Y2 = 0;
-  line.LineType = 1;
-  line.Colour = 8;
-  t.push_back(line);
+  t.push_back(TemplateLine(0, 0, 297, 0, 8));
   for (int n = 1; n <= 22; ++n) {
     t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, n % 7 + 1));
   }
@@ -690,6 +667,56 @@ TEST_F(OrderSheetTest, SpreadsheetOnlyRowPicturesMatchTheDrawnOnes) {
     SCOPED_TRACE(i);
     EXPECT_GT(alone[i].size(), empty.size());  // the row's outline and texts are in it
     EXPECT_EQ(alone[i], drawn[i]);
+  }
+}
+
+// Templates with odd texts still give whole sheets: without a figure cell the rows have no
+// sketch; an anchor number past 99 is no anchor; a turned anchor text anchors its column all the
+// same (column texts are drawn level).
+TEST_F(OrderSheetTest, OddTemplatesGiveDefinedSheets) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<TemplateEntity>&)> change;
+    int outline_lines;
+    bool name_at_anchor;
+  } const kCases[] = {
+      {"no figure cell",
+       [](std::vector<TemplateEntity>& t) {
+         std::erase_if(t, [](const TemplateEntity& e) { return e.Text.starts_with("$図形"); });
+       },
+       0, true},
+      {"anchor 150",
+       [](std::vector<TemplateEntity>& t) { t.push_back(TemplateText("$150", 0, 0)); }, 4, true},
+      {"turned anchor",
+       [](std::vector<TemplateEntity>& t) {
+         for (auto& e : t) {
+           if (e.Text == "$1") e.TextAngle = 1.5707963267948966;
+         }
+       },
+       4, true},
+      {"no anchor 1",
+       [](std::vector<TemplateEntity>& t) {
+         std::erase_if(t, [](const TemplateEntity& e) { return e.Text == "$1"; });
+       },
+       4, false},
+  };
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TemplateEntity> t = SheetTemplate();
+    c.change(t);
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    EXPECT_TRUE(RunOrderSheet(Layout1Style(), 0, 0, tally, settings, t, cells).drawn);
+    int outline = 0;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      outline += el->Kind() == engine::kKindLine && doc.GetAttributes(id)->Colour() == 3;
+    }
+    EXPECT_EQ(outline, c.outline_lines);
+    EXPECT_EQ(TextsAt(before, 10, 251.5).size(), c.name_at_anchor ? 1u : 0u);
+    EXPECT_TRUE(doc.OpenGroups().empty());
   }
 }
 
