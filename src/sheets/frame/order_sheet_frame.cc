@@ -275,6 +275,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
   doc_.EndGroup(block);
   guard.Closed();
+  sink.reset();  // what runs while the end message is up draws as the target says
   run.drawn = true;
   run.pages = page_number_;
   if (ui::App* forms = Globals().Forms) {
