@@ -184,6 +184,7 @@ class OrderSheetRunner {
   // pictured as they would be drawn.
   std::unique_ptr<engine::EngineDocument> picture_drawing_;
   std::vector<KeywordMatcher> mark_matchers_;
+  engine::EngineElementList rotated_loop_;  // the row's outline turned for its figure cell
 };
 
 OrderSheetRun OrderSheetRunner::Run(double x, double y) {
@@ -469,7 +470,8 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
   double a = size_a_angle;
   if (a >= kPi) a -= kPi;
   t.angle = settings_.rotate_part_sketch ? -a : 0;
-  engine::EngineElementList loop;
+  engine::EngineElementList& loop = rotated_loop_;
+  loop.Clear();  // the list is kept for the next rows; it must not keep this row's items
   RotateLoopCopy(plate.Elements, plate.ElementCount(), plate.CentroidX, plate.CentroidY, t.angle,
                  loop, 0);
   double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
