@@ -73,6 +73,8 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kNone:
+      return "";
   }
   return "";
 }
@@ -331,7 +333,8 @@ void OrderSheetRunner::CopyTemplatePage() {
     py = origin_y_ + d * std::sin(a);
   };
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  for (const TemplateEntity& e : table_) {
+  for (std::size_t index = 0; index < table_.size(); ++index) {
+    const TemplateEntity& e = table_[index];
     switch (e.Kind) {
       case 2: {
         map(e.X1, e.Y1, x1, y1);
@@ -356,7 +359,7 @@ void OrderSheetRunner::CopyTemplatePage() {
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
         if (hooks_.on_placeholder) {
           if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
-            hooks_.on_placeholder(*p, x1, y1);
+            hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
         if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {

@@ -42,6 +42,7 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
+  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -118,8 +119,10 @@ struct OrderSheetStyle {
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
-  // A placeholder's text is about to be drawn at (x, y) on the page.
-  std::function<void(const Placeholder& placeholder, double x, double y)> on_placeholder;
+  // The template text at `index` of the table matched `placeholder`; its value is about to be
+  // drawn at (x, y) on the page.
+  std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
+      on_placeholder;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm

@@ -533,7 +533,7 @@ TEST_F(OrderSheetTest, AFailingRunClosesItsGroupsAndRestoresTheRunState) {
   Globals().SheetFontName = "前のﾌｫﾝﾄ";
   Globals().TextStyleFlag = 0;
   OrderSheetHooks hooks;
-  hooks.on_placeholder = [](const Placeholder&, double, double) {
+  hooks.on_placeholder = [](const Placeholder&, std::size_t, double, double) {
     Globals().TextStyleFlag = -1;
     throw std::runtime_error("engine call failed");
   };
@@ -548,23 +548,31 @@ TEST_F(OrderSheetTest, AFailingRunClosesItsGroupsAndRestoresTheRunState) {
   }
 }
 
-// The hooks see every template line drawn and each placeholder's place on the page.
+// The hooks see every template line drawn and each placeholder's place on the page, also of a
+// placeholder that has no value and vanishes.
 TEST_F(OrderSheetTest, HooksSeeTemplateLinesAndPlaceholders) {
   AddRect(0, 0, 100, 50, {"G1"});
   GroupEach();
+  OrderSheetStyle style = Layout1Style();
+  style.placeholders.push_back({"$ﾒｯｷ", HeaderField::kNone});
+  table.push_back(TemplateText("$ﾒｯｷ", 50, 100));
   std::vector<std::int32_t> lines;
   std::vector<std::string> markers;
   OrderSheetHooks hooks;
   hooks.on_template_line = [&](std::int32_t id) { lines.push_back(id); };
-  hooks.on_placeholder = [&](const Placeholder& p, double x, double y) {
+  hooks.on_placeholder = [&](const Placeholder& p, std::size_t index, double x, double y) {
+    EXPECT_NE(table[index].Text.find(p.marker), std::string::npos);
     markers.push_back(p.marker + ("@" + platform::FormatNumber(x)) + "," +
                       platform::FormatNumber(y));
   };
   ExpectDone();
-  RunOrderSheet(Layout1Style(), 1000, 500, tally, settings, table, cells, hooks);
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(style, 1000, 500, tally, settings, table, cells, hooks);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(doc.PeekElement(lines[0])->Kind(), engine::kKindLine);
-  EXPECT_EQ(markers, (std::vector<std::string>{"$工事名@1010,770", "$作成日@1200,770"}));
+  EXPECT_EQ(markers,
+            (std::vector<std::string>{"$工事名@1010,770", "$作成日@1200,770", "$ﾒｯｷ@1050,600"}));
+  EXPECT_TRUE(TextsAt(before, 1050, 600).empty());
 }
 
 // Placeholders compared as the whole text or in half width; the first entry that matches wins.
