@@ -158,17 +158,16 @@ std::int32_t PaginateGroups(const TallyResult& tally, const SheetSettings& setti
   extent = 0;
   if (rows_per_page < 1) return 0;
   const std::string brackets = TrimBlanks(settings.name_brackets);
-  std::string previous_code;
+  Pager pager(Pager::Rule::kKeyOrFull, rows_per_page);
   std::int64_t k = 0;
   double x = 0;
   engine::EngineElementList copy;
   for (std::int32_t r : rows) {
     const PlateRecord& p = Rec(tally, r);
-    if (page_heights.empty() || k % rows_per_page == 0 || p.CutMethodCode != previous_code) {
+    if (pager.BeginsPage(p.CutMethodCode)) {
       page_heights.push_back(297 * s);
       k = 0;
     }
-    previous_code = p.CutMethodCode;
     double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
     copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(p.Elements, p.ElementCount(), p.CentroidX, p.CentroidY, 0, copy, 0);
