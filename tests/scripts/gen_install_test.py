@@ -66,8 +66,8 @@ class GenInstallTest(unittest.TestCase):
         self.assertIn("count 15", lines)
         self.assertEqual(elements[0], "L 1 1 3 1 1 0 10 10 410 10".split())
         self.assertEqual([e[3:5] + e[8:] for e in elements[4:7]],
-                         [["7", "2", "232", "410", "232"], ["7", "2", "220", "410", "220"],
-                          ["7", "2", "208", "410", "208"]])
+                         [["8", "2", "232", "410", "232"], ["8", "2", "220", "410", "220"],
+                          ["8", "2", "208", "410", "208"]])
         arc = elements[7]
         self.assertAlmostEqual(float(arc[10]), math.pi / 2)
         self.assertAlmostEqual(float(arc[11]), -math.pi)
