@@ -6,7 +6,9 @@
 # the outputs checked (check_order_sheet.py).
 #   order_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [CASE...]
 # CASE is 1, 2, 3 or 4-3 (all four when none is given). Writes WORK_DIR/<case>/: program/,
-# sheet.script, sheet.zrw, sheet.dxf, sheet.pdf, sheet-N.png and zelvart.log.
+# sheet.script, sheet.zrw, sheet.dxf, sheet.pdf, sheet-N.png and zelvart.log; for layouts 1 and 2
+# also 図面とｴｸｾﾙ/ and ｴｸｾﾙ/, each with the spreadsheet data file (home/Desktop/発注.gst) and
+# the row pictures (frm/) of a run with that output target.
 set -euo pipefail
 zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
 mkdir -p "$4"
@@ -102,4 +104,40 @@ EOF
   }
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet" "$date" "$label"
+
+  # Layouts 1 and 2 also hand the sheet to the spreadsheet: once with the drawing, once without.
+  # The data file goes to the desktop (HOME/Desktop here), the row pictures to frm/; both are
+  # kept per run. The workbook the hand-off copies is a stand-in: only the data file is checked.
+  [ "$case" = 1 ] || [ "$case" = 2 ] || continue
+  : >"$out/program/frm/f1-1.xls"
+  for target in 図面とｴｸｾﾙ ｴｸｾﾙ; do
+    run=$out/$target
+    mkdir -p "$run/home/Desktop"
+    # Without the drawing the sheet follows the tally at once: no 集計完了, no base point.
+    awk -v target="$target" '
+      /^set ComMenu_Form.Text10 / {
+        print; print "select ComMenu_Form.Combo7 " target; print "advance 1000"
+        print "set ComMenu_Form.Text9 発注"; next
+      }
+      /^expect box 確認 集計完了/ {
+        print target == "ｴｸｾﾙ" ? "expect box 確認 作成完了 answer ok" : $0; next
+      }
+      /作図基準点|^point 1900 0/ { if (target != "ｴｸｾﾙ") print; next }
+      /作図完了/ { if (target != "ｴｸｾﾙ") print "expect box 確認 作成完了 answer ok"; next }
+      /^save / { next }
+      { print }
+    ' "$out/sheet.script" >"$run/handoff.script"
+    rm -f "$out"/program/frm/d*.EMF
+    if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
+            --app-folder "$out/program" --script handoff.script \
+            "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
+      echo "order_sheet_test: case $case, $target: zelvart failed:" >&2
+      sed 's/^/  /' "$run/zelvart.log" >&2
+      exit 1
+    fi
+    mkdir -p "$run/frm"
+    cp "$out"/program/frm/d*.EMF "$run/frm/" 2>/dev/null || true
+  done
+  /usr/bin/python3 "$here/check_handoff.py" "$root/samples/beam-joints.json" \
+    "$out/図面とｴｸｾﾙ" "$out/ｴｸｾﾙ"
 done
