@@ -11,13 +11,14 @@ of the sample (layout 1: by 15 rows; the others also at each change of material)
 page shows 切板発注書, the first one DATE, and the pages together every part name with its count;
 there is a PNG per page. Prints a summary line; exit 1 on a mismatch.
 """
+import json
 import math
-import os
 import re
 import subprocess
 import sys
 
 import ezdxf
+from check_outputs import audit, check_pngs
 
 ROWS_PER_PAGE = 15
 
@@ -42,18 +43,11 @@ def main():
     if len(sys.argv) != 7:
         fail("usage: check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL")
     case, expected_path, out_dxf, base, date, label = sys.argv[1:7]
-    import json
     with open(expected_path, encoding="utf-8") as f:
         rows = json.load(f)["rows"]
 
-    try:
-        doc = ezdxf.readfile(out_dxf)
-    except Exception as e:  # noqa: BLE001 - any reader failure is the finding
-        fail("%s does not load in ezdxf: %s" % (out_dxf, e))
-    auditor = doc.audit()
-    if auditor.has_errors:
-        fail("%s: ezdxf audit errors: %s" % (out_dxf, "; ".join(str(e) for e in auditor.errors[:5])))
-
+    audit(out_dxf)
+    doc = ezdxf.readfile(out_dxf)
     names = [name for name, _ in doc.groups]
     actions = [n for n in names if n.startswith("Action,")]
     areas = [n for n in names if n.startswith("PArea,")]
@@ -97,13 +91,7 @@ def main():
         count = "%d枚" % r["pieces"]
         if count not in words:
             fail("no count %s on the sheet (part %s)" % (count, r["name"]))
-    pngs = 0
-    while os.path.exists("%s-%d.png" % (base, pngs + 1)):
-        if os.path.getsize("%s-%d.png" % (base, pngs + 1)) < 10000:
-            fail("%s-%d.png is nearly empty" % (base, pngs + 1))
-        pngs += 1
-    if pngs != len(pages):
-        fail("%d PNG pages, %d PDF pages" % (pngs, len(pages)))
+    check_pngs(base, len(pages))
     print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
           (case, len(pages), len(rows), date, areas[0]))
 
