@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/cut_method_code.h"
+#include "sheets/frame/template_parameters.h"
 #include "sheets/page_count.h"
 #include "sheets/row_order.h"
 #include "sheets/sheet_settings.h"
@@ -34,18 +35,12 @@ using engine::kStateRelease;
 using engine::kStateStart;
 
 constexpr std::int16_t kBasePointStep = 10;
-constexpr std::size_t kMaxValueChars = 30;
 
 // The preview of the running placement; made on first use, dropped when the engine releases
 // the command.
 std::shared_ptr<engine::EngineRubberBand>& KukeiRubber() {
   static std::shared_ptr<engine::EngineRubberBand> rubber;
   return rubber;
-}
-
-std::optional<double> ValueAfterEquals(const std::string& text) {
-  const std::size_t p = platform::InStr(text, "=");
-  return platform::ParseDouble(platform::Mid(text, p + 1, kMaxValueChars));
 }
 
 // Fills the block size keys for every layout but 13.
@@ -89,13 +84,20 @@ void SizeLayoutThirteen(engine::EngineArgList& args, const engine::EngineDocumen
   args.SetItem("haba", extent / s);
 }
 
-void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
+// Returns false when the placement cannot start (the command then finishes).
+bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   engine.CancelInput();
   engine.SetPrompt(kBasePointPrompt);
   engine.SetInputMode(engine::kModeFreePoint, nullptr, engine::kFilterNone, 1);
 
-  const SheetParameters sheet = ReadSheetParameters(TemplateTable());
   ui::App* forms = Globals().Forms;
+  // An order sheet needs rows per page: without them the placement ends before its preview.
+  if (Globals().LayoutNumber >= 1 &&
+      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc)))) {
+    engine.CancelInput();
+    return false;
+  }
+  const SheetParameters sheet = ReadSheetParameters(TemplateTable());
   if (!sheet.refused.empty() && forms != nullptr) {
     forms->MsgBox(RefusedSheetParametersMessage(sheet), ui::Buttons::kOk, "警告");
   }
@@ -107,7 +109,7 @@ void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
     hole_keywords = panel->Combo9.Items();
   }
   // The box may have let events run: the drawing may be gone.
-  if (engine.ActiveDocument() != &doc) return;
+  if (engine.ActiveDocument() != &doc) return false;
 
   std::shared_ptr<engine::EngineRubberBand>& rubber = KukeiRubber();
   if (!rubber) rubber = std::make_shared<engine::EngineRubberBand>();
@@ -127,39 +129,29 @@ void StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
                                                         SessionTally()));
   engine.StartRubberBand(&doc, 1, rubber);
   FocusEngineWindow(engine);
+  return true;
 }
 
 }  // namespace
 
 SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table) {
   SheetParameters params;
-  for (const TemplateEntity& entity : table) {
-    if (entity.Kind != engine::kKindText) continue;
-    const std::string& text = entity.Text;
-    if (text.find('$') == std::string::npos) continue;
-    const std::optional<double> value = ValueAfterEquals(text);
-    if (text.find("$縦幅=") != std::string::npos) {
-      if (value) {
-        params.height = *value;
-      } else {
-        params.refused.push_back(text);
-      }
-    } else if (text.find("$横幅=") != std::string::npos) {
-      if (value) {
-        params.width = *value;
-      } else {
-        params.refused.push_back(text);
-      }
-    } else if (text.find("$行数=") != std::string::npos) {
-      // Rows per page divide the rows into pages: below 1 there is no page count.
-      const double rows = value ? platform::RoundHalfEven(*value) : 0;
-      if (value && rows >= 1 && rows <= std::numeric_limits<std::int32_t>::max()) {
-        params.rows_per_page = static_cast<std::int32_t>(rows);
-      } else {
-        params.refused.push_back(text);
-      }
+  const TemplateParameters t = ReadTemplateParameters(table, 1);
+  // A size the template gives must start with a number; rows per page must also be 1 or more
+  // (they divide the rows into pages).
+  const auto take = [&](SheetParameter which, bool usable, auto&& set) {
+    const TemplateParameters::Source& source = t.SourceOf(which);
+    if (!source.present) return;
+    if (source.number && usable) {
+      set();
+    } else {
+      params.refused.push_back(source.text);
     }
-  }
+  };
+  take(SheetParameter::kSheetHeight, true, [&] { params.height = t.SheetHeight; });
+  take(SheetParameter::kSheetWidth, true, [&] { params.width = t.SheetWidth; });
+  take(SheetParameter::kRowsPerPage, t.RowsPerPage >= 1,
+       [&] { params.rows_per_page = t.RowsPerPage; });
   return params;
 }
 
@@ -182,9 +174,8 @@ void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command
     return;
   }
   if (state == kStateStart) {
-    state = kBasePointStep;
-    StartPlacement(engine, *doc);
-    if (engine.ActiveDocument() != doc) state = kStateFinish;
+    state = StartPlacement(engine, *doc) && engine.ActiveDocument() == doc ? kBasePointStep
+                                                                           : kStateFinish;
     return;
   }
   if (state != kBasePointStep) {

@@ -25,21 +25,21 @@ struct SheetParameters {
   std::vector<std::string> refused;
 };
 
-// Reads the size texts of the template table in order (a later text overrides an earlier one).
-// A text counts when it holds "$"; the value is the text after its first "=" (at most 30
-// characters).
+// The sheet size and rows per page from the template's parameters (a later text overrides an
+// earlier one; the value is the leading number after the text's first "=").
 SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table);
 
 // The warning shown before the preview when template texts were refused.
 std::string RefusedSheetParametersMessage(const SheetParameters& params);
 
-// Start step: prompt "作図基準点を指示", the sheet parameters (refused ones warned about in a
-// "警告" box), the page-block preview ("page", "takasa", "takasa2", "haba"; layout 13 first
-// gives every part group its cut-method code and sizes by its pagination), then step 10.
-// Step 10: a point (or a point on an element) is the base point: the output dispatcher runs
-// there, the drawing is repainted and the command finishes; layout 8 then leaves request "8".
-// Esc finishes without output; other inputs keep it waiting. Without a drawing the command
-// finishes at once.
+// Start step: an order sheet (layouts 1 and up) whose template has no usable "$行数=" is refused
+// with its box and the command finishes; else the prompt "作図基準点を指示", the sheet parameters
+// (refused ones warned about in a "警告" box), the page-block preview ("page", "takasa", "takasa2",
+// "haba"; layout 13 first gives every part group its cut-method code and sizes by its pagination),
+// then step 10. Step 10: a point (or a point on an element) is the base point: the output
+// dispatcher runs there, the drawing is repainted and the command finishes; layout 8 then leaves
+// request "8". Esc finishes without output; other inputs keep it waiting. Without a drawing the
+// command finishes at once.
 void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                      const engine::EngineInput& input);
 

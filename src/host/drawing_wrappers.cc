@@ -15,9 +15,19 @@ namespace {
 
 constexpr char kSecondStandardFont[] = "標準ﾌｫﾝﾄ2";
 
-// The drawing the wrappers add to; null when they must not draw.
-engine::EngineDocument* GatedDrawing() {
-  if (!OutputTargetIncludesDrawing()) return nullptr;
+engine::EngineDocument*& Sink() {
+  static engine::EngineDocument* sink = nullptr;
+  return sink;
+}
+
+// The drawing the wrappers add to; null when they must not draw. `sunk` tells that the elements
+// go to the sink instead of the drawing.
+engine::EngineDocument* GatedDrawing(bool* sunk = nullptr) {
+  if (!OutputTargetIncludesDrawing()) {
+    if (sunk != nullptr) *sunk = Sink() != nullptr;
+    return Sink();
+  }
+  if (sunk != nullptr) *sunk = false;
   engine::EngineApp* engine = Globals().EngineRoot;
   return engine ? engine->ActiveDocument() : nullptr;
 }
@@ -55,35 +65,51 @@ std::int32_t AddText(engine::EngineDocument& doc, const TextRequest& r, const st
 
 }  // namespace
 
+DrawingSinkScope::DrawingSinkScope(engine::EngineDocument& sink) : previous_(Sink()) {
+  Sink() = &sink;
+}
+
+DrawingSinkScope::~DrawingSinkScope() { Sink() = previous_; }
+
 std::int32_t DrawPoint(double x, double y, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+  bool sunk = false;
+  engine::EngineDocument* doc = GatedDrawing(&sunk);
   if (doc == nullptr) return 0;
   engine::EngineElement el;
   el.Define(x, y);
-  return AddWithAttributes(*doc, el, colour, 0);
+  const std::int32_t id = AddWithAttributes(*doc, el, colour, 0);
+  return sunk ? 0 : id;
 }
 
 std::int32_t DrawLine(double x1, double y1, double x2, double y2, int line_type, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+  bool sunk = false;
+  engine::EngineDocument* doc = GatedDrawing(&sunk);
   if (doc == nullptr) return 0;
   engine::EngineElement el;
   el.Define(x1, y1, x2, y2);
-  return AddWithAttributes(*doc, el, colour, line_type);
+  const std::int32_t id = AddWithAttributes(*doc, el, colour, line_type);
+  return sunk ? 0 : id;
 }
 
 std::optional<std::int32_t> DrawArc(double cx, double cy, double radius, double start_angle,
                                     double sweep_angle, int line_type, int colour) {
-  engine::EngineDocument* doc = GatedDrawing();
+  bool sunk = false;
+  engine::EngineDocument* doc = GatedDrawing(&sunk);
   if (doc == nullptr) return std::nullopt;
   engine::EngineElement el;
   el.Define(cx, cy, radius, start_angle, sweep_angle);
-  return AddWithAttributes(*doc, el, colour, line_type);
+  const std::int32_t id = AddWithAttributes(*doc, el, colour, line_type);
+  if (sunk) return std::nullopt;
+  return id;
 }
 
-std::int32_t DrawText(double x, double y, double angle, std::string& text, double height,
+std::int32_t DrawText(double x, double y, double angle, std::string& text_in, double height,
                       double width_factor, int h_align, int v_align, int colour, double scale) {
-  engine::EngineDocument* doc = GatedDrawing();
+  bool sunk = false;
+  engine::EngineDocument* doc = GatedDrawing(&sunk);
   if (doc == nullptr) return 0;
+  std::string copy;
+  std::string& text = sunk ? (copy = text_in) : text_in;
   const ProgramGlobals& g = Globals();
   int font = 1;
   if (g.SheetFontName == kSecondStandardFont) {
@@ -98,20 +124,25 @@ std::int32_t DrawText(double x, double y, double angle, std::string& text, doubl
       !(g.LayoutNumber == 8 && (text == "ｼｬｰ" || text == "ﾃﾞｰﾀ"))) {
     text = platform::ToFullWidth(text);
   }
-  return AddText(
+  const std::int32_t id = AddText(
       *doc, {x, y, angle, height, width_factor, scale, spacing, h_align, v_align, colour, font},
       text);
+  return sunk ? 0 : id;
 }
 
-std::int32_t DrawTextWithFont(double x, double y, double angle, std::string& text, double height,
+std::int32_t DrawTextWithFont(double x, double y, double angle, std::string& text_in, double height,
                               double width_factor, int h_align, int v_align, int colour,
                               double scale, int font_index) {
-  engine::EngineDocument* doc = GatedDrawing();
+  bool sunk = false;
+  engine::EngineDocument* doc = GatedDrawing(&sunk);
   if (doc == nullptr) return 0;
+  std::string copy;
+  std::string& text = sunk ? (copy = text_in) : text_in;
   if (!Globals().SheetFontName.empty()) text = platform::ToFullWidth(text);
-  return AddText(
+  const std::int32_t id = AddText(
       *doc, {x, y, angle, height, width_factor, scale, 1.0, h_align, v_align, colour, font_index},
       text);
+  return sunk ? 0 : id;
 }
 
 }  // namespace zelvart

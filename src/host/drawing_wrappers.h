@@ -10,7 +10,23 @@
 #include <optional>
 #include <string>
 
+#include "engine/document.h"
+
 namespace zelvart {
+
+// While a scope lives, the wrappers add to `sink` what the output target keeps out of the
+// drawing (so a sheet run for the spreadsheet alone can still picture its rows). The drawing is
+// left untouched, the results stay 0 (no value) and texts handed in are not written back.
+class DrawingSinkScope {
+ public:
+  explicit DrawingSinkScope(engine::EngineDocument& sink);
+  ~DrawingSinkScope();
+  DrawingSinkScope(const DrawingSinkScope&) = delete;
+  DrawingSinkScope& operator=(const DrawingSinkScope&) = delete;
+
+ private:
+  engine::EngineDocument* previous_;
+};
 
 std::int32_t DrawPoint(double x, double y, int colour);
 // Line type comes before colour.

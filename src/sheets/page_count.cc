@@ -2,43 +2,39 @@
 #include "sheets/page_count.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_set>
 
 #include "host/element_geometry.h"
 #include "host/text_utils.h"
 #include "platform/numbers.h"
+#include "sheets/frame/pager.h"
 #include "sheets/sheet_text.h"
 #include "sheets/sketch/shape_classification.h"
 
 namespace zelvart {
 namespace {
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 const PlateRecord& Rec(const TallyResult& tally, std::int32_t index) {
   return tally.PlateTable[static_cast<std::size_t>(index)];
 }
 
-std::int32_t CeilDiv(std::int64_t count, std::int32_t n) {
-  return static_cast<std::int32_t>((count + n - 1) / n);
+// Pages of `count` rows that break every n rows.
+std::int32_t CountEveryN(std::int64_t count, std::int32_t n) {
+  Pager pager(Pager::Rule::kEveryN, n);
+  for (std::int64_t i = 0; i < count; ++i) pager.BeginsPage();
+  return pager.Pages();
 }
 
 // Pages of a row order that breaks every n rows and whenever `key` changes.
 template <class KeyFn>
 std::int32_t CountByKey(const RowOrder& rows, std::int32_t n, KeyFn key) {
-  std::int32_t pages = 0;
-  std::int64_t c = 0;
-  std::string previous = "xxxxx";
-  for (std::int32_t r : rows) {
-    const std::string k = key(r);
-    const bool new_page = c % n == 0 || k != previous;
-    previous = k;
-    if (new_page) {
-      ++pages;
-      c = 0;
-    }
-    ++c;
-  }
-  return pages;
+  Pager pager(Pager::Rule::kKeyOrFull, n, "xxxxx");
+  for (std::int32_t r : rows) pager.BeginsPage(key(r));
+  return pager.Pages();
 }
 
 }  // namespace
@@ -75,9 +71,10 @@ std::int32_t CountPartListPages(const engine::EngineDocument& doc, const TallyRe
   const int kind = PageKindOf(settings.layout_number, settings.layout_option);
   switch (kind) {
     case 0:
-      return CeilDiv(tally.PartGroupCount(), n);
+      return CountEveryN(tally.PartGroupCount(), n);
     case 12:
-      return CeilDiv(static_cast<std::int64_t>(OrderRowsByName(tally, settings, &doc).size()), n);
+      return CountEveryN(static_cast<std::int64_t>(OrderRowsByName(tally, settings, &doc).size()),
+                         n);
     case 3:
       return CountByKey(OrderRowsByFields(tally, settings), n,
                         [&](std::int32_t r) { return Rec(tally, r).Material; });
@@ -161,18 +158,17 @@ std::int32_t PaginateGroups(const TallyResult& tally, const SheetSettings& setti
   extent = 0;
   if (rows_per_page < 1) return 0;
   const std::string brackets = TrimBlanks(settings.name_brackets);
-  std::string previous_code;
+  Pager pager(Pager::Rule::kKeyOrFull, rows_per_page);
   std::int64_t k = 0;
   double x = 0;
   engine::EngineElementList copy;
   for (std::int32_t r : rows) {
     const PlateRecord& p = Rec(tally, r);
-    if (page_heights.empty() || k % rows_per_page == 0 || p.CutMethodCode != previous_code) {
+    if (pager.BeginsPage(p.CutMethodCode)) {
       page_heights.push_back(297 * s);
       k = 0;
     }
-    previous_code = p.CutMethodCode;
-    double min_x = 9999999.0, min_y = 9999999.0, max_x = -9999999.0, max_y = -9999999.0;
+    double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
     copy.Clear();  // a reused list would keep items of the previous loop
     RotateLoopCopy(p.Elements, p.ElementCount(), p.CentroidX, p.CentroidY, 0, copy, 0);
     LoopExtents(min_x, min_y, max_x, max_y, copy, copy.Count());

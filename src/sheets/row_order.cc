@@ -2,6 +2,7 @@
 #include "sheets/row_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -181,10 +182,7 @@ RowOrder OrderRowsByFields(const TallyResult& tally, const SheetSettings& settin
 RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& settings,
                              const engine::EngineDocument& doc, std::vector<std::int32_t>& plated) {
   plated.clear();
-  std::vector<std::string> wide_keywords;
-  for (const std::string& k : settings.plating_keywords) {
-    wide_keywords.push_back(platform::ToFullWidth(k));
-  }
+  const KeywordMatcher plating(settings.plating_keywords);
   std::vector<KeyedEntry> entries;
   for (std::int32_t r : PlateRepresentatives(tally)) {
     const PlateRecord& p = Rec(tally, r);
@@ -194,11 +192,7 @@ RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& sett
     for (std::int32_t id : p.InnerElementIds) {
       const engine::EngineElement* el = doc.PeekElement(id);
       if (el == nullptr || el->Kind() != engine::kKindText) continue;
-      const std::string text = platform::ToFullWidth(TrimBlanks(el->TextString()));
-      const bool hit =
-          std::any_of(wide_keywords.begin(), wide_keywords.end(),
-                      [&](const std::string& k) { return text.find(k) != std::string::npos; });
-      if (hit) {
+      if (plating.Matches(el->TextString())) {
         flag = "0";
         plated.push_back(r);
         break;
@@ -263,20 +257,46 @@ std::vector<std::string> OrderGivenItems(const std::vector<std::string>& given) 
   return out;
 }
 
-std::int32_t FindRowGroup(const TallyResult& tally, std::int32_t p) {
-  if (p < 0 || p >= tally.PlateCount()) return -1;
-  const double top = Rec(tally, p).MaxY;
-  double best = 999999.0;
-  std::int32_t result = -1;
-  for (std::int32_t b : PlateRepresentatives(tally)) {
-    if (b == p) continue;
-    const double bottom = Rec(tally, b).MinY;
-    if (top < bottom && bottom - top < best) {
-      best = bottom - top;
-      result = b;
+namespace {
+
+// The representatives by their bottom edge (ties in representative order), so the plate nearest
+// above a top edge is found by one search instead of a pass over every representative.
+class RowGroupFinder {
+ public:
+  explicit RowGroupFinder(const TallyResult& tally) : tally_(tally) {
+    for (std::int32_t b : PlateRepresentatives(tally)) {
+      const double bottom = Rec(tally, b).MinY;
+      if (std::isfinite(bottom)) by_bottom_.push_back({bottom, b});
     }
+    std::stable_sort(by_bottom_.begin(), by_bottom_.end(),
+                     [](const Entry& a, const Entry& b) { return a.bottom < b.bottom; });
   }
-  return result;
+
+  std::int32_t Above(std::int32_t p) const {
+    if (p < 0 || p >= tally_.PlateCount()) return -1;
+    const double top = Rec(tally_, p).MaxY;
+    if (!std::isfinite(top)) return -1;
+    auto it = std::upper_bound(by_bottom_.begin(), by_bottom_.end(), top,
+                               [](double t, const Entry& e) { return t < e.bottom; });
+    // The plate itself never counts; the next one up (its gap no smaller) stands in.
+    if (it != by_bottom_.end() && it->plate == p) ++it;
+    if (it == by_bottom_.end() || !(it->bottom - top < 999999.0)) return -1;
+    return it->plate;
+  }
+
+ private:
+  struct Entry {
+    double bottom;
+    std::int32_t plate;
+  };
+  const TallyResult& tally_;
+  std::vector<Entry> by_bottom_;
+};
+
+}  // namespace
+
+std::int32_t FindRowGroup(const TallyResult& tally, std::int32_t p) {
+  return RowGroupFinder(tally).Above(p);
 }
 
 RowOrder OrderRowsByGroup(const TallyResult& tally) {
@@ -289,8 +309,9 @@ RowOrder OrderRowsByGroup(const TallyResult& tally) {
   };
   std::vector<Row> rows{{top, -1, {}}};
   std::unordered_map<std::int32_t, std::size_t> row_of_anchor;
+  const RowGroupFinder finder(tally);
   for (std::int32_t r : PlateRepresentatives(tally)) {
-    const std::int32_t a = FindRowGroup(tally, r);
+    const std::int32_t a = finder.Above(r);
     if (a == -1) {
       rows[0].members.push_back(r);
       continue;

@@ -81,6 +81,22 @@ std::string MakeSeparatorsSafe(std::string_view text) {
   return out;
 }
 
+KeywordMatcher::KeywordMatcher(const std::vector<std::string>& keywords) {
+  for (const std::string& k : keywords) {
+    if (!k.empty()) wide_.push_back(platform::ToFullWidth(k));
+  }
+}
+
+bool KeywordMatcher::Matches(std::string_view text) const {
+  if (wide_.empty()) return false;
+  const std::string wide = platform::ToFullWidth(TrimBlanks(text));
+  if (wide.empty()) return false;
+  for (const std::string& k : wide_) {
+    if (wide.find(k) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void CellList::AppendCell(std::int32_t row, std::int32_t column, std::string text) {
   cells_.push_back(Cell{row, column, std::move(text)});
 }

@@ -26,6 +26,20 @@ std::string TrimBlanks(std::string_view text);
 // output item or a spreadsheet line is never split by its readers.
 std::string MakeSeparatorsSafe(std::string_view text);
 
+// A keyword list searched in texts without regard to character width: the keywords are widened
+// once, and empty keywords are dropped (they never match).
+class KeywordMatcher {
+ public:
+  explicit KeywordMatcher(const std::vector<std::string>& keywords);
+  // Whether `text`, blank-trimmed and widened, holds one of the keywords (a blank text holds
+  // none).
+  bool Matches(std::string_view text) const;
+  bool Empty() const { return wide_.empty(); }
+
+ private:
+  std::vector<std::string> wide_;
+};
+
 // One spreadsheet cell of a sheet run.
 struct Cell {
   std::int32_t row = 0;

@@ -33,9 +33,10 @@ TEST(SheetParametersTest, TemplateTextsOverrideTheDefaultsAndBadValuesAreRefused
       {{"$行数=0"}, 294.0, 209.9, 54, 1},
       {{"$行数=-3"}, 294.0, 209.9, 54, 1},
       {{"$行数=0.4"}, 294.0, 209.9, 54, 1},
-      {{"$行数=abc", "$縦幅=", "$横幅=1O0"}, 294.0, 209.9, 54, 3},
+      {{"$行数=abc", "$縦幅=", "$横幅=1O0"}, 294.0, 1, 54, 2},  // 1O0: its leading 1
+      {{"$横幅=100mm"}, 294.0, 100, 54, 0},
       {{"$行数=1e12"}, 294.0, 209.9, 54, 1},
-      {{"$縦幅=300", "$縦幅=x"}, 300, 209.9, 54, 1},  // a refused text keeps the last good value
+      {{"$縦幅=300", "$縦幅=x"}, 294.0, 209.9, 54, 1},  // the later text, refused, decides
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.texts.empty() ? "(none)" : c.texts.front());
@@ -191,8 +192,24 @@ TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
   EXPECT_EQ(PanelRequest().RequestCode, "0");
 }
 
+// An order sheet cannot be placed from a template without rows per page: the placement shows
+// the sheet's refusal before any preview and finishes.
+TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
+  Tally();
+  for (const char* rows : {"$縦幅=297", "$行数=0", "$行数=abc"}) {
+    SCOPED_TRACE(rows);
+    Template({rows});
+    Globals().LayoutNumber = 1;
+    boxes().Expect("ｴﾗｰ", "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!", ui::Answer::kOk);
+    driver_->Exec("Buhinzu");
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_TRUE(engine_.TempDrawing().empty());
+  }
+}
+
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
+  Template({"$行数=18"});
   Globals().LayoutNumber = 8;
   driver_->Exec("Buhinzu");
   driver_->Point(1000, 0);
@@ -208,6 +225,7 @@ TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
 
 TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
   Tally();
+  Template({"$行数=18"});
   Globals().LayoutNumber = 13;
   driver_->Exec("Buhinzu");
   for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {

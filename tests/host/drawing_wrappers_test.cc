@@ -36,6 +36,31 @@ TEST_F(DrawingWrappersTest, OnlyTargetsNamingTheDrawingDraw) {
   }
 }
 
+// A sink takes what the target keeps out of the drawing, without results and without widening
+// the caller's text; with the drawing in the target the sink is passed by.
+TEST_F(DrawingWrappersTest, ASinkTakesWhatTheTargetKeepsOutOfTheDrawing) {
+  for (const char* target : {"ｴｸｾﾙ", "図面とｴｸｾﾙ"}) {
+    SCOPED_TRACE(target);
+    engine::EngineDocument& doc = NewDrawing();
+    engine::EngineDocument sink;
+    SetTarget(target);
+    const bool drawing = std::string(target).starts_with("図面");
+    Globals().SheetFontName = "標準ﾌｫﾝﾄ2";
+    std::string text = "G5";
+    {
+      DrawingSinkScope scope(sink);
+      EXPECT_EQ(DrawLine(0, 0, 10, 0, 1, 2) != 0, drawing);
+      EXPECT_EQ(DrawArc(0, 0, 5, 0, 1, 1, 1).has_value(), drawing);
+      EXPECT_EQ(DrawText(0, 0, 0, text, 5, 1, 0, 0, 1, 1) != 0, drawing);
+    }
+    EXPECT_EQ(text, drawing ? "Ｇ５" : "G5");
+    EXPECT_EQ(doc.LiveElementCount(), drawing ? 3 : 0);
+    EXPECT_EQ(sink.LiveElementCount(), drawing ? 0 : 3);
+    EXPECT_EQ(DrawLine(0, 0, 10, 0, 1, 2) != 0, drawing);  // the scope has ended
+    EXPECT_EQ(sink.LiveElementCount(), drawing ? 0 : 3);
+  }
+}
+
 TEST_F(DrawingWrappersTest, WithoutAnOutputTargetSourceTheDrawingIsTheTarget) {
   EXPECT_EQ(OutputTarget(), "図面");
   NewDrawing();

@@ -102,10 +102,13 @@ TEST_F(RowOrderTest, WithPrefixPutsPlatedFirstAndKLast) {
   EXPECT_EQ(plated, (std::vector<std::int32_t>{0, 4}));
   settings.layout_number = 5;
   EXPECT_EQ(OrderRowsWithPrefix(tally, settings, doc, plated), (RowOrder{4, 1, 3, 0, 2}));
-  // An empty keyword is in every text: every plate with a live text is plated.
+  // An empty keyword matches nothing; the other keywords of the list still do.
   settings.plating_keywords = {""};
   OrderRowsWithPrefix(tally, settings, doc, plated);
-  EXPECT_EQ(plated, (std::vector<std::int32_t>{0, 3, 4}));
+  EXPECT_EQ(plated, (std::vector<std::int32_t>{}));
+  settings.plating_keywords = {"", "ドブ"};
+  OrderRowsWithPrefix(tally, settings, doc, plated);
+  EXPECT_EQ(plated, (std::vector<std::int32_t>{0, 4}));
 }
 
 TEST_F(RowOrderTest, MaterialOrderFollowsThinnestPlate) {

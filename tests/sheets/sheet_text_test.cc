@@ -103,6 +103,22 @@ TEST(SheetTextTest, TrimBlanksBothWidths) {
 
 // A cell text holding the separators stays one record: the records are kept whole and the
 // separators inside a text are written in full width.
+TEST(SheetTextTest, KeywordMatcherIgnoresWidthAndEmptyKeywords) {
+  struct Case {
+    std::vector<std::string> keywords;
+    const char* text;
+    bool hit;
+  } const kCases[] = {
+      {{"ﾒｯｷ"}, "ドブメッキ", true}, {{"メッキ"}, " ﾄﾞﾌﾞﾒｯｷ ", true}, {{"ABC"}, "xabcx", false},
+      {{""}, "何でも", false},       {{"", "開先"}, "開先", true},    {{"開先"}, "　 ", false},
+      {{}, "開先", false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(KeywordMatcher(c.keywords).Matches(c.text), c.hit) << c.text;
+  }
+  EXPECT_TRUE(KeywordMatcher({""}).Empty());
+}
+
 TEST(SheetTextTest, CellListKeepsRecordsWhole) {
   CellList cells;
   EXPECT_EQ(cells.ToText(), "");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/constants.h"
@@ -23,6 +25,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/frame/output_items.h"
+#include "sheets/frame/pager.h"
 #include "sheets/parts_list.h"
 #include "sheets/plate_sketch.h"
 #include "sheets/row_order.h"
@@ -33,6 +36,7 @@ namespace zelvart {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::string Trimmed(const std::string& s) { return platform::Trim(s); }
 
@@ -69,25 +73,54 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kNone:
+      return "";
   }
   return "";
 }
 
-// The left-padded last `width` characters of a text.
+// The text padded on the left with spaces to `width` characters; a longer text stays whole.
 std::string FixedWidth(const std::string& text, std::size_t width) {
   std::string t = text;
   const std::size_t len = platform::Len(t);
   if (len < width) t.insert(0, width - len, ' ');
-  return platform::Right(t, width);
+  return t;
 }
+
+// What a run changes in the program's state, put back however the run ends; once the output
+// block is open, a run that fails midway still uses up its block number.
+class RunStateGuard {
+ public:
+  RunStateGuard() : font_(Globals().SheetFontName), style_flag_(Globals().TextStyleFlag) {}
+  ~RunStateGuard() {
+    if (block_ && !closed_) Globals().OutputBlockCounter = *block_ + 1;
+    Globals().SheetFontName = font_;
+    Globals().TextStyleFlag = style_flag_;
+  }
+  RunStateGuard(const RunStateGuard&) = delete;
+  RunStateGuard& operator=(const RunStateGuard&) = delete;
+  void Opened(std::int32_t block) { block_ = block; }
+  void Closed() {
+    closed_ = true;
+    Globals().OutputBlockCounter = *block_ + 1;
+  }
+
+ private:
+  std::string font_;
+  std::int16_t style_flag_;
+  std::optional<std::int32_t> block_;
+  bool closed_ = false;
+};
 
 // The state of one run.
 class OrderSheetRunner {
  public:
   OrderSheetRunner(const OrderSheetStyle& style, TallyResult& tally, const SheetSettings& settings,
                    const std::vector<TemplateEntity>& table, CellList& cells,
-                   engine::EngineApp& engine, engine::EngineDocument& doc)
+                   const OrderSheetHooks& hooks, engine::EngineApp& engine,
+                   engine::EngineDocument& doc)
       : style_(style),
+        hooks_(hooks),
         tally_(tally),
         settings_(settings),
         table_(table),
@@ -130,6 +163,7 @@ class OrderSheetRunner {
   void ExportRowPicture(const Transform& t);
 
   const OrderSheetStyle& style_;
+  const OrderSheetHooks& hooks_;
   TallyResult& tally_;
   const SheetSettings& settings_;
   const std::vector<TemplateEntity>& table_;
@@ -147,25 +181,44 @@ class OrderSheetRunner {
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
   bool picture_failed_ = false;
+  bool pictures_ = false;  // the target holds "ｴｸｾﾙ": row pictures are written
+  // Without the drawing target, a copy of the drawing takes the sheet so the rows can be
+  // pictured as they would be drawn.
+  std::unique_ptr<engine::EngineDocument> picture_drawing_;
+  std::vector<KeywordMatcher> mark_matchers_;
+  engine::EngineElementList rotated_loop_;  // the row's outline turned for its figure cell
 };
 
 OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   OrderSheetRun run;
-  outline_colour_ = settings_.use_outline_colour ? settings_.outline_colour : 0;
+  if (style_.outline_colour) {
+    outline_colour_ = *style_.outline_colour;
+  } else {
+    outline_colour_ = settings_.use_outline_colour ? settings_.outline_colour : 0;
+  }
   if (style_.columns == ItemColumns::kCombined) {
     for (const PlateRecord& r : tally_.PlateTable) {
       thickness_width_ = std::max(
           thickness_width_, static_cast<int>(platform::Len(platform::FormatNumber(r.Thickness))));
     }
   }
-  params_ = ReadTemplateParameters(table_, s_, style_.anchor_colours);
-  if (params_.RowsPerPage < 1) {
+  params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
+  if (!CheckTemplateRows(params_)) return run;
+  pictures_ = style_.fills_cells && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+  if (pictures_ && params_.RowsPerPage > style_.spreadsheet_rows) {
     if (ui::App* forms = Globals().Forms) {
-      forms->MsgBox(kRowsPerPageMissingMessage, ui::Buttons::kOk, "ｴﾗｰ");
+      forms->MsgBox(kSpreadsheetRowsMessage, ui::Buttons::kOk, "警告");
     }
-    return run;
   }
-  const std::string saved_font = Globals().SheetFontName;
+  for (const KeywordMark& m : style_.keyword_marks)
+    mark_matchers_.emplace_back(settings_.*m.keywords);
+  std::optional<DrawingSinkScope> sink;
+  if (pictures_ && !OutputTargetIncludesDrawing()) {
+    picture_drawing_ = std::make_unique<engine::EngineDocument>(doc_);
+    picture_drawing_->SetDisplay(nullptr);
+    sink.emplace(*picture_drawing_);
+  }
+  RunStateGuard guard;
   if (!style_.run_font.empty()) Globals().SheetFontName = style_.run_font;
   if (style_.fills_cells) {
     cells_.Clear();
@@ -185,22 +238,19 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   const std::string block = OutputBlockName(n);
   OutputGroupScope scope(engine_);
   doc_.BeginGroup(block);
-  std::string previous_material = style_.first_previous_material;
-  std::int32_t group = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto found = group_of.find(rows[i]);
-    if (found != group_of.end()) group = found->second;
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(group)];
+  guard.Opened(n);
+  Pager pager(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN, params_.RowsPerPage,
+              style_.first_page_key);
+  for (const std::int32_t row : rows) {
+    // A row that names no part group has nothing to draw.
+    const auto found = group_of.find(row);
+    if (found == group_of.end()) continue;
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(found->second)];
     const std::int32_t rep = members.front();
-    const std::string& material = tally_.PlateTable[static_cast<std::size_t>(rep)].Material;
-    bool new_page = false;
-    if (style_.break_on_material) {
-      new_page = material != previous_material || row_on_page_ % params_.RowsPerPage == 0;
-      previous_material = material;
-    } else {
-      new_page = static_cast<std::int64_t>(i) % params_.RowsPerPage == 0;
+    const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+      PlacePage(x, y);
     }
-    if (new_page) PlacePage(x, y);
     std::int64_t quantity = 0;
     for (std::int32_t m : members)
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
@@ -222,12 +272,13 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   }
   if (page_number_ > 0) DrawPageTotal();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
-  run.print_area_name =
-      PrintAreaName(n, label, params_.SheetWidth, params_.SheetHeight, origins_, 1);
-  WriteOutputItem(doc_, run.print_area_name, x, y);
+  const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
+  run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
+                                      params_.SheetHeight - margin, origins_, 1);
+  WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
   doc_.EndGroup(block);
-  Globals().OutputBlockCounter = n + 1;
-  Globals().SheetFontName = saved_font;
+  guard.Closed();
+  sink.reset();  // what runs while the end message is up draws as the target says
   run.drawn = true;
   run.pages = page_number_;
   if (ui::App* forms = Globals().Forms) {
@@ -245,7 +296,10 @@ void OrderSheetRunner::PlacePage(double x, double y) {
     const std::string company = HeaderValue(style_, settings_, style_.company, k);
     cells_.AppendCell(24 * k + 25, 2, Trimmed(settings_.project_name));
     cells_.AppendCell(24 * k + 25, 10, settings_.detail_number);
-    cells_.AppendCell(24 * k + 26, 13, Trimmed(settings_.sheet_date));
+    cells_.AppendCell(24 * k + 26, 13,
+                      style_.page_block_date_as_shown
+                          ? HeaderValue(style_, settings_, HeaderField::kSheetDate, k)
+                          : Trimmed(settings_.sheet_date));
     cells_.AppendCell(24 * k + 26, 16, Trimmed(settings_.author));
     cells_.AppendCell(24 * k + 47, 9, company);
   }
@@ -279,13 +333,16 @@ void OrderSheetRunner::CopyTemplatePage() {
     py = origin_y_ + d * std::sin(a);
   };
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  for (const TemplateEntity& e : table_) {
+  for (std::size_t index = 0; index < table_.size(); ++index) {
+    const TemplateEntity& e = table_[index];
     switch (e.Kind) {
-      case 2:
+      case 2: {
         map(e.X1, e.Y1, x1, y1);
         map(e.X2, e.Y2, x2, y2);
-        DrawLine(x1, y1, x2, y2, e.LineType, e.Colour);
+        const std::int32_t id = DrawLine(x1, y1, x2, y2, e.LineType, e.Colour);
+        if (hooks_.on_template_line) hooks_.on_template_line(id);
         break;
+      }
       case 3:
         map(e.CentreX, e.CentreY, x1, y1);
         DrawArc(x1, y1, s_ * e.Radius, e.StartAngle, e.SweepAngle, e.LineType, e.Colour);
@@ -300,6 +357,11 @@ void OrderSheetRunner::CopyTemplatePage() {
         const double angle = e.TextAngle * 180 / kPi;
         if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
+        if (hooks_.on_placeholder) {
+          if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
+            hooks_.on_placeholder(*p, index, x1, y1);
+          }
+        }
         if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
           Globals().TextStyleFlag = -1;
           y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
@@ -308,12 +370,14 @@ void OrderSheetRunner::CopyTemplatePage() {
           if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
           break;
         }
-        if (!style_.keep_run_font_for_template) Globals().SheetFontName = style_.template_font;
-        DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
-        if (style_.raise_flagged_texts) {
+        if (style_.template_font_rule == TemplateFont::kEngineFirst) {
           Globals().SheetFontName.clear();
-          Globals().TextStyleFlag = 0;
+        } else if (style_.template_font_rule == TemplateFont::kNamed) {
+          Globals().SheetFontName = style_.template_font;
         }
+        DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
+        if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();
+        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         break;
       }
       default:
@@ -409,12 +473,13 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
   double a = size_a_angle;
   if (a >= kPi) a -= kPi;
   t.angle = settings_.rotate_part_sketch ? -a : 0;
-  engine::EngineElementList loop;
+  engine::EngineElementList& loop = rotated_loop_;
+  loop.Clear();  // the list is kept for the next rows; it must not keep this row's items
   RotateLoopCopy(plate.Elements, plate.ElementCount(), plate.CentroidX, plate.CentroidY, t.angle,
                  loop, 0);
-  double min_x = 9999999.0, min_y = 9999999.0, max_x = -9999999.0, max_y = -9999999.0;
+  double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
   LoopExtents(min_x, min_y, max_x, max_y, loop, loop.Count());
-  const double margin = s_;
+  const double margin = style_.figure_margin * s_;
   const double w = max_x - min_x;
   const double h = max_y - min_y;
   const double sx = w > 0 ? (params_.FigureCellWidth - 2 * margin) / w : INFINITY;
@@ -451,14 +516,6 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
   if (plate.InnerElementIds.empty()) return;
   std::string anchor9;
   std::string anchor10;
-  struct Marks {
-    const std::vector<std::string>* keywords;
-    int anchor;
-  };
-  const Marks marks[] = {{&settings_.bevel_keywords, 16},
-                         {&settings_.hole_keywords, 20},
-                         {&settings_.plating_keywords, 21},
-                         {&settings_.shot_keywords, 22}};
   for (std::int32_t id : plate.InnerElementIds) {
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
@@ -473,16 +530,12 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
         n = 10;
       }
       ColumnText(n, text);
-    } else if (style_.processing_marks) {
+    } else if (!mark_matchers_.empty()) {
       Globals().SheetFontName = kGothicFontName;
-      const std::string wide = platform::ToFullWidth(TrimBlanks(el->TextString()));
-      for (const Marks& m : marks) {
-        const bool hit =
-            !wide.empty() &&
-            std::any_of(m.keywords->begin(), m.keywords->end(), [&](const std::string& k) {
-              return wide.find(platform::ToFullWidth(k)) != std::string::npos;
-            });
-        if (hit) ColumnText(m.anchor, "○");
+      for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
+        if (mark_matchers_[m].Matches(el->TextString())) {
+          ColumnText(style_.keyword_marks[m].anchor, "○");
+        }
       }
       Globals().SheetFontName.clear();
     }
@@ -516,8 +569,9 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
   const std::int32_t row = SpreadsheetRow();
   const std::string path =
       platform::JoinPath(AppFolder(), "frm", "d" + std::to_string(row) + ".EMF");
-  if (!picture_failed_ && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos) {
-    const engine::EngineLayerGroup group = doc_.GetLayerGroup(0);
+  if (!picture_failed_ && pictures_) {
+    engine::EngineDocument& drawing = picture_drawing_ ? *picture_drawing_ : doc_;
+    const engine::EngineLayerGroup group = drawing.GetLayerGroup(0);
     const double left0 = t.cell_cx - 34.5 / 2 * s_;
     const double bottom0 = t.cell_cy - params_.RowHeight / 2 * s_;
     const engine::EngineRect region =
@@ -525,7 +579,7 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
                          (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
                          (bottom0 + params_.RowHeight * s_) / s_ - 0.5 + group.OffsetY());
     // A failed save is reported by the engine once; the run goes on without further pictures.
-    if (engine_.SaveAs(doc_, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
+    if (engine_.SaveAs(drawing, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
       picture_failed_ = true;
     }
   }
@@ -534,18 +588,46 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 
 }  // namespace
 
+std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
-  const auto all_digits = [](const std::string& s) {
-    return !s.empty() && platform::IsNumericText(s);
+  const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    return platform::ParseInt(s);
   };
-  const std::string year = platform::Left(d, 4);
   const std::string month = platform::Mid(d, 6, 2);
   const std::string day = platform::Mid(d, 9, 2);
-  if (!all_digits(year) || !all_digits(month) || !all_digits(day)) return d;
-  const auto y = platform::ParseDouble(year);
-  return "平成" + platform::FormatNumber(platform::RoundHalfEven(*y) - 1988) + "年" + month + "月" +
-         day + "日";
+  const auto y = digits(platform::Left(d, 4));
+  const auto m = digits(month);
+  const auto dd = digits(day);
+  if (!y || !m || !dd || platform::Len(month) != 2 || platform::Len(day) != 2) return d;
+  const std::int64_t stamp = *y * 10000 + *m * 100 + *dd;
+  const char* era = nullptr;
+  std::int64_t first_year = 0;
+  if (stamp >= 20190501) {
+    era = "令和";
+    first_year = 2018;
+  } else if (stamp >= 19890108) {
+    era = "平成";
+    first_year = 1988;
+  } else {
+    return d;
+  }
+  return era + std::to_string(*y - first_year) + "年" + month + "月" + day + "日";
+}
+
+const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text) {
+  std::string half;  // the half-width text, made when an entry first asks for it
+  for (const Placeholder& p : style.placeholders) {
+    if (p.text == PlaceholderText::kHalfWidth && half.empty()) half = platform::ToHalfWidth(text);
+    const std::string& t = p.text == PlaceholderText::kHalfWidth ? half : text;
+    const bool hit = p.match == PlaceholderMatch::kEquals ? t == p.marker
+                                                          : t.find(p.marker) != std::string::npos;
+    if (hit) return &p;
+  }
+  return nullptr;
 }
 
 std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSettings& settings,
@@ -553,19 +635,14 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
   const bool takes_part = text.find('$') != std::string::npos ||
                           (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
   if (!takes_part) return text;
-  std::string result;
-  for (const Placeholder& p : style.placeholders) {
-    if (text.find(p.marker) != std::string::npos) {
-      result = HeaderValue(style, settings, p.field, page);
-      break;
-    }
-  }
+  const Placeholder* p = MatchPlaceholder(style, text);
+  const std::string result = p ? HeaderValue(style, settings, p->field, page) : std::string();
   return style.widen_replacements ? platform::ToFullWidth(result) : result;
 }
 
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
                             const SheetSettings& settings, const std::vector<TemplateEntity>& table,
-                            CellList& cells) {
+                            CellList& cells, const OrderSheetHooks& hooks) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
@@ -575,7 +652,7 @@ OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, Ta
     }
     return {};
   }
-  OrderSheetRunner runner(style, tally, settings, table, cells, *engine, *doc);
+  OrderSheetRunner runner(style, tally, settings, table, cells, hooks, *engine, *doc);
   return runner.Run(x, y);
 }
 

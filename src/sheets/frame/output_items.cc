@@ -1,6 +1,8 @@
 // The named output items of a sheet run.
 #include "sheets/frame/output_items.h"
 
+#include <utility>
+
 #include "host/drawing_wrappers.h"
 #include "host/rounding.h"
 #include "platform/numbers.h"
@@ -35,10 +37,29 @@ std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::
   return name;
 }
 
-void WriteOutputItem(engine::EngineDocument& doc, const std::string& name, double x, double y) {
+void WriteOutputItem(engine::EngineDocument& doc, const std::string& name, double x, double y,
+                     int colour) {
   doc.BeginGroup(name);
-  DrawPoint(x, y, 3);
+  DrawPoint(x, y, colour);
   doc.EndGroup(name);
+}
+
+// ---- CSV table -----------------------------------------------------------------------------
+
+CsvTableBuilder::CsvTableBuilder(std::size_t columns) : columns_(columns < 1 ? 1 : columns) {}
+
+void CsvTableBuilder::AddHeaderLine(std::vector<std::string> fields) {
+  lines_.push_back(std::move(fields));
+}
+
+void CsvTableBuilder::AddRow(std::vector<std::string> fields) {
+  lines_.push_back(std::move(fields));
+}
+
+void CsvTableBuilder::EndPage(const std::string& total) {
+  std::vector<std::string> line(columns_);
+  line.back() = total;
+  lines_.push_back(std::move(line));
 }
 
 }  // namespace zelvart

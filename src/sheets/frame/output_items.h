@@ -28,8 +28,30 @@ std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& 
 // separators inside a field are made full-width.
 std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::string>>& rows);
 
-// Writes an item: the group `name` holding one point at (x, y) in colour 3 (through the gated
+// Writes an item: the group `name` holding one point at (x, y) in `colour` (through the gated
 // drawing wrapper, so without a drawing target the group stays empty).
-void WriteOutputItem(engine::EngineDocument& doc, const std::string& name, double x, double y);
+void WriteOutputItem(engine::EngineDocument& doc, const std::string& name, double x, double y,
+                     int colour = 3);
+
+// ---- CSV table -----------------------------------------------------------------------------
+
+// The lines of a CSV table item: header lines, then each page's rows followed by the page's
+// total line (empty fields under every column but the last, which holds the total).
+class CsvTableBuilder {
+ public:
+  // `columns` is the number of fields of the column header (at least 1).
+  explicit CsvTableBuilder(std::size_t columns);
+  void AddHeaderLine(std::vector<std::string> fields);
+  void AddRow(std::vector<std::string> fields);
+  // Ends a page with its total line.
+  void EndPage(const std::string& total);
+  const std::vector<std::vector<std::string>>& Lines() const { return lines_; }
+  // The item's name (CsvTableName) for block `block`.
+  std::string Name(std::int32_t block) const { return CsvTableName(block, lines_); }
+
+ private:
+  std::size_t columns_;
+  std::vector<std::vector<std::string>> lines_;
+};
 
 }  // namespace zelvart

@@ -2,12 +2,55 @@
 #include "sheets/frame/template_parameters.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
+#include "host/globals.h"
 #include "host/text_alignment.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "ui/app.h"
 
 namespace zelvart {
+namespace {
+
+constexpr const char* kMarkers[kSheetParameterCount] = {
+    "$縦幅=",         "$横幅=", "$行高さ=", "$行数=", "$図形領域横幅=",
+    "$図形領域縦幅=", "$余白=", "$列幅=",   "$倍率="};
+
+// Where each parameter's value goes (rows per page are taken whole instead) and whether it is
+// multiplied by the drawing scale.
+struct Field {
+  double TemplateParameters::*field;
+  bool scaled;
+};
+constexpr Field kFields[kSheetParameterCount] = {
+    {&TemplateParameters::SheetHeight, false},    {&TemplateParameters::SheetWidth, false},
+    {&TemplateParameters::RowHeight, false},      {nullptr, false},
+    {&TemplateParameters::FigureCellWidth, true}, {&TemplateParameters::FigureCellHeight, true},
+    {&TemplateParameters::SheetMargin, false},    {&TemplateParameters::ColumnWidth, false},
+    {&TemplateParameters::Magnification, false}};
+
+// The leading number of `text` (blanks before it allowed); nullopt when it starts with none.
+std::optional<double> LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  return platform::Val(text);
+}
+
+std::int32_t WholeRows(double value) {
+  const double rows = platform::RoundHalfEven(value);
+  return rows >= 1 && rows <= std::numeric_limits<std::int32_t>::max()
+             ? static_cast<std::int32_t>(rows)
+             : 0;
+}
+
+}  // namespace
+
+const char* SheetParameterMarker(SheetParameter p) { return kMarkers[static_cast<int>(p)]; }
 
 void TemplateTextAnchor(const TemplateEntity& t, double& x, double& y) {
   const int c = AlignCode(t.HAlign, t.VAlign);
@@ -18,52 +61,31 @@ void TemplateTextAnchor(const TemplateEntity& t, double& x, double& y) {
 }
 
 TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table, double scale,
-                                          bool keep_colour) {
+                                          DollarGate gate) {
   TemplateParameters p;
-  struct Marker {
-    const char* text;
-    int which;
-  };
-  static const Marker kMarkers[] = {{"$縦幅=", 0}, {"$横幅=", 1},         {"$行高さ=", 2},
-                                    {"$行数=", 3}, {"$図形領域横幅=", 4}, {"$図形領域縦幅=", 5}};
   for (const TemplateEntity& e : table) {
-    if (e.Kind != 6 || e.Text.find('$') == std::string::npos) continue;
-    const Marker* found = nullptr;
-    for (const Marker& m : kMarkers) {
-      if (e.Text.find(m.text) != std::string::npos) {
-        found = &m;
-        break;
-      }
+    if (e.Kind != 6) continue;
+    const std::string text =
+        gate == DollarGate::kHalfWidth ? platform::ToHalfWidth(e.Text) : e.Text;
+    if (text.find('$') == std::string::npos) continue;
+    int found = -1;
+    for (int m = 0; m < kSheetParameterCount && found < 0; ++m) {
+      if (text.find(kMarkers[m]) != std::string::npos) found = m;
     }
-    if (found != nullptr) {
-      const std::size_t eq = platform::InStr(e.Text, "=");
-      const auto value = platform::ParseDouble(platform::Trim(platform::Mid(e.Text, eq + 1, 30)));
-      if (!value) continue;
-      switch (found->which) {
-        case 0:
-          p.SheetHeight = *value;
-          break;
-        case 1:
-          p.SheetWidth = *value;
-          break;
-        case 2:
-          p.RowHeight = *value;
-          break;
-        case 3: {
-          const double rows = platform::RoundHalfEven(*value);
-          p.RowsPerPage = rows > 0 && rows < 1e6 ? static_cast<std::int32_t>(rows) : 0;
-          break;
-        }
-        case 4:
-          p.FigureCellWidth = *value * scale;
-          break;
-        default:
-          p.FigureCellHeight = *value * scale;
-          break;
+    if (found >= 0) {
+      const std::size_t eq = platform::InStr(text, "=");
+      const std::optional<double> number = LeadingNumber(platform::Mid(text, eq + 1, 30));
+      const double value = number.value_or(0);
+      p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text};
+      if (static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage) {
+        p.RowsPerPage = WholeRows(value);
+      } else {
+        const Field& f = kFields[found];
+        p.*f.field = f.scaled ? value * scale : value;
       }
       continue;
     }
-    const auto number = platform::ParseDouble(platform::Trim(platform::Mid(e.Text, 2, 30)));
+    const auto number = platform::ParseDouble(platform::Trim(platform::Mid(text, 2, 30)));
     if (!number) continue;
     const double n = platform::RoundHalfEven(*number);
     if (!(n >= 0 && n <= 99)) continue;
@@ -73,9 +95,17 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
     a.Width = e.TextWidth;
     a.HAlign = e.HAlign;
     a.VAlign = e.VAlign;
-    a.Colour = keep_colour ? e.Colour : 0;
+    a.Colour = e.Colour;
   }
   return p;
+}
+
+bool CheckTemplateRows(const TemplateParameters& params) {
+  if (params.RowsPerPage >= 1) return true;
+  if (ui::App* forms = Globals().Forms) {
+    forms->MsgBox(kRowsPerPageMissingMessage, ui::Buttons::kOk, "ｴﾗｰ");
+  }
+  return false;
 }
 
 }  // namespace zelvart

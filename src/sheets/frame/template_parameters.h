@@ -11,6 +11,9 @@
 
 namespace zelvart {
 
+inline constexpr char kRowsPerPageMissingMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!";
+
 // Where a column's texts are written, from the template text "$n".
 struct ColumnAnchor {
   double X = 0;
@@ -19,8 +22,29 @@ struct ColumnAnchor {
   double Width = 0;
   int HAlign = 0;
   int VAlign = 0;
-  int Colour = 0;  // kept only when asked for (layout 3)
+  int Colour = 0;  // the template text's colour; a layout chooses whether its texts take it
 };
+
+// The layout parameters, in the order a template text is tested for them.
+enum class SheetParameter {
+  kSheetHeight,       // "$縦幅="
+  kSheetWidth,        // "$横幅="
+  kRowHeight,         // "$行高さ="
+  kRowsPerPage,       // "$行数="
+  kFigureCellWidth,   // "$図形領域横幅="
+  kFigureCellHeight,  // "$図形領域縦幅="
+  kSheetMargin,       // "$余白="
+  kColumnWidth,       // "$列幅="
+  kMagnification,     // "$倍率="
+};
+inline constexpr int kSheetParameterCount = 9;
+
+// The marker text of a parameter ("$縦幅=" ...).
+const char* SheetParameterMarker(SheetParameter p);
+
+// Which dollar sign makes a template text a parameter or anchor: "$" as the text is stored, or
+// "$" once the text is converted to half-width characters (so "＄行数＝18" counts too).
+enum class DollarGate { kStored, kHalfWidth };
 
 struct TemplateParameters {
   double SheetHeight = 0;  // template units
@@ -29,17 +53,37 @@ struct TemplateParameters {
   std::int32_t RowsPerPage = 0;
   double FigureCellWidth = 0;  // drawing units (times the drawing scale)
   double FigureCellHeight = 0;
+  double SheetMargin = 0;  // template units
+  double ColumnWidth = 0;
+  double Magnification = 0;
   std::array<ColumnAnchor, 100> Anchors{};
+  // The template text that gave each parameter (the last one), and whether its value started
+  // with a number (else the parameter is 0).
+  struct Source {
+    bool present = false;
+    bool number = false;
+    std::string text;
+  };
+  std::array<Source, kSheetParameterCount> Sources{};
+
+  const Source& SourceOf(SheetParameter p) const { return Sources[static_cast<std::size_t>(p)]; }
+  bool Has(SheetParameter p) const { return SourceOf(p).present; }
 };
 
 // The anchor point of a template text by its alignment (h + 3 v) between its two corners.
 void TemplateTextAnchor(const TemplateEntity& text, double& x, double& y);
 
-// Reads every text of `table` holding "$": the six layout parameters (the number after the
-// text's first "="; "$行数=" to the nearest whole, half to even; the figure cell sizes times
-// `scale`) and the column anchors (a "$" and a number 0..99). A later text wins. Texts whose
-// value is no number and anchor numbers outside 0..99 are ignored.
+// Reads every text of `table` holding the gate's "$": a text holding a parameter marker (the
+// first in SheetParameter order decides) sets that parameter to the leading number of the 30
+// characters after the text's first "=" (none: 0). "$行数=" is taken to the nearest whole (half
+// to even; 0 outside 1 .. 2^31 - 1); the figure cell sizes are multiplied by `scale`. Any other
+// text whose characters from the second on (at most 30, trimmed) read as a number 0..99 (after
+// rounding half to even) is that column's anchor. A later text wins.
 TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table, double scale,
-                                          bool keep_colour);
+                                          DollarGate gate = DollarGate::kStored);
+
+// Whether a template can carry rows (a usable "$行数="); shows the refusal box ("ｴﾗｰ") when it
+// cannot.
+bool CheckTemplateRows(const TemplateParameters& params);
 
 }  // namespace zelvart

@@ -30,8 +30,8 @@ const OrderSheetStyle& Layout2Style() {
     OrderSheetStyle s;
     s.layout = 2;
     s.row_order = RowOrderKind::kByFields;
-    s.break_on_material = true;
-    s.first_previous_material = "";
+    s.page_key = MaterialPageKey;
+    s.first_page_key = "";
     s.fills_cells = true;
     s.company = HeaderField::kClient;
     s.run_font = kSecondStandardFontName;
@@ -41,7 +41,7 @@ const OrderSheetStyle& Layout2Style() {
         {"$工事名", HeaderField::kProjectName}, {"$作成日", HeaderField::kSheetDate},
         {"$作成者", HeaderField::kAuthor},      {"$工区", HeaderField::kWorkZone},
         {"$頁", HeaderField::kPageNumber}};
-    s.keep_run_font_for_template = true;
+    s.template_font_rule = TemplateFont::kRunFont;
     s.bevel_hole_marks = true;
     s.figure_texts = true;
     s.area_label = HeaderField::kDetailNumber;
@@ -55,8 +55,8 @@ const OrderSheetStyle& Layout3Style() {
     OrderSheetStyle s;
     s.layout = 3;
     s.row_order = RowOrderKind::kByFields;
-    s.break_on_material = true;
-    s.first_previous_material = "xxxxx";
+    s.page_key = MaterialPageKey;
+    s.first_page_key = "xxxxx";
     s.run_font = kSecondStandardFontName;
     s.era_date = true;
     s.placeholders = {{"$工番", HeaderField::kJobNumber},
@@ -70,11 +70,15 @@ const OrderSheetStyle& Layout3Style() {
                       {"$リストNo", HeaderField::kListNumberAndPage}};
     s.accepts_wide_dollar = true;
     s.widen_replacements = true;
+    s.template_font_rule = TemplateFont::kNamed;
     s.template_font = kGothicFontName;
     s.raise_flagged_texts = true;
     s.columns = ItemColumns::kCombined;
     s.anchor_colours = true;
-    s.processing_marks = true;
+    s.keyword_marks = {{&SheetSettings::bevel_keywords, 16},
+                       {&SheetSettings::hole_keywords, 20},
+                       {&SheetSettings::plating_keywords, 21},
+                       {&SheetSettings::shot_keywords, 22}};
     s.area_label = HeaderField::kStructureName;
     return s;
   }();

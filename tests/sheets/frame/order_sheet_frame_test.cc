@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 
+#include "engine/io/emf_writer.h"
 #include "engine/text_format.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/frame/template_builder.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/parts_list.h"
@@ -15,23 +21,6 @@
 
 namespace zelvart {
 namespace {
-
-TemplateEntity TemplateText(const std::string& text, double x, double y, int h = 0, int v = 0,
-                            int colour = 7, double height = 3) {
-  TemplateEntity e;
-  e.Kind = 6;
-  e.Text = text;
-  e.X1 = x;
-  e.Y1 = y;
-  e.X2 = x + 10;
-  e.Y2 = y + height;
-  e.HAlign = static_cast<std::int16_t>(h);
-  e.VAlign = static_cast<std::int16_t>(v);
-  e.TextHeight = height;
-  e.TextWidth = 1;
-  e.Colour = static_cast<std::int16_t>(colour);
-  return e;
-}
 
 // A sheet 420 x 297 with rows 10 high from y 250 down, 18 rows a page, a 30 x 8 figure cell at
 // column anchor 12, and every column anchor of the list layouts.
@@ -44,15 +33,7 @@ std::vector<TemplateEntity> SheetTemplate() {
       TemplateText("$作成日", 200, 270),        TemplateText("$頁", 300, 270),
       TemplateText("＄担当", 320, 270),         TemplateText("$リストNo", 340, 270),
   };
-  TemplateEntity line;
-  line.Kind = 2;
-  line.X1 = 0;
-  line.Y1 = 0;
-  line.X2 = 297;
-  line.Y2 = 0;
-  line.LineType = 1;
-  line.Colour = 8;
-  t.push_back(line);
+  t.push_back(TemplateLine(0, 0, 297, 0, 8));
   for (int n = 1; n <= 22; ++n) {
     t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, n % 7 + 1));
   }
@@ -103,7 +84,7 @@ TEST(TemplateParametersTest, MarkersAndAnchors) {
       TemplateText("$120", 0, 0),
       TemplateText("$行高さ=abc", 0, 0),
   };
-  TemplateParameters p = ReadTemplateParameters(t, 20, true);
+  TemplateParameters p = ReadTemplateParameters(t, 20);
   EXPECT_EQ(p.RowsPerPage, 18);
   EXPECT_EQ(p.SheetHeight, 297);
   EXPECT_EQ(p.SheetWidth, 420);
@@ -115,8 +96,59 @@ TEST(TemplateParametersTest, MarkersAndAnchors) {
   EXPECT_EQ(p.Anchors[4].X, 35);
   EXPECT_EQ(p.Anchors[4].Y, 41.5);
   EXPECT_EQ(p.Anchors[5].X, 2);  // the later text wins
-  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1, false).RowsPerPage, 18);
-  EXPECT_EQ(ReadTemplateParameters(t, 1, false).Anchors[3].Colour, 0);
+  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1).RowsPerPage, 18);
+}
+
+// Every parameter, its presence and its value: the leading number after the first "=" (none
+// gives 0), rows per page whole and 1 or more, only the figure cell scaled.
+TEST(TemplateParametersTest, EveryParameterWithPresenceAndLeadingNumber) {
+  struct Case {
+    const char* text;
+    SheetParameter which;
+    double value;
+    bool number;
+  } const kCases[] = {
+      {"$縦幅=297", SheetParameter::kSheetHeight, 297, true},
+      {"$横幅= 420", SheetParameter::kSheetWidth, 420, true},
+      {"$行高さ=12mm", SheetParameter::kRowHeight, 12, true},  // units after the number
+      {"$行数=15行", SheetParameter::kRowsPerPage, 15, true},
+      {"$行数=abc", SheetParameter::kRowsPerPage, 0, false},
+      {"$行数=0", SheetParameter::kRowsPerPage, 0, true},
+      {"$行数=-4", SheetParameter::kRowsPerPage, 0, true},
+      {"$行数=1e12", SheetParameter::kRowsPerPage, 0, true},
+      {"$図形領域横幅=34.5", SheetParameter::kFigureCellWidth, 69, true},  // times the scale 2
+      {"$図形領域縦幅=11", SheetParameter::kFigureCellHeight, 22, true},
+      {"$余白=10", SheetParameter::kSheetMargin, 10, true},
+      {"$列幅=.5", SheetParameter::kColumnWidth, 0.5, true},
+      {"$倍率=", SheetParameter::kMagnification, 0, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const TemplateParameters p = ReadTemplateParameters({TemplateText(c.text, 0, 0)}, 2);
+    const double values[] = {p.SheetHeight,         p.SheetWidth,      p.RowHeight,
+                             double(p.RowsPerPage), p.FigureCellWidth, p.FigureCellHeight,
+                             p.SheetMargin,         p.ColumnWidth,     p.Magnification};
+    for (int i = 0; i < kSheetParameterCount; ++i) {
+      const bool mine = i == static_cast<int>(c.which);
+      EXPECT_EQ(p.Has(static_cast<SheetParameter>(i)), mine) << i;
+      EXPECT_EQ(values[i], mine ? c.value : 0) << i;
+    }
+    EXPECT_EQ(p.SourceOf(c.which).number, c.number);
+    EXPECT_EQ(p.SourceOf(c.which).text, c.text);
+  }
+  // A later text wins even when it holds no number.
+  EXPECT_EQ(
+      ReadTemplateParameters({TemplateText("$行数=15", 0, 0), TemplateText("$行数=x", 0, 0)}, 1)
+          .RowsPerPage,
+      0);
+  // The anchor keeps its colour; a half-width gate reads full-width dollar signs too.
+  const std::vector<TemplateEntity> wide = {TemplateText("＄行数＝15", 0, 0),
+                                            TemplateText("＄３", 5, 5, 0, 0, 4)};
+  EXPECT_EQ(ReadTemplateParameters(wide, 1).RowsPerPage, 0);
+  const TemplateParameters half = ReadTemplateParameters(wide, 1, DollarGate::kHalfWidth);
+  EXPECT_EQ(half.RowsPerPage, 15);
+  EXPECT_EQ(half.Anchors[3].X, 5);
+  EXPECT_EQ(half.Anchors[3].Colour, 4);
 }
 
 TEST_F(OrderSheetTest, DatesAndPlaceholders) {
@@ -346,6 +378,354 @@ TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {
   DispatchOutput(x, y, tally, settings, {});
   EXPECT_EQ(doc.ElementCount(), before);
   EXPECT_EQ(Globals().OutputBlockCounter, 1);
+}
+
+TEST(SheetDateTest, EraFollowsTheDate) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } const kCases[] = {
+      {"2018/04/05", "平成30年04月05日"}, {"2019/04/30", "平成31年04月30日"},
+      {"2019/05/01", "令和1年05月01日"},  {"2020/04/05", "令和2年04月05日"},
+      {"1989/01/08", "平成1年01月08日"},  {"1989/01/07", "1989/01/07"},
+      {"2019/4/5", "2019/4/5"},           {"令和元年", "令和元年"},
+      {"20x9/05/01", "20x9/05/01"},       {"2019/05/1", "2019/05/1"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(SheetDateText(c.typed, true), c.shown) << c.typed;
+    EXPECT_EQ(SheetDateText(c.typed, false), c.typed) << c.typed;
+  }
+}
+
+// A row height written with its unit still spaces the rows; a plate far beyond 10^7 is fitted
+// into its cell like one at the origin.
+TEST_F(OrderSheetTest, RowHeightWithUnitAndFarPlatesAreFitted) {
+  for (auto& e : table) {
+    if (e.Text == "$行高さ=10") e.Text = "$行高さ=10mm";
+  }
+  const double far = 2e7;
+  AddRect(0, 0, 100, 50, {"G1"});
+  AddRect(far, far, 100, 50, {"G2"});
+  AddRect(-far, -far, 100, 50, {"G3"});
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  std::vector<std::string> names;
+  for (int row = 0; row < 3; ++row) {
+    const std::vector<std::string> at = TextsAt(before, 10, 251.5 - 10.0 * row);
+    ASSERT_EQ(at.size(), 1u) << row;
+    names.push_back(at[0]);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"G1", "G2", "G3"}));
+  // Each outline is 100 x 50 scaled by 0.12 (cell 30 x 8 less 1 on every side), centred on the
+  // figure cell of its row.
+  std::vector<double> min_x(3, 1e300), max_x(3, -1e300), min_y(3, 1e300), max_y(3, -1e300);
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() != engine::kKindLine || doc.GetAttributes(id)->Colour() != 3) continue;
+    const int row = static_cast<int>(std::lround((251.5 - el->StartY()) / 10));
+    ASSERT_TRUE(row >= 0 && row < 3);
+    for (const double x : {el->StartX(), el->EndX()}) {
+      min_x[row] = std::min(min_x[row], x);
+      max_x[row] = std::max(max_x[row], x);
+    }
+    for (const double y : {el->StartY(), el->EndY()}) {
+      min_y[row] = std::min(min_y[row], y);
+      max_y[row] = std::max(max_y[row], y);
+    }
+  }
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_NEAR(max_x[row] - min_x[row], 12, 1e-6);
+    EXPECT_NEAR(max_y[row] - min_y[row], 6, 1e-6);
+    EXPECT_NEAR((max_x[row] + min_x[row]) / 2, 120, 1e-6);
+    EXPECT_NEAR((max_y[row] + min_y[row]) / 2, 251.5 - 10.0 * row, 1e-6);
+  }
+}
+
+// Layout 3's size text pads short numbers and keeps long ones whole.
+TEST_F(OrderSheetTest, Layout3SizeTextNeverCutsANumber) {
+  struct Case {
+    double w, h, thickness;
+    const char* want;
+  } const kCases[] = {
+      {350, 200, 12, "ＰＬ１２ｘ　２００　ｘ　３５０"},
+      {12000, 200, 12, "ＰＬ１２ｘ　２００　ｘ１２０００"},
+      {20000, 15000, 100, "ＰＬ１００ｘ１５０００　ｘ２００００"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.want);
+    tally = {};
+    AddRect(0, 0, c.w, c.h,
+            {"G1", "SS400", c.thickness, "PL" + platform::FormatNumber(c.thickness)});
+    GroupEach();
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    RunOrderSheet(Layout3Style(), 0, 0, tally, settings, table, cells);
+    EXPECT_EQ(TextsAt(before, 50, 251.5), (std::vector<std::string>{c.want}));
+  }
+}
+
+// An empty keyword never matches; the other keywords of its list still do.
+TEST_F(OrderSheetTest, Layout3EmptyKeywordsMarkNothing) {
+  struct Case {
+    std::vector<std::string> bevel;
+    const char* text;
+    bool marked;
+  } const kCases[] = {
+      {{""}, "ﾒﾓ", false},          {{"", "開先"}, "ﾒﾓ", false}, {{"", "開先"}, "開先あり", true},
+      {{"ｶｲｻｷ"}, "カイサキ", true}, {{"開先"}, "　", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    tally = {};
+    AddRect(0, 0, 100, 50, {"G1"});
+    const std::int32_t note = AddInnerText(0, {20, 20}, c.text);
+    doc.ReplaceElement(note, *doc.GetElement(note), engine::MakeAttributes(0, 4, 1, 1));
+    GroupEach();
+    settings.bevel_keywords = c.bevel;
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    RunOrderSheet(Layout3Style(), 0, 0, tally, settings, table, cells);
+    EXPECT_EQ(TextsAt(before, 160, 251.5).size(), c.marked ? 1u : 0u);
+  }
+}
+
+// A spreadsheet page block holds 18 item rows: a run for the spreadsheet with more rows a page
+// warns once before it draws, and draws all the same.
+TEST_F(OrderSheetTest, RowsBeyondTheSpreadsheetBlockAreWarnedAbout) {
+  struct Case {
+    const OrderSheetStyle& style;
+    const char* rows;
+    const char* target;
+    bool warned;
+  } const kCases[] = {
+      {Layout1Style(), "$行数=19", "図面とｴｸｾﾙ", true},
+      {Layout2Style(), "$行数=19", "ｴｸｾﾙ", true},
+      {Layout1Style(), "$行数=18", "図面とｴｸｾﾙ", false},
+      {Layout1Style(), "$行数=19", "図面", false},
+      {Layout3Style(), "$行数=19", "図面とｴｸｾﾙ", false},  // no cells
+  };
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.rows) + c.target);
+    for (auto& e : table) {
+      if (e.Text.starts_with("$行数=")) e.Text = c.rows;
+    }
+    settings.output_target = c.target;
+    SetTarget(c.target);
+    if (c.warned) boxes.Expect("警告", kSpreadsheetRowsMessage, ui::Answer::kOk);
+    const bool file = std::string(c.target).find("ｴｸｾﾙ") != std::string::npos;
+    boxes.Expect("確認", file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Answer::kOk);
+    EXPECT_TRUE(RunOrderSheet(c.style, 0, 0, tally, settings, table, cells).drawn);
+    EXPECT_TRUE(boxes.Pending().empty());
+  }
+}
+
+// A drawing call that fails midway leaves no group open, uses up the block number and puts the
+// font and text style back.
+TEST_F(OrderSheetTest, AFailingRunClosesItsGroupsAndRestoresTheRunState) {
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  Globals().SheetFontName = "前のﾌｫﾝﾄ";
+  Globals().TextStyleFlag = 0;
+  OrderSheetHooks hooks;
+  hooks.on_placeholder = [](const Placeholder&, std::size_t, double, double) {
+    Globals().TextStyleFlag = -1;
+    throw std::runtime_error("engine call failed");
+  };
+  for (const OrderSheetStyle* style : {&Layout1Style(), &Layout3Style()}) {
+    const std::int32_t block = Globals().OutputBlockCounter;
+    EXPECT_THROW(RunOrderSheet(*style, 0, 0, tally, settings, table, cells, hooks),
+                 std::runtime_error);
+    EXPECT_TRUE(doc.OpenGroups().empty());
+    EXPECT_EQ(Globals().OutputBlockCounter, block + 1);
+    EXPECT_EQ(Globals().SheetFontName, "前のﾌｫﾝﾄ");
+    EXPECT_EQ(Globals().TextStyleFlag, 0);
+  }
+}
+
+// The hooks see every template line drawn and each placeholder's place on the page, also of a
+// placeholder that has no value and vanishes.
+TEST_F(OrderSheetTest, HooksSeeTemplateLinesAndPlaceholders) {
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  OrderSheetStyle style = Layout1Style();
+  style.placeholders.push_back({"$ﾒｯｷ", HeaderField::kNone});
+  table.push_back(TemplateText("$ﾒｯｷ", 50, 100));
+  std::vector<std::int32_t> lines;
+  std::vector<std::string> markers;
+  OrderSheetHooks hooks;
+  hooks.on_template_line = [&](std::int32_t id) { lines.push_back(id); };
+  hooks.on_placeholder = [&](const Placeholder& p, std::size_t index, double x, double y) {
+    EXPECT_NE(table[index].Text.find(p.marker), std::string::npos);
+    markers.push_back(p.marker + ("@" + platform::FormatNumber(x)) + "," +
+                      platform::FormatNumber(y));
+  };
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(style, 1000, 500, tally, settings, table, cells, hooks);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(doc.PeekElement(lines[0])->Kind(), engine::kKindLine);
+  EXPECT_EQ(markers,
+            (std::vector<std::string>{"$工事名@1010,770", "$作成日@1200,770", "$ﾒｯｷ@1050,600"}));
+  EXPECT_TRUE(TextsAt(before, 1050, 600).empty());
+}
+
+// Placeholders compared as the whole text or in half width; the first entry that matches wins.
+TEST_F(OrderSheetTest, PlaceholderEntriesMatchByTheirRule) {
+  OrderSheetStyle style;
+  style.placeholders = {{"$頁", HeaderField::kPageNumber, PlaceholderMatch::kEquals},
+                        {"$工事名", HeaderField::kProjectName, PlaceholderMatch::kContains,
+                         PlaceholderText::kHalfWidth},
+                        {"$作成者", HeaderField::kAuthor}};
+  style.accepts_wide_dollar = true;
+  settings.author = "著";
+  struct Case {
+    const char* text;
+    const char* want;
+  } const kCases[] = {
+      {"$頁", "2"},      {"$頁 ", ""},     {"＄工事名", "工事A"},
+      {"$作成者", "著"}, {"＄作成者", ""}, {"$頁$作成者", "著"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FillHeaderPlaceholder(style, settings, c.text, 1), c.want) << c.text;
+  }
+}
+
+// Bad plates and groups: a group without members, a zero-width plate, an empty part name and a
+// count past 32 767 all draw their rows (or skip them) without a crash.
+TEST_F(OrderSheetTest, BadGroupsAndPlatesGiveDefinedRows) {
+  AddRect(0, 0, 100, 50, {"", "SS400", 12, "PL12", 40000});
+  AddPolygon({{300, 0}, {400, 0}, {300, 0}}, {"G2"});  // no width
+  tally.PartGroups.push_back({});
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_TRUE(run.drawn);
+  EXPECT_EQ(TextsAt(before, 150, 251.5), (std::vector<std::string>{"40000枚"}));
+  std::map<int, std::string> row29;
+  for (const Cell& c : cells.Cells()) {
+    if (c.row == 29) row29[c.column] = c.text;
+  }
+  EXPECT_EQ(row29.count(1), 1u);
+  EXPECT_EQ(row29[1], "");
+}
+
+// The print area can be given less the template margin, with its point in a colour of the
+// layout's choice.
+TEST_F(OrderSheetTest, PrintAreaLessMarginAndPointColour) {
+  table.push_back(TemplateText("$余白=10", 0, 260));
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  OrderSheetStyle style = Layout1Style();
+  style.print_area_less_margin = true;
+  style.print_area_colour = 5;
+  ExpectDone();
+  const OrderSheetRun run = RunOrderSheet(style, 0, 0, tally, settings, table, cells);
+  EXPECT_EQ(run.print_area_name, "PArea,1 [],410,287,0,0");
+  int points = 0;
+  for (std::int32_t id = 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el && el->Kind() == engine::kKindPoint) {
+      ++points;
+      EXPECT_EQ(doc.GetAttributes(id)->Colour(), 5);
+    }
+  }
+  EXPECT_EQ(points, 1);
+}
+
+// A run for the spreadsheet alone pictures each row as a run that also draws would, and leaves
+// the drawing and its undo history as they were.
+TEST_F(OrderSheetTest, SpreadsheetOnlyRowPicturesMatchTheDrawnOnes) {
+  engine.SetDrawingFiles(engine::DefaultDrawingFiles());
+  ASSERT_TRUE(platform::CreateFolders(platform::JoinPath(folder.path(), "frm")));
+  AddRect(0, 0, 100, 50, {"G1"});
+  AddRect(200, 0, 100, 50, {"G2"});
+  GroupEach();
+  const auto pictures = [&] {
+    std::vector<std::string> out;
+    for (const Cell& c : cells.Cells()) {
+      if (c.column == 17) out.push_back(platform::ReadFile(c.text).value_or(""));
+    }
+    return out;
+  };
+  settings.output_target = "ｴｸｾﾙ";
+  SetTarget("ｴｸｾﾙ");
+  const std::int32_t elements = doc.ElementCount();
+  doc.ClearUndoHistory();
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_EQ(doc.ElementCount(), elements);
+  EXPECT_FALSE(doc.CanUndo());
+  const std::vector<std::string> alone = pictures();
+  settings.output_target = "図面とｴｸｾﾙ";
+  SetTarget("図面とｴｸｾﾙ");
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+  const std::vector<std::string> drawn = pictures();
+  ASSERT_EQ(alone.size(), 2u);
+  const engine::EngineRect region = engine::MakeRect(0, 0, 33.5, 9);
+  const std::string empty = engine::io::WriteEmf({}, {region, 100.0}).value_or("");
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(alone[i].size(), empty.size());  // the row's outline and texts are in it
+    EXPECT_EQ(alone[i], drawn[i]);
+  }
+}
+
+// Templates with odd texts still give whole sheets: without a figure cell the rows have no
+// sketch; an anchor number past 99 is no anchor; a turned anchor text anchors its column all the
+// same (column texts are drawn level).
+TEST_F(OrderSheetTest, OddTemplatesGiveDefinedSheets) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<TemplateEntity>&)> change;
+    int outline_lines;
+    bool name_at_anchor;
+  } const kCases[] = {
+      {"no figure cell",
+       [](std::vector<TemplateEntity>& t) {
+         std::erase_if(t, [](const TemplateEntity& e) { return e.Text.starts_with("$図形"); });
+       },
+       0, true},
+      {"anchor 150",
+       [](std::vector<TemplateEntity>& t) { t.push_back(TemplateText("$150", 0, 0)); }, 4, true},
+      {"turned anchor",
+       [](std::vector<TemplateEntity>& t) {
+         for (auto& e : t) {
+           if (e.Text == "$1") e.TextAngle = 1.5707963267948966;
+         }
+       },
+       4, true},
+      {"no anchor 1",
+       [](std::vector<TemplateEntity>& t) {
+         std::erase_if(t, [](const TemplateEntity& e) { return e.Text == "$1"; });
+       },
+       4, false},
+  };
+  AddRect(0, 0, 100, 50, {"G1"});
+  GroupEach();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TemplateEntity> t = SheetTemplate();
+    c.change(t);
+    ExpectDone();
+    const std::int32_t before = doc.ElementCount();
+    EXPECT_TRUE(RunOrderSheet(Layout1Style(), 0, 0, tally, settings, t, cells).drawn);
+    int outline = 0;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      outline += el->Kind() == engine::kKindLine && doc.GetAttributes(id)->Colour() == 3;
+    }
+    EXPECT_EQ(outline, c.outline_lines);
+    EXPECT_EQ(TextsAt(before, 10, 251.5).size(), c.name_at_anchor ? 1u : 0u);
+    EXPECT_TRUE(doc.OpenGroups().empty());
+  }
 }
 
 }  // namespace

@@ -17,5 +17,23 @@ TEST(OutputItemsTest, NamesKeepTheirFormatsAndSafeValues) {
             "CArea2$工事$ﾏｰｸ,材質$G1,SS400，B$");
 }
 
+// Header lines, then each page's rows closed by its total under the last column.
+TEST(CsvTableBuilderTest, PagesEndInTheirTotalLines) {
+  CsvTableBuilder table(6);
+  table.AddHeaderLine({"工事A"});
+  table.AddHeaderLine({"2020/04/05"});
+  table.AddHeaderLine({"ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"});
+  table.AddRow({"G1", "SS400", "12", "200x350", "4", "26.4"});
+  table.EndPage("26.4");
+  table.AddRow({"G2,3", "SM490A", "9", "100x100", "1", "0.7"});
+  table.EndPage("0.7");
+  EXPECT_EQ(table.Name(3),
+            "CArea3$工事A$2020/04/05$ﾏｰｸ,材質,板厚,横x縦,枚数,重量$G1,SS400,12,200x350,4,26.4$"
+            ",,,,,26.4$G2，3,SM490A,9,100x100,1,0.7$,,,,,0.7$");
+  CsvTableBuilder one(0);  // at least the total's own column
+  one.EndPage("1.0");
+  EXPECT_EQ(one.Name(1), "CArea1$1.0$");
+}
+
 }  // namespace
 }  // namespace zelvart

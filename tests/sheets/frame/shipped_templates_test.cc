@@ -37,7 +37,7 @@ std::set<int> AnchorsOf(const OrderSheetStyle& s) {
   if (s.columns == ItemColumns::kList) n.insert({3, 4, 6, 7, 13, 14});
   if (s.columns == ItemColumns::kCombined) n.insert({17, 18, 19});
   if (s.bevel_hole_marks) n.insert({16, 17});
-  if (s.processing_marks) n.insert({16, 20, 21, 22});
+  for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
   return n;
 }
 
@@ -59,7 +59,7 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
     SCOPED_TRACE(t.name);
     const std::vector<TemplateEntity> table = Load(t.name);
     ASSERT_FALSE(table.empty());
-    const TemplateParameters p = ReadTemplateParameters(table, 1, t.style.anchor_colours);
+    const TemplateParameters p = ReadTemplateParameters(table, 1, t.style.parameter_gate);
     EXPECT_EQ(p.SheetWidth, 420);
     EXPECT_EQ(p.SheetHeight, 297);
     EXPECT_EQ(p.RowsPerPage, 15);
