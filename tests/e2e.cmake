@@ -67,3 +67,19 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     set_tests_properties(e2e_rule_editors PROPERTIES DISABLED ON)
   endif()
 endif()
+
+# The cut-plate order sheets of layouts 1, 2, 3 and 4 with option 3, one test each, made at the
+# panel from the shipped templates (tests/e2e/order_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  foreach(sheet_case 1 2 3 4-3)
+    add_test(NAME e2e_order_sheet_${sheet_case}
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/order_sheet_test.sh" $<TARGET_FILE:zelvart>
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                     "${zelvart_e2e_out}/order-sheets" ${sheet_case})
+    set_tests_properties(e2e_order_sheet_${sheet_case} PROPERTIES LABELS e2e
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+    if(NOT zelvart_tally_commands)
+      set_tests_properties(e2e_order_sheet_${sheet_case} PROPERTIES DISABLED ON)
+    endif()
+  endforeach()
+endif()

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -170,16 +171,22 @@ int Run(const std::string& drawing, const std::string& out_base) {
     return 1;
   }
 
-  // PDF: A4 portrait pages, one per sheet, texts kept as text.
+  // PDF: one page per sheet in the sheet's own paper size (A4 portrait for the parts list, A3
+  // landscape for the order sheets), texts kept as text.
   {
+    const auto paper_layout = [](const Page& p) {
+      const QPageSize size(QSizeF(std::min(p.width, p.height), std::max(p.width, p.height)),
+                           QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+      return QPageLayout(size, p.width > p.height ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(0, 0, 0, 0));
+    };
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     const int dpi = 600;
     writer.setResolution(dpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(paper_layout(pages[0]));
     writer.setTitle(QString::fromUtf8("部品明細書"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -190,7 +197,10 @@ int Run(const std::string& drawing, const std::string& out_base) {
     pdf_options.line_width = 0.2 * dpi / 25.4;
     pdf_options.min_text_height = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      if (i > 0) writer.newPage();
+      if (i > 0) {
+        writer.setPageLayout(paper_layout(pages[i]));
+        writer.newPage();
+      }
       zelvart::render::PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()),
                                       dpi / 25.4, doc, PaperOf(doc, pages[i]), 1.0, pdf_options);
     }

@@ -37,6 +37,17 @@ def audit(path):
     return sum(1 for _ in doc.modelspace())
 
 
+def check_pngs(base, pdf_pages):
+    # One picture per PDF page, none of them nearly empty.
+    pngs = 0
+    while os.path.exists("%s-%d.png" % (base, pngs + 1)):
+        if os.path.getsize("%s-%d.png" % (base, pngs + 1)) < 10000:
+            fail("%s-%d.png is nearly empty" % (base, pngs + 1))
+        pngs += 1
+    if pngs != pdf_pages:
+        fail("%d PNG pages, %d PDF pages" % (pngs, pdf_pages))
+
+
 def main():
     if len(sys.argv) < 5:
         fail("usage: check_outputs.py EXPECTED.json SAMPLE.dxf OUT.dxf SHEETS_BASE")
@@ -72,13 +83,7 @@ def main():
     pages = [p for p in pdf_text.split("\f") if p.strip()]
     if not pages or any("部品明細書" not in p for p in pages):
         fail("the PDF's pages do not all show 部品明細書")
-    pngs = 0
-    while os.path.exists("%s-%d.png" % (base, pngs + 1)):
-        if os.path.getsize("%s-%d.png" % (base, pngs + 1)) < 10000:
-            fail("%s-%d.png is nearly empty" % (base, pngs + 1))
-        pngs += 1
-    if pngs != len(pages):
-        fail("%d PNG pages, %d PDF pages" % (pngs, len(pages)))
+    check_pngs(base, len(pages))
 
     plates = len(expected["plates"])
     pieces = sum(r["pieces"] for r in expected["rows"])

@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Checks a cut-plate order sheet drawn by the program on a sample drawing.
+
+check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL
+
+CASE is 1, 2, 3 or 4-3; SHEETS_BASE is what zelvart_sheet_export wrote (SHEETS_BASE.pdf,
+SHEETS_BASE-N.png). Checks: the DXF loads in ezdxf and passes its audit; it holds one output
+block group "Action,n" and one print area group "PArea,n [LABEL],420,297,x1,y1,..." with the
+label's separators made safe and one origin pair per page; the pages are those the layout makes
+of the sample (layout 1: by 15 rows; the others also at each change of material); every PDF
+page shows 切板発注書, the first one DATE, and the pages together every part name with its count;
+there is a PNG per page. Prints a summary line; exit 1 on a mismatch.
+"""
+import json
+import math
+import re
+import subprocess
+import sys
+
+import ezdxf
+from check_outputs import audit, check_pngs
+
+ROWS_PER_PAGE = 15
+
+
+def fail(why):
+    print("check_order_sheet: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def half(s):
+    # Full-width ASCII forms and the ideographic space back to half width.
+    s = s.replace("\u3000", " ")
+    return "".join(chr(ord(c) - 0xFEE0) if 0xFF01 <= ord(c) <= 0xFF5E else c for c in s)
+
+
+def safe(label):
+    # The print area name keeps its separators only as full-width characters.
+    return label.replace(",", "，").replace("$", "＄").replace("&", "＆")
+
+
+def main():
+    if len(sys.argv) != 7:
+        fail("usage: check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL")
+    case, expected_path, out_dxf, base, date, label = sys.argv[1:7]
+    with open(expected_path, encoding="utf-8") as f:
+        rows = json.load(f)["rows"]
+
+    audit(out_dxf)
+    doc = ezdxf.readfile(out_dxf)
+    names = [name for name, _ in doc.groups]
+    actions = [n for n in names if n.startswith("Action,")]
+    areas = [n for n in names if n.startswith("PArea,")]
+    if len(actions) != 1 or len(areas) != 1:
+        fail("groups %s: expected one Action and one PArea" % names)
+    block = actions[0].split(",")[1]
+    m = re.fullmatch(r"PArea,(\d+) \[(.*)\],420,297((?:,-?[0-9.]+,-?[0-9.]+)+)", areas[0])
+    if not m:
+        fail("print area name %r is not PArea,n [label],420,297,x,y,..." % areas[0])
+    if m.group(1) != block:
+        fail("print area %s inside output block %s" % (m.group(1), block))
+    if m.group(2) != safe(label):
+        fail("print area label %r, expected %r" % (m.group(2), safe(label)))
+    origins = len(m.group(3).split(",")[1:]) // 2
+
+    materials = []
+    for r in sorted(rows, key=lambda r: (r["material"], r["name"])):
+        if r["material"] not in materials:
+            materials.append(r["material"])
+    if case == "1":
+        pages_expected = math.ceil(len(rows) / ROWS_PER_PAGE)
+    else:
+        pages_expected = sum(math.ceil(sum(1 for r in rows if r["material"] == mat) /
+                                       ROWS_PER_PAGE) for mat in materials)
+    if origins != pages_expected:
+        fail("%d origin pairs in the print area, expected %d pages" % (origins, pages_expected))
+
+    pdf_text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", base + ".pdf", "-"],
+                              capture_output=True, text=True, check=True).stdout
+    pages = [p for p in pdf_text.split("\f") if p.strip()]
+    if len(pages) != pages_expected:
+        fail("%d PDF pages, expected %d" % (len(pages), pages_expected))
+    if any("切板発注書" not in p for p in pages):
+        fail("the PDF's pages do not all show 切板発注書")
+    if date not in pages[0]:
+        fail("the first page does not show the date %s:\n%s" % (date, pages[0][:400]))
+    words = half(pdf_text).split()
+    for r in rows:
+        if r["name"] not in words:
+            fail("part %s is not on the sheet" % r["name"])
+        count = "%d枚" % r["pieces"]
+        if count not in words:
+            fail("no count %s on the sheet (part %s)" % (count, r["name"]))
+    check_pngs(base, len(pages))
+    print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
+          (case, len(pages), len(rows), date, areas[0]))
+
+
+if __name__ == "__main__":
+    main()

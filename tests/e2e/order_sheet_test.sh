@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The cut-plate order sheets as a user makes them: for layouts 1, 2, 3 and 4 with option 3 the
+# program runs on samples/beam-joints.dxf with a copy of the shipped program folder (its
+# mykey.dat set to the layout), the header fields typed, 集計実行, a window over the plates and
+# the base point; the drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and
+# the outputs checked (check_order_sheet.py).
+#   order_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [CASE...]
+# CASE is 1, 2, 3 or 4-3 (all four when none is given). Writes WORK_DIR/<case>/: program/,
+# sheet.script, sheet.zrw, sheet.dxf, sheet.pdf, sheet-N.png and zelvart.log; for layouts 1 and 2
+# also 図面とｴｸｾﾙ/ and ｴｸｾﾙ/, each with the spreadsheet data file (home/Desktop/発注.gst) and
+# the row pictures (frm/) of a run with that output target.
+set -euo pipefail
+zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
+mkdir -p "$4"
+work=$(realpath "$4")
+shift 4
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(1 2 3 4-3)
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The area label holds the separators of the print area name: "," "$" "&".
+label='D-1,$&2'
+
+for case in "${cases[@]}"; do
+  layout=${case%%-*}
+  out=$work/$case
+  rm -rf "$out"
+  mkdir -p "$out/program"
+  for entry in "$root"/install/*; do
+    [ "$(basename "$entry")" = src ] || cp -r "$entry" "$out/program/"
+  done
+  cp "$root"/samples/program/data/* "$out/program/data/"
+  printf '%s\r\n' "$layout" >"$out/program/mykey.dat"
+
+  # The header fields each layout reads; the area label goes where the layout takes it from.
+  case $case in
+    1) header="set ComMenu_Form.Text4 切板センター
+set ComMenu_Form.Text3 鉄骨工作課
+set ComMenu_Form.Text11 $label"
+       date=2020/04/05 ;;
+    2) header="set ComMenu_Form.Text17 鋼材商事
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text18 A工区
+set ComMenu_Form.Text3 鉄骨工作課
+set ComMenu_Form.Text11 $label"
+       date=令和２年０４月０５日 ;;
+    3 | 4-3)
+       header="set ComMenu_Form.Text5 K-100
+set ComMenu_Form.Text15 $label
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text14 L-
+set ComMenu_Form.Text23 タナカ
+set ComMenu_Form.Text24 ｽｽﾞｷ
+set ComMenu_Form.Text25 A班"
+       date=令和２年０４月０５日 ;;
+    *) echo "order_sheet_test: unknown case $case" >&2; exit 2 ;;
+  esac
+  # Layout 4 keeps its seven sheets apart by the layout option: option 3 is layout 3's sheet,
+  # shown as typed (widened).
+  option=
+  if [ "$case" = 4-3 ]; then
+    option="click ComMenu_Form.Option5
+advance 1000"
+    date=２０２０／０４／０５
+  fi
+
+  cat >"$out/sheet.script" <<EOF
+# 切板発注書 (case $case) of the sample drawing, as a user makes it at the panel.
+click ComMenu_Form.Check15
+click ComMenu_Form.Check16
+select ComMenu_Form.Combo8 ガセット
+advance 1000
+$option
+set ComMenu_Form.Text2 3階 梁継手
+$header
+set ComMenu_Form.Text10 2020/04/05
+
+click ComMenu_Form.Command3
+expect prompt 隅点１を指示
+point -200 -200
+expect prompt 隅点２を指示
+expect box 警告 部品名が重複する answer no
+expect box 確認 集計完了 answer ok
+point 3000 1500
+
+advance 1000
+expect prompt 作図基準点を指示
+expect box 確認 作図完了 answer ok
+point 1900 0
+
+save sheet.zrw
+save sheet.dxf
+EOF
+  if ! (cd "$out" && "$zelvart" --app-folder "$out/program" --script sheet.script \
+          "$root/samples/beam-joints.dxf") >"$out/zelvart.log" 2>&1; then
+    echo "order_sheet_test: case $case: zelvart failed:" >&2
+    sed 's/^/  /' "$out/zelvart.log" >&2
+    exit 1
+  fi
+  "$export_tool" "$out/sheet.zrw" "$out/sheet" >/dev/null 2>"$out/export.log" || {
+    echo "order_sheet_test: case $case: export failed:" >&2
+    cat "$out/export.log" >&2
+    exit 1
+  }
+  /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
+    "$out/sheet.dxf" "$out/sheet" "$date" "$label"
+
+  # Layouts 1 and 2 also hand the sheet to the spreadsheet: once with the drawing, once without.
+  # The data file goes to the desktop (HOME/Desktop here), the row pictures to frm/; both are
+  # kept per run. The workbook the hand-off copies is a stand-in: only the data file is checked.
+  [ "$case" = 1 ] || [ "$case" = 2 ] || continue
+  : >"$out/program/frm/f1-1.xls"
+  for target in 図面とｴｸｾﾙ ｴｸｾﾙ; do
+    run=$out/$target
+    mkdir -p "$run/home/Desktop"
+    # Without the drawing the sheet follows the tally at once: no 集計完了, no base point.
+    awk -v target="$target" '
+      /^set ComMenu_Form.Text10 / {
+        print; print "select ComMenu_Form.Combo7 " target; print "advance 1000"
+        print "set ComMenu_Form.Text9 発注"; next
+      }
+      /^expect box 確認 集計完了/ {
+        print target == "ｴｸｾﾙ" ? "expect box 確認 作成完了 answer ok" : $0; next
+      }
+      /作図基準点|^point 1900 0/ { if (target != "ｴｸｾﾙ") print; next }
+      /作図完了/ { if (target != "ｴｸｾﾙ") print "expect box 確認 作成完了 answer ok"; next }
+      /^save / { next }
+      { print }
+    ' "$out/sheet.script" >"$run/handoff.script"
+    rm -f "$out"/program/frm/d*.EMF
+    if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
+            --app-folder "$out/program" --script handoff.script \
+            "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
+      echo "order_sheet_test: case $case, $target: zelvart failed:" >&2
+      sed 's/^/  /' "$run/zelvart.log" >&2
+      exit 1
+    fi
+    mkdir -p "$run/frm"
+    cp "$out"/program/frm/d*.EMF "$run/frm/" 2>/dev/null || true
+  done
+  /usr/bin/python3 "$here/check_handoff.py" "$root/samples/beam-joints.json" \
+    "$out/図面とｴｸｾﾙ" "$out/ｴｸｾﾙ"
+done

@@ -1,0 +1,72 @@
+// The shipped screen control files show the header boxes each cut-plate order sheet reads
+// (layouts 1, 2, 3 and 4 with option 3), with their buttons, inside the header frame and clear
+// of one another; every other header box stays out of view.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "panel/header_fields.h"
+#include "panel/panel_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+struct SheetCase {
+  int layout;
+  bool option3;  // layout 4: the third layout option chosen
+  std::vector<std::string> boxes;
+};
+
+bool Overlap(const ui::Control& a, const ui::Control& b) {
+  return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+         a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+class SheetHeaderBoxesTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    UseShippedInstall();
+  }
+};
+
+TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
+  const std::vector<std::string> layout3 = {"Text2",  "Text5",  "Text14", "Text15",
+                                            "Text16", "Text23", "Text24", "Text25"};
+  const SheetCase cases[] = {
+      {1, false, {"Text2", "Text3", "Text4", "Text11"}},
+      {2, false, {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
+      {3, false, layout3},
+      {4, true, layout3},
+  };
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.layout);
+    PutLines("mykey.dat", {std::to_string(c.layout)});
+    NewSession();
+    ComMenu_Form& panel = OpenPanel();
+    if (c.option3) panel.Option5.UserClick();
+    EXPECT_TRUE(boxes().Log().empty());
+    std::vector<const ui::Control*> shown;
+    for (const HeaderField& field : HeaderFields()) {
+      SCOPED_TRACE(field.box);
+      const ui::Control& box = *panel.Find(field.box);
+      const ui::Control& button = *panel.Find(field.button);
+      const bool wanted = std::find(c.boxes.begin(), c.boxes.end(), field.box) != c.boxes.end();
+      EXPECT_EQ(box.Left() < 5000, wanted);
+      if (!wanted) continue;
+      EXPECT_LT(button.Left(), 5000);
+      for (const ui::Control* control : {&box, &button}) {
+        EXPECT_GT(control->Width(), 0);
+        EXPECT_LE(control->Left() + control->Width(), panel.Frame3.Width());
+        EXPECT_LE(control->Top() + control->Height(), panel.Frame3.Height());
+        for (const ui::Control* other : shown) {
+          EXPECT_FALSE(Overlap(*control, *other)) << control->Name() << " on " << other->Name();
+        }
+        shown.push_back(control);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelvart::testing

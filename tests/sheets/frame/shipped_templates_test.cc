@@ -1,0 +1,196 @@
+// The sheet templates shipped in install/frm/: each loads through the template loader and fits
+// the layout that draws it (sheet parameters, column anchors on the first row, every header
+// placeholder once, the page total inside the frame), and a run on it keeps every drawn element
+// on its pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/text_box.h"
+#include "sheets/frame/order_sheet_frame.h"
+#include "sheets/layouts/list_layouts.h"
+#include "sheets/sheets_fixture.h"
+
+namespace zelvart {
+namespace {
+
+struct Shipped {
+  const char* name;  // file name in frm/ without ".zrw"
+  const OrderSheetStyle& style;
+};
+
+std::vector<Shipped> ShippedTemplates() {
+  return {{"f1-1", Layout1Style()},
+          {"f2-1", Layout2Style()},
+          {"f3-1", Layout3Style()},
+          {"f4-3", Layout3Style()}};
+}
+
+// The column anchors a style writes its rows at.
+std::set<int> AnchorsOf(const OrderSheetStyle& s) {
+  std::set<int> n = {1, 2, 5, 9, 10, 11, 12, 15};
+  if (s.columns == ItemColumns::kList) n.insert({3, 4, 6, 7, 13, 14});
+  if (s.columns == ItemColumns::kCombined) n.insert({17, 18, 19});
+  if (s.bevel_hole_marks) n.insert({16, 17});
+  for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
+  return n;
+}
+
+class ShippedTemplateTest : public testing::SheetsTest {
+ protected:
+  // The template table of frm/<name>.zrw in the shipped program folder.
+  std::vector<TemplateEntity> Load(const std::string& name) {
+    ClearTemplateTable();
+    const TemplateLoadResult r =
+        LoadSheetTemplateFrom(engine, "切板発注書 $" + name, ZELVART_INSTALL_DIR, nullptr);
+    EXPECT_EQ(r.outcome, TemplateLoadOutcome::kLoaded) << r.path;
+    EXPECT_EQ(engine.ActiveDocument(), &doc);
+    return TemplateTable();
+  }
+};
+
+TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
+  for (const Shipped& t : ShippedTemplates()) {
+    SCOPED_TRACE(t.name);
+    const std::vector<TemplateEntity> table = Load(t.name);
+    ASSERT_FALSE(table.empty());
+    const TemplateParameters p = ReadTemplateParameters(table, 1, t.style.parameter_gate);
+    EXPECT_EQ(p.SheetWidth, 420);
+    EXPECT_EQ(p.SheetHeight, 297);
+    EXPECT_EQ(p.RowsPerPage, 15);
+    EXPECT_EQ(p.RowHeight, 12);
+    EXPECT_EQ(p.FigureCellWidth, 34.5);
+    EXPECT_EQ(p.FigureCellHeight, 11);
+
+    // The frame: the extent of the lines inside the sheet.
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (const TemplateEntity& e : table) {
+      if (e.Kind != 2) continue;
+      left = std::min({left, e.X1, e.X2});
+      right = std::max({right, e.X1, e.X2});
+      bottom = std::min({bottom, e.Y1, e.Y2});
+      top = std::max({top, e.Y1, e.Y2});
+    }
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, p.SheetWidth);
+    EXPECT_GE(bottom, 0);
+    EXPECT_LE(top, p.SheetHeight);
+
+    // Every anchor the layout writes at, on one first row inside the frame; the figure cell
+    // centred on its anchor and no higher than a row.
+    const double first_row = p.Anchors[12].Y;
+    for (int n : AnchorsOf(t.style)) {
+      SCOPED_TRACE(n);
+      const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
+      EXPECT_GT(a.Height, 0) << "no anchor $" << n;
+      EXPECT_EQ(a.Y, first_row);
+      EXPECT_GT(a.X, left);
+      EXPECT_LT(a.X, right);
+    }
+    EXPECT_EQ(p.Anchors[12].HAlign, 1);
+    EXPECT_EQ(p.Anchors[12].VAlign, 1);
+    EXPECT_LE(p.FigureCellHeight, p.RowHeight);
+    // The page total goes one page of rows below anchor 11: still inside the frame, on the
+    // row of a 合計 caption.
+    const double total_y = p.Anchors[11].Y - p.RowsPerPage * p.RowHeight;
+    EXPECT_GT(total_y - p.RowHeight / 2, bottom);
+    bool caption = false;
+    for (const TemplateEntity& e : table) {
+      if (e.Kind == 6 && e.Text == "合計") {
+        caption = std::min(e.Y1, e.Y2) < total_y && total_y < std::max(e.Y1, e.Y2);
+      }
+    }
+    EXPECT_TRUE(caption) << "no 合計 on the total row";
+
+    // Texts: the title, each placeholder of the layout exactly once, the sheet parameters
+    // outside the sheet, and nothing that is a placeholder of no layout.
+    int titles = 0;
+    std::vector<int> found(t.style.placeholders.size(), 0);
+    for (const TemplateEntity& e : table) {
+      if (e.Kind != 6) continue;
+      if (e.Text == "切板発注書") ++titles;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        if (e.Text.find(t.style.placeholders[i].marker) != std::string::npos) ++found[i];
+      }
+      if (e.Text.find('=') != std::string::npos) {
+        EXPECT_GT(std::min(e.X1, e.X2), p.SheetWidth) << e.Text << " prints";
+      }
+    }
+    EXPECT_EQ(titles, 1);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i], 1) << t.style.placeholders[i].marker;
+    }
+  }
+}
+
+TEST_F(ShippedTemplateTest, StampTextIsWrittenDownwards) {
+  for (const char* name : {"f3-1", "f4-3"}) {
+    SCOPED_TRACE(name);
+    int vertical = 0;
+    for (const TemplateEntity& e : Load(name)) {
+      if (e.Kind == 6 && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+        EXPECT_TRUE(e.Text == "＄担当" || e.Text == "＄現寸") << e.Text;
+        ++vertical;
+      }
+    }
+    EXPECT_EQ(vertical, 1);
+  }
+}
+
+// Sixteen plates in a drawing at scale 1: two pages going down. Every element the run adds lies
+// on one of the two sheets; the sheet parameters and the anchors never show.
+TEST_F(ShippedTemplateTest, ARunKeepsEverythingOnItsPages) {
+  for (int i = 0; i < 16; ++i) {
+    AddRect(200.0 * (i % 4), -150.0 * (i / 4), 120 + i, 60, {"G" + std::to_string(i + 1)});
+  }
+  GroupEach();
+  settings.project_name = "工事A";
+  settings.person_in_charge = "タナカ";
+  settings.page_direction = "下";
+  for (const Shipped& t : ShippedTemplates()) {
+    SCOPED_TRACE(t.name);
+    const std::vector<TemplateEntity> table = Load(t.name);
+    settings.layout_number = std::string(t.name) == "f4-3" ? 4 : t.style.layout;
+    const std::int32_t before = doc.ElementCount();
+    CellList cells;
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    const OrderSheetRun run = RunOrderSheet(t.style, 1000, 0, tally, settings, table, cells);
+    ASSERT_TRUE(run.drawn);
+    EXPECT_EQ(run.pages, 2);
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr) continue;
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      if (el->Kind() == engine::kKindText) {
+        EXPECT_EQ(el->TextString().find('$'), std::string::npos) << el->TextString();
+        if (el->TextAttributes().Height() == 0) continue;  // purged after the run
+        const auto box = engine::TextBoxVertices(el->TextAttributes());
+        x1 = std::min(box[0].x, box[8].x);
+        x2 = std::max(box[0].x, box[8].x);
+        y1 = std::min(box[0].y, box[8].y);
+        y2 = std::max(box[0].y, box[8].y);
+      } else if (el->Kind() == engine::kKindLine) {
+        x1 = std::min(el->StartX(), el->EndX());
+        x2 = std::max(el->StartX(), el->EndX());
+        y1 = std::min(el->StartY(), el->EndY());
+        y2 = std::max(el->StartY(), el->EndY());
+      } else {
+        continue;
+      }
+      // Pages at (1000, 0) and (1000, -297).
+      EXPECT_GE(x1, 1000) << id;
+      EXPECT_LE(x2, 1420) << id;
+      EXPECT_GE(y1, -297) << id;
+      EXPECT_LE(y2, 297) << id;
+      EXPECT_FALSE(y1 < 0 && y2 > 0) << id << " crosses the page edge";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelvart
