@@ -20,10 +20,15 @@ void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
     }
   }
   const std::string workbook = settings.workbook_name;
-  DispatchOutput(x, y, tally, settings,
-                 [workbook](const CellList& cells, const std::string& header) {
-                   WriteSpreadsheetHandoff(cells, header, workbook);
-                 });
+  const DispatchReport report =
+      DispatchOutput(x, y, tally, settings,
+                     [workbook](const CellList& cells, const std::string& header) {
+                       WriteSpreadsheetHandoff(cells, header, workbook);
+                     });
+  ComMenu_Form* panel = Globals().Forms ? Globals().Forms->Loaded<ComMenu_Form>() : nullptr;
+  if (panel == nullptr) return;
+  if (report.write_back.running_number) panel->Text30.SetText(*report.write_back.running_number);
+  if (report.write_back.list_number) panel->Text14.SetText(*report.write_back.list_number);
 }
 
 void ConnectOutputDispatch(TallyResult& tally) {

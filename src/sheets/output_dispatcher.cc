@@ -131,7 +131,8 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     // A registered generator takes precedence (the layouts of later subsystems, test doubles).
     CellList scratch;
     registered->second(x, y, tally, settings,
-                       GeneratorFillsCells(report.generator) ? report.cells : scratch);
+                       GeneratorFillsCells(report.generator) ? report.cells : scratch,
+                       report.write_back);
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kPartsList) {
     DrawPartsList(x, y, tally, settings);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,18 @@ SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_optio
 // Whether that generator returns a cell list.
 bool GeneratorFillsCells(SheetGeneratorId id);
 
+// Numbers a run counted on that the panel shows afterwards: the sheets' running number
+// (RunningNumber, Text30) and the list number (ListNumber, Text14). Unset: the box keeps its text.
+struct PanelWriteBack {
+  std::optional<std::string> running_number;
+  std::optional<std::string> list_number;
+};
+
 // An order-sheet generator: draws from the base point (x, y) into the active drawing and, for
-// the layouts that have one, adds its cells.
-using SheetGenerator = std::function<void(double& x, double& y, TallyResult& tally,
-                                          const SheetSettings& settings, CellList& cells)>;
+// the layouts that have one, adds its cells and the numbers it counted on.
+using SheetGenerator =
+    std::function<void(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+                       CellList& cells, PanelWriteBack& write_back)>;
 // Order-sheet layouts of later subsystems register their generators here (a registered one
 // takes precedence over a built-in one); a layout without a generator draws nothing.
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
@@ -65,6 +74,7 @@ struct DispatchReport {
   std::vector<std::int32_t> purged_ids;  // height-0 texts removed
   bool handed_off = false;
   CellList cells;
+  PanelWriteBack write_back;
 };
 
 // DispatchOutput: with no active drawing nothing happens. Otherwise TextSpacingOverride is reset,

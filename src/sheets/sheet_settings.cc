@@ -38,6 +38,7 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.supplier = panel.Text4.Text();
   s.job_number = panel.Text5.Text();
   s.list_number = panel.Text14.Text();
+  s.running_number = panel.Text30.Text();
   s.structure_name = panel.Text15.Text();
   s.delivery_place = panel.Text16.Text();
   s.client = panel.Text17.Text();

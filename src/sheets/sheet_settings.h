@@ -34,6 +34,7 @@ struct SheetSettings {
   std::string supplier;                       // Text4
   std::string job_number;                     // Text5
   std::string list_number;                    // Text14
+  std::string running_number;                 // Text30
   std::string structure_name;                 // Text15
   std::string delivery_place;                 // Text16
   std::string client;                         // Text17

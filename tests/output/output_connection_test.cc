@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "host/host_test_env.h"
+#include "panel/com_menu_form.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sheets/output_dispatcher.h"
 #include "sheets/parts_list.h"
 #include "tally/output_dispatch_hook.h"
 
@@ -43,6 +47,34 @@ TEST_F(OutputConnectionTest, TallyHandOverDrawsThePartsListAtTheOrigin) {
   EXPECT_DOUBLE_EQ(tally.PlateTable[0].SizeA, 100);
   DisconnectOutputDispatch();
   EXPECT_FALSE(CallOutputDispatch(0, 0));
+}
+
+// A sheet that counts its numbers on hands them back to the panel's boxes; an unset number leaves
+// its box as typed.
+TEST_F(OutputConnectionTest, NumbersTheSheetCountedOnGoBackToThePanel) {
+  NewDrawing("a.zrw");
+  for (const auto& [name, line] : std::vector<std::array<std::string, 2>>{
+           {"mykey.dat", "6"}, {"mylist.dat", "6$A$f6-1$$0"}}) {
+    ASSERT_TRUE(platform::WriteFileAtomic(platform::JoinPath(folder.path(), name),
+                                          platform::JoinFileLines({line}).bytes));
+  }
+  ComMenu_Form& panel = forms.Get<ComMenu_Form>();
+  panel.Text30.SetText("7");
+  panel.Text14.SetText("L-1");
+  Globals().LayoutNumber = 6;
+  std::string running = "12";
+  RegisterSheetGenerator(SheetGeneratorId::kLayout6,
+                         [&running](double&, double&, TallyResult&, const SheetSettings& settings,
+                                    CellList&, PanelWriteBack& write_back) {
+                           EXPECT_EQ(settings.running_number, "7");
+                           write_back.running_number = running;
+                         });
+  TallyResult tally;
+  ConnectOutputDispatch(tally);
+  EXPECT_TRUE(CallOutputDispatch(0, 0));
+  EXPECT_EQ(panel.Text30.Text(), "12");
+  EXPECT_EQ(panel.Text14.Text(), "L-1");
+  RegisterSheetGenerator(SheetGeneratorId::kLayout6, {});
 }
 
 }  // namespace

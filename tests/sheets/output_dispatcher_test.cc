@@ -45,7 +45,8 @@ class DispatchTest : public testing::SheetsTest {
   void RegisterFake(SheetGeneratorId id) {
     registered_.push_back(id);
     RegisterSheetGenerator(
-        id, [this, id](double& x, double& y, TallyResult&, const SheetSettings&, CellList& cells) {
+        id, [this, id](double& x, double& y, TallyResult&, const SheetSettings&, CellList& cells,
+                       PanelWriteBack&) {
           calls.push_back(id);
           AddText(x, y, 0);
           AddText(x, y, 3);
@@ -87,7 +88,8 @@ TEST_F(DispatchTest, PurgesOnlyTheZeroHeightTextsOfThisRun) {
 
 TEST_F(DispatchTest, WithoutZeroHeightTextsNothingIsDeletedOrCommitted) {
   RegisterSheetGenerator(SheetGeneratorId::kLayout6,
-                         [](double&, double&, TallyResult&, const SheetSettings&, CellList&) {});
+                         [](double&, double&, TallyResult&, const SheetSettings&, CellList&,
+                            PanelWriteBack&) {});
   registered_.push_back(SheetGeneratorId::kLayout6);
   AddText(0, 0, 2);
   doc.CommitEdit();
