@@ -20,11 +20,10 @@ void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
     }
   }
   const std::string workbook = settings.workbook_name;
-  const DispatchReport report =
-      DispatchOutput(x, y, tally, settings,
-                     [workbook](const CellList& cells, const std::string& header) {
-                       WriteSpreadsheetHandoff(cells, header, workbook);
-                     });
+  const DispatchReport report = DispatchOutput(
+      x, y, tally, settings, [workbook](const CellList& cells, const std::string& header) {
+        WriteSpreadsheetHandoff(cells, header, workbook);
+      });
   ComMenu_Form* panel = Globals().Forms ? Globals().Forms->Loaded<ComMenu_Form>() : nullptr;
   if (panel == nullptr) return;
   if (report.write_back.running_number) panel->Text30.SetText(*report.write_back.running_number);
