@@ -28,6 +28,21 @@ assert "zText7=5" in ini, "the 切抜孔 colour"
 print("rule editors: set file, deletion and colour key as expected")
 PY
 
+# The line the colour change picked: colour 2 (red) and line type 3 in the saved DXF, read by ezdxf.
+/usr/bin/python3 - "$4/out/recoloured.dxf" <<'PY'
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+errors = doc.audit().errors
+assert not errors, errors
+edge = [e for e in doc.modelspace().query("LINE")
+        if abs(e.dxf.start.y - 700) < 1e-6 and abs(e.dxf.end.y - 700) < 1e-6
+        and sorted((round(e.dxf.start.x, 6), round(e.dxf.end.x, 6))) == [0, 360]]
+assert len(edge) == 1, edge
+assert (edge[0].dxf.color, edge[0].dxf.linetype) == (1, "DASHED2"), (edge[0].dxf.color, edge[0].dxf.linetype)
+print("rule editors: the picked line is red and dashed")
+PY
+
 # Layout 10: the options the editor keeps in the settings file for the tally and the sheet.
 ten=$(realpath "$4")/layout10
 rm -rf "$ten" && mkdir -p "$ten" && cp -r "$program" "$ten/program"
