@@ -1,6 +1,7 @@
 // Opening and saving drawings by file type: the one entry point for "%CreateZRW_" and SaveAs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,13 @@ struct OpenDrawingResult {
   std::unique_ptr<EngineDocument> document;  // null when the file could not be read
   std::string error;                         // why, naming the file (and the line)
   std::vector<std::string> warnings;         // entities skipped, kinds left out ...
+  std::int64_t skipped = 0;                  // records or entities that could not be read
   bool ok() const { return document != nullptr; }
 };
+
+// The one box shown when a drawing opened with warnings ("" when there are none): how many
+// records were skipped and the first few reasons with their line numbers.
+std::string OpenWarningsMessage(const OpenDrawingResult& result);
 
 // Opens a drawing by its extension (case-insensitive): ".zrw" native, ".dxf" ASCII DXF; ".dwg",
 // ".jww", ".jwc" give an "unsupported format" error; anything else an unknown-type error. The
