@@ -16,6 +16,17 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
+int SaveTypeOf(std::string_view path) {
+  const std::string ext = platform::LCase(platform::Extension(path));
+  if (ext == "zrw") return kSaveNative;
+  if (ext == "dxf") return kSaveDxf;
+  if (ext == "dwg") return kSaveDwg;
+  if (ext == "jwc") return kSaveJwc;
+  if (ext == "jww") return kSaveJww;
+  if (ext == "emf") return kSaveEmf;
+  return kSaveUnknown;
+}
+
 std::string OpenWarningsMessage(const OpenDrawingResult& result) {
   if (result.warnings.empty() && result.skipped == 0) return "";
   constexpr std::size_t kShown = 5;
@@ -106,6 +117,12 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
     case kSaveJww: {
       static constexpr const char* kNames[9] = {"", "", "", "", "DWG", "JWC", "", "", "JWW"};
       result.error = Quoted(path) + " に保存できません: 対応していない形式です (" + kNames[t] + ")";
+      return result;
+    }
+    case kSaveUnknown: {
+      const std::string ext = platform::Extension(path);
+      result.error = Quoted(path) + " に保存できません: 対応していない形式です (" +
+                     (ext.empty() ? std::string("拡張子なし") : "." + ext) + ")";
       return result;
     }
     default:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/document.h"
@@ -18,6 +19,11 @@ inline constexpr int kSaveDwg = 4;
 inline constexpr int kSaveJwc = 5;
 inline constexpr int kSaveEmf = 6;
 inline constexpr int kSaveJww = 8;
+inline constexpr int kSaveUnknown = -1;  // a name whose extension names no drawing type
+
+// The SaveAs type a file name asks for by its extension (case-insensitive): ".zrw" native,
+// ".dxf", ".dwg", ".jwc", ".jww", ".emf"; kSaveUnknown for any other extension or none.
+int SaveTypeOf(std::string_view path);
 
 struct OpenDrawingResult {
   std::unique_ptr<EngineDocument> document;  // null when the file could not be read
@@ -45,9 +51,9 @@ struct SaveDrawingResult {
 // SaveAs(path, type, region, 0.0, scale): writes a copy of the drawing. Type omitted = native,
 // 3 = DXF, 6 = an EMF picture of `region` (paper units of the current layer group) with `scale`
 // logical units per paper millimetre (100.0: 0.01 mm); the region and scale are ignored by the
-// other types. 4 (DWG), 5 (JWC) and 8 (JWW) are refused with an "unsupported format" error, and
-// so is 6 without a region. The write is atomic. The drawing keeps its FilePath; a successful
-// native save clears its modified flag.
+// other types. 4 (DWG), 5 (JWC), 8 (JWW) and kSaveUnknown are refused with an "unsupported
+// format" error, and so is 6 without a region. The write is atomic. The drawing keeps its FilePath;
+// a successful native save clears its modified flag.
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
                               std::optional<int> type = std::nullopt,
                               const EngineRect* region = nullptr, double scale = 100.0);
