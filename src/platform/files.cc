@@ -58,13 +58,8 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // A process over its file-size limit gets SIGXFSZ, which ends it mid-write and leaves the
 // temporary file behind. Ignored, the write fails with EFBIG and is reported like any other.
-void IgnoreFileSizeSignal() {
-  static const bool kDone = [] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    return true;
-  }();
-  (void)kDone;
-}
+// Set before every write (one system call), so nothing that resets it can bring the old end back.
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();

@@ -1,12 +1,15 @@
 // Tests of whole-file I/O, atomic replacement and the path helpers.
 #include "platform/files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -80,17 +83,50 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
 }
 
-TEST(WriteFileAtomicTest, ReadOnlyFolderFails) {
-  if (zelvart::testing::RunningAsRoot()) {
-    GTEST_SKIP() << "permission bits do not stop the superuser";
-  }
+// Writes that the system refuses, also to the superuser: the reason is given, the old file stays
+// and no temporary file is left behind.
+TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
   TempDir dir;
   std::string path = dir.Put("f", "keep");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
-  EXPECT_FALSE(error.empty());
+  {
+    zelvart::testing::FileSizeLimit limit(16);
+    EXPECT_FALSE(WriteFileAtomic(path, std::string(4096, 'x'), &error));
+  }
+  EXPECT_NE(error.find("ﾌｧｲﾙの大きさの上限を超えました"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(TempDir::Get(path), "keep");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
+  if (!zelvart::testing::RunningAsRoot()) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
+    EXPECT_NE(error.find("ｱｸｾｽ権がありません"), std::string::npos) << error;
+    EXPECT_EQ(TempDir::Get(path), "keep");
+  }
+}
+
+// A file-size limit does not end the program mid-write: SIGXFSZ is ignored and the write fails
+// like any other (a child process shows it, the signal would end it).
+TEST(WriteFileAtomicTest, AFileSizeLimitDoesNotEndTheProgram) {
+  TempDir dir;
+  std::string path = dir.Put("f", "keep");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool written = WriteFileAtomic(path, std::string(4096, 'x'));
+    ::_exit(written ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TempDir::Get(path), "keep");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
 }
 
 TEST(FileOpsTest, ExistsCopyDeleteAndModificationTime) {
