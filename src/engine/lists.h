@@ -18,7 +18,7 @@ inline constexpr std::int32_t kMaxListIndex = 16 * 1024 * 1024;
 // The most elements a drawing read from a file may hold. Every list built over a drawing's
 // elements (the tally's among them) holds this many with room to spare, and a drawing this large
 // still opens in a few hundred MB.
-inline constexpr std::int64_t kMaxDrawingElements = 2'000'000;
+inline constexpr std::int64_t kMaxDrawingElements = 1'000'000;
 static_assert(kMaxDrawingElements * 4 < kMaxListIndex);
 
 namespace lists_internal {
