@@ -83,6 +83,41 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
 }
 
+// The reasons a user reads are the program's own Japanese texts, naming the path.
+TEST(FileErrorsTest, ReasonsAreGivenInJapanese) {
+  TempDir dir;
+  const std::string plain = dir.Put("plain", "keep");
+  const std::string ro = dir.Put("ro", "keep");
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  struct Case {
+    std::string what;
+    std::string path;
+    bool write;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"write to a folder", dir.path(), true, "に書き込めません: ﾌｫﾙﾀﾞです"},
+      {"write below a file", plain + "/child", true, "ﾌｫﾙﾀﾞの場所にﾌｧｲﾙがあります"},
+      {"write to a read-only file", ro, true, "読み取り専用のﾌｧｲﾙです"},
+      {"write into a missing folder", dir.File("gone/f"), true, "ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"},
+      {"read a folder", dir.path(), false, "を読み込めません: ﾌｫﾙﾀﾞです"},
+      {"read a missing file", dir.File("none"), false,
+       "を開けません: ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const bool ok =
+        c.write ? WriteFileAtomic(c.path, "x", &error) : ReadFile(c.path, &error).has_value();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic("", "x", &error));
+  EXPECT_EQ(error, "ﾌｧｲﾙ名がありません");
+}
+
 // Writes that the system refuses, also to the superuser: the reason is given, the old file stays
 // and no temporary file is left behind.
 TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
