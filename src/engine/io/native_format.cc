@@ -330,6 +330,7 @@ class NativeReader {
     EngineAttributes attributes;
     std::int64_t stack = 0;
     EngineElement element;
+    bool duplicate = false;  // a record before it has the same id
   };
 
   bool Record(std::string_view kind, Fields& f);
@@ -380,17 +381,22 @@ bool NativeReader::PadTo(std::int32_t id, std::int64_t line) {
 }
 
 void NativeReader::AddElements() {
-  // Ascending ids as written; a record whose id is out of order still finds its place, and a
-  // second record with an id already taken gets the next free id.
+  // Ascending ids as written; a record whose id is out of order still finds its place. A second
+  // record with an id already taken comes after all others, with the next free id, so it takes
+  // no id another record holds.
   std::stable_sort(pending_.begin(), pending_.end(),
                    [](const Pending& a, const Pending& b) { return a.id < b.id; });
+  for (std::size_t i = 1; i < pending_.size(); ++i) {
+    pending_[i].duplicate = pending_[i].id == pending_[i - 1].id;
+  }
+  std::stable_partition(pending_.begin(), pending_.end(),
+                        [](const Pending& p) { return !p.duplicate; });
   std::map<int, bool> missing_layers;
   for (Pending& p : pending_) {
-    std::int32_t wanted = static_cast<std::int32_t>(p.id);
-    if (p.id <= doc_.ElementCount()) {
+    if (p.duplicate) {
       Warn(p.line,
            "要素番号 " + std::to_string(p.id) + " が重複しているため、新しい番号を付けました");
-    } else if (!PadTo(wanted, p.line)) {
+    } else if (p.id > doc_.ElementCount() && !PadTo(static_cast<std::int32_t>(p.id), p.line)) {
       ++report_.skipped;
       Warn(p.line, "要素を追加できないため飛ばしました");
       continue;
@@ -669,7 +675,7 @@ bool NativeReader::Element(int kind, Fields& f) {
   if (!ok || !f.AtEnd()) return false;
   pending_.push_back(Pending{id, line_, layer,
                              EngineAttributes(1, colour, line_type, font_of(font)), stack,
-                             std::move(e)});
+                             std::move(e), false});
   return true;
 }
 

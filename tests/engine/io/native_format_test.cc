@@ -138,6 +138,17 @@ TEST(NativeFormat, DamageToOneRecordLosesNoOtherElement) {
       EXPECT_NE(all.find(c.warning), std::string::npos) << all;
     }
   }
+  // A second record of an id comes last: it takes no id that a later record holds.
+  EngineDocument twice;
+  ASSERT_TRUE(ReadNative(head + "P 1 2 1 1 1 0 0 0\nP 2 2 1 1 1 0 1 1\nP 2 2 1 1 1 0 2 2\n"
+                                "P 3 2 1 1 1 0 3 3\nend\n",
+                         twice)
+                  .ok);
+  ASSERT_EQ(twice.LiveElementCount(), 4);
+  EXPECT_EQ(twice.PeekElement(2)->X(), 1);
+  EXPECT_EQ(twice.PeekElement(3)->X(), 3);
+  EXPECT_EQ(twice.PeekElement(4)->X(), 2);
+
   // Without any layer records every element still arrives, on layer "0".
   EngineDocument bare;
   NativeReadReport report =
