@@ -207,7 +207,9 @@ TEST_F(StandardPlateTest, ArcsWindingRoundMoreThanOnceAreNoOutline) {
     TallyResult r;
     ASSERT_EQ(RunTally(&d, ids, settings, app, nullptr, r, requests), TallyOutcome::kCompleted);
     ASSERT_EQ(r.PlateCount(), c.plates);
-    if (c.plates == 1) EXPECT_NEAR(r.PlateTable[0].Area, kPi * 400, 1e-6);
+    if (c.plates == 1) {
+      EXPECT_NEAR(r.PlateTable[0].Area, kPi * 400, 1e-6);
+    }
   }
 }
 
