@@ -66,6 +66,37 @@ void BM_ImportDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A small file whose blocks nest ten deep, ten inserts a level (10^10 lines if expanded in
+// full), padded with plain lines to about 29 KB: the expansion stops at the file's budget.
+void BM_ImportExplodingBlocks(benchmark::State& state) {
+  std::string text =
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+      "0\nENDBLK\n";
+  for (int level = 1; level <= 10; ++level) {
+    text += "0\nBLOCK\n2\nL" + std::to_string(level) + "\n";
+    for (int i = 0; i < 10; ++i) {
+      text += "0\nINSERT\n8\n0\n2\nL" + std::to_string(level - 1) + "\n10\n" +
+              std::to_string(2 * i) + "\n20\n0\n";
+    }
+    text += "0\nENDBLK\n";
+  }
+  text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nL10\n10\n0\n20\n0\n";
+  for (int k = 0; text.size() < 29000; ++k) {
+    text += "0\nLINE\n8\n0\n10\n" + std::to_string(k) + "\n20\n0\n11\n" + std::to_string(k) +
+            "\n21\n5\n";
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  std::int32_t elements = 0;
+  for (auto _ : state) {
+    zelvart::engine::EngineDocument doc;
+    auto report = zelvart::engine::io::ImportDxf(text, doc);
+    elements = doc.LiveElementCount();
+    benchmark::DoNotOptimize(report.ok);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_ImportExplodingBlocks)->Unit(benchmark::kMillisecond);
+
 // SaveAs type 3 of the imported drawing, in memory.
 void BM_WriteDxf(benchmark::State& state) {
   const std::string& text = DxfText();

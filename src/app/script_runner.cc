@@ -10,6 +10,7 @@
 #include "app/script_services.h"
 #include "engine/headless/engine_script.h"
 #include "engine/headless/input_driver.h"
+#include "engine/io/drawing_files.h"
 #include "host/app_folder.h"
 #include "host/drawing_wrappers.h"
 #include "host/form_state.h"
@@ -378,8 +379,7 @@ void Session::RunAction(const Line& line) {
     engine::EngineApp& engine = *startup_->Engine();
     engine::EngineDocument* doc = engine.ActiveDocument();
     if (doc == nullptr) throw LineError("no drawing is open");
-    bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(rest), "dxf");
-    engine.SaveAs(*doc, rest, dxf ? 3 : 0);
+    engine.SaveAs(*doc, rest, engine::io::SaveTypeOf(rest));
   } else if (line.verb == "draw") {
     // draw line X1 Y1 X2 Y2: one line through the drawing wrappers, one undo step.
     if (NextWord(rest) != "line") throw LineError("draw knows \"line X1 Y1 X2 Y2\"");

@@ -15,6 +15,12 @@ namespace zelvart::engine {
 // Highest slot a list hands out; an index beyond it is a caller's fault (std::out_of_range).
 inline constexpr std::int32_t kMaxListIndex = 16 * 1024 * 1024;
 
+// The most elements a drawing read from a file may hold. Every list built over a drawing's
+// elements (the tally's among them) holds this many with room to spare, and a drawing this large
+// still opens in a few hundred MB.
+inline constexpr std::int64_t kMaxDrawingElements = 1'000'000;
+static_assert(kMaxDrawingElements * 4 < kMaxListIndex);
+
 namespace lists_internal {
 [[noreturn]] void ThrowBadIndex(std::int32_t index);
 }  // namespace lists_internal

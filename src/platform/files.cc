@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,46 @@ void SetError(std::string* error, const std::string& message) {
   if (error) *error = message;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+// The reason for a failed call, in the words the program's messages use.
+std::string ErrnoText(int err) {
+  switch (err) {
+    case ENOSPC:
+      return "ﾃﾞｨｽｸの空き容量が足りません";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "ﾃﾞｨｽｸの使用量の上限を超えました";
+#endif
+    case EFBIG:
+      return "ﾌｧｲﾙの大きさの上限を超えました";
+    case EACCES:
+    case EPERM:
+      return "ｱｸｾｽ権がありません";
+    case EROFS:
+      return "読み取り専用の場所です";
+    case ENOENT:
+      return "ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません";
+    case EISDIR:
+      return "ﾌｫﾙﾀﾞです";
+    case ENOTDIR:
+      return "ﾌｫﾙﾀﾞの場所にﾌｧｲﾙがあります";
+    case ENAMETOOLONG:
+      return "名前が長すぎます";
+    case EMFILE:
+    case ENFILE:
+      return "開いているﾌｧｲﾙが多すぎます";
+    case EIO:
+      return "入出力ｴﾗｰが発生しました";
+    default:
+      return "ｼｽﾃﾑｴﾗｰ " + std::to_string(err);
+  }
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A process over its file-size limit gets SIGXFSZ, which ends it mid-write and leaves the
+// temporary file behind. Ignored, the write fails with EFBIG and is reported like any other.
+// Set before every write (one system call), so nothing that resets it can bring the old end back.
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -41,13 +81,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, "cannot open \"" + path + "\": " + ErrnoText(errno));
+    SetError(error, Quoted(path) + " を開けません: " + ErrnoText(errno));
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    SetError(error, "cannot read \"" + path + "\": it is a folder");
+    SetError(error, Quoted(path) + " を読み込めません: ﾌｫﾙﾀﾞです");
     return std::nullopt;
   }
   std::string data;
@@ -59,7 +99,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      SetError(error, "cannot read \"" + path + "\": " + ErrnoText(err));
+      SetError(error, Quoted(path) + " を読み込めません: " + ErrnoText(err));
       return std::nullopt;
     }
     if (n == 0) break;
@@ -71,9 +111,10 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) {
-    SetError(error, "cannot write a file without a name");
+    SetError(error, "ﾌｧｲﾙ名がありません");
     return false;
   }
+  IgnoreFileSizeSignal();
   // Write through a symbolic link to the file it names, so the link stays.
   std::string target = path;
   {
@@ -88,12 +129,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   mode_t mode = 0;
   if (exists) {
     if (S_ISDIR(st.st_mode)) {
-      SetError(error, "cannot write \"" + path + "\": it is a folder");
+      SetError(error, Quoted(path) + " に書き込めません: ﾌｫﾙﾀﾞです");
       return false;
     }
     // A read-only file stays as it is, also for a user whom the permissions would not stop.
     if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-      SetError(error, "cannot write \"" + path + "\": the file is read-only");
+      SetError(error, Quoted(path) + " に書き込めません: 読み取り専用のﾌｧｲﾙです");
       return false;
     }
     mode = st.st_mode & 07777;
@@ -109,14 +150,14 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(errno));
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(errno));
     return false;
   }
   std::string tmp(name.data());
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
     return false;
   };
   if (!WriteAll(fd, bytes)) return fail(errno);
@@ -125,13 +166,13 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
     return false;
   }
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    SetError(error, "cannot write \"" + path + "\": " + ErrnoText(err));
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
     return false;
   }
   // Make the rename itself durable; a failure here does not undo the write.
@@ -158,8 +199,8 @@ bool CreateFolders(const std::string& path, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (FolderExists(path)) return true;
-  SetError(error, "cannot create the folder \"" + path + "\"" +
-                      (ec ? ": " + ec.message() : std::string()));
+  SetError(error, "ﾌｫﾙﾀﾞ " + Quoted(path) + " を作成できません" +
+                      (ec ? ": " + ErrnoText(ec.value()) : std::string()));
   return false;
 }
 
@@ -173,15 +214,15 @@ bool DeleteFile(const std::string& path, std::string* error) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
-    SetError(error, "cannot delete \"" + path + "\": " + ErrnoText(errno));
+    SetError(error, Quoted(path) + " を削除できません: " + ErrnoText(errno));
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
-    SetError(error, "cannot delete \"" + path + "\": it is a folder");
+    SetError(error, Quoted(path) + " を削除できません: ﾌｫﾙﾀﾞです");
     return false;
   }
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    SetError(error, "cannot delete \"" + path + "\": " + ErrnoText(errno));
+    SetError(error, Quoted(path) + " を削除できません: " + ErrnoText(errno));
     return false;
   }
   return true;

@@ -15,7 +15,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 
 // Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
 // `path`. On any failure the temporary file is removed, the old file is left as it was and false
-// is returned with a message in `error`.
+// is returned with a message in `error`. SIGXFSZ is ignored from the first call on, so a file-size
+// limit makes the write fail like a full disk instead of ending the program.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)

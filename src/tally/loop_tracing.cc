@@ -98,6 +98,22 @@ bool FullTurnInDegrees(const EngineElement& e) {
   return degrees > 359.9 && RoundTo(degrees, 1) == 360.0;
 }
 
+// True when the closed loop (elements in trace order, each oriented along the trace) turns
+// round more than once: the arcs' sweeps and the turns at the joints add up to about ±360° for
+// an outline; a chain of arcs that goes twice round one circle adds up to 720° and encloses
+// nothing a plate could be.
+bool WindsMoreThanOnce(const std::vector<EngineElement>& loop) {
+  double turning = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const EngineElement& e = loop[i];
+    if (e.Kind() == engine::kKindArc) turning += e.SweepAngle();
+    const Vec2 out = e.Tangent(1.0);
+    const Vec2 in = loop[(i + 1) % loop.size()].Tangent(0.0);
+    turning += std::atan2(out.x * in.y - out.y * in.x, out.x * in.x + out.y * in.y);
+  }
+  return std::fabs(turning) > 3 * engine::kPi;
+}
+
 }  // namespace
 
 LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
@@ -174,6 +190,9 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
     mark(used, start_id);
     if (!closed) continue;
     copies.push_back(*start);
+    // A loop that winds more than once is no outline: its elements stay loose, as an open
+    // chain's do.
+    if (WindsMoreThanOnce(copies)) continue;
     traced.push_back(start_id);
     for (const std::int32_t id : traced) mark(in_record, id);
     FillLoopRecord(table.emplace_back(), std::move(copies), std::move(traced), colour);

@@ -25,7 +25,9 @@ struct LoopTraceOutcome {
 // `tolerance` of the start point on both axes; it fails (no record; the start element and the
 // traced ones are used) when nothing continues or a full circle would continue it, and is
 // abandoned when it would follow a transition between two elements a second time, so a run
-// always ends. Loops are stored counter-clockwise. `progress` may be null.
+// always ends. A closed trace that winds round more than once (arcs going twice round one
+// circle) is no outline and gives no record, as an open chain. Loops are stored
+// counter-clockwise. `progress` may be null.
 LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
                                  const std::vector<std::int32_t>& unique_ids,
                                  const LoopElementIndex& index, double tolerance,

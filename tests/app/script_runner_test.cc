@@ -9,6 +9,7 @@
 #include "app/program_folder.h"
 #include "app/program_hooks.h"
 #include "host/globals.h"
+#include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -52,6 +53,20 @@ TEST_F(ScriptRunnerTest, ViewCommandsEditUndoAndSave) {
       "close\r\n";
   EXPECT_EQ(Run(script, plate), kExitOk) << err.str();
   EXPECT_TRUE(err.str().empty());
+}
+
+// A name the engine cannot write is refused with its reason; nothing is written under it.
+TEST_F(ScriptRunnerTest, SaveUnderANameOfNoWritableTypeIsRefused) {
+  for (const char* name : {"out.dwg", "out.JWW", "out.jwc", "out"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.File(name);
+    EXPECT_EQ(Run("expect box ｴﾗｰ 対応していない形式です answer ok\nsave " + path + "\n", plate),
+              kExitOk)
+        << err.str();
+    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_EQ(Run("save " + path + "\n", plate), kExitScriptError);
+    EXPECT_FALSE(platform::FileExists(path));
+  }
 }
 
 TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {

@@ -90,14 +90,14 @@ TEST_F(SavedInputsTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
   const std::string path = Path("locked/plan.ADW");
   PutLines("locked/plan.ADW", {"stem", "ComMenu_Form&Text2&old&"});
   const std::string before = TempDir::Get(path);
-  std::filesystem::permissions(
-      Path("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   PutFormStateRecord({"ComMenu_Form", "Text2", "new", ""});
-  if (!RunningAsRoot()) {
+  {
+    // A file-size limit refuses the write whoever runs the program.
+    zelvart::testing::FileSizeLimit limit(4);
     boxes().Expect("ｴﾗｰ報告", "入力ﾃﾞｰﾀを保存できませんでした !!", ui::Answer::kOk);
     EXPECT_FALSE(SaveInputData(app(), path));
-    EXPECT_EQ(TempDir::Get(path), before);
   }
+  EXPECT_EQ(TempDir::Get(path), before);
   // A folder that does not exist fails the same way, with no success box.
   boxes().Expect("ｴﾗｰ報告", Path("gone/plan.ADW"), ui::Answer::kOk);
   EXPECT_FALSE(SaveInputData(app(), Path("gone/plan.ADW")));

@@ -1,12 +1,15 @@
 // Tests of whole-file I/O, atomic replacement and the path helpers.
 #include "platform/files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -80,17 +83,85 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
 }
 
-TEST(WriteFileAtomicTest, ReadOnlyFolderFails) {
-  if (zelvart::testing::RunningAsRoot()) {
-    GTEST_SKIP() << "permission bits do not stop the superuser";
+// The reasons a user reads are the program's own Japanese texts, naming the path.
+TEST(FileErrorsTest, ReasonsAreGivenInJapanese) {
+  TempDir dir;
+  const std::string plain = dir.Put("plain", "keep");
+  const std::string ro = dir.Put("ro", "keep");
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  struct Case {
+    std::string what;
+    std::string path;
+    bool write;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"write to a folder", dir.path(), true, "に書き込めません: ﾌｫﾙﾀﾞです"},
+      {"write below a file", plain + "/child", true, "ﾌｫﾙﾀﾞの場所にﾌｧｲﾙがあります"},
+      {"write to a read-only file", ro, true, "読み取り専用のﾌｧｲﾙです"},
+      {"write into a missing folder", dir.File("gone/f"), true, "ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"},
+      {"read a folder", dir.path(), false, "を読み込めません: ﾌｫﾙﾀﾞです"},
+      {"read a missing file", dir.File("none"), false,
+       "を開けません: ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const bool ok =
+        c.write ? WriteFileAtomic(c.path, "x", &error) : ReadFile(c.path, &error).has_value();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
   }
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic("", "x", &error));
+  EXPECT_EQ(error, "ﾌｧｲﾙ名がありません");
+}
+
+// Writes that the system refuses, also to the superuser: the reason is given, the old file stays
+// and no temporary file is left behind.
+TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
   TempDir dir;
   std::string path = dir.Put("f", "keep");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
-  EXPECT_FALSE(error.empty());
+  {
+    zelvart::testing::FileSizeLimit limit(16);
+    EXPECT_FALSE(WriteFileAtomic(path, std::string(4096, 'x'), &error));
+  }
+  EXPECT_NE(error.find("ﾌｧｲﾙの大きさの上限を超えました"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(TempDir::Get(path), "keep");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
+  if (!zelvart::testing::RunningAsRoot()) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
+    EXPECT_NE(error.find("ｱｸｾｽ権がありません"), std::string::npos) << error;
+    EXPECT_EQ(TempDir::Get(path), "keep");
+  }
+}
+
+// A file-size limit does not end the program mid-write: SIGXFSZ is ignored and the write fails
+// like any other (a child process shows it, the signal would end it).
+TEST(WriteFileAtomicTest, AFileSizeLimitDoesNotEndTheProgram) {
+  TempDir dir;
+  std::string path = dir.Put("f", "keep");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool written = WriteFileAtomic(path, std::string(4096, 'x'));
+    ::_exit(written ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TempDir::Get(path), "keep");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
 }
 
 TEST(FileOpsTest, ExistsCopyDeleteAndModificationTime) {

@@ -198,21 +198,28 @@ TEST(IniWriteTest, UnwritableTargetsFailAndKeepTheOldFile) {
   ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
   error.clear();
   EXPECT_FALSE(WriteIni(ro, "A", "K", "new", &error));
-  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_NE(error.find("読み取り専用"), std::string::npos) << error;
   EXPECT_EQ(ReadIni(ro, "A", "K"), "old");
 }
 
-TEST(IniWriteTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
-  if (zelvart::testing::RunningAsRoot()) {
-    GTEST_SKIP() << "permission bits do not stop the superuser";
-  }
+TEST(IniWriteTest, RefusedWritesFailAndKeepTheOldFile) {
   TempDir dir;
   std::string path = dir.Put("s.ini", "[A]\r\nK=old\r\n");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   std::string error;
-  EXPECT_FALSE(WriteIni(path, "A", "K", "new", &error));
+  {
+    // A file-size limit refuses the write whoever runs the program.
+    zelvart::testing::FileSizeLimit limit(4);
+    EXPECT_FALSE(WriteIni(path, "A", "K", "new", &error));
+  }
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadIni(path, "A", "K"), "old");
+  if (!zelvart::testing::RunningAsRoot()) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    error.clear();
+    EXPECT_FALSE(WriteIni(path, "A", "K", "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadIni(path, "A", "K"), "old");
+  }
 }
 
 TEST(IniFileTest, ManyKeysInOneSave) {

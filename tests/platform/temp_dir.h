@@ -1,8 +1,10 @@
 // A scratch folder for file tests, removed with its contents when the test ends.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,5 +49,28 @@ class TempDir {
 
 // Permission bits do not stop the superuser, so tests of read-only folders skip under it.
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// While it lives, no file of this process may grow beyond `bytes` (RLIMIT_FSIZE, with SIGXFSZ
+// ignored so the write fails with EFBIG): a failed write that stops the superuser as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = SIG_DFL;
+};
 
 }  // namespace zelvart::testing

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/text_box.h"
+#include "platform/temp_dir.h"
 #include "render/drawing_renderer.h"
 #include "render/element_index.h"
 #include "render/exports.h"
@@ -264,17 +265,18 @@ TEST_F(RenderTest, PngFileAndFailedWrite) {
   }
   EXPECT_GT(inked, 500);
 
-  // A write that cannot happen reports why and leaves the old file alone.
+  // A write that cannot happen (a file-size limit stops the superuser too) reports why and
+  // leaves the old file alone.
   const auto before = std::filesystem::file_size(path);
-  std::filesystem::permissions(
-      dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const bool ok = WritePng(*doc, path, 100, 100, {}, &error);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(std::filesystem::file_size(path), before);
+  error.clear();
+  bool ok = true;
+  {
+    zelvart::testing::FileSizeLimit limit(16);
+    ok = WritePng(*doc, path, 100, 100, {}, &error);
   }
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(std::filesystem::file_size(path), before);
   EXPECT_FALSE(WritePng(*doc, (dir / "missing" / "x.png").string(), 10, 10, {}, &error));
   std::filesystem::remove_all(dir);
 }

@@ -101,11 +101,11 @@ TEST_F(KeywordFilesTest, LoadingReplacesTheListsOnlyOnceTheFileIsRead) {
   EXPECT_EQ(LoadKeywordSet(dir_.path(), "utf8", form.all), KeywordSetLoad::kLoaded);
   EXPECT_THAT(form.all[0]->Items(), ElementsAre("材質A"));
 
-  if (!RunningAsRoot()) {
-    std::filesystem::permissions(Put("locked.kwd", "X"), std::filesystem::perms::none);
-    EXPECT_EQ(LoadKeywordSet(dir_.path(), "locked", form.all), KeywordSetLoad::kUnreadable);
-    EXPECT_THAT(form.all[0]->Items(), ElementsAre("材質A"));
-  }
+  // A set that is listed but cannot be read keeps the lists. Permission bits do not stop the
+  // superuser; this one is a link to the process's own memory, whose first page no one reads.
+  std::filesystem::create_symlink("/proc/self/mem", dir_.File("data/locked.kwd"));
+  EXPECT_EQ(LoadKeywordSet(dir_.path(), "locked", form.all), KeywordSetLoad::kUnreadable);
+  EXPECT_THAT(form.all[0]->Items(), ElementsAre("材質A"));
 }
 
 TEST(ProgramFileLinesTest, Cp932Utf8AndBom) {

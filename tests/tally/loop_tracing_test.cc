@@ -189,6 +189,30 @@ TEST_F(StandardPlateTest, TwoColourLoopAndOpenChainGiveNoRecord) {
   EXPECT_EQ(state.work_list_b.size(), 6u);
 }
 
+// Arcs of one circle, end to end: once round they make a disc; twice round they enclose nothing
+// more and are no plate (a record of twice the disc's area once came out of them).
+TEST_F(StandardPlateTest, ArcsWindingRoundMoreThanOnceAreNoOutline) {
+  struct Case {
+    int arcs;
+    double sweep_deg;  // of each arc, signed
+    int plates;
+  };
+  const Case cases[] = {{3, 120, 1}, {3, -120, 1}, {3, 240, 0}, {3, -240, 0}, {5, 288, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.arcs) + " x " + std::to_string(c.sweep_deg));
+    engine::EngineDocument d;
+    DrawingBuilder b(d);
+    for (int i = 0; i < c.arcs; ++i) b.Arc({50, 50}, 20, i * c.sweep_deg, c.sweep_deg, kOutline);
+    std::vector<std::int32_t> ids = b.ids();
+    TallyResult r;
+    ASSERT_EQ(RunTally(&d, ids, settings, app, nullptr, r, requests), TallyOutcome::kCompleted);
+    ASSERT_EQ(r.PlateCount(), c.plates);
+    if (c.plates == 1) {
+      EXPECT_NEAR(r.PlateTable[0].Area, kPi * 400, 1e-6);
+    }
+  }
+}
+
 TEST_F(StandardPlateTest, JunctionFollowsTheFirstCandidateAndEachTransitionOnce) {
   // Two squares sharing the side x = 100; drawn as the outer rectangle's sides and the middle.
   builder.Line({0, 0}, {100, 0}, kOutline);

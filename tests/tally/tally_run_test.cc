@@ -47,6 +47,24 @@ TEST_F(TallyTest, OutlineTextAloneIsEnoughToRun) {
   EXPECT_EQ(result.PlateCount(), 0);
 }
 
+// A text of several MiB, on a plate or far from it, is read like any other: the plate is still
+// found and named.
+TEST_F(TallyTest, TextsOfSeveralMebibytesDoNotStopTheRun) {
+  for (const bool on_the_plate : {true, false}) {
+    SCOPED_TRACE(on_the_plate);
+    engine::EngineDocument d;
+    DrawingBuilder b(d);
+    StandardPlate(b);
+    b.Text(on_the_plate ? engine::Vec2{30, 50} : engine::Vec2{5000, 50},
+           std::string(5 * 1024 * 1024, 'A'));
+    std::vector<std::int32_t> ids = b.ids();
+    TallyResult r;
+    ASSERT_EQ(RunTally(&d, ids, settings, app, nullptr, r, requests), TallyOutcome::kCompleted);
+    ASSERT_GE(r.PlateCount(), 1);
+    EXPECT_EQ(r.PlateTable[0].PartName, "G1");
+  }
+}
+
 TEST_F(TallyTest, UnprocessableKindsAreReportedOncePerKind) {
   StandardPlate(builder);
   builder.Ellipse({500, 0}, kOutline);

@@ -16,38 +16,66 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
+int SaveTypeOf(std::string_view path) {
+  const std::string ext = platform::LCase(platform::Extension(path));
+  if (ext == "zrw") return kSaveNative;
+  if (ext == "dxf") return kSaveDxf;
+  if (ext == "dwg") return kSaveDwg;
+  if (ext == "jwc") return kSaveJwc;
+  if (ext == "jww") return kSaveJww;
+  if (ext == "emf") return kSaveEmf;
+  return kSaveUnknown;
+}
+
+std::string OpenWarningsMessage(const OpenDrawingResult& result) {
+  if (result.warnings.empty() && result.skipped == 0) return "";
+  constexpr std::size_t kShown = 5;
+  std::string text = result.skipped > 0 ? "図面の一部が読めませんでした!! 読めなかったﾃﾞｰﾀ " +
+                                              std::to_string(result.skipped) + " 件を飛ばしました"
+                                        : "図面は開きましたが、次の点に注意してください!!";
+  for (std::size_t i = 0; i < result.warnings.size() && i < kShown; ++i) {
+    text += "\n" + result.warnings[i];
+  }
+  if (result.warnings.size() > kShown) {
+    text += "\nほか " + std::to_string(result.warnings.size() - kShown) + " 件";
+  }
+  return text;
+}
+
 OpenDrawingResult OpenDrawing(const std::string& path) {
   OpenDrawingResult result;
   std::string ext = platform::LCase(platform::Extension(path));
   if (ext == "dwg" || ext == "jww" || ext == "jwc") {
-    result.error = "cannot open " + Quoted(path) + ": unsupported format (." + ext +
-                   "); save the drawing as DXF and open that";
+    result.error = Quoted(path) + " を開けません: 対応していない形式です (." + ext +
+                   ")!! DXF で保存した図面を開いてください";
     return result;
   }
   if (ext != "zrw" && ext != "dxf") {
-    result.error = "cannot open " + Quoted(path) + ": unknown drawing file type" +
+    result.error = Quoted(path) + " を開けません: 図面ﾌｧｲﾙの種類が分かりません" +
                    (ext.empty() ? std::string() : " (." + ext + ")");
     return result;
   }
   std::string read_error;
   std::optional<std::string> bytes = platform::ReadFile(path, &read_error);
   if (!bytes) {
-    result.error = read_error.empty() ? "cannot read " + Quoted(path) : read_error;
+    result.error = read_error.empty() ? Quoted(path) + " を読み込めません" : read_error;
     return result;
   }
   auto doc = std::make_unique<EngineDocument>(path);
   if (ext == "zrw") {
     NativeReadReport report = ReadNative(*bytes, *doc);
     result.warnings = std::move(report.warnings);
+    result.skipped = report.skipped;
     if (!report.ok) {
-      result.error = "cannot open " + Quoted(path) + ": " + report.error;
+      result.error = Quoted(path) + " を開けません: " + report.error;
       return result;
     }
   } else {
     DxfReadReport report = ImportDxf(*bytes, *doc);
     result.warnings = std::move(report.warnings);
+    result.skipped = report.skipped_entities;
     if (!report.ok) {
-      result.error = "cannot open " + Quoted(path) + ": " + report.error;
+      result.error = Quoted(path) + " を開けません: " + report.error;
       return result;
     }
   }
@@ -72,14 +100,13 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
       break;
     case kSaveEmf: {
       if (region == nullptr) {
-        result.error =
-            "cannot save " + Quoted(path) + ": unsupported format (EMF without a picture region)";
+        result.error = Quoted(path) + " に保存できません: 対応していない形式です (範囲のない EMF)";
         return result;
       }
       std::string emf_error;
       std::optional<std::string> emf = WriteEmf(doc, *region, scale, &emf_error);
       if (!emf) {
-        result.error = "cannot save " + Quoted(path) + ": " + emf_error;
+        result.error = Quoted(path) + " に保存できません: " + emf_error;
         return result;
       }
       bytes = std::move(*emf);
@@ -89,16 +116,23 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
     case kSaveJwc:
     case kSaveJww: {
       static constexpr const char* kNames[9] = {"", "", "", "", "DWG", "JWC", "", "", "JWW"};
-      result.error = "cannot save " + Quoted(path) + ": unsupported format (" + kNames[t] + ")";
+      result.error = Quoted(path) + " に保存できません: 対応していない形式です (" + kNames[t] + ")";
+      return result;
+    }
+    case kSaveUnknown: {
+      const std::string ext = platform::Extension(path);
+      result.error = Quoted(path) + " に保存できません: 対応していない形式です (" +
+                     (ext.empty() ? std::string("拡張子なし") : "." + ext) + ")";
       return result;
     }
     default:
-      result.error = "cannot save " + Quoted(path) + ": unknown file type " + std::to_string(t);
+      result.error =
+          Quoted(path) + " に保存できません: 保存形式 " + std::to_string(t) + " はありません";
       return result;
   }
   std::string write_error;
   if (!platform::WriteFileAtomic(path, bytes, &write_error)) {
-    result.error = write_error.empty() ? "cannot write " + Quoted(path) : write_error;
+    result.error = write_error.empty() ? Quoted(path) + " に書き込めません" : write_error;
     return result;
   }
   if (t == kSaveNative) doc.SetModified(false);

@@ -1,9 +1,11 @@
 // Opening and saving drawings by file type: the one entry point for "%CreateZRW_" and SaveAs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/document.h"
@@ -17,13 +19,23 @@ inline constexpr int kSaveDwg = 4;
 inline constexpr int kSaveJwc = 5;
 inline constexpr int kSaveEmf = 6;
 inline constexpr int kSaveJww = 8;
+inline constexpr int kSaveUnknown = -1;  // a name whose extension names no drawing type
+
+// The SaveAs type a file name asks for by its extension (case-insensitive): ".zrw" native,
+// ".dxf", ".dwg", ".jwc", ".jww", ".emf"; kSaveUnknown for any other extension or none.
+int SaveTypeOf(std::string_view path);
 
 struct OpenDrawingResult {
   std::unique_ptr<EngineDocument> document;  // null when the file could not be read
   std::string error;                         // why, naming the file (and the line)
   std::vector<std::string> warnings;         // entities skipped, kinds left out ...
+  std::int64_t skipped = 0;                  // records or entities that could not be read
   bool ok() const { return document != nullptr; }
 };
+
+// The one box shown when a drawing opened with warnings ("" when there are none): how many
+// records were skipped and the first few reasons with their line numbers.
+std::string OpenWarningsMessage(const OpenDrawingResult& result);
 
 // Opens a drawing by its extension (case-insensitive): ".zrw" native, ".dxf" ASCII DXF; ".dwg",
 // ".jww", ".jwc" give an "unsupported format" error; anything else an unknown-type error. The
@@ -39,9 +51,9 @@ struct SaveDrawingResult {
 // SaveAs(path, type, region, 0.0, scale): writes a copy of the drawing. Type omitted = native,
 // 3 = DXF, 6 = an EMF picture of `region` (paper units of the current layer group) with `scale`
 // logical units per paper millimetre (100.0: 0.01 mm); the region and scale are ignored by the
-// other types. 4 (DWG), 5 (JWC) and 8 (JWW) are refused with an "unsupported format" error, and
-// so is 6 without a region. The write is atomic. The drawing keeps its FilePath; a successful
-// native save clears its modified flag.
+// other types. 4 (DWG), 5 (JWC), 8 (JWW) and kSaveUnknown are refused with an "unsupported
+// format" error, and so is 6 without a region. The write is atomic. The drawing keeps its FilePath;
+// a successful native save clears its modified flag.
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
                               std::optional<int> type = std::nullopt,
                               const EngineRect* region = nullptr, double scale = 100.0);

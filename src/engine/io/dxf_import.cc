@@ -23,10 +23,10 @@ DxfReadReport ImportDxf(std::string_view bytes, EngineDocument& doc,
       index = 1;
       if (!warned_layers) {
         warned_layers = true;
-        report.warnings.push_back("layer \"" + name +
-                                  "\" and further layers could not be added (too many or no "
-                                  "name); their elements are put on layer \"" +
-                                  doc.GetLayerName(1) + "\"");
+        report.warnings.push_back("画層 \"" + name +
+                                  "\" 以降の画層を追加できません (数が多すぎるか名前がありません)。"
+                                  "その要素は画層 \"" +
+                                  doc.GetLayerName(1) + "\" に置きました");
       }
     }
     layer_of[i] = index;

@@ -47,7 +47,22 @@ bool EqualsUpper(std::string_view s, std::string_view upper) {
   return true;
 }
 
-std::string Line(std::int64_t line) { return "line " + std::to_string(line); }
+std::string Line(std::int64_t line) { return std::to_string(line) + "行目"; }
+
+constexpr char kPaperSpace[] = "ﾍﾟｰﾊﾟ空間の ";
+constexpr char kBadCoordinates[] = "座標が正しくありません";
+constexpr char kBadGeometry[] = "形状が正しくありません";
+constexpr char kBadText[] = "文字の大きさか位置が正しくありません";
+
+// A value from the file as a message shows it: trimmed, cut to a readable length, and with
+// bytes beyond ASCII (of whatever code page) shown as "?".
+std::string ShortValue(std::string_view value) {
+  std::string out(TrimDxf(value).substr(0, 40));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  return out;
+}
 
 // Colour and line type as written on an entity, before BYLAYER / BYBLOCK are taken.
 struct Props {
@@ -217,7 +232,11 @@ class Reader {
  public:
   Reader(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options,
          DxfReadReport& report)
-      : tok_(bytes), out_(out), options_(options), report_(report) {}
+      : tok_(bytes), out_(out), options_(options), report_(report) {
+    auto pairs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n') / 2);
+    budget_ = std::min(options.max_elements,
+                       std::max(options.min_elements, pairs * options.elements_per_pair));
+  }
 
   bool Run();
 
@@ -313,6 +332,7 @@ class Reader {
   bool saw_section_ = false;
   bool saw_eof_ = false;
   bool truncated_expansion_ = false;
+  std::int64_t budget_ = 0;      // elements this file may produce
   std::int64_t placements_ = 0;  // block copies placed
 
   std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
@@ -336,13 +356,13 @@ void Reader::Warn(std::string message) {
   if (report_.warnings.size() < kMaxWarnings) {
     report_.warnings.push_back(std::move(message));
   } else if (report_.warnings.size() == kMaxWarnings) {
-    report_.warnings.push_back("further warnings left out");
+    report_.warnings.push_back("以降の警告は省略しました");
   }
 }
 
 void Reader::SkipEntity(std::string_view type, std::int64_t line, std::string_view why) {
   ++report_.skipped_entities;
-  Warn(Line(line) + ": " + std::string(type) + " skipped: " + std::string(why));
+  Warn(Line(line) + ": " + std::string(type) + " を飛ばしました (" + std::string(why) + ")");
 }
 
 bool Reader::Next(DxfPair& p) {
@@ -353,7 +373,7 @@ bool Reader::Next(DxfPair& p) {
     bad_line_ = tok_.error_line();
     bad_why_ = std::string(tok_.error());
     Warn(Line(tok_.error_line()) + ": " + std::string(tok_.error()) +
-         "; reading goes on at the next entity");
+         " (次の図形から読み続けます)");
     if (!tok_.Resync()) return false;
   }
 }
@@ -377,8 +397,8 @@ double Reader::Number(const DxfPair& p) {
     if (!bad_) {
       bad_ = true;
       bad_line_ = p.line;
-      bad_why_ = "value \"" + std::string(TrimDxf(p.value).substr(0, 40)) + "\" of group " +
-                 std::to_string(p.code) + (v ? " is out of range" : " is not a number");
+      bad_why_ = "ｸﾞﾙｰﾌﾟ " + std::to_string(p.code) + " の値 \"" + ShortValue(p.value) + "\" " +
+                 (v ? "が範囲外です" : "が数値ではありません");
     }
     return 0.0;
   }
@@ -391,8 +411,8 @@ std::int64_t Reader::Integer(const DxfPair& p) {
     if (!bad_) {
       bad_ = true;
       bad_line_ = p.line;
-      bad_why_ = "value \"" + std::string(TrimDxf(p.value).substr(0, 40)) + "\" of group " +
-                 std::to_string(p.code) + " is not an integer";
+      bad_why_ = "ｸﾞﾙｰﾌﾟ " + std::to_string(p.code) + " の値 \"" + ShortValue(p.value) +
+                 "\" が整数ではありません";
     }
     return 0;
   }
@@ -401,8 +421,8 @@ std::int64_t Reader::Integer(const DxfPair& p) {
 
 bool Reader::Run() {
   // About one element per 100 bytes of DXF text.
-  out_.elements.reserve(std::min<std::size_t>(tok_.size() / 100 + 16,
-                                              static_cast<std::size_t>(options_.max_elements)));
+  out_.elements.reserve(
+      std::min<std::size_t>(tok_.size() / 100 + 16, static_cast<std::size_t>(budget_)));
   DxfPair p;
   while (Next(p)) {
     if (p.code == 999) continue;  // comment
@@ -436,10 +456,10 @@ bool Reader::Run() {
     }
   }
   if (!saw_section_) {
-    report_.error = "not a DXF file: no SECTION found";
+    report_.error = "DXF ﾌｧｲﾙではありません!! (SECTION がありません)";
     return false;
   }
-  if (!saw_eof_) Warn("the file ends without EOF; it may be truncated");
+  if (!saw_eof_) Warn("ﾌｧｲﾙが途中で終わっています (EOF がありません)");
 
   // Inserts of blocks that were defined after them.
   for (const Container::Item& item : top_.order) {
@@ -448,9 +468,9 @@ bool Reader::Run() {
   }
   BuildGroups();
   for (const auto& [kind, count] : report_.unsupported) {
-    bool paper = kind.rfind("paper space", 0) == 0;
-    Warn(std::to_string(count) + " " + kind + " left out (" +
-         (paper ? "only model space is read" : "no such element kind") + ")");
+    bool paper = kind.rfind(kPaperSpace, 0) == 0;
+    Warn(kind + " " + std::to_string(count) + " 件を読み込みませんでした (" +
+         (paper ? "ﾓﾃﾞﾙ空間だけを読み込みます" : "対応していない図形です") + ")");
   }
   return true;
 }
@@ -459,7 +479,7 @@ bool Reader::SectionEnds(const DxfPair& p, bool in_block) {
   std::string_view word = TrimDxf(p.value);
   if (EqualsUpper(word, "ENDSEC")) return true;
   if (EqualsUpper(word, "SECTION") || EqualsUpper(word, "EOF")) {
-    Warn(Line(p.line) + ": section ends without ENDSEC");
+    Warn(Line(p.line) + ": ENDSEC のないｾｸｼｮﾝがあります");
     tok_.PushBack(p);
     return true;
   }
@@ -532,7 +552,7 @@ void Reader::ReadTables() {
         }
       }
       if (bad_ || name.empty()) {
-        SkipEntity("LAYER", line, bad_ ? bad_why_ : "no name");
+        SkipEntity("LAYER", line, bad_ ? bad_why_ : "名前がありません");
         continue;
       }
       std::string key = Upper(name);
@@ -603,7 +623,8 @@ void Reader::ReadBlocks() {
     if (name.empty()) continue;
     std::string key = Upper(TrimDxf(name));
     if (blocks_.count(key)) {
-      Warn(Line(p.line) + ": block \"" + DecodeText(name) + "\" defined twice; the first holds");
+      Warn(Line(p.line) + ": ﾌﾞﾛｯｸ \"" + DecodeText(name) +
+           "\" が二重に定義されています (最初の定義を使います)");
       continue;
     }
     blocks_.emplace(std::move(key), std::move(block));
@@ -667,7 +688,7 @@ void Reader::ReadEntities(Container& into, bool in_block) {
     }
     std::string_view type = TrimDxf(p.value);
     if (in_block && (EqualsUpper(type, "BLOCK"))) {
-      Warn(Line(p.line) + ": block without ENDBLK");
+      Warn(Line(p.line) + ": ENDBLK のないﾌﾞﾛｯｸがあります");
       tok_.PushBack(p);
       return;
     }
@@ -695,8 +716,8 @@ bool Reader::CommonField(const DxfPair& p, Props& props) {
     case 5: {
       auto h = ParseHandle(p.value);
       if (!h) {
-        Warn(Line(p.line) + ": handle \"" + std::string(TrimDxf(p.value).substr(0, 40)) +
-             "\" is not a hexadecimal number; ignored");
+        Warn(Line(p.line) + ": ﾊﾝﾄﾞﾙ \"" + ShortValue(p.value) +
+             "\" が16進数ではないため無視しました");
       } else {
         handle_ = *h;
       }
@@ -771,7 +792,7 @@ bool Reader::Drop(std::string_view type, bool in_block) {
     return true;
   }
   if (paper_ && !in_block) {
-    ++report_.unsupported["paper space " + std::string(type)];
+    ++report_.unsupported[kPaperSpace + std::string(type)];
     return true;
   }
   return false;
@@ -801,7 +822,7 @@ void Reader::ReadLine(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("LINE", in_block)) return;
   EngineElement e;
-  if (!e.Define(x1, y1, x2, y2)) return SkipEntity("LINE", line, "invalid coordinates");
+  if (!e.Define(x1, y1, x2, y2)) return SkipEntity("LINE", line, kBadCoordinates);
   AddShape(into, std::move(e), props, line, handle_);
 }
 
@@ -823,7 +844,7 @@ void Reader::ReadPoint(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("POINT", in_block)) return;
   EngineElement e;
-  if (!e.Define(x, y)) return SkipEntity("POINT", line, "invalid coordinates");
+  if (!e.Define(x, y)) return SkipEntity("POINT", line, kBadCoordinates);
   AddShape(into, std::move(e), props, line, handle_);
 }
 
@@ -855,11 +876,11 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
   const char* name = arc ? "ARC" : "CIRCLE";
   if (bad_) return SkipEntity(name, bad_line_, bad_why_);
   if (paper_ && !in_block) {
-    ++report_.unsupported[std::string("paper space ") + name];
+    ++report_.unsupported[kPaperSpace + std::string(name)];
     return;
   }
   if (!(r > 0)) {
-    return SkipEntity(name, line, "radius " + platform::FormatNumber(r) + " is not positive");
+    return SkipEntity(name, line, "半径 " + platform::FormatNumber(r) + " が正ではありません");
   }
   double start = 0, sweep = kTwoPi;
   if (arc) {
@@ -869,7 +890,7 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
     sweep = sweep_deg * kDegree;
   }
   EngineElement e;
-  if (!e.Define(x, y, r, start, sweep)) return SkipEntity(name, line, "invalid geometry");
+  if (!e.Define(x, y, r, start, sweep)) return SkipEntity(name, line, kBadGeometry);
   if (ocs_mirrored_) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
   AddShape(into, std::move(e), props, line, handle_);
 }
@@ -966,7 +987,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   const char* name = attrib ? "ATTRIB" : "TEXT";
   if (bad_) return SkipEntity(name, bad_line_, bad_why_);
   if (paper_ && !in_block && !attribs) {
-    ++report_.unsupported[std::string("paper space ") + name];
+    ++report_.unsupported[kPaperSpace + std::string(name)];
     return;
   }
   if (attrib && (flags & 1)) return;  // invisible attribute
@@ -998,7 +1019,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   if ((h72 != 0 || v73 != 0) && h72 != 3 && h72 != 5 && has_p2) anchor = p2;
   EngineElement e =
       MakeText(anchor, height, width, angle, oblique * kDegree, h, v, std::move(text), style);
-  if (e.IsEmpty()) return SkipEntity(name, line, "invalid text size or position");
+  if (e.IsEmpty()) return SkipEntity(name, line, kBadText);
   if (ocs_mirrored_) e = Place(e, EngineMatrix(-1, 0, 0, 0, 1, 0));
   if (attribs) {
     attribs->push_back({std::move(e), props, line});
@@ -1085,7 +1106,7 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
       v = 2 - row;
     }
     EngineElement e = MakeText(anchor, height, 0.0, angle, 0.0, h, v, std::move(text), style);
-    if (e.IsEmpty()) return SkipEntity("MTEXT", line, "invalid text size or position");
+    if (e.IsEmpty()) return SkipEntity("MTEXT", line, kBadText);
     AddShape(into, std::move(e), props, line, handle_);
   }
 }
@@ -1207,11 +1228,11 @@ void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
   }
   if (bad) return SkipEntity("POLYLINE", bad_line, why);
   if (paper && !in_block) {
-    ++report_.unsupported["paper space POLYLINE"];
+    ++report_.unsupported[kPaperSpace + std::string("POLYLINE")];
     return;
   }
   if (flags & (16 | 64)) {
-    ++report_.unsupported["POLYLINE mesh"];
+    ++report_.unsupported["POLYLINE (ﾒｯｼｭ)"];
     return;
   }
   AddPolyline(into, vertices, (flags & 1) != 0, mirrored, props, line, handle);
@@ -1251,7 +1272,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("ELLIPSE", in_block)) return;
   double a = Norm(major);
-  if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "zero axis");
+  if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "軸の長さが 0 です");
   double sweep = std::fmod(t1 - t0, kTwoPi);
   if (sweep <= 1e-12) sweep += kTwoPi;
   double start = std::fmod(t0, kTwoPi);
@@ -1262,7 +1283,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
   }
   EngineElement e;
   if (!e.Define(centre.x, centre.y, a, a * ratio, std::atan2(major.y, major.x), start, sweep)) {
-    return SkipEntity("ELLIPSE", line, "invalid geometry");
+    return SkipEntity("ELLIPSE", line, kBadGeometry);
   }
   AddShape(into, std::move(e), props, line, handle_);
 }
@@ -1303,12 +1324,12 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("SPLINE", in_block)) return;
-  if (degree < 1 || degree > 25) return SkipEntity("SPLINE", line, "degree out of range");
+  if (degree < 1 || degree > 25) return SkipEntity("SPLINE", line, "次数が範囲外です");
   data.degree = static_cast<int>(degree);
   data.closed = (flags & 1) != 0;
   EngineElement e;
   if (!e.DefineSpline(std::move(data))) {
-    return SkipEntity("SPLINE", line, "inconsistent control points, knots or weights");
+    return SkipEntity("SPLINE", line, "制御点、ﾉｯﾄ、重みの数が合いません");
   }
   AddShape(into, std::move(e), props, line, handle_);
 }
@@ -1392,7 +1413,8 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
   data.text = text;
   data.text_height = shown_height > 0 ? shown_height : text_size_;
   EngineElement e;
-  if (!e.DefineDimension(std::move(data))) return SkipEntity("DIMENSION", line, "invalid data");
+  if (!e.DefineDimension(std::move(data)))
+    return SkipEntity("DIMENSION", line, "ﾃﾞｰﾀが正しくありません");
   AddShape(into, std::move(e), props, line, handle_);
 }
 
@@ -1461,11 +1483,11 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   }
   if (bad) return SkipEntity("INSERT", bad_line, why);
   if (paper && !in_block) {
-    ++report_.unsupported["paper space INSERT"];
+    ++report_.unsupported[kPaperSpace + std::string("INSERT")];
     return;
   }
-  if (ins.block.empty()) return SkipEntity("INSERT", line, "no block name");
-  if (ins.sx == 0 || ins.sy == 0) return SkipEntity("INSERT", line, "zero scale");
+  if (ins.block.empty()) return SkipEntity("INSERT", line, "ﾌﾞﾛｯｸ名がありません");
+  if (ins.sx == 0 || ins.sy == 0) return SkipEntity("INSERT", line, "尺度が 0 です");
   if (ins.columns < 1) ins.columns = 1;
   if (ins.rows < 1) ins.rows = 1;
   into.order.push_back({true, static_cast<std::uint32_t>(into.inserts.size()), handle, line});
@@ -1511,17 +1533,17 @@ const LayerDef& Reader::LayerFor(std::string_view raw_name) {
 }
 
 void Reader::Emit(EngineElement element, const Resolved& r, std::int64_t line) {
-  if (static_cast<std::int64_t>(out_.elements.size()) >= options_.max_elements) {
+  if (static_cast<std::int64_t>(out_.elements.size()) >= budget_) {
     if (!truncated_expansion_) {
       truncated_expansion_ = true;
-      Warn("more than " + std::to_string(options_.max_elements) +
-           " elements; the rest of the drawing was left out");
+      Warn("ﾌﾞﾛｯｸの展開で要素が " + std::to_string(budget_) +
+           " 個を超えたため、残りの図面を読み込みませんでした");
     }
     return;
   }
   if (element.IsEmpty() || !Sane(element)) {
     ++report_.skipped_entities;
-    Warn(Line(line) + ": element skipped: coordinates out of range after placing the block");
+    Warn(Line(line) + ": ﾌﾞﾛｯｸを配置した座標が範囲外のため、要素を飛ばしました");
     return;
   }
   const LayerDef& layer = LayerFor(r.layer);
@@ -1562,8 +1584,8 @@ void Reader::EmitTopLevel(const Container::Item& item, Container& c) {
     if (range->second.line == item.line && range->second.last == first) {
       range->second.last = last;  // the next piece of the same polyline or MTEXT
     } else {
-      Warn(Line(item.line) + ": handle " + std::to_string(item.handle) +
-           " is used twice; groups use the first");
+      Warn(Line(item.line) + ": ﾊﾝﾄﾞﾙ " + std::to_string(item.handle) +
+           " が二重に使われています (ｸﾞﾙｰﾌﾟは最初のものを使います)");
     }
   }
 }
@@ -1593,16 +1615,17 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": INSERT of undefined block \"" + DecodeText(ins.block) + "\" skipped");
+    Warn(Line(ins.line) + ": 定義のないﾌﾞﾛｯｸ \"" + DecodeText(ins.block) +
+         "\" の INSERT を飛ばしました");
   } else if (std::find_if(stack.begin(), stack.end(),
                           [&](std::string_view s) { return Upper(s) == key; }) != stack.end()) {
     ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": block \"" + DecodeText(ins.block) +
-         "\" inserts itself (directly or through other blocks); that insert is skipped");
+    Warn(Line(ins.line) + ": ﾌﾞﾛｯｸ \"" + DecodeText(ins.block) +
+         "\" が自分自身を挿入しています (直接または他のﾌﾞﾛｯｸ経由)。その INSERT を飛ばしました");
   } else if (static_cast<int>(stack.size()) >= kMaxNesting) {
     ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": blocks nested deeper than " + std::to_string(kMaxNesting) +
-         "; insert skipped");
+    Warn(Line(ins.line) + ": ﾌﾞﾛｯｸの入れ子が " + std::to_string(kMaxNesting) +
+         " 段を超えたため、INSERT を飛ばしました");
   } else {
     const Block& block = it->second;
     EngineMatrix ocs = ins.mirrored_ocs ? EngineMatrix(-1, 0, 0, 0, 1, 0) : EngineMatrix();
@@ -1617,9 +1640,9 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
                                                       static_cast<double>(r) * ins.row_spacing);
         EngineMatrix m = outer * ocs * place * cell * shape;
         // Every placed copy counts as work, so arrays of empty blocks end too.
-        if (++placements_ > 4 * options_.max_elements) {
+        if (++placements_ > 4 * budget_) {
           truncated_expansion_ = true;
-          Warn(Line(ins.line) + ": block arrays too large; the rest of the drawing was left out");
+          Warn(Line(ins.line) + ": ﾌﾞﾛｯｸの配列が大きすぎるため、残りの図面を読み込みませんでした");
           break;
         }
         if (!m.IsFinite()) continue;
@@ -1659,9 +1682,9 @@ void Reader::BuildGroups() {
       auto range = handle_ranges_.find(member);
       if (range == handle_ranges_.end() || !seen.insert(member).second) continue;
       std::int64_t size = range->second.last - range->second.first;
-      if (memberships + size > 4 * options_.max_elements) {
-        Warn("group memberships beyond " + std::to_string(4 * options_.max_elements) +
-             "; the remaining groups were left out");
+      if (memberships + size > 4 * budget_) {
+        Warn("ｸﾞﾙｰﾌﾟの要素が " + std::to_string(4 * budget_) +
+             " を超えたため、残りのｸﾞﾙｰﾌﾟを読み込みませんでした");
         return;
       }
       memberships += size;
@@ -1678,11 +1701,11 @@ void Reader::BuildGroups() {
 DxfReadReport ParseDxf(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options) {
   DxfReadReport report;
   if (TrimDxf(bytes).empty()) {
-    report.error = "the file is empty";
+    report.error = "ﾌｧｲﾙが空です!!";
     return report;
   }
   if (bytes.substr(0, 18) == "AutoCAD Binary DXF") {
-    report.error = "binary DXF is not supported; save the drawing as ASCII DXF";
+    report.error = "ﾊﾞｲﾅﾘ DXF には対応していません!! ASCII DXF で保存してください";
     return report;
   }
   Reader reader(bytes, out, options, report);

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "engine/lists.h"
 
 namespace zelvart::engine::io {
 
 struct DxfReadOptions {
-  // Upper bound on the elements one file may produce (block arrays and nested inserts multiply
-  // quickly); expansion stops with a warning beyond it.
-  std::int64_t max_elements = 20'000'000;
+  // Block arrays and nested inserts multiply quickly, so the elements one file may produce are
+  // bounded by what the file holds: `elements_per_pair` for each group-code pair of the file (an
+  // entity takes six pairs or more, so some two hundred elements per entity), at least
+  // `min_elements`, never more than `max_elements`. Expansion stops with a warning beyond it.
+  std::int64_t max_elements = kMaxDrawingElements;
+  std::int64_t min_elements = 100'000;
+  std::int64_t elements_per_pair = 32;
 };
 
 struct DxfLayerInfo {

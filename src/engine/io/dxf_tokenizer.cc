@@ -138,12 +138,12 @@ bool DxfTokenizer::Next(DxfPair& pair) {
   const char* last = first + code_text.size();
   auto [ptr, ec] = std::from_chars(first, last, code);
   if (code_text.empty() || ec != std::errc() || ptr != last) {
-    error_ = "group code is not a number";
+    error_ = "ｸﾞﾙｰﾌﾟｺｰﾄﾞが数値ではありません";
     error_line_ = code_line_number;
     return false;
   }
   if (pos_ >= text_.size()) {
-    error_ = "group code without a value (file ends)";
+    error_ = "ｸﾞﾙｰﾌﾟｺｰﾄﾞの値がないままﾌｧｲﾙが終わっています";
     error_line_ = code_line_number;
     return false;
   }

@@ -553,16 +553,16 @@ std::optional<std::string> WriteEmf(std::span<const EmfItem> items, const EmfPag
   };
   if (!std::isfinite(r.left) || !std::isfinite(r.right) || !std::isfinite(r.bottom) ||
       !std::isfinite(r.top)) {
-    return fail("the picture region is not a finite rectangle");
+    return fail("図の範囲が正しくありません");
   }
   if (!std::isfinite(page.scale) || !(page.scale > 0)) {
-    return fail("the picture scale must be a positive number");
+    return fail("図の縮尺は正の数でなければなりません");
   }
   const EngineBox box = BoxOf(r);
   const double largest = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
   if (largest * std::max(page.scale, kDevicePerMm) > kMaxCoordinate / 4 ||
       100.0 * page.scale > kMaxCoordinate || 100.0 * page.scale < 1.0) {
-    return fail("the picture region is too large for the scale");
+    return fail("図の範囲がこの縮尺には大きすぎます");
   }
   return Writer(box, page.scale).Write(items);
 }

@@ -10,12 +10,15 @@
 
 #include "engine/font_table.h"
 #include "engine/io/dxf_text.h"
+#include "platform/text.h"
 
 namespace zelvart::engine::io {
 
 namespace {
 
 constexpr std::string_view kMagic = "ZRW ";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr char kNotNative[] = "このﾌﾟﾛｸﾞﾗﾑの図面ﾌｧｲﾙ(.zrw)ではありません!!";
 
 // ---- writing
 // -------------------------------------------------------------------------------------
@@ -318,14 +321,27 @@ class NativeReader {
   bool Run();
 
  private:
+  // An element record read on its own; it joins the drawing once every record is read, so a
+  // record out of order or ahead of its layer costs nothing but itself.
+  struct Pending {
+    std::int64_t id = 0;
+    std::int64_t line = 0;
+    int layer = 0;  // file layer index
+    EngineAttributes attributes;
+    std::int64_t stack = 0;
+    EngineElement element;
+    bool duplicate = false;  // a record before it has the same id
+  };
+
   bool Record(std::string_view kind, Fields& f);
   bool Element(int kind, Fields& f);
+  void AddElements();
   void Warn(std::int64_t line, std::string_view what) {
     if (report_.warnings.size() < 200) {
-      report_.warnings.push_back("line " + std::to_string(line) + ": " + std::string(what));
+      report_.warnings.push_back(std::to_string(line) + "行目: " + std::string(what));
     }
   }
-  bool PadTo(std::int32_t id);
+  bool PadTo(std::int32_t id, std::int64_t line);
 
   std::string_view bytes_;
   EngineDocument& doc_;
@@ -333,6 +349,7 @@ class NativeReader {
   std::map<std::int64_t, int> fonts_;                        // file number -> engine font index
   std::map<std::int64_t, std::vector<std::string>> stacks_;  // innermost first
   std::map<int, int> layer_map_;  // file layer index -> document layer index
+  std::vector<Pending> pending_;
   std::int64_t count_ = -1;
   std::int64_t line_ = 0;
   int current_layer_ = 1;
@@ -341,14 +358,15 @@ class NativeReader {
   bool renumbered_ = false;
 };
 
-bool NativeReader::PadTo(std::int32_t id) {
+bool NativeReader::PadTo(std::int32_t id, std::int64_t line) {
   // Ids the file leaves out were deleted in the saved drawing: they stay dead here too. A gap
   // far beyond what the file could have produced is damage: the ids are then renumbered rather
   // than filled with millions of dead slots.
   if (id - 1 > pad_limit_) {
     if (!renumbered_) {
       renumbered_ = true;
-      Warn(line_, "element id " + std::to_string(id) + " is out of range; ids renumbered");
+      Warn(line,
+           "要素番号 " + std::to_string(id) + " が大きすぎるため、以降の番号を振り直しました");
     }
     return true;
   }
@@ -362,32 +380,78 @@ bool NativeReader::PadTo(std::int32_t id) {
   return true;
 }
 
+void NativeReader::AddElements() {
+  // Ascending ids as written; a record whose id is out of order still finds its place. A second
+  // record with an id already taken comes after all others, with the next free id, so it takes
+  // no id another record holds.
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return a.id < b.id; });
+  for (std::size_t i = 1; i < pending_.size(); ++i) {
+    pending_[i].duplicate = pending_[i].id == pending_[i - 1].id;
+  }
+  std::stable_partition(pending_.begin(), pending_.end(),
+                        [](const Pending& p) { return !p.duplicate; });
+  std::map<int, bool> missing_layers;
+  for (Pending& p : pending_) {
+    if (p.duplicate) {
+      Warn(p.line,
+           "要素番号 " + std::to_string(p.id) + " が重複しているため、新しい番号を付けました");
+    } else if (p.id > doc_.ElementCount() && !PadTo(static_cast<std::int32_t>(p.id), p.line)) {
+      ++report_.skipped;
+      Warn(p.line, "要素を追加できないため飛ばしました");
+      continue;
+    }
+    auto lm = layer_map_.find(p.layer);
+    int layer = 1;
+    if (lm != layer_map_.end()) {
+      layer = lm->second;
+    } else if (!missing_layers[p.layer]) {
+      missing_layers[p.layer] = true;
+      Warn(p.line, "画層 " + std::to_string(p.layer) +
+                       " の定義がないため、その要素を画層 \"0\" に置きました");
+    }
+    p.attributes.SetLayer(layer);
+    std::int32_t new_id = doc_.AddElement(p.element, p.attributes);
+    if (new_id == 0) {
+      ++report_.skipped;
+      Warn(p.line, "要素を追加できないため飛ばしました");
+      continue;
+    }
+    if (p.stack != 0) {
+      auto st = stacks_.find(p.stack);
+      if (st != stacks_.end()) doc_.SetElementGroupNames(new_id, st->second);
+    }
+  }
+  pending_.clear();
+}
+
 bool NativeReader::Run() {
+  if (bytes_.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes_.remove_prefix(kUtf8Bom.size());
   if (bytes_.empty()) {
-    report_.error = "the file is empty";
+    report_.error = "ﾌｧｲﾙが空です!!";
     return false;
   }
   std::size_t eol = bytes_.find('\n');
   std::string_view first = bytes_.substr(0, eol);
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
   if (first.substr(0, kMagic.size()) != kMagic) {
-    report_.error = "not a drawing in this program's native format (.zrw)";
+    report_.error = kNotNative;
     return false;
   }
   std::int64_t version = 0;
   Fields head(first.substr(kMagic.size()));
   if (!head.Int(version) || version < 1) {
-    report_.error = "not a drawing in this program's native format (.zrw): bad version";
+    report_.error = std::string(kNotNative) + " (版数が読めません)";
     return false;
   }
   if (version > kNativeFormatVersion) {
-    report_.error = "the drawing was saved by a newer version of the program (format " +
-                    std::to_string(version) + "); this version reads format " +
-                    std::to_string(kNativeFormatVersion);
+    report_.error = "新しい版のﾌﾟﾛｸﾞﾗﾑで保存された図面です!! (形式 " + std::to_string(version) +
+                    "、この版で読めるのは形式 " + std::to_string(kNativeFormatVersion) +
+                    " までです)";
     return false;
   }
   if (!IsValidUtf8(bytes_)) {
-    report_.error = "the drawing file is damaged: it is not UTF-8 text";
+    report_.error = "図面ﾌｧｲﾙが壊れています!! (UTF-8 の文字列ではありません)";
     return false;
   }
   // Saved drawings hold far fewer dead ids than this; anything beyond is damage.
@@ -411,11 +475,15 @@ bool NativeReader::Run() {
       ended = true;
       break;
     }
-    if (!Record(kind, f)) Warn(line_, "malformed \"" + std::string(kind) + "\" record skipped");
+    if (!Record(kind, f)) {
+      ++report_.skipped;
+      Warn(line_, "読めない \"" + platform::Left(kind, 40) + "\" の行を飛ばしました");
+    }
   }
-  if (!ended) Warn(line_, "the file ends without \"end\"; it may be truncated");
+  if (!ended) Warn(line_, "ﾌｧｲﾙが途中で終わっています (\"end\" がありません)");
+  AddElements();
   if (count_ > doc_.ElementCount() && count_ <= INT32_MAX) {
-    PadTo(static_cast<std::int32_t>(count_) + 1);
+    PadTo(static_cast<std::int32_t>(count_) + 1, line_);
   }
   doc_.SetCurrentLayer(current_layer_);
   doc_.SelectLayerGroup(current_group_);
@@ -501,9 +569,7 @@ bool NativeReader::Element(int kind, Fields& f) {
       !f.Int(stack)) {
     return false;
   }
-  if (id <= doc_.ElementCount() || id > INT32_MAX) return false;  // ids only grow
-  auto lm = layer_map_.find(layer);
-  if (lm == layer_map_.end()) return false;
+  if (id < 1 || id > INT32_MAX) return false;
   auto font_of = [this](std::int64_t n) {
     auto it = fonts_.find(n);
     return it == fonts_.end() ? 1 : it->second;
@@ -607,14 +673,9 @@ bool NativeReader::Element(int kind, Fields& f) {
       return false;
   }
   if (!ok || !f.AtEnd()) return false;
-  if (!PadTo(static_cast<std::int32_t>(id))) return false;
-  std::int32_t new_id =
-      doc_.AddElement(e, EngineAttributes(lm->second, colour, line_type, font_of(font)));
-  if (new_id == 0) return false;
-  if (stack != 0) {
-    auto st = stacks_.find(stack);
-    if (st != stacks_.end()) doc_.SetElementGroupNames(new_id, st->second);
-  }
+  pending_.push_back(Pending{id, line_, layer,
+                             EngineAttributes(1, colour, line_type, font_of(font)), stack,
+                             std::move(e), false});
   return true;
 }
 

@@ -20,13 +20,16 @@ std::string WriteNative(const EngineDocument& doc);
 struct NativeReadReport {
   bool ok = false;
   std::string error;                  // why the file could not be read (names the line)
-  std::vector<std::string> warnings;  // records skipped and why
+  std::vector<std::string> warnings;  // records skipped and why (the first 200), with line numbers
+  std::int64_t skipped = 0;           // records that could not be read
 };
 
 // Reads a native drawing into `doc`, which must be a new, empty drawing. A file that is not a
 // native drawing (binary data, another format, a newer version) fails with a message; one
-// malformed record is skipped with a warning. On failure `doc` is in an unspecified state: read
-// into a fresh drawing and keep it only on success.
+// malformed record is skipped with a warning. Each element record stands on its own: one with an
+// id out of order or a layer the file does not define costs no other element (it gets the next
+// free id, or layer "0"). A UTF-8 byte-order mark is ignored. On failure `doc` is in an unspecified
+// state: read into a fresh drawing and keep it only on success.
 NativeReadReport ReadNative(std::string_view bytes, EngineDocument& doc);
 
 }  // namespace zelvart::engine::io

@@ -7,9 +7,11 @@ namespace zelvart::engine {
 
 DrawingFiles DefaultDrawingFiles() {
   DrawingFiles files;
-  files.open = [](const std::string& path, std::string* error) -> std::unique_ptr<EngineDocument> {
+  files.open = [](const std::string& path, std::string* error,
+                  std::string* warning) -> std::unique_ptr<EngineDocument> {
     io::OpenDrawingResult r = io::OpenDrawing(path);
     if (!r.ok() && error) *error = r.error;
+    if (r.ok() && warning) *warning = io::OpenWarningsMessage(r);
     return std::move(r.document);
   };
   files.save = [](EngineDocument& doc, const std::string& path, int type, const EngineRect* region,

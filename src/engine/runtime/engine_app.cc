@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "platform/numbers.h"
@@ -12,6 +13,9 @@ namespace zelvart::engine {
 namespace {
 
 constexpr char kErrorTitle[] = "ｴﾗｰ";
+constexpr char kWarningTitle[] = "警告";
+// What a failed command's user reads: the command's name is the program's own business.
+constexpr char kCommandFailed[] = "処理中にｴﾗｰが発生しました!!";
 
 // A front end that shows nothing and answers every question with "discard".
 class SilentFrontEnd : public FrontEnd {
@@ -395,15 +399,14 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
     if (const auto& end = f->command->end_handler()) {
       std::string end_error;
       if (!Guard(end, &end_error)) {
-        Report("コマンド " + f->command->Name() +
-               " の終了処理でエラーが発生しました: " + end_error);
+        Report(std::string(kCommandFailed) + "\n" + end_error);
       }
     }
     // The caller's prompt and input come back (a command started by End keeps its own).
     if (frames_.size() == from) SetInteraction(f->has_saved ? f->saved : Interaction{});
   }
   if (!error.empty()) {
-    Report("コマンド " + ending.front()->command->Name() + " でエラーが発生しました: " + error);
+    Report(std::string(kCommandFailed) + "\n" + error);
   }
 }
 
@@ -428,7 +431,7 @@ void EngineApp::ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>
     std::int16_t state = kStateRelease;
     std::string error;
     if (!Guard([&] { proc(state, input); }, &error)) {
-      Report("コマンド " + cmd->Name() + " の解放でエラーが発生しました: " + error);
+      Report(std::string(kCommandFailed) + "\n" + error);
     }
   }
 }
@@ -438,12 +441,15 @@ bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
   ++callback_depth_;
   try {
     call();
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    *error = "ﾒﾓﾘが足りません";
   } catch (const std::exception& e) {
     ok = false;
-    *error = e.what();
+    *error = std::string("詳細: ") + e.what();
   } catch (...) {
     ok = false;
-    *error = "不明なエラー";
+    *error = "不明なｴﾗｰです";
   }
   --callback_depth_;
   if (callback_depth_ == 0) closed_docs_.clear();
@@ -496,8 +502,8 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
     Activate(open);
     return ExecStatus::kOk;
   }
-  std::string error;
-  std::unique_ptr<EngineDocument> doc = files_.open ? files_.open(path, &error) : nullptr;
+  std::string error, warning;
+  std::unique_ptr<EngineDocument> doc = files_.open ? files_.open(path, &error, &warning) : nullptr;
   if (!doc) {
     Report("図面を開けませんでした: " + path + (error.empty() ? "" : "\n" + error));
     return ExecStatus::kFailed;
@@ -505,6 +511,8 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   doc->SetFilePath(path);
   doc->SetModified(false);
   AddDocument(std::move(doc));
+  // The drawing opens with what could be read; what was lost is said once, over it.
+  if (!warning.empty()) front_end_->ReportError(kWarningTitle, path + "\n" + warning);
   return ExecStatus::kOk;
 }
 

@@ -45,8 +45,11 @@ enum class InputStatus {
 
 // File access for the built-ins "%CreateZRW_" and SaveAs; the drawing-file layer plugs in here.
 struct DrawingFiles {
-  // Opens a drawing; null with `error` set when it cannot be read.
-  std::function<std::unique_ptr<EngineDocument>(const std::string& path, std::string* error)> open;
+  // Opens a drawing; null with `error` set when it cannot be read. `warning` gets what the user
+  // is told about a drawing that opened with damage ("" when it read cleanly).
+  std::function<std::unique_ptr<EngineDocument>(const std::string& path, std::string* error,
+                                                std::string* warning)>
+      open;
   // Saves a copy of the drawing: type 0 = native (by the path's extension otherwise), 3 DXF,
   // 4 DWG, 5 JWC, 6 EMF (region and scale), 8 JWW. false with `error` set when it failed.
   std::function<bool(EngineDocument& doc, const std::string& path, int type,

@@ -45,11 +45,12 @@ TEST(DrawingFiles, DxfFixturesOpen) {
       {"dxf/r12_polyline_plate.dxf", 9, ""},
       // Gusset (4 sides with one arc) + 6 holes x 2 elements, twice (one mirrored), the
       // attribute, two MTEXT lines, the ellipse, the dimension; the hatch left out.
-      {"dxf/r2000_blocks_crlf.dxf", 2 * (4 + 12) + 1 + 2 + 1 + 1, "1 HATCH left out"},
-      {"dxf/self_insert.dxf", 2, "inserts itself"},  // the circle once, the line
-      {"dxf/truncated.dxf", 2, "truncated"},
+      {"dxf/r2000_blocks_crlf.dxf", 2 * (4 + 12) + 1 + 2 + 1 + 1,
+       "HATCH 1 件を読み込みませんでした"},
+      {"dxf/self_insert.dxf", 2, "自分自身を挿入"},  // the circle once, the line
+      {"dxf/truncated.dxf", 2, "途中で終わっています"},
       {"dxf/cp932_no_codepage.dxf", 1, ""},
-      {"dxf/malformed_values.dxf", 3, "radius -3 is not positive"},
+      {"dxf/malformed_values.dxf", 3, "半径 -3 が正ではありません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -98,16 +99,16 @@ TEST(DrawingFiles, FilesThatCannotBeOpenedSayWhy) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {Data("dxf/binary.dxf"), "binary DXF is not supported"},
-      {Data("dxf/empty.dxf"), "empty"},
-      {Data("zrw/binary.zrw"), "not a drawing in this program's native format"},
-      {Data("zrw/foreign_dxf.zrw"), "not a drawing in this program's native format"},
+      {Data("dxf/binary.dxf"), "ﾊﾞｲﾅﾘ DXF には対応していません"},
+      {Data("dxf/empty.dxf"), "空です"},
+      {Data("zrw/binary.zrw"), "図面ﾌｧｲﾙ(.zrw)ではありません"},
+      {Data("zrw/foreign_dxf.zrw"), "図面ﾌｧｲﾙ(.zrw)ではありません"},
       {Data("dxf/no_such_file.dxf"), "no_such_file.dxf"},
-      {"plan.DWG", "unsupported format (.dwg)"},
-      {"plan.jww", "unsupported format (.jww)"},
-      {"plan.JWC", "unsupported format (.jwc)"},
-      {"plan.txt", "unknown drawing file type (.txt)"},
-      {"plan", "unknown drawing file type"},
+      {"plan.DWG", "対応していない形式です (.dwg)"},
+      {"plan.jww", "対応していない形式です (.jww)"},
+      {"plan.JWC", "対応していない形式です (.jwc)"},
+      {"plan.txt", "図面ﾌｧｲﾙの種類が分かりません (.txt)"},
+      {"plan", "図面ﾌｧｲﾙの種類が分かりません"},
   };
   for (const Case& c : cases) {
     OpenDrawingResult r = OpenDrawing(c.path);
@@ -117,6 +118,46 @@ TEST(DrawingFiles, FilesThatCannotBeOpenedSayWhy) {
       EXPECT_NE(r.error.find(c.path), std::string::npos) << "names the file: " << r.error;
     }
   }
+}
+
+// A drawing cut off anywhere after its first section opens with what it holds and says that
+// it ended early.
+TEST(DrawingFiles, ADxfCutOffMidFileOpensWithAWarning) {
+  std::optional<std::string> whole = platform::ReadFile(Data("dxf/r2000_blocks_crlf.dxf"));
+  ASSERT_TRUE(whole);
+  const std::string path = TempPath("cut.dxf");
+  for (int percent : {30, 50, 70, 90, 99}) {
+    SCOPED_TRACE(percent);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, whole->substr(0, whole->size() * percent / 100)));
+    OpenDrawingResult r = OpenDrawing(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(OpenWarningsMessage(r).find("途中で終わっています"), std::string::npos)
+        << OpenWarningsMessage(r);
+  }
+  platform::DeleteFile(path);
+}
+
+TEST(DrawingFiles, TheWarningBoxCountsWhatWasSkippedAndShowsTheFirstReasons) {
+  OpenDrawingResult clean;
+  EXPECT_EQ(OpenWarningsMessage(clean), "");
+
+  OpenDrawingResult damaged;
+  damaged.skipped = 3;
+  for (int line = 1; line <= 8; ++line) {
+    damaged.warnings.push_back(std::to_string(line) + "行目: 理由 " + std::to_string(line));
+  }
+  std::string text = OpenWarningsMessage(damaged);
+  EXPECT_EQ(text.rfind("図面の一部が読めませんでした!! 読めなかったﾃﾞｰﾀ 3 件を飛ばしました", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\n1行目: 理由 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n5行目: 理由 5\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("6行目"), std::string::npos) << text;
+  EXPECT_NE(text.find("ほか 3 件"), std::string::npos) << text;
+
+  // Nothing skipped but something to know (the end missing): still said.
+  OpenDrawingResult short_file;
+  short_file.warnings.push_back("9行目: ﾌｧｲﾙが途中で終わっています");
+  EXPECT_NE(OpenWarningsMessage(short_file).find("9行目"), std::string::npos);
 }
 
 TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {
@@ -158,7 +199,7 @@ TEST(DrawingFiles, FailedOrRefusedSavesReportAndKeepTheOldFile) {
   for (int type : {kSaveDwg, kSaveJwc, kSaveJww, kSaveEmf, 99}) {
     SaveDrawingResult r = SaveDrawing(doc, path, type);
     EXPECT_FALSE(r.ok) << type;
-    EXPECT_NE(r.error.find(type == 99 ? "unknown file type" : "unsupported format"),
+    EXPECT_NE(r.error.find(type == 99 ? "保存形式 99 はありません" : "対応していない形式です"),
               std::string::npos)
         << r.error;
   }

@@ -372,9 +372,9 @@ TEST(DxfReader, SelfInsertingBlocksAreCutAndReported) {
   DxfReadReport report;
   DxfDrawing d = Read(DxfFile(entities, blocks), &report);
   EXPECT_EQ(d.elements.size(), 3u);  // SELF's line once, A's point once, the plain line
-  EXPECT_TRUE(AnyWarningHas(report, "\"SELF\" inserts itself")) << JoinWarnings(report);
-  EXPECT_TRUE(AnyWarningHas(report, "\"a\" inserts itself")) << JoinWarnings(report);
-  EXPECT_TRUE(AnyWarningHas(report, "undefined block \"MISSING\"")) << JoinWarnings(report);
+  EXPECT_TRUE(AnyWarningHas(report, "\"SELF\" が自分自身を挿入")) << JoinWarnings(report);
+  EXPECT_TRUE(AnyWarningHas(report, "\"a\" が自分自身を挿入")) << JoinWarnings(report);
+  EXPECT_TRUE(AnyWarningHas(report, "定義のないﾌﾞﾛｯｸ \"MISSING\"")) << JoinWarnings(report);
 }
 
 TEST(DxfReader, ExplodingBlocksHasABudget) {
@@ -394,7 +394,7 @@ TEST(DxfReader, ExplodingBlocksHasABudget) {
   DxfDrawing d = Read(DxfFile(entities, blocks), &report, options);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(d.elements.size(), 5000u);
-  EXPECT_TRUE(AnyWarningHas(report, "more than 5000 elements")) << JoinWarnings(report);
+  EXPECT_TRUE(AnyWarningHas(report, "要素が 5000 個を超えた")) << JoinWarnings(report);
 
   // A huge array of an empty block makes no elements but must end as well.
   std::string empty = Pairs({{0, "BLOCK"}, {2, "EMPTY"}, {0, "ENDBLK"}});
@@ -403,7 +403,40 @@ TEST(DxfReader, ExplodingBlocksHasABudget) {
   d = Read(DxfFile(grid, empty), &report, options);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(d.elements.empty());
-  EXPECT_TRUE(AnyWarningHas(report, "block arrays too large")) << JoinWarnings(report);
+  EXPECT_TRUE(AnyWarningHas(report, "ﾌﾞﾛｯｸの配列が大きすぎる")) << JoinWarnings(report);
+}
+
+// Without options the budget follows the file: a small file may not grow into millions of
+// elements, while what it really holds is expanded in full.
+TEST(DxfReader, TheElementBudgetIsTiedToTheFile) {
+  std::string block =
+      Pairs({{0, "BLOCK"}, {2, "P"}, {0, "POINT"}, {10, "0"}, {20, "0"}, {0, "ENDBLK"}});
+  struct Case {
+    std::string array;  // columns and rows of the INSERT
+    std::size_t elements;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"100", 100 * 100, false},
+      {"100000", static_cast<std::size_t>(DxfReadOptions{}.min_elements), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.array);
+    std::string grid = Pairs({{0, "INSERT"}, {2, "P"}, {70, c.array}, {71, c.array}});
+    DxfReadReport report;
+    DxfDrawing d = Read(DxfFile(grid, block), &report);
+    EXPECT_EQ(d.elements.size(), c.elements);
+    EXPECT_EQ(AnyWarningHas(report, "ﾌﾞﾛｯｸの展開で要素が"), c.warned) << JoinWarnings(report);
+  }
+  // The cap holds whatever the file's size.
+  DxfReadOptions options;
+  options.min_elements = 10;
+  options.elements_per_pair = 1'000'000;
+  options.max_elements = 777;
+  DxfReadReport report;
+  std::string grid = Pairs({{0, "INSERT"}, {2, "P"}, {70, "100"}, {71, "100"}});
+  EXPECT_EQ(Read(DxfFile(grid, block), &report, options).elements.size(), 777u);
+  static_assert(DxfReadOptions{}.max_elements == kMaxDrawingElements);
 }
 
 TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
@@ -416,31 +449,31 @@ TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
     std::string message;   // part of the error or of a warning
   };
   const std::vector<Case> cases = {
-      {"empty file", "", false, 0, "empty"},
-      {"blank file", "\n\n  \n", false, 0, "empty"},
+      {"empty file", "", false, 0, "空です"},
+      {"blank file", "\n\n  \n", false, 0, "空です"},
       {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24), false, 0,
-       "binary DXF"},
-      {"not a DXF", "hello world\n", false, 0, "not a DXF"},
+       "ﾊﾞｲﾅﾘ DXF"},
+      {"not a DXF", "hello world\n", false, 0, "DXF ﾌｧｲﾙではありません"},
       {"truncated inside an entity", "0\nSECTION\n2\nENTITIES\n" + good_line + "0\nLINE\n10\n5\n20",
-       true, 1, "line 19"},
+       true, 1, "19行目"},
       {"missing ENDSEC and EOF", "0\nSECTION\n2\nENTITIES\n" + good_line, true, 1, "EOF"},
       {"odd group code line", DxfFile(good_line + "0\nLINE\n1x0\n5\n" + good_line), true, 2,
-       "line 17: group code is not a number"},
+       "17行目: ｸﾞﾙｰﾌﾟｺｰﾄﾞが数値ではありません"},
       {"non-numeric coordinate", DxfFile(Pairs({{0, "LINE"}, {10, "abc"}, {20, "0"}}) + good_line),
-       true, 1, "line 7: LINE skipped: value \"abc\" of group 10 is not a number"},
+       true, 1, "7行目: LINE を飛ばしました (ｸﾞﾙｰﾌﾟ 10 の値 \"abc\" が数値ではありません)"},
       {"NaN coordinate", DxfFile(Pairs({{0, "POINT"}, {10, "nan"}, {20, "0"}}) + good_line), true,
-       1, "not a number"},
+       1, "数値ではありません"},
       {"1e300 coordinate", DxfFile(Pairs({{0, "CIRCLE"}, {10, "1e300"}, {40, "1"}}) + good_line),
-       true, 1, "out of range"},
+       true, 1, "範囲外です"},
       {"negative radius", DxfFile(Pairs({{0, "CIRCLE"}, {10, "0"}, {40, "-5"}}) + good_line), true,
-       1, "radius -5 is not positive"},
+       1, "半径 -5 が正ではありません"},
       {"zero radius arc", DxfFile(Pairs({{0, "ARC"}, {40, "0"}, {50, "0"}, {51, "90"}})), true, 0,
-       "radius 0"},
+       "半径 0"},
       {"handle holding a style name",
        DxfFile(Pairs({{0, "LINE"}, {5, "Standard"}, {10, "0"}, {20, "0"}, {11, "1"}})), true, 1,
-       "handle \"Standard\""},
+       "ﾊﾝﾄﾞﾙ \"Standard\""},
       {"duplicate handles", DxfFile(Pairs({{0, "POINT"}, {5, "1F"}, {0, "POINT"}, {5, "1F"}})),
-       true, 2, "used twice"},
+       true, 2, "二重に使われています"},
       {"unknown group codes and kinds",
        DxfFile(Pairs({{0, "LINE"},
                       {1234, "x"},
@@ -450,18 +483,18 @@ TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
                       {0, "HATCH"},
                       {0, "SOLID"},
                       {0, "SOLID"}})),
-       true, 1, "2 SOLID left out"},
+       true, 1, "SOLID 2 件を読み込みませんでした"},
       {"comma decimals and blank exponents",
        DxfFile(Pairs({{0, "CIRCLE"}, {10, "2,5"}, {20, "1.0E 2"}, {40, "0,5"}})), true, 1, ""},
       {"zero insert scale", DxfFile(Pairs({{0, "INSERT"}, {2, "X"}, {41, "0"}})), true, 0,
-       "zero scale"},
+       "尺度が 0 です"},
       {"huge counts", DxfFile(Pairs({{0, "LWPOLYLINE"}, {90, "2000000000"}, {10, "0"}, {20, "0"}})),
        true, 0, ""},
       {"paper space", DxfFile(Pairs({{0, "LINE"}, {67, "1"}, {11, "1"}})), true, 0,
-       "paper space LINE"},
+       "ﾍﾟｰﾊﾟ空間の LINE"},
       {"section without ENDSEC",
        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + DxfFile(good_line), true, 1,
-       "without ENDSEC"},
+       "ENDSEC のないｾｸｼｮﾝ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

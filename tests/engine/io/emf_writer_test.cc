@@ -321,10 +321,10 @@ TEST(EmfWriter, RefusedOrFailedSavesKeepTheOldFile) {
     const char* message;
   };
   const Case cases[] = {
-      {nullptr, 100.0, "unsupported format"},
-      {&bad, 100.0, "not a finite rectangle"},
-      {&good, 0.0, "positive number"},
-      {&good, nan, "positive number"},
+      {nullptr, 100.0, "対応していない形式です"},
+      {&bad, 100.0, "図の範囲が正しくありません"},
+      {&good, 0.0, "正の数でなければなりません"},
+      {&good, nan, "正の数でなければなりません"},
   };
   for (const Case& c : cases) {
     SaveDrawingResult r = SaveDrawing(doc, path, kSaveEmf, c.region, c.scale);

@@ -49,12 +49,12 @@ TEST(NativeFormat, ForeignOrDamagedFilesFailWithAMessage) {
     std::string message_part;
   };
   const std::vector<Case> cases = {
-      {"", "empty"},
-      {std::string("\x00\x01\x02\x03ZRW", 7), "not a drawing"},
-      {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "not a drawing"},
-      {"ZRW x\n", "bad version"},
-      {"ZRW 99\nend\n", "newer version"},
-      {"ZRW 1\ninfo \"a\" \"\xFF\xFE\"\nend\n", "not UTF-8"},
+      {"", "空です"},
+      {std::string("\x00\x01\x02\x03ZRW", 7), "ではありません"},
+      {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "ではありません"},
+      {"ZRW x\n", "版数"},
+      {"ZRW 99\nend\n", "新しい版"},
+      {"ZRW 1\ninfo \"a\" \"\xFF\xFE\"\nend\n", "UTF-8 の文字列ではありません"},
   };
   for (const Case& c : cases) {
     EngineDocument doc;
@@ -75,10 +75,95 @@ TEST(NativeFormat, AMalformedRecordIsSkippedAndTheRestKept) {
   NativeReadReport report = ReadNative(text, doc);
   ASSERT_TRUE(report.ok) << report.error;
   ASSERT_EQ(report.warnings.size(), 2u);
-  EXPECT_NE(report.warnings[0].find("malformed"), std::string::npos);
-  EXPECT_NE(report.warnings[1].find("truncated"), std::string::npos);
+  EXPECT_EQ(report.skipped, 1);
+  EXPECT_NE(report.warnings[0].find("読めない"), std::string::npos);
+  EXPECT_NE(report.warnings[1].find("途中で終わって"), std::string::npos);
   EXPECT_FALSE(doc.IsElementAlive(2));
   EXPECT_TRUE(doc.IsElementAlive(3));
+}
+
+// Each element record stands on its own: damage to one record, or to the records it refers to,
+// costs that record at most, never the elements after it.
+TEST(NativeFormat, DamageToOneRecordLosesNoOtherElement) {
+  const std::string head = "ZRW 1\nlayer 1 1 \"0\"\nlayer 2 1 \"板\"\n";
+  struct Case {
+    std::string name;
+    std::string body;
+    std::vector<std::int32_t> alive;  // ids alive afterwards
+    std::int32_t on_layer_0;          // how many live elements sit on layer "0"
+    std::string warning;              // part of a warning ("" = none)
+  };
+  const std::vector<Case> cases = {
+      {"in order", "P 1 2 1 1 1 0 0 0\nP 2 2 1 1 1 0 1 1\nP 3 2 1 1 1 0 2 2\n", {1, 2, 3}, 0, ""},
+      {"one id ahead of the rest",
+       "P 1 2 1 1 1 0 0 0\nP 9 2 1 1 1 0 1 1\nP 2 2 1 1 1 0 2 2\nP 3 2 1 1 1 0 3 3\n",
+       {1, 2, 3, 9},
+       0,
+       ""},
+      {"ids in reverse",
+       "P 3 2 1 1 1 0 0 0\nP 2 2 1 1 1 0 1 1\nP 1 2 1 1 1 0 2 2\n",
+       {1, 2, 3},
+       0,
+       ""},
+      {"an id twice",
+       "P 1 2 1 1 1 0 0 0\nP 2 2 1 1 1 0 1 1\nP 2 2 1 1 1 0 2 2\n",
+       {1, 2, 3},
+       0,
+       "重複"},
+      {"a layer the file does not define",
+       "P 1 2 1 1 1 0 0 0\nP 2 7 1 1 1 0 1 1\nP 3 2 1 1 1 0 2 2\n",
+       {1, 2, 3},
+       1,
+       "画層 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineDocument doc;
+    NativeReadReport report = ReadNative(head + c.body + "end\n", doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    std::vector<std::int32_t> alive;
+    std::int32_t on_layer_0 = 0;
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      alive.push_back(id);
+      on_layer_0 += doc.GetAttributes(id)->Layer() == 1;
+    }
+    EXPECT_EQ(alive, c.alive);
+    EXPECT_EQ(on_layer_0, c.on_layer_0);
+    EXPECT_EQ(report.skipped, 0);
+    std::string all;
+    for (const std::string& w : report.warnings) all += w + "\n";
+    if (c.warning.empty()) {
+      EXPECT_TRUE(report.warnings.empty()) << all;
+    } else {
+      EXPECT_NE(all.find(c.warning), std::string::npos) << all;
+    }
+  }
+  // A second record of an id comes last: it takes no id that a later record holds.
+  EngineDocument twice;
+  ASSERT_TRUE(ReadNative(head + "P 1 2 1 1 1 0 0 0\nP 2 2 1 1 1 0 1 1\nP 2 2 1 1 1 0 2 2\n"
+                                "P 3 2 1 1 1 0 3 3\nend\n",
+                         twice)
+                  .ok);
+  ASSERT_EQ(twice.LiveElementCount(), 4);
+  EXPECT_EQ(twice.PeekElement(2)->X(), 1);
+  EXPECT_EQ(twice.PeekElement(3)->X(), 3);
+  EXPECT_EQ(twice.PeekElement(4)->X(), 2);
+
+  // Without any layer records every element still arrives, on layer "0".
+  EngineDocument bare;
+  NativeReadReport report =
+      ReadNative("ZRW 1\nP 1 2 1 1 1 0 0 0\nL 2 3 1 1 1 0 0 0 1 1\nend\n", bare);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(bare.LiveElementCount(), 2);
+}
+
+TEST(NativeFormat, AByteOrderMarkIsIgnored) {
+  std::string text = WriteNative(RichDrawing());
+  EngineDocument doc;
+  NativeReadReport report = ReadNative("\xEF\xBB\xBF" + text, doc);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+  EXPECT_EQ(WriteNative(doc), text);
 }
 
 // Whatever a damaged file yields must save and read back unchanged (an escape once produced a

@@ -16,12 +16,13 @@ class DrawingsTest : public EngineFixture {
   void SetUp() override {
     // File access that records saves and fails for paths under "/readonly/".
     DrawingFiles files;
-    files.open = [this](const std::string& path, std::string* error) {
+    files.open = [this](const std::string& path, std::string* error, std::string* warning) {
       opened_.push_back(path);
       if (path.find("missing") != std::string::npos) {
         *error = "no such file";
         return std::unique_ptr<EngineDocument>();
       }
+      if (path.find("damaged") != std::string::npos) *warning = "3 records skipped";
       auto doc = std::make_unique<EngineDocument>(path);
       EngineElement el;
       el.Define(0.0, 0.0, 10.0, 10.0);
@@ -107,6 +108,12 @@ TEST_F(DrawingsTest, CreateAndOpenMakeTheDrawingActive) {
 
   Create("half.dxf", 0.5);
   EXPECT_DOUBLE_EQ(app_.ActiveDocument()->GetLayerGroup(0).ScaleX(), 0.5);
+
+  // A damaged drawing opens with what could be read, and says so in one warning box.
+  EXPECT_EQ(Open("damaged.zrw"), ExecStatus::kOk);
+  EXPECT_EQ(app_.ActiveDocument()->FilePath(), "damaged.zrw");
+  ASSERT_EQ(fe_.errors.size(), 2u);
+  EXPECT_EQ(fe_.errors[1], "警告: damaged.zrw\n3 records skipped");
 }
 
 TEST_F(DrawingsTest, DeleteModelAsksBeforeDroppingChanges) {

@@ -225,7 +225,9 @@ TEST_F(ProtocolTest, HandlerFailuresFinishTheCommandAndAreReported) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(drv.PromptText(), "");
     ASSERT_EQ(fe.errors.size(), 1u);
-    EXPECT_NE(fe.errors[0].find("BAD"), std::string::npos);
+    // The user reads what went wrong, not the command's internal name.
+    EXPECT_EQ(fe.errors[0].find("BAD"), std::string::npos) << fe.errors[0];
+    EXPECT_NE(fe.errors[0].find("処理中にｴﾗｰが発生しました!!"), std::string::npos);
     EXPECT_NE(fe.errors[0].find("failed"), std::string::npos);
     EXPECT_EQ(fe.errors[0].rfind("ｴﾗｰ", 0), 0u);
     // The command can run again.
