@@ -12,6 +12,7 @@
 #include "engine/document.h"
 #include "sheets/frame/order_sheet_frame.h"
 #include "sheets/layouts/list_layouts.h"
+#include "sheets/row_order.h"
 #include "tallied_drawing.h"
 
 namespace zelvart::tally_testing {
@@ -97,6 +98,21 @@ void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state);
 BENCHMARK(BM_OrderSheetLayout1)->Apply(Sizes);
 BENCHMARK(BM_OrderSheetLayout3)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);
+
+// The row orders of the two layouts alone.
+void BM_RowOrderByGroup(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(OrderRowsByGroup(t.result));
+}
+void BM_RowOrderByFields(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  const SheetSettings settings = OrderSheetSettings(3);
+  for (auto _ : state) benchmark::DoNotOptimize(OrderRowsByFields(t.result, settings));
+}
+BENCHMARK(BM_RowOrderByGroup)->Apply(Sizes);
+BENCHMARK(BM_RowOrderByFields)->Apply(Sizes);
 
 }  // namespace
 }  // namespace zelvart::tally_testing

@@ -92,12 +92,13 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
 
   ui::App* forms = Globals().Forms;
   // An order sheet needs rows per page: without them the placement ends before its preview.
+  const DollarGate gate = ParameterGateOf(Globals().LayoutNumber);
   if (Globals().LayoutNumber >= 1 &&
-      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc)))) {
+      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc), gate))) {
     engine.CancelInput();
     return false;
   }
-  const SheetParameters sheet = ReadSheetParameters(TemplateTable());
+  const SheetParameters sheet = ReadSheetParameters(TemplateTable(), gate);
   if (!sheet.refused.empty() && forms != nullptr) {
     forms->MsgBox(RefusedSheetParametersMessage(sheet), ui::Buttons::kOk, "警告");
   }
@@ -134,9 +135,9 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
 
 }  // namespace
 
-SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table) {
+SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table, DollarGate gate) {
   SheetParameters params;
-  const TemplateParameters t = ReadTemplateParameters(table, 1);
+  const TemplateParameters t = ReadTemplateParameters(table, 1, gate);
   // A size the template gives must start with a number; rows per page must also be 1 or more
   // (they divide the rows into pages).
   const auto take = [&](SheetParameter which, bool usable, auto&& set) {

@@ -10,6 +10,7 @@
 #include "engine/runtime/command.h"
 #include "engine/runtime/engine_app.h"
 #include "panel/template_loader.h"
+#include "sheets/frame/template_parameters.h"
 
 namespace zelvart {
 
@@ -27,7 +28,8 @@ struct SheetParameters {
 
 // The sheet size and rows per page from the template's parameters (a later text overrides an
 // earlier one; the value is the leading number after the text's first "=").
-SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table);
+SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table,
+                                    DollarGate gate = DollarGate::kStored);
 
 // The warning shown before the preview when template texts were refused.
 std::string RefusedSheetParametersMessage(const SheetParameters& params);

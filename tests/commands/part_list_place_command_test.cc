@@ -209,7 +209,7 @@ TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
 
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
-  Template({"$行数=18"});
+  Template({"＄行数＝18"});  // layout 8 reads its parameters in half width
   Globals().LayoutNumber = 8;
   driver_->Exec("Buhinzu");
   driver_->Point(1000, 0);

@@ -50,6 +50,10 @@ std::int32_t WholeRows(double value) {
 
 }  // namespace
 
+DollarGate ParameterGateOf(int layout_number) {
+  return layout_number == 8 ? DollarGate::kHalfWidth : DollarGate::kStored;
+}
+
 const char* SheetParameterMarker(SheetParameter p) { return kMarkers[static_cast<int>(p)]; }
 
 void TemplateTextAnchor(const TemplateEntity& t, double& x, double& y) {

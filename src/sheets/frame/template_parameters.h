@@ -46,6 +46,9 @@ const char* SheetParameterMarker(SheetParameter p);
 // "$" once the text is converted to half-width characters (so "＄行数＝18" counts too).
 enum class DollarGate { kStored, kHalfWidth };
 
+// The gate a layout number reads its template with (layout 8 converts to half width first).
+DollarGate ParameterGateOf(int layout_number);
+
 struct TemplateParameters {
   double SheetHeight = 0;  // template units
   double SheetWidth = 0;
