@@ -54,6 +54,10 @@ struct HeaderField;
 // second ","-piece before any "["); 1 without such items, -1 without a drawing. A number that
 // does not read as a block number is skipped.
 std::int16_t NextPAreaNumber();
+
+// The import scale a "DInScale" setting gives: its number when it lies in 0.001 .. 1000, else
+// 1 (nothing, a word, zero, a negative, infinite or absurd value).
+double ImportScale(const std::string& setting);
 // Whether a live element of the drawing belongs to a print area item (level-0 group name
 // holding "PArea").
 bool DrawingHasPrintArea(const engine::EngineDocument& doc);

@@ -123,14 +123,24 @@ void ComMenu_Form::ApplyImportScale() {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return;
-  double scale = 1.0;
-  if (const std::optional<double> v = platform::ParseDouble(ReadIniValue("sysSv", "DInScale"))) {
-    scale = *v;
-  }
-  if (scale == 0) scale = 1.0;
   const std::string kind = platform::UCase(platform::Right(doc->FilePath(), 3));
   if (kind != "DXF" && kind != "DWG") return;
+  // The scale belongs to reading the drawing: a drawing the user has not changed stays
+  // unmodified.
+  const bool modified = doc->IsModified();
+  const double scale = ImportScale(ReadIniValue("sysSv", "DInScale"));
   SetLayerGroupScale(*doc, doc->GetLayerGroupName(0), scale, scale);
+  doc->SetModified(modified);
+}
+
+double ImportScale(const std::string& setting) {
+  // A value no drawing is imported at (negative, zero, huge, tiny, not a number) is taken as
+  // missing: anything past these bounds would shrink or blow the drawing out of sight.
+  constexpr double kSmallest = 1e-3;
+  constexpr double kLargest = 1e3;
+  const std::optional<double> v = platform::ParseDouble(setting);
+  if (!v || !(*v >= kSmallest && *v <= kLargest)) return 1.0;
+  return *v;
 }
 
 }  // namespace zelvart
