@@ -423,7 +423,6 @@ class ComMenu_Form : public ui::Form {
   std::vector<ui::OptionButton*> LayoutOptions();
   void FocusEngineWindow();
 
-  std::string last_write_failure_;
   bool activated_ = false;
   std::string reported_template_option_;
   bool run_busy_ = false;

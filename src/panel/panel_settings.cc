@@ -24,14 +24,7 @@ std::optional<int> StateOf(const std::string& value) {
 }  // namespace
 
 void ComMenu_Form::WriteSetting(std::string_view key, std::string_view value) {
-  std::string error;
-  if (WriteIniValue(kSection, key, value, &error)) {
-    last_write_failure_.clear();
-    return;
-  }
-  if (error == last_write_failure_) return;  // one report per fault, not one per click
-  last_write_failure_ = error;
-  app().MsgBox("設定ﾌｧｲﾙに書き込めませんでした!!\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
+  WriteIniValueOrReport(kSection, key, value);
 }
 
 void ComMenu_Form::SetColorSwatch(ui::Control& swatch, std::string_view colour_text) {
