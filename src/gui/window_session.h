@@ -34,6 +34,10 @@ bool DisplayAvailable();
 // font names the forms use.
 QApplication& EnsureApplication();
 
+// Installs Qt's own Japanese texts (the system's qtbase_ja catalogue) and the Japanese locale;
+// false when the catalogue is not installed (Qt's dialogs then stay in English).
+bool LoadJapaneseTranslations(QApplication& app);
+
 class WindowSession {
  public:
   explicit WindowSession(WindowOptions options);

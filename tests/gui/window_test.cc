@@ -359,6 +359,30 @@ TEST_F(WindowTest, CommandPanelShowsBesideTheDrawingWindow) {
   EXPECT_TRUE(exit_button->isVisible());
 }
 
+// The window opens maximised and the panel measures it after that: it stands at the right edge
+// of the drawing window, not where the edge of the smaller first frame was.
+TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  QWidget* window = session->binder().WindowOf(*panel);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  Wait(100);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_panel_placement.png");
+    EXPECT_GT(w.frameGeometry().width(), screen->availableGeometry().width() * 9 / 10)
+        << "maximised";
+  }
+  const QRect frame = w.frameGeometry();
+  const QRect placed = window->frameGeometry();
+  EXPECT_LE(placed.right(), frame.right());
+  EXPECT_GT(placed.right(), frame.right() - 30) << "panel right " << placed.right()
+                                                << ", window right " << frame.right();
+  EXPECT_GT(placed.top(), frame.top());
+}
+
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
