@@ -422,6 +422,8 @@ class ComMenu_Form : public ui::Form {
   std::vector<ui::CheckBox*> FilterBoxes();
   std::vector<ui::OptionButton*> LayoutOptions();
   void FocusEngineWindow();
+  // Whether the header frame holds a shown control below its folded height.
+  bool HeaderFrameHasHiddenRows() const;
 
   bool activated_ = false;
   std::string reported_template_option_;
