@@ -125,7 +125,9 @@ WindowSession::WindowSession(WindowOptions options) : options_(std::move(options
   binder_->on_program_ended = [this] {
     window_->AllowClose();
     window_->close();
-    QCoreApplication::exit(0);
+    // Only a running loop is told to end: Qt keeps an exit asked outside its loop and would end
+    // every later dialog's loop at once.
+    if (in_exec_) QCoreApplication::exit(0);
   };
   forms_->SetBinding(binder_.get());
   front_end_->SetForms(forms_.get());
@@ -170,7 +172,10 @@ Draxon_Form::LoadOutcome WindowSession::Start() {
 
 int WindowSession::Exec() {
   if (forms_->Ended()) return 0;
-  return QApplication::exec();
+  in_exec_ = true;
+  const int code = QApplication::exec();
+  in_exec_ = false;
+  return code;
 }
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {

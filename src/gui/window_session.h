@@ -65,6 +65,7 @@ class WindowSession {
   std::unique_ptr<ui::App> forms_;
   std::unique_ptr<FormBinder> binder_;
   Draxon_Form* startup_ = nullptr;
+  bool in_exec_ = false;  // Exec runs Qt's loop
 };
 
 // `zelvart [DRAWING]`: the window, or a message on `err` (and exit code 3) without a display.
