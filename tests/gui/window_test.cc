@@ -610,5 +610,28 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
   EXPECT_FALSE(w.windowTitle().endsWith("*"));
 }
 
+// A dialog that is given no place (the history picker) opens over its owner, the drawing
+// window, not at the screen's top-left corner.
+TEST_F(WindowTest, TheHistoryPickerOpensOverTheDrawingWindow) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  QWidget* button = session->binder().WidgetOf(panel->Command11);  // 工事名's history
+  ASSERT_NE(button, nullptr);
+  static_cast<QPushButton*>(button)->click();
+  ui::Form* picker = session->forms().FindForm("StringSelect_Form");
+  ASSERT_NE(picker, nullptr);
+  QWidget* window = session->binder().WindowOf(*picker);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  Wait(100);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_history_picker.png");
+  }
+  const QPoint off = window->frameGeometry().center() - w.frameGeometry().center();
+  EXPECT_LT(off.manhattanLength(), 40) << "picker at " << window->x() << "," << window->y();
+}
+
 }  // namespace
 }  // namespace zelvart::gui
