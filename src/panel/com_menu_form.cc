@@ -376,6 +376,10 @@ void ComMenu_Form::ReportProfileFaults() {
   const LayoutNumberRead layout = ReadLayoutNumberFile(AppFolder());
   if (!layout.error.empty()) faults.push_back(layout.error);
   for (std::string& f : CheckLayoutListFile(AppFolder())) faults.push_back(std::move(f));
+  const std::string line = CheckLayoutLine(AppFolder(), layout.number);
+  if (!line.empty() && std::find(faults.begin(), faults.end(), line) == faults.end()) {
+    faults.push_back(line);
+  }
   if (!faults.empty()) {
     app().MsgBox(platform::Join(faults, "\r\r"), ui::Buttons::kOk, kProfileErrorTitle);
   }

@@ -4,12 +4,14 @@
 // drawing.
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
+#include "host/app_folder.h"
 #include "host/drawing_layers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "host/open_file_dialog.h"
 #include "panel/com_menu_form.h"
+#include "panel/installation_profile.h"
 #include "panel/template_loader.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -82,6 +84,12 @@ void ComMenu_Form::Command3_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
   RunBusy busy(*this);
+  // Without a usable line for the layout in the profile nothing could be drawn: say so first.
+  if (const std::string fault = CheckLayoutLine(AppFolder(), Globals().LayoutNumber);
+      !fault.empty()) {
+    app().MsgBox(fault, ui::Buttons::kOk, kProfileErrorTitle);
+    return;
+  }
   auto warn = [this](const std::string& text) { app().MsgBox(text, ui::Buttons::kOk, "警告"); };
   if (platform::Trim(Text2.Text()).empty()) return warn("工事名が不正です!!");
   Globals().CurrentLayerIndex = 0;
