@@ -35,6 +35,10 @@ inline constexpr char kPanelTitle[] = "ゼルヴァートプロ";
 inline constexpr char kPanelVersion[] = " Ver1.1_20250131";
 inline constexpr char kToleranceInvalidMessage[] = "接続許容誤差が不正です!!";
 inline constexpr char kToleranceZeroMessage[] = "接続許容誤差の 0 は無効です!!";
+inline constexpr char kColourNumberMessage[] = "色番号は 1～16 で入力してください!!";
+
+// Whether a colour box's text is a colour number: "1".."16" exactly.
+bool IsColourNumber(std::string_view text);
 
 // The engine main window's screen rectangle in pixels (the panel places itself at its right
 // edge).
@@ -422,6 +426,14 @@ class ComMenu_Form : public ui::Form {
   std::vector<ui::CheckBox*> FilterBoxes();
   std::vector<ui::OptionButton*> LayoutOptions();
   void FocusEngineWindow();
+  // The colour boxes of the figure categories: settings key, box and swatch.
+  struct ColourBox {
+    const char* key;
+    ui::TextBox* box;
+    ui::Label* swatch;
+  };
+  std::vector<ColourBox> ColourBoxes();
+  std::string colour_before_edit_;
   // Whether the header frame holds a shown control below its folded height.
   bool HeaderFrameHasHiddenRows() const;
 

@@ -23,6 +23,11 @@ std::optional<int> StateOf(const std::string& value) {
 
 }  // namespace
 
+bool IsColourNumber(std::string_view text) {
+  const std::optional<std::int64_t> n = platform::ParseInt(text);
+  return n && *n >= 1 && *n <= 16 && text == std::to_string(*n);
+}
+
 void ComMenu_Form::WriteSetting(std::string_view key, std::string_view value) {
   WriteIniValueOrReport(kSection, key, value);
 }
@@ -76,6 +81,15 @@ void ComMenu_Form::WireSettingsHandlers() {
     o->OnClick([this, o] { LayoutOptionClicked(*o); });
   }
   Text1.OnLostFocus([this] { Text1_LostFocus(); });
+  for (const ColourBox& c : ColourBoxes()) {
+    ui::TextBox* box = c.box;
+    box->OnGotFocus([this, box] { colour_before_edit_ = box->Text(); });
+    box->OnLostFocus([this, box] {
+      if (IsColourNumber(platform::Trim(box->Text()))) return;
+      box->SetText(IsColourNumber(colour_before_edit_) ? colour_before_edit_ : "1");
+      app().MsgBox(kColourNumberMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
+    });
+  }
   Check13.OnClick([this] { Check13_Click(); });
   for (ui::CheckBox* box : FilterBoxes()) box->OnClick([this, box] { FilterBoxClicked(*box); });
   Command4.OnClick([this] { Command4_Click(); });
@@ -132,25 +146,25 @@ void ComMenu_Form::Command4_Click() {
   PanelLive = -1;
 }
 
-void ComMenu_Form::ApplySettingsFileValues() {
-  struct Colour {
-    const char* key;
-    ui::TextBox* box;
-    ui::Label* swatch;
-  };
-  const Colour kColours[] = {
+std::vector<ComMenu_Form::ColourBox> ComMenu_Form::ColourBoxes() {
+  return {
       {"zText6", &Text6, &LBolt},     {"zText7", &Text7, &LHole},
       {"zText8", &Text8, &LGaikei},   {"zText19", &Text19, &LKaisaki},
       {"zText20", &Text20, &Label7},  {"zText21", &Text21, &Label18},
       {"zText22", &Text22, &Label19}, {"zText40", &Text40, &Label34},
       {"zText50", &Text50, &Label40}, {"zText55", &Text55, &Label49},
   };
-  for (const Colour& c : kColours) {
-    const std::string value = ReadIniValue(kSection, c.key);
-    if (!value.empty()) c.box->SetText(value);
+}
+
+void ComMenu_Form::ApplySettingsFileValues() {
+  const std::vector<ColourBox> colours = ColourBoxes();
+  for (const ColourBox& c : colours) {
+    // Only a colour number is taken: any other value would switch its category off unseen.
+    const std::string value = platform::Trim(ReadIniValue(kSection, c.key));
+    if (IsColourNumber(value)) c.box->SetText(value);
   }
   app().loop().Pump();
-  for (const Colour& c : kColours) SetColorSwatch(*c.swatch, c.box->Text());
+  for (const ColourBox& c : colours) SetColorSwatch(*c.swatch, c.box->Text());
 
   for (ui::CheckBox* box : {&Check14, &Check15, &Check16, &Check17, &Check20, &Check21, &Check22,
                             &Check23, &Check24, &Check26, &Check28, &Check31}) {
