@@ -14,6 +14,7 @@
 #include "host/portable_folders.h"
 #include "panel/header_fields.h"
 #include "panel/installation_profile.h"
+#include "panel/keyword_set_check.h"
 #include "panel/notices.h"
 #include "panel/panel_request.h"
 #include "panel/saved_inputs.h"
@@ -507,6 +508,14 @@ void ComMenu_Form::RefillKeywordSetChooser() {
 
 void ComMenu_Form::Combo8_Click() {
   if (PanelLive != -1) return;
+  // A set that cannot be used is named now, not found out by a tally that finds nothing; the
+  // lists loaded before stay.
+  if (const std::optional<std::string> path = FindKeywordSetFile(AppFolder(), Combo8.Text())) {
+    if (const std::string fault = KeywordSetFault(*path); !fault.empty()) {
+      app().MsgBox(fault, ui::Buttons::kOk, "ｴﾗｰ報告");
+      return;
+    }
+  }
   LoadKeywordSet(AppFolder(), Combo8.Text(), KeywordBoxes());
 }
 
