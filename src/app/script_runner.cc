@@ -392,7 +392,11 @@ int Session::Run(std::string_view script) {
     startup_error = e.what();
   }
   if (outcome == Draxon_Form::LoadOutcome::kMissingFile) {
-    err_ << "zelvart: ﾌｧｲﾙが存在しません <" << options_.drawing << ">\n";
+    // What start-up said in its box (the file is missing, or the name is a folder's).
+    err_ << "zelvart: "
+         << (boxes_.Shown().empty() ? "ﾌｧｲﾙが存在しません <" + options_.drawing + ">"
+                                    : boxes_.Shown().back().text)
+         << "\n";
     return kExitStartupEnded;
   }
   if (startup_error.empty()) startup_error = boxes_.Failure();

@@ -99,6 +99,13 @@ TEST_F(EndToEndTest, MissingDrawingEndsWithTheMessageAndANonZeroCode) {
   EXPECT_NE(run.output.find("ﾌｧｲﾙが存在しません <" + dir.File("nothing here.dxf") + ">"),
             std::string::npos)
       << run.output;
+  // A folder is there: the message says what it is rather than that nothing is.
+  std::filesystem::create_directory(dir.File("plans.zrw"));
+  run = Script("exec _ZOOM\n", dir.File("plans.zrw"));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("ﾌｫﾙﾀﾞは図面として開けません <" + dir.File("plans.zrw") + ">"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(EndToEndTest, ScriptErrorsGiveTheLineAndCode2) {
