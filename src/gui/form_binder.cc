@@ -657,12 +657,14 @@ void FormBinder::PlaceOverOwner(ui::Form& form) {
   QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QPoint centre = owner != nullptr && owner->isVisible() ? owner->frameGeometry().center()
-                                                               : area.center();
+  const QPoint centre =
+      owner != nullptr && owner->isVisible() ? owner->frameGeometry().center() : area.center();
   const QSize size(PxX(form.Width()), PxY(form.Height()));
   QPoint corner = centre - QPoint(size.width() / 2, size.height() / 2);
-  corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-  corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+  corner.setX(
+      std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+  corner.setY(
+      std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
   const ui::ScreenInfo& info = app_.Screen();
   form.Move(std::max(1, corner.x() * std::max(info.twips_per_pixel_x, 1)),
             std::max(1, corner.y() * std::max(info.twips_per_pixel_y, 1)), form.Width(),

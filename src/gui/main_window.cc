@@ -198,7 +198,8 @@ bool MainWindow::SaveDrawing() {
   bool ok = false;
   auto run = [&] { ok = zelvart::SaveDrawing(*engine, *doc); };
   forms_ ? forms_->Entry(run) : run();
-  if (ok) statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
+  if (ok)
+    statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
   UpdateTitle();
   return ok;
 }
@@ -224,13 +225,15 @@ bool MainWindow::SaveDrawingAs() {
     if (!proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().front().toStdString();
-    type = static_cast<DrawingFileType>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    type = static_cast<DrawingFileType>(
+        std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
   }
   if (path.empty()) return false;
   bool ok = false;
   auto run = [&] { ok = zelvart::SaveDrawingAs(*engine, *doc, path, type); };
   forms_ ? forms_->Entry(run) : run();
-  if (ok) statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
+  if (ok)
+    statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
   UpdateTitle();
   return ok;
 }

@@ -1,14 +1,14 @@
 // The program with its window.
 #include "gui/window_session.h"
 
-#include <QFont>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
-#include <QThread>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QScreen>
+#include <QThread>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "host/app_folder.h"

@@ -18,8 +18,9 @@ int EngineSaveType(DrawingFileType type) { return type == DrawingFileType::kDxf 
 }  // namespace
 
 DrawingFileType FileTypeOf(const std::string& path) {
-  return platform::EqualsIgnoreAsciiCase(platform::Extension(path), "dxf") ? DrawingFileType::kDxf
-                                                                          : DrawingFileType::kNative;
+  return platform::EqualsIgnoreAsciiCase(platform::Extension(path), "dxf")
+             ? DrawingFileType::kDxf
+             : DrawingFileType::kNative;
 }
 
 std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType type) {

@@ -19,8 +19,7 @@ bool WriteIniValue(std::string_view section, std::string_view key, std::string_v
   return platform::WriteIni(SettingsFilePath(), section, key, value, error);
 }
 
-bool WriteIniValueOrReport(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool WriteIniValueOrReport(std::string_view section, std::string_view key, std::string_view value) {
   std::string error;
   if (WriteIniValue(section, key, value, &error)) return true;
   ReportWriteFailure(UserFile::kSettings, SettingsFilePath(), error);

@@ -79,8 +79,8 @@ LayoutNumberRead ReadLayoutNumberFile(const std::string& app_folder) {
   if (!found) result.error = "ﾚｲｱｳﾄ番号がありません!!\r" + path;
   if (found && (result.number < kLowestLayout || result.number > kHighestLayout)) {
     result.error = "ﾚｲｱｳﾄ番号 " + std::to_string(result.number) + " は範囲外です (" +
-                   std::to_string(kLowestLayout) + "～" + std::to_string(kHighestLayout) +
-                   ")!!\r" + path;
+                   std::to_string(kLowestLayout) + "～" + std::to_string(kHighestLayout) + ")!!\r" +
+                   path;
     result.number = 0;
   }
   return result;

@@ -21,14 +21,16 @@ std::string KeywordSetFault(const std::string& path) {
   const std::vector<std::string> lines = ProgramFileLines(*bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    const auto categories = static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), '&')) + 1;
+    const auto categories =
+        static_cast<std::size_t>(std::count(lines[i].begin(), lines[i].end(), '&')) + 1;
     if (categories != kKeywordSetSize) {
       return "ｷｰﾜｰﾄﾞﾌｧｲﾙの分類の数が " + std::to_string(kKeywordSetSize) + " ではありません (" +
              std::to_string(i + 1) + " 行目: " + std::to_string(categories) + ")!!\r" + path;
     }
   }
   const KeywordLists lists = ParseKeywordSetLines(lines);
-  const bool empty = std::all_of(lists.begin(), lists.end(), [](const auto& l) { return l.empty(); });
+  const bool empty =
+      std::all_of(lists.begin(), lists.end(), [](const auto& l) { return l.empty(); });
   if (empty) return "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!\r" + path;
   return "";
 }

@@ -172,13 +172,18 @@ TEST_F(EndToEndTest, SaveAsThenSaveWritesTheNewFileInTheChosenType) {
   const std::string original = TempDir::Get(Data("dxf/r12_polyline_plate.dxf"));
   const std::string opened = dir.Put("opened.dxf", original);
   const std::string bare = dir.File("copy");
-  Outcome run = Script("draw line 0 0 300 300\n"
-                       "file saveas dxf " + bare + "\n"
-                       "draw line 0 0 300 0\n"
-                       "file save\n"
-                       "file saveas zrw " + dir.File("native") + "\n"
-                       "close\n",
-                       opened);
+  Outcome run = Script(
+      "draw line 0 0 300 300\n"
+      "file saveas dxf " +
+          bare +
+          "\n"
+          "draw line 0 0 300 0\n"
+          "file save\n"
+          "file saveas zrw " +
+          dir.File("native") +
+          "\n"
+          "close\n",
+      opened);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(TempDir::Get(opened), original) << "the opened drawing was rewritten";
   EXPECT_FALSE(std::filesystem::exists(bare));
@@ -198,7 +203,8 @@ TEST_F(EndToEndTest, SaveAsThenSaveWritesTheNewFileInTheChosenType) {
 // that does not answer stops there. A save that fails names its reason.
 TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {
   const std::string drawing = TempDir::Get(Data("zrw/rich_v1.zrw"));
-  const int elements = engine::io::OpenDrawing(Data("zrw/rich_v1.zrw")).document->LiveElementCount();
+  const int elements =
+      engine::io::OpenDrawing(Data("zrw/rich_v1.zrw")).document->LiveElementCount();
   struct Case {
     std::string script;
     int exit_code;
@@ -206,14 +212,12 @@ TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {
     int elements_after;  // in the file on disk
     bool read_only = false;
   } cases[] = {
-      {"draw line 0 0 9 9\nclose\n", 2, "run.txt:2: unexpected question whether to save",
-       elements},
+      {"draw line 0 0 9 9\nclose\n", 2, "run.txt:2: unexpected question whether to save", elements},
       {"draw line 0 0 9 9\nanswer save\nclose\n", 0, "", elements + 1},
       {"draw line 0 0 9 9\nanswer discard\nclose\n", 0, "", elements},
       {"draw line 0 0 9 9\nanswer cancel\nclose\nexec _BASEVIEW\nanswer save\nclose\n", 0, "",
        elements + 1},
-      {"draw line 0 0 9 9\n", 2, "closing at the end of the script: unexpected question",
-       elements},
+      {"draw line 0 0 9 9\n", 2, "closing at the end of the script: unexpected question", elements},
       {"draw line 0 0 9 9\nanswer save\nexpect box ｴﾗｰ 保存できませんでした answer ok\ndelete " +
            dir.File("d.zrw") + "\n",
        2, "run.txt:4: %DeleteModel: failed: ｴﾗｰ: 保存できませんでした: " + dir.File("d.zrw"),
@@ -222,8 +226,8 @@ TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const std::string path = dir.Put("d.zrw", drawing);
-    std::filesystem::permissions(path, c.read_only ? std::filesystem::perms::owner_read
-                                                   : std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        path, c.read_only ? std::filesystem::perms::owner_read : std::filesystem::perms::owner_all);
     Outcome run = Script(c.script, path);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     if (!c.says.empty()) {

@@ -381,8 +381,8 @@ TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
   const QRect frame = w.frameGeometry();
   const QRect placed = window->frameGeometry();
   EXPECT_LE(placed.right(), frame.right());
-  EXPECT_GT(placed.right(), frame.right() - 30) << "panel right " << placed.right()
-                                                << ", window right " << frame.right();
+  EXPECT_GT(placed.right(), frame.right() - 30)
+      << "panel right " << placed.right() << ", window right " << frame.right();
   EXPECT_GT(placed.top(), frame.top());
 }
 
@@ -503,7 +503,8 @@ TEST_F(WindowTest, WindowBoxByDragAsWellAsTwoClicks) {
   mouse(QEvent::MouseButtonRelease, b, Qt::NoButton);
   Wait(20);
   EXPECT_GT(w.view().ActiveView()->transform().scale(), before * 3) << "zoomed to the dragged box";
-  EXPECT_FALSE(PromptTexts(w).join("|").contains("隅点２")) << PromptTexts(w).join("|").toStdString();
+  EXPECT_FALSE(PromptTexts(w).join("|").contains("隅点２"))
+      << PromptTexts(w).join("|").toStdString();
 }
 
 // Redo answers Ctrl+Y as well as Ctrl+Shift+Z; the commands the command line's placeholder
@@ -518,8 +519,8 @@ TEST_F(WindowTest, RedoKeysAndThePlaceholdersExamples) {
   const std::int32_t edited = doc->LiveElementCount();
   w.activateWindow();
   w.view().setFocus();
-  for (auto redo : {QKeyCombination(Qt::CTRL | Qt::Key_Y),
-                    QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+  for (auto redo :
+       {QKeyCombination(Qt::CTRL | Qt::Key_Y), QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
     SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
     QTest::keyClick(&w.view(), Qt::Key_Z, Qt::ControlModifier);
     Wait(20);
@@ -532,8 +533,7 @@ TEST_F(WindowTest, RedoKeysAndThePlaceholdersExamples) {
   const QString placeholder = w.command_line().placeholderText();
   const qsizetype from = placeholder.indexOf("例:");
   ASSERT_GE(from, 0) << placeholder.toStdString();
-  const QStringList names =
-      placeholder.mid(from + 2).remove(')').split(',', Qt::SkipEmptyParts);
+  const QStringList names = placeholder.mid(from + 2).remove(')').split(',', Qt::SkipEmptyParts);
   ASSERT_FALSE(names.isEmpty());
   for (const QString& raw : names) {
     const QString name = raw.trimmed();

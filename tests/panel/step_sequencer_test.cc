@@ -209,9 +209,9 @@ TEST_F(StepSequencerTest, ImportScaleAppliesToDxfAndDwgOnly) {
     double paper_scale;
   };
   const Case kCases[] = {
-      {"/d/plan.dxf", "2", 0.5}, {"/d/plan.DWG", "4", 0.25},  {"/d/plan.dxf", "0", 1.0},
-      {"/d/plan.dxf", "", 1.0},  {"/d/plan.dxf", "abc", 1.0}, {"/d/plan.dxf", "-2", 1.0},
-      {"/d/plan.zrw", "2", 1.0}, {"/d/plan.dxf", "1e308", 1.0}, {"/d/plan.dxf", "inf", 1.0},
+      {"/d/plan.dxf", "2", 0.5},    {"/d/plan.DWG", "4", 0.25},     {"/d/plan.dxf", "0", 1.0},
+      {"/d/plan.dxf", "", 1.0},     {"/d/plan.dxf", "abc", 1.0},    {"/d/plan.dxf", "-2", 1.0},
+      {"/d/plan.zrw", "2", 1.0},    {"/d/plan.dxf", "1e308", 1.0},  {"/d/plan.dxf", "inf", 1.0},
       {"/d/plan.dxf", "1e-9", 1.0}, {"/d/plan.dxf", "1000", 0.001}, {"/d/plan.dxf", "0.001", 1000},
   };
   ComMenu_Form& panel = OpenPanel();
