@@ -82,6 +82,21 @@ class WindowTest : public ::testing::Test {
     return texts;
   }
 
+  // The window of a form once it shows (null when it does not).
+  static QWidget* ShownWindow(WindowSession& session, ui::Form& form) {
+    QWidget* window = session.binder().WindowOf(form);
+    if (window == nullptr || !WaitFor([&] { return window->isVisible(); })) return nullptr;
+    Wait(100);
+    return window;
+  }
+
+  // The whole screen, saved for people to look at.
+  static void ScreenshotOfScreen(const char* name) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+  }
+
   // The pixel of the drawing view showing drawing point (x, y).
   static QPoint ViewPixel(MainWindow& w, double x, double y) {
     engine::EngineViewControl* view = w.view().ActiveView();
@@ -106,9 +121,7 @@ TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
   TypeCommand(w, "_BASEVIEW");
   QImage shot = Screenshot(w, "window_drawing");
   // The whole screen: the drawing window with the command panel over its right edge.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_screen.png");
-  }
+  ScreenshotOfScreen("window_screen");
   QImage view = w.view().grab().toImage();
   // Every corner of the frame and the middle of the circle's rim are drawn where the view
   // transform puts them; the middle of the sheet stays paper white.
@@ -369,12 +382,10 @@ TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
   MainWindow& w = session->window();
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
-  QWidget* window = session->binder().WindowOf(*panel);
+  QWidget* window = ShownWindow(*session, *panel);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
-  Wait(100);
+  ScreenshotOfScreen("window_panel_placement");
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_panel_placement.png");
     EXPECT_GT(w.frameGeometry().width(), screen->availableGeometry().width() * 9 / 10)
         << "maximised";
   }
@@ -622,13 +633,9 @@ TEST_F(WindowTest, TheHistoryPickerOpensOverTheDrawingWindow) {
   static_cast<QPushButton*>(button)->click();
   ui::Form* picker = session->forms().FindForm("StringSelect_Form");
   ASSERT_NE(picker, nullptr);
-  QWidget* window = session->binder().WindowOf(*picker);
+  QWidget* window = ShownWindow(*session, *picker);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
-  Wait(100);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_history_picker.png");
-  }
+  ScreenshotOfScreen("window_history_picker");
   const QPoint off = window->frameGeometry().center() - w.frameGeometry().center();
   EXPECT_LT(off.manhattanLength(), 40) << "picker at " << window->x() << "," << window->y();
 }
