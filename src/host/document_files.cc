@@ -3,6 +3,7 @@
 
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
+#include "host/globals.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -43,6 +44,9 @@ bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc,
   if (engine.SaveAs(doc, path, EngineSaveType(FileTypeOf(path))) != engine::ExecStatus::kOk) {
     return false;
   }
+  // The same drawing under a new name: the panel must not take it up as a newly opened one
+  // (zoom to its extents, its keyword boxes emptied and its inputs read again).
+  if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
   doc.SetFilePath(path);
   doc.SetModified(false);
   return true;

@@ -594,9 +594,17 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
     name->setText("copy");
     if (QPushButton* save = buttons->button(QDialogButtonBox::Save)) save->click();
   });
+  // Zoomed in first: the saved drawing is the same drawing, so the panel does not take it up as
+  // a newly opened one (no zoom to its extents, no reload of its inputs).
+  QWheelEvent wheel(QPointF(200, 150), w.view().mapToGlobal(QPointF(200, 150)), QPoint(),
+                    QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&w.view(), &wheel);
+  const double scale = w.view().ActiveView()->transform().scale();
   poll.start(20);
   EXPECT_TRUE(w.SaveDrawingAs());
   poll.stop();
+  Wait(600);  // the panel's ticks
+  EXPECT_EQ(w.view().ActiveView()->transform().scale(), scale);
   EXPECT_EQ(proposed, "plates.zrw");
   EXPECT_EQ(proposed_dxf, "plates.dxf");
   EXPECT_TRUE(save_button.contains(QString::fromUtf8("保存"))) << save_button.toStdString();
