@@ -23,7 +23,10 @@ if(TARGET gui AND TARGET app)
   file(GLOB_RECURSE gui_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/gui/*.cc")
   if(gui_test_sources)
     add_executable(gui_tests ${gui_test_sources})
-    target_link_libraries(gui_tests PRIVATE gui app GTest::gtest GTest::gmock GTest::gtest_main)
+    # Qt's test library delivers key presses the way the window system does (shortcuts too).
+    find_package(Qt6 COMPONENTS Test REQUIRED)
+    target_link_libraries(gui_tests PRIVATE gui app Qt6::Test GTest::gtest GTest::gmock
+                                            GTest::gtest_main)
     target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
     if(TARGET tally)
       target_link_libraries(gui_tests PRIVATE tally)

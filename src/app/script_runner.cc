@@ -12,6 +12,7 @@
 #include "engine/headless/input_driver.h"
 #include "engine/io/drawing_files.h"
 #include "host/app_folder.h"
+#include "host/document_files.h"
 #include "host/drawing_wrappers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
@@ -171,7 +172,10 @@ class Session {
   // line is kept (the engine would otherwise take it for an error of its command) and closes
   // the form, so the action can return.
   void RunModalLines(ui::Form& form, const std::function<bool()>& done);
-  void Close();
+  void RunFileMenu(std::string rest);
+  // The user closes the engine window (modified drawings are offered for saving); false when
+  // the window stays open.
+  bool Close();
 
   const ScriptRunOptions& options_;
   std::ostream& err_;
@@ -226,6 +230,7 @@ void Session::Queue(const Line& line) {
 void Session::CheckExpectations() {
   if (!boxes_.Failure().empty()) throw LineError(boxes_.Failure());
   if (!dialogs_.Failure().empty()) throw LineError(dialogs_.Failure());
+  if (!front_end_.Failure().empty()) throw LineError(front_end_.Failure());
   if (!boxes_.Pending().empty()) {
     const auto& e = boxes_.Pending().front();
     throw LineError("the box \"" + e.title + "\" / \"" + e.text_part + "\" expected on line " +
@@ -350,14 +355,44 @@ void Session::RunFormAction(const Line& line) {
   }
 }
 
-void Session::Close() {
-  if (closed_on_ != 0 || startup_ == nullptr || startup_->Closed()) return;
-  if (startup_->Host() != nullptr) startup_->Host()->WindowClosed();
+bool Session::Close() {
+  if (closed_on_ != 0 || startup_ == nullptr || startup_->Closed()) return true;
+  if (startup_->Engine() == nullptr) {
+    if (startup_->Host() != nullptr) startup_->Host()->WindowClosed();
+    return true;
+  }
+  return CloseEngineWindow(*startup_->Engine(), startup_->Host());
+}
+
+void Session::RunFileMenu(std::string rest) {
+  // file save | file saveas zrw|dxf PATH: the engine window's 上書き保存 / 名前を付けて保存
+  engine::EngineApp& engine = *startup_->Engine();
+  engine::EngineDocument* doc = engine.ActiveDocument();
+  if (doc == nullptr) throw LineError("no drawing is open");
+  const std::string item = NextWord(rest);
+  if (item == "save" && rest.empty()) {
+    if (doc->FilePath().empty()) throw LineError("the drawing has no file: use file saveas");
+    SaveDrawing(engine, *doc);
+  } else if (item == "saveas") {
+    const std::string filter = NextWord(rest);
+    if ((filter != "zrw" && filter != "dxf") || rest.empty()) {
+      throw LineError("file saveas needs the filter (zrw or dxf) and a name");
+    }
+    SaveDrawingAs(engine, *doc, rest,
+                  filter == "dxf" ? DrawingFileType::kDxf : DrawingFileType::kNative);
+  } else {
+    throw LineError("file is \"save\" or \"saveas zrw|dxf PATH\"");
+  }
 }
 
 void Session::RunAction(const Line& line) {
   if (IsEngineLine(line)) {
+    const std::size_t reported = front_end_.errors.size();
     engine::EngineScriptResult r = engine::RunEngineScript(line.text, *driver_, &front_end_);
+    // A failed line names the engine's own reason when it gave one (a save that failed ...).
+    if (!r.ok && front_end_.errors.size() > reported) {
+      throw LineError(r.message + ": " + front_end_.errors.back());
+    }
     if (!r.ok) throw LineError(r.message);
     return;
   }
@@ -398,10 +433,11 @@ void Session::RunAction(const Line& line) {
     std::optional<std::int64_t> ms = platform::ParseInt(rest);
     if (!ms || *ms < 0) throw LineError("advance needs milliseconds");
     loop_.manual().Advance(*ms);
+  } else if (line.verb == "file") {
+    RunFileMenu(rest);
   } else if (line.verb == "close") {
     if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
-    Close();
-    closed_on_ = line.number;
+    if (Close()) closed_on_ = line.number;
   } else if (line.verb == "click" || line.verb == "set" || line.verb == "select" ||
              line.verb == "key") {
     RunFormAction(line);
@@ -450,7 +486,11 @@ int Session::Run(std::string_view script) {
     startup_error = e.what();
   }
   if (outcome == Draxon_Form::LoadOutcome::kMissingFile) {
-    err_ << "zelvart: ﾌｧｲﾙが存在しません <" << options_.drawing << ">\n";
+    // What start-up said in its box (the file is missing, or the name is a folder's).
+    err_ << "zelvart: "
+         << (boxes_.Shown().empty() ? "ﾌｧｲﾙが存在しません <" + options_.drawing + ">"
+                                    : boxes_.Shown().back().text)
+         << "\n";
     return kExitStartupEnded;
   }
   if (startup_error.empty()) startup_error = boxes_.Failure();
@@ -482,9 +522,13 @@ int Session::Run(std::string_view script) {
         !boxes_.Pending().empty() ? boxes_.Pending().front().line : dialogs_.Pending().front().line;
     return Fail(line, "the script ends before the expected box or dialog was shown");
   }
+  const int last_line = lines.empty() ? 1 : lines.back().number;
   try {
     Close();
+    CheckExpectations();
   } catch (const ui::ProgramEnded&) {
+  } catch (const std::exception& e) {
+    return Fail(last_line, std::string("closing at the end of the script: ") + e.what());
   }
   driver_.reset();
   return kExitOk;

@@ -1,6 +1,7 @@
 // Message boxes, file dialogs and the engine front end of a scripted run.
 #include "app/script_services.h"
 
+#include "engine/document.h"
 #include "ui/app.h"
 
 namespace zelvart::app {
@@ -55,6 +56,18 @@ void ScriptFrontEnd::ReportError(std::string_view title, std::string_view messag
   if (forms_ != nullptr && !forms_->Ended()) {
     forms_->MsgBox(std::string(message), ui::Buttons::kOk, std::string(title));
   }
+}
+
+engine::SaveChoice ScriptFrontEnd::AskSaveChanges(engine::EngineDocument& doc) {
+  if (PendingSaveAnswers() == 0 && failure_.empty()) {
+    failure_ = "unexpected question whether to save the changes of \"" + doc.FilePath() +
+               "\" (answer save|discard|cancel)";
+  }
+  if (PendingSaveAnswers() == 0) {
+    save_questions.push_back(doc.FilePath());
+    return engine::SaveChoice::kCancel;
+  }
+  return engine::HeadlessFrontEnd::AskSaveChanges(doc);
 }
 
 }  // namespace zelvart::app

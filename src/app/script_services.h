@@ -65,9 +65,16 @@ class ScriptFrontEnd final : public engine::HeadlessFrontEnd {
  public:
   void SetForms(ui::App* forms) { forms_ = forms; }
   void ReportError(std::string_view title, std::string_view message) override;
+  // A save question no `answer` line answers is unexpected, as a box would be: it is recorded
+  // and cancelled (nothing is saved or discarded).
+  engine::SaveChoice AskSaveChanges(engine::EngineDocument& doc) override;
+
+  // The first unexpected save question (empty when none).
+  const std::string& Failure() const { return failure_; }
 
  private:
   ui::App* forms_ = nullptr;
+  std::string failure_;
 };
 
 }  // namespace zelvart::app

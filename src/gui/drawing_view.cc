@@ -1,6 +1,7 @@
 // The drawing view widget.
 #include "gui/drawing_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -227,6 +228,9 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton && (mode & (engine::kModePick | engine::kModePoint)) != 0) {
     Deliver([&] { return Engine()->SendPickAt(w.x, w.y); });
+    // The point began a window box: dragging to the other corner works as well as a second click.
+    box_pressed_ = temp_.shape.kind == engine::RubberShape::Kind::kBox;
+    box_from_ = event->position();
   }
 }
 
@@ -235,6 +239,19 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
     panning_ = false;
     UpdateCursorShape();
   }
+  if (event->button() != Qt::LeftButton || !box_pressed_) return;
+  box_pressed_ = false;
+  const QPointF pos = event->position();
+  // A release where the button went down is a click: the second corner comes with the next one.
+  if ((pos - box_from_).manhattanLength() < QApplication::startDragDistance()) return;
+  engine::EngineViewControl* view = ActiveView();
+  if (view == nullptr || !InputAllowed() || !Engine()->InputArmed() ||
+      temp_.shape.kind != engine::RubberShape::Kind::kBox) {
+    return;
+  }
+  if ((Engine()->ArmedMode() & (engine::kModePick | engine::kModePoint)) == 0) return;
+  const engine::WorldPoint w = view->transform().ToWorld(pos.x(), pos.y());
+  Deliver([&] { return Engine()->SendPickAt(w.x, w.y); });
 }
 
 void DrawingView::wheelEvent(QWheelEvent* event) {

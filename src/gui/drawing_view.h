@@ -83,6 +83,9 @@ class DrawingView : public QWidget {
 
   bool panning_ = false;
   QPointF pan_from_;
+  // A press that gave a window's first corner: its release elsewhere gives the second.
+  bool box_pressed_ = false;
+  QPointF box_from_;
 };
 
 }  // namespace zelvart::gui

@@ -15,8 +15,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "render/colours.h"
@@ -649,9 +651,31 @@ void FormBinder::FormShown(ui::Form& form, bool modal) {
     window = WindowOf(form);
   }
   window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  // A form that was never given a place opens over its owner, not at the screen's corner.
+  if (!window->isVisible() && form.Left() == 0 && form.Top() == 0) PlaceOverOwner(form);
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void FormBinder::PlaceOverOwner(ui::Form& form) {
+  QWidget* owner = ParentWindowFor(form);
+  if (owner == nullptr) owner = engine_window_.data();
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QPoint centre =
+      owner != nullptr && owner->isVisible() ? owner->frameGeometry().center() : area.center();
+  const QSize size(PxX(form.Width()), PxY(form.Height()));
+  QPoint corner = centre - QPoint(size.width() / 2, size.height() / 2);
+  corner.setX(
+      std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+  corner.setY(
+      std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+  const ui::ScreenInfo& info = app_.Screen();
+  form.Move(std::max(1, corner.x() * std::max(info.twips_per_pixel_x, 1)),
+            std::max(1, corner.y() * std::max(info.twips_per_pixel_y, 1)), form.Width(),
+            form.Height());
 }
 
 void FormBinder::FormHidden(ui::Form& form) {

@@ -37,6 +37,8 @@ class FormBinder final : public ui::Binding {
   // Pixels of a twips value on this screen.
   int PxX(ui::Twips t) const;
   int PxY(ui::Twips t) const;
+  // Centres a form over its owner window (the engine window when it has none), on the screen.
+  void PlaceOverOwner(ui::Form& form);
 
  private:
   struct Bound {

@@ -12,8 +12,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "gui/qt_dialogs.h"
+#include "host/document_files.h"
 #include "host/globals.h"
 #include "host/open_file_dialog.h"
 #include "platform/files.h"
@@ -42,7 +45,7 @@ MainWindow::MainWindow() {
   command_row->setContentsMargins(6, 0, 6, 0);
   command_row->addWidget(new QLabel("コマンド:", bottom));
   command_line_ = new QLineEdit(bottom);
-  command_line_->setPlaceholderText("コマンド名を入力して Enter (例: _ZOOM, KYORI)");
+  command_line_->setPlaceholderText("コマンド名を入力して Enter (例: _ZOOM, _BASEVIEW)");
   command_row->addWidget(command_line_, 1);
   bottom_layout->addLayout(command_row);
   column->addWidget(bottom);
@@ -136,21 +139,25 @@ void MainWindow::BuildMenus() {
   struct ViewCommand {
     const char* text;
     const char* command;
-    QKeySequence key;
+    QList<QKeySequence> keys;
   };
   const ViewCommand commands[] = {
-      {"元に戻す", "_UNDO", QKeySequence::Undo},
-      {"やり直し", "_REDO", QKeySequence::Redo},
-      {"再表示", "_REFRESH", QKeySequence(Qt::Key_F5)},
-      {"全体表示", "_BASEVIEW", QKeySequence(Qt::Key_Home)},
-      {"スクロール", "_SCROOL", QKeySequence()},
-      {"拡大縮小", "_ZOOMING", QKeySequence()},
-      {"窓拡大", "_ZOOM", QKeySequence()},
+      {"元に戻す", "_UNDO", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      // Both redo keys the desktops use, whatever the platform's own choice is.
+      {"やり直し",
+       "_REDO",
+       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+      {"再表示", "_REFRESH", {QKeySequence(Qt::Key_F5)}},
+      {"全体表示", "_BASEVIEW", {QKeySequence(Qt::Key_Home)}},
+      {"スクロール", "_SCROOL", {}},
+      {"拡大縮小", "_ZOOMING", {}},
+      {"窓拡大", "_ZOOM", {}},
   };
   for (const ViewCommand& c : commands) {
     const std::string name = c.command;
     QAction* action =
-        add(view, QString::fromUtf8(c.text), c.key, [this, name] { RunCommand(name); });
+        add(view, QString::fromUtf8(c.text), QKeySequence(), [this, name] { RunCommand(name); });
+    action->setShortcuts(c.keys);
     action->setToolTip(QString::fromUtf8(c.text) + " (" + QString::fromStdString(name) + ")");
     tools->addAction(action);
   }
@@ -187,41 +194,48 @@ bool MainWindow::SaveDrawing() {
   if (!InputAllowed()) return false;
   engine::EngineDocument* doc = engine->ActiveDocument();
   if (doc == nullptr) return false;
-  if (doc->FilePath().empty()) {
-    SaveDrawingAs();
-    return !doc->IsModified();
-  }
-  const bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(doc->FilePath()), "dxf");
+  if (doc->FilePath().empty()) return SaveDrawingAs();
   bool ok = false;
-  auto run = [&] {
-    ok = engine->SaveAs(*doc, doc->FilePath(), dxf ? 3 : 0) == engine::ExecStatus::kOk;
-  };
+  auto run = [&] { ok = zelvart::SaveDrawing(*engine, *doc); };
   forms_ ? forms_->Entry(run) : run();
-  if (ok) {
-    doc->SetModified(false);
+  if (ok)
     statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
-  }
   UpdateTitle();
   return ok;
 }
 
-void MainWindow::SaveDrawingAs() {
+bool MainWindow::SaveDrawingAs() {
   engine::EngineApp* engine = Engine();
-  if (!InputAllowed()) return;
+  if (!InputAllowed()) return false;
   engine::EngineDocument* doc = engine->ActiveDocument();
-  if (doc == nullptr) return;
-  const QString filter = "図面 (*.zrw);;DXF (*.dxf)";
-  std::string path = choose_save_path
-                         ? choose_save_path("名前を付けて保存", filter)
-                         : QFileDialog::getSaveFileName(
-                               this, "名前を付けて保存", QString::fromStdString(doc->FilePath()),
-                               filter, nullptr, QFileDialog::DontUseNativeDialog)
-                               .toStdString();
-  if (path.empty()) return;
-  const bool dxf = platform::EqualsIgnoreAsciiCase(platform::Extension(path), "dxf");
-  auto run = [&] { engine->SaveAs(*doc, path, dxf ? 3 : 0); };
+  if (doc == nullptr) return false;
+  // The filters in the order of DrawingFileType; the dialog proposes the drawing's own type.
+  const QStringList filters = {"図面 (*.zrw)", "DXF (*.dxf)"};
+  DrawingFileType type = FileTypeOf(doc->FilePath());
+  std::string path;
+  if (choose_save_as) {
+    std::tie(path, type) = choose_save_as(ProposedSaveName(*doc, type), type);
+  } else {
+    QFileDialog dialog(this, "名前を付けて保存");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[static_cast<int>(type)]);
+    const std::string proposed = ProposedSaveName(*doc, type);
+    if (!proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = dialog.selectedFiles().front().toStdString();
+    type = static_cast<DrawingFileType>(
+        std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+  }
+  if (path.empty()) return false;
+  bool ok = false;
+  auto run = [&] { ok = zelvart::SaveDrawingAs(*engine, *doc, path, type); };
   forms_ ? forms_->Entry(run) : run();
+  if (ok)
+    statusBar()->showMessage("保存しました: " + QString::fromStdString(doc->FilePath()), 4000);
   UpdateTitle();
+  return ok;
 }
 
 void MainWindow::ExportPdf() {
@@ -285,17 +299,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   bool go_on = true;
-  auto run = [&] {
-    // The running command ends; every modified drawing is offered for saving.
-    engine->EndRunningCommands();
-    for (engine::EngineDocument* doc : engine->Documents()) {
-      if (engine->CloseDocument(doc, /*ask=*/true) != engine::ExecStatus::kOk) {
-        go_on = false;
-        return;
-      }
-    }
-    host->WindowClosed();
-  };
+  auto run = [&] { go_on = CloseEngineWindow(*engine, host); };
   forms_ ? forms_->Entry(run) : run();
   if (go_on && (forms_ == nullptr || forms_->Ended())) {
     event->accept();  // the program ended with the close notification

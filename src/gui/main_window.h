@@ -7,11 +7,13 @@
 #include <QMainWindow>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
 #include "gui/drawing_view.h"
 #include "gui/prompt_bar.h"
+#include "host/document_files.h"
 
 namespace zelvart::ui {
 class App;
@@ -39,7 +41,7 @@ class MainWindow : public QMainWindow {
   // The menu actions of the file commands.
   void OpenDrawing();
   bool SaveDrawing();
-  void SaveDrawingAs();
+  bool SaveDrawingAs();
   void ExportPdf();
   // Updates the title with the active drawing's name and modified mark.
   void UpdateTitle();
@@ -48,6 +50,11 @@ class MainWindow : public QMainWindow {
 
   // Asks where to save (tests answer here); returns "" on cancel.
   std::function<std::string(const QString& title, const QString& filter)> choose_save_path;
+  // Answers 名前を付けて保存 in place of its dialog (tests): given the proposed name and
+  // filter, the chosen name ("" on cancel) and filter.
+  std::function<std::pair<std::string, DrawingFileType>(const std::string& proposed,
+                                                        DrawingFileType filter)>
+      choose_save_as;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

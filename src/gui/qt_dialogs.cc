@@ -43,10 +43,21 @@ QWidget* ParentOf(const std::function<QWidget*()>& parent) {
 }  // namespace
 
 QString BoxText(const std::string& text) {
+  // A box is read, not scrolled: a huge value (a 10 MB line of a damaged file) is cut so the
+  // box stays on the screen with its buttons.
+  constexpr qsizetype kLineChars = 200;
+  constexpr qsizetype kLines = 40;
   QString s = QString::fromStdString(text);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
-  return s;
+  QStringList lines = s.split('\n');
+  const bool more_lines = lines.size() > kLines;
+  if (more_lines) lines.resize(kLines);
+  for (QString& line : lines) {
+    if (line.size() > kLineChars) line = line.left(kLineChars) + QString::fromUtf8("…");
+  }
+  if (more_lines) lines << QString::fromUtf8("…");
+  return lines.join('\n');
 }
 
 QString FilterString(const std::vector<ui::FileFilter>& filters) {

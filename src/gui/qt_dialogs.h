@@ -34,7 +34,8 @@ class QtFileDialogs final : public ui::FileDialogs {
   std::function<QWidget*()> parent_;
 };
 
-// The box text as shown: CR LF and lone CR become "\n".
+// The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is
+// cut (with "…"), and so are the lines after the 40th.
 QString BoxText(const std::string& text);
 // The Qt filter string of a filter list ("desc (*.a *.b);;...").
 QString FilterString(const std::vector<ui::FileFilter>& filters);

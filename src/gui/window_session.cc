@@ -1,9 +1,14 @@
 // The program with its window.
 #include "gui/window_session.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QThread>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "host/app_folder.h"
@@ -18,6 +23,35 @@ namespace {
 
 constexpr int kExitNoWindow = 3;
 constexpr int kExitStartupEnded = 1;
+
+// Lets the window system apply a change of the window's frame: a window manager applies it some
+// time after the request, so events run until the frame stops changing.
+void SettleFrame(QWidget& window) {
+  QElapsedTimer waited;
+  waited.start();
+  QRect last = window.frameGeometry();
+  int steady = 0;
+  while (waited.elapsed() < 1500 && steady < 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+    const QRect now = window.frameGeometry();
+    steady = now == last && window.isVisible() ? steady + 1 : 0;
+    last = now;
+  }
+}
+
+// Shows the window maximised, so that the panel measures the window's final frame. Without a
+// window manager that maximises (a bare X server), the window is given the screen's work area.
+void ShowMaximizedAndSettle(QWidget& window) {
+  window.showMaximized();
+  SettleFrame(window);
+  QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  if (window.frameGeometry().width() >= area.width() * 9 / 10) return;
+  window.setGeometry(area);
+  SettleFrame(window);
+}
 
 }  // namespace
 
@@ -47,7 +81,22 @@ QApplication& EnsureApplication() {
   font.setPointSizeF(9.5);
   QApplication::setFont(font);
   QApplication::setApplicationDisplayName("");
+  LoadJapaneseTranslations(*app);
   return *app;
+}
+
+bool LoadJapaneseTranslations(QApplication& app) {
+  // The program speaks Japanese whatever the system's language: Qt's own dialogs and boxes
+  // (file and folder dialogs, page setup, print, standard buttons) too.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  app.installTranslator(translator);
+  return true;
 }
 
 WindowSession::WindowSession(WindowOptions options) : options_(std::move(options)) {
@@ -76,7 +125,9 @@ WindowSession::WindowSession(WindowOptions options) : options_(std::move(options
   binder_->on_program_ended = [this] {
     window_->AllowClose();
     window_->close();
-    QCoreApplication::exit(0);
+    // Only a running loop is told to end: Qt keeps an exit asked outside its loop and would end
+    // every later dialog's loop at once.
+    if (in_exec_) QCoreApplication::exit(0);
   };
   forms_->SetBinding(binder_.get());
   front_end_->SetForms(forms_.get());
@@ -102,8 +153,7 @@ Draxon_Form::LoadOutcome WindowSession::Start() {
     const QRect r = window_->frameGeometry();
     return PixelRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   });
-  window_->show();
-  QCoreApplication::processEvents();
+  ShowMaximizedAndSettle(*window_);
   startup_ = &forms_->Get<Draxon_Form>();
   startup_->Configure(front_end_.get(), options_.hooks);
   Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
@@ -122,7 +172,10 @@ Draxon_Form::LoadOutcome WindowSession::Start() {
 
 int WindowSession::Exec() {
   if (forms_->Ended()) return 0;
-  return QApplication::exec();
+  in_exec_ = true;
+  const int code = QApplication::exec();
+  in_exec_ = false;
+  return code;
 }
 
 int RunWindow(const WindowOptions& options, std::ostream& err) {
@@ -134,7 +187,6 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
   EnsureApplication();
   WindowSession session(options);
   if (session.Start() == Draxon_Form::LoadOutcome::kMissingFile) return kExitStartupEnded;
-  session.window().showMaximized();
   return session.Exec();
 }
 

@@ -34,6 +34,10 @@ bool DisplayAvailable();
 // font names the forms use.
 QApplication& EnsureApplication();
 
+// Installs Qt's own Japanese texts (the system's qtbase_ja catalogue) and the Japanese locale;
+// false when the catalogue is not installed (Qt's dialogs then stay in English).
+bool LoadJapaneseTranslations(QApplication& app);
+
 class WindowSession {
  public:
   explicit WindowSession(WindowOptions options);
@@ -61,6 +65,7 @@ class WindowSession {
   std::unique_ptr<ui::App> forms_;
   std::unique_ptr<FormBinder> binder_;
   Draxon_Form* startup_ = nullptr;
+  bool in_exec_ = false;  // Exec runs Qt's loop
 };
 
 // `zelvart [DRAWING]`: the window, or a message on `err` (and exit code 3) without a display.

@@ -1,6 +1,8 @@
 // The program-wide state every subsystem reads.
 #include "host/globals.h"
 
+#include "host/write_failures.h"
+
 #include "engine/colours.h"
 
 namespace zelvart {
@@ -10,7 +12,10 @@ ProgramGlobals& Globals() {
   return globals;
 }
 
-void ResetGlobals() { Globals() = ProgramGlobals(); }
+void ResetGlobals() {
+  Globals() = ProgramGlobals();
+  ForgetReportedWriteFailures();
+}
 
 ColourTableType StandardColourTable() { return engine::PackedEngineColours(); }
 

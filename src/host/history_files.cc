@@ -1,6 +1,7 @@
 // The header-field history files.
 #include "host/history_files.h"
 
+#include "host/write_failures.h"
 #include "platform/files.h"
 
 namespace zelvart {
@@ -21,6 +22,7 @@ HistoryFilesResult EnsureHistoryFiles(const std::string& app_folder) {
   std::string error;
   if (!platform::FolderExists(folder) && !platform::CreateFolders(folder, &error)) {
     result.errors.push_back(error);
+    ReportWriteFailure(UserFile::kHistory, folder, error);
     return result;
   }
   for (const std::string& label : HistoryFileLabels()) {
@@ -30,6 +32,7 @@ HistoryFilesResult EnsureHistoryFiles(const std::string& app_folder) {
       ++result.created;
     } else {
       result.errors.push_back(error);
+      ReportWriteFailure(UserFile::kHistory, path, error);
     }
   }
   return result;

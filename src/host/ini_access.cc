@@ -2,6 +2,7 @@
 #include "host/ini_access.h"
 
 #include "host/app_folder.h"
+#include "host/write_failures.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 
@@ -16,6 +17,13 @@ std::string ReadIniValue(std::string_view section, std::string_view key) {
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    std::string* error) {
   return platform::WriteIni(SettingsFilePath(), section, key, value, error);
+}
+
+bool WriteIniValueOrReport(std::string_view section, std::string_view key, std::string_view value) {
+  std::string error;
+  if (WriteIniValue(section, key, value, &error)) return true;
+  ReportWriteFailure(UserFile::kSettings, SettingsFilePath(), error);
+  return false;
 }
 
 }  // namespace zelvart

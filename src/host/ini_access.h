@@ -22,4 +22,8 @@ std::string ReadIniValue(std::string_view section, std::string_view key);
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    std::string* error = nullptr);
 
+// WriteIniValue for a setting the user made: a failure is also shown to the user, once per
+// kind of failure and run (ReportWriteFailure).
+bool WriteIniValueOrReport(std::string_view section, std::string_view key, std::string_view value);
+
 }  // namespace zelvart

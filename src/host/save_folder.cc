@@ -14,7 +14,7 @@ std::string ResolveSaveFolder(const std::string& app_folder) {
     std::string folder = PortableFolder(value);
     if (platform::FolderExists(folder)) return folder;
   }
-  WriteIniValue("InputData", "SaveHolderName", app_folder);
+  WriteIniValueOrReport("InputData", "SaveHolderName", app_folder);
   return app_folder;
 }
 

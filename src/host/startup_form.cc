@@ -1,6 +1,8 @@
 // The start-up form Draxon_Form.
 #include "host/startup_form.h"
 
+#include <vector>
+
 #include "host/app_folder.h"
 #include "host/drawing_view.h"
 #include "host/globals.h"
@@ -12,15 +14,33 @@
 
 namespace zelvart {
 
-std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line) {
+namespace {
+
+// The paths a command-line text may mean: as given, then without enclosing blanks and quotes.
+std::vector<std::string> CommandLinePaths(std::string_view command_line) {
   std::string raw(command_line);
-  if (platform::FileExists(raw)) return raw;
   std::string bare = platform::Trim(raw);
   if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"') {
     bare = platform::Trim(bare.substr(1, bare.size() - 2));
   }
-  if (!bare.empty() && bare != raw && platform::FileExists(bare)) return bare;
+  if (bare.empty() || bare == raw) return {raw};
+  return {raw, bare};
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line) {
+  for (const std::string& path : CommandLinePaths(command_line)) {
+    if (platform::FileExists(path)) return path;
+  }
   return std::nullopt;
+}
+
+bool CommandLineNamesFolder(std::string_view command_line) {
+  for (const std::string& path : CommandLinePaths(command_line)) {
+    if (platform::FolderExists(path)) return true;
+  }
+  return false;
 }
 
 Draxon_Form::Draxon_Form(ui::App& app) : Form(app, "Draxon_Form") { SetCaption(kMainWindowTitle); }
@@ -81,7 +101,11 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
   } else {
     std::optional<std::string> path = ResolveCommandLineDrawing(text);
     if (!path) {
-      app().MsgBox("ﾌｧｲﾙが存在しません <" + text + ">", ui::Buttons::kOk, "ｴﾗｰ報告");
+      // A folder exists, so "no such file" would send the user looking for the wrong fault.
+      app().MsgBox((CommandLineNamesFolder(text) ? "ﾌｫﾙﾀﾞは図面として開けません <"
+                                                 : "ﾌｧｲﾙが存在しません <") +
+                       text + ">",
+                   ui::Buttons::kOk, "ｴﾗｰ報告");
       Teardown();
       return LoadOutcome::kMissingFile;
     }

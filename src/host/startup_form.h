@@ -39,6 +39,8 @@ struct StartupHooks {
 // (desktops quote paths with blanks); nullopt when neither exists. The caller has checked that
 // the trimmed text is not empty.
 std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line);
+// Whether the text names a folder (as given, or without enclosing blanks and quotes).
+bool CommandLineNamesFolder(std::string_view command_line);
 
 inline constexpr char kMainWindowTitle[] = "ゼルヴァートプロ ";
 

@@ -15,6 +15,7 @@
 #include "host/portable_folders.h"
 #include "panel/header_fields.h"
 #include "panel/installation_profile.h"
+#include "panel/keyword_set_check.h"
 #include "panel/notices.h"
 #include "panel/panel_request.h"
 #include "panel/saved_inputs.h"
@@ -377,6 +378,10 @@ void ComMenu_Form::ReportProfileFaults() {
   const LayoutNumberRead layout = ReadLayoutNumberFile(AppFolder());
   if (!layout.error.empty()) faults.push_back(layout.error);
   for (std::string& f : CheckLayoutListFile(AppFolder())) faults.push_back(std::move(f));
+  const std::string line = CheckLayoutLine(AppFolder(), layout.number);
+  if (!line.empty() && std::find(faults.begin(), faults.end(), line) == faults.end()) {
+    faults.push_back(line);
+  }
   if (!faults.empty()) {
     app().MsgBox(platform::Join(faults, "\r\r"), ui::Buttons::kOk, kProfileErrorTitle);
   }
@@ -504,6 +509,14 @@ void ComMenu_Form::RefillKeywordSetChooser() {
 
 void ComMenu_Form::Combo8_Click() {
   if (PanelLive != -1) return;
+  // A set that cannot be used is named now, not found out by a tally that finds nothing; the
+  // lists loaded before stay.
+  if (const std::optional<std::string> path = FindKeywordSetFile(AppFolder(), Combo8.Text())) {
+    if (const std::string fault = KeywordSetFault(*path); !fault.empty()) {
+      app().MsgBox(fault, ui::Buttons::kOk, "ｴﾗｰ報告");
+      return;
+    }
+  }
   LoadKeywordSet(AppFolder(), Combo8.Text(), KeywordBoxes());
 }
 

@@ -35,6 +35,10 @@ inline constexpr char kPanelTitle[] = "ゼルヴァートプロ";
 inline constexpr char kPanelVersion[] = " Ver1.1_20250131";
 inline constexpr char kToleranceInvalidMessage[] = "接続許容誤差が不正です!!";
 inline constexpr char kToleranceZeroMessage[] = "接続許容誤差の 0 は無効です!!";
+inline constexpr char kColourNumberMessage[] = "色番号は 1～16 で入力してください!!";
+
+// Whether a colour box's text is a colour number: "1".."16" exactly.
+bool IsColourNumber(std::string_view text);
 
 // The engine main window's screen rectangle in pixels (the panel places itself at its right
 // edge).
@@ -54,6 +58,10 @@ struct HeaderField;
 // second ","-piece before any "["); 1 without such items, -1 without a drawing. A number that
 // does not read as a block number is skipped.
 std::int16_t NextPAreaNumber();
+
+// The import scale a "DInScale" setting gives: its number when it lies in 0.001 .. 1000, else
+// 1 (nothing, a word, zero, a negative, infinite or absurd value).
+double ImportScale(const std::string& setting);
 // Whether a live element of the drawing belongs to a print area item (level-0 group name
 // holding "PArea").
 bool DrawingHasPrintArea(const engine::EngineDocument& doc);
@@ -432,8 +440,10 @@ class ComMenu_Form : public ui::Form {
   std::vector<ui::CheckBox*> FilterBoxes();
   std::vector<ui::OptionButton*> LayoutOptions();
   void FocusEngineWindow();
+  std::string colour_before_edit_;
+  // Whether the header frame holds a shown control below its folded height.
+  bool HeaderFrameHasHiddenRows() const;
 
-  std::string last_write_failure_;
   bool activated_ = false;
   std::string reported_template_option_;
   bool run_busy_ = false;

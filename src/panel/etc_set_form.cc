@@ -28,10 +28,7 @@ void EtcSet_Form::OnUnload() {
     if (ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) panel->Check29.SetValue(0);
   }
   SaveFormState(*this);
-  std::string error;
-  if (!WriteIniValue("InputData", "EtcSet_Form_Check3", Check3.Value() == 1 ? "1" : "0", &error)) {
-    app().MsgBox("設定ﾌｧｲﾙに書き込めませんでした!!\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
-  }
+  WriteIniValueOrReport("InputData", "EtcSet_Form_Check3", Check3.Value() == 1 ? "1" : "0");
 }
 
 }  // namespace zelvart

@@ -65,10 +65,19 @@ std::vector<std::string> ReadHistoryValues(const std::string& path) {
   return platform::Split(list, ",");
 }
 
-bool AddHistoryValue(const std::string& path, std::string_view value) {
-  if (!platform::FileExists(path)) return false;
+bool AddHistoryValue(const std::string& path, std::string_view value, std::string* error) {
+  if (!platform::FileExists(path)) {
+    // A folder in the file's place is a fault to report; a missing file is simply not kept.
+    if (error != nullptr && platform::FolderExists(path)) {
+      *error = "cannot write \"" + path + "\": it is a folder";
+    }
+    return false;
+  }
   std::optional<std::vector<std::string>> lines = ReadProgramFileLines(path);
-  if (!lines) return false;
+  if (!lines) {
+    if (error != nullptr) *error = "cannot read \"" + path + "\"";
+    return false;
+  }
   std::vector<std::string> old;
   for (const std::string& line : *lines) {
     std::string trimmed = platform::Trim(line);
@@ -86,14 +95,15 @@ bool AddHistoryValue(const std::string& path, std::string_view value) {
   if (added.empty()) return true;
   if (old.empty()) old.emplace_back();
   added.insert(added.end(), old.begin(), old.end());
-  return platform::WriteFileAtomic(path, HistoryBytes(added));
+  return platform::WriteFileAtomic(path, HistoryBytes(added), error);
 }
 
-bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values) {
+bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values,
+                        std::string* error) {
   std::vector<std::string> lines;
   for (const std::string& v : values) lines.push_back(platform::Trim(v));
   if (lines.empty()) lines.emplace_back();
-  return platform::WriteFileAtomic(path, HistoryBytes(lines));
+  return platform::WriteFileAtomic(path, HistoryBytes(lines), error);
 }
 
 }  // namespace zelvart

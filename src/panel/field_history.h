@@ -28,11 +28,13 @@ std::vector<std::string> ReadHistoryValues(const std::string& path);
 // hold yet are added (in their order, before the old lines). Old lines are kept trimmed, blank
 // lines before the first value dropped; a file left without old lines gets one empty line after
 // the new ones. A missing file is not created. Returns false when the file is missing or could
-// not be rewritten (the old file then stays as it was).
-bool AddHistoryValue(const std::string& path, std::string_view value);
+// not be rewritten (the old file then stays as it was); `error` then says why, except for a
+// missing file (left empty).
+bool AddHistoryValue(const std::string& path, std::string_view value, std::string* error = nullptr);
 
 // Rewrites the file with these values, each trimmed, one per line; no values leave one empty
-// line. Returns false when the write failed (the old file stays).
-bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values);
+// line. Returns false when the write failed (the old file stays); `error` then says why.
+bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values,
+                        std::string* error = nullptr);
 
 }  // namespace zelvart

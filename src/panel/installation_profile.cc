@@ -31,12 +31,10 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
   return static_cast<std::int32_t>(platform::RoundHalfEven(*d));
 }
 
-// The "$" fields of the first non-empty line of "mylist.dat" for the layout; empty when none.
-std::vector<std::string> LayoutLine(std::int32_t layout_number) {
-  std::optional<std::vector<std::string>> lines =
-      ReadLines(platform::JoinPath(AppFolder(), kLayoutListFileName));
-  if (!lines) return {};
-  for (const std::string& line : *lines) {
+// The "$" fields of the first non-empty line of the layout among `lines`; empty when none.
+std::vector<std::string> FindLayoutLine(const std::vector<std::string>& lines,
+                                        std::int32_t layout_number) {
+  for (const std::string& line : lines) {
     if (line.empty()) continue;
     std::vector<std::string> fields = platform::Split(line, "$");
     std::optional<std::int32_t> number = WholeNumber(fields[0]);
@@ -46,6 +44,14 @@ std::vector<std::string> LayoutLine(std::int32_t layout_number) {
     }
   }
   return {};
+}
+
+// The "$" fields of the first non-empty line of "mylist.dat" for the layout; empty when none.
+std::vector<std::string> LayoutLine(std::int32_t layout_number) {
+  std::optional<std::vector<std::string>> lines =
+      ReadLines(platform::JoinPath(AppFolder(), kLayoutListFileName));
+  if (!lines) return {};
+  return FindLayoutLine(*lines, layout_number);
 }
 
 }  // namespace
@@ -64,13 +70,19 @@ LayoutNumberRead ReadLayoutNumberFile(const std::string& app_folder) {
     std::optional<std::int32_t> number = WholeNumber(line);
     if (!number) {
       result.number = 0;
-      result.error = "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + path + "\r" + line;
+      result.error = "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + path + "\r" + ShownProfileValue(line);
       return result;
     }
     result.number = *number;
     found = true;
   }
   if (!found) result.error = "ﾚｲｱｳﾄ番号がありません!!\r" + path;
+  if (found && (result.number < kLowestLayout || result.number > kHighestLayout)) {
+    result.error = "ﾚｲｱｳﾄ番号 " + std::to_string(result.number) + " は範囲外です (" +
+                   std::to_string(kLowestLayout) + "～" + std::to_string(kHighestLayout) + ")!!\r" +
+                   path;
+    result.number = 0;
+  }
   return result;
 }
 
@@ -83,10 +95,32 @@ std::vector<std::string> CheckLayoutListFile(const std::string& app_folder) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = platform::Split(line, "$");
     if (!WholeNumber(fields[0])) {
-      faults.push_back("ﾚｲｱｳﾄ一覧ﾌｧｲﾙの行が不正です!!\r" + path + "\r" + line);
+      faults.push_back("ﾚｲｱｳﾄ一覧ﾌｧｲﾙの行が不正です!!\r" + path + "\r" + ShownProfileValue(line));
     }
   }
   return faults;
+}
+
+std::string CheckLayoutLine(const std::string& app_folder, std::int32_t layout_number) {
+  const std::string path = platform::JoinPath(app_folder, kLayoutListFileName);
+  std::optional<std::vector<std::string>> lines = ReadLines(path);
+  if (!lines) return "ﾚｲｱｳﾄ一覧ﾌｧｲﾙがありません!!\r" + path;
+  const std::vector<std::string> fields = FindLayoutLine(*lines, layout_number);
+  const std::string number = std::to_string(layout_number);
+  if (fields.empty()) return "ﾚｲｱｳﾄ一覧ﾌｧｲﾙにﾚｲｱｳﾄ番号 " + number + " の行がありません!!\r" + path;
+  const std::string kinds = platform::Trim(fields[4]);
+  const bool usable = !kinds.empty() && kinds.find_first_not_of("012") == std::string::npos;
+  if (!usable) {
+    return "ﾚｲｱｳﾄ一覧ﾌｧｲﾙのﾚｲｱｳﾄ番号 " + number + " の出力種別が不正です!!\r" + path + "\r" +
+           ShownProfileValue(fields[4]);
+  }
+  return "";
+}
+
+std::string ShownProfileValue(std::string_view value) {
+  constexpr std::size_t kShown = 80;
+  if (platform::Len(value) <= kShown) return std::string(value);
+  return platform::Left(value, kShown) + "…";
 }
 
 bool ReadLayoutListEntry(std::string& display_name, std::string& template_name, int n) {

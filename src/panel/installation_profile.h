@@ -19,6 +19,9 @@ namespace zelvart {
 inline constexpr char kLayoutNumberFileName[] = "mykey.dat";
 inline constexpr char kLayoutListFileName[] = "mylist.dat";
 inline constexpr char kProfileErrorTitle[] = "環境設定ｴﾗｰ";
+// The layout numbers an installation may have.
+inline constexpr std::int32_t kLowestLayout = 0;
+inline constexpr std::int32_t kHighestLayout = 13;
 
 struct LayoutNumberRead {
   std::int32_t number = 0;
@@ -26,12 +29,21 @@ struct LayoutNumberRead {
   std::string error;
 };
 // Reads "mykey.dat" of the program folder. A missing or unreadable file, one without a number,
-// or a non-empty line that is not a whole number gives layout number 0 and an error text.
+// a non-empty line that is not a whole number, or a number outside 0..13 gives layout number 0
+// and an error text naming the file (and the number or line).
 LayoutNumberRead ReadLayoutNumberFile(const std::string& app_folder);
 
 // Faults of "mylist.dat" (missing file, a line whose layout number is not a whole number), as
 // message lines; empty when the file is sound. Lines for other layouts are checked too.
 std::vector<std::string> CheckLayoutListFile(const std::string& app_folder);
+
+// Why the layout's line of "mylist.dat" cannot serve a run, naming the file and the layout
+// number: the file is missing, it has no line for the layout, or the line's output kinds are
+// not digits "0".."2". Empty when the line serves.
+std::string CheckLayoutLine(const std::string& app_folder, std::int32_t layout_number);
+
+// A value from a profile file as a message shows it: at most 80 characters, then "…".
+std::string ShownProfileValue(std::string_view value);
 
 // Re-reads "mykey.dat" into Globals().LayoutNumber (0 when it has no valid number), then reads
 // template entry n of the layout's line of "mylist.dat": the trimmed display name and template

@@ -2,6 +2,7 @@
 // record of the last focused box for the text-input command, the histories kept on focus loss
 // and the history buttons that open the picker.
 #include "host/globals.h"
+#include "host/write_failures.h"
 #include "panel/com_menu_form.h"
 #include "panel/field_history.h"
 #include "panel/header_fields.h"
@@ -36,8 +37,12 @@ void ComMenu_Form::WireHeaderFields() {
   for (const HeaderField& field : HeaderFields()) {
     ui::TextBox& box = Get<ui::TextBox>(field.box);
     on_enter(box);
-    box.OnLostFocus([this, &field, &box] {
-      AddHistoryValue(HistoryFilePath(HeaderFieldLabel(field, Globals().LayoutNumber)), box.Text());
+    box.OnLostFocus([&field, &box] {
+      const std::string path = HistoryFilePath(HeaderFieldLabel(field, Globals().LayoutNumber));
+      std::string error;
+      if (!AddHistoryValue(path, box.Text(), &error) && !error.empty()) {
+        ReportWriteFailure(UserFile::kHistory, path, error);
+      }
     });
     Get<ui::Button>(field.button).OnClick([this, &field] { OpenHistoryPicker(field); });
   }

@@ -23,15 +23,13 @@ std::optional<int> StateOf(const std::string& value) {
 
 }  // namespace
 
+bool IsColourNumber(std::string_view text) {
+  const std::optional<std::int64_t> n = platform::ParseInt(text);
+  return n && *n >= 1 && *n <= 16 && text == std::to_string(*n);
+}
+
 void ComMenu_Form::WriteSetting(std::string_view key, std::string_view value) {
-  std::string error;
-  if (WriteIniValue(kSection, key, value, &error)) {
-    last_write_failure_.clear();
-    return;
-  }
-  if (error == last_write_failure_) return;  // one report per fault, not one per click
-  last_write_failure_ = error;
-  app().MsgBox("設定ﾌｧｲﾙに書き込めませんでした!!\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
+  WriteIniValueOrReport(kSection, key, value);
 }
 
 void ComMenu_Form::SetColorSwatch(ui::Control& swatch, std::string_view colour_text) {
@@ -96,6 +94,15 @@ void ComMenu_Form::WireSettingsHandlers() {
     o->OnClick([this, o] { LayoutOptionClicked(*o); });
   }
   Text1.OnLostFocus([this] { Text1_LostFocus(); });
+  for (const ColourCategory& c : ColourCategories()) {
+    ui::TextBox* box = c.box;
+    box->OnGotFocus([this, box] { colour_before_edit_ = box->Text(); });
+    box->OnLostFocus([this, box] {
+      if (IsColourNumber(platform::Trim(box->Text()))) return;
+      box->SetText(IsColourNumber(colour_before_edit_) ? colour_before_edit_ : "1");
+      app().MsgBox(kColourNumberMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
+    });
+  }
   Check13.OnClick([this] { Check13_Click(); });
   for (ui::CheckBox* box : FilterBoxes()) box->OnClick([this, box] { FilterBoxClicked(*box); });
   Command4.OnClick([this] { Command4_Click(); });
@@ -155,8 +162,9 @@ void ComMenu_Form::Command4_Click() {
 void ComMenu_Form::ApplySettingsFileValues() {
   const std::array<ColourCategory, 10> kColours = ColourCategories();
   for (const ColourCategory& c : kColours) {
-    const std::string value = ReadIniValue(kSection, c.key);
-    if (!value.empty()) c.box->SetText(value);
+    // Only a colour number is taken: any other value would switch its category off unseen.
+    const std::string value = platform::Trim(ReadIniValue(kSection, c.key));
+    if (IsColourNumber(value)) c.box->SetText(value);
   }
   app().loop().Pump();
   for (const ColourCategory& c : kColours) SetColorSwatch(*c.swatch, c.box->Text());

@@ -4,12 +4,14 @@
 // drawing.
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
+#include "host/app_folder.h"
 #include "host/drawing_layers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "host/open_file_dialog.h"
 #include "panel/com_menu_form.h"
+#include "panel/installation_profile.h"
 #include "panel/template_loader.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -82,6 +84,12 @@ void ComMenu_Form::Command3_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
   RunBusy busy(*this);
+  // Without a usable line for the layout in the profile nothing could be drawn: say so first.
+  if (const std::string fault = CheckLayoutLine(AppFolder(), Globals().LayoutNumber);
+      !fault.empty()) {
+    app().MsgBox(fault, ui::Buttons::kOk, kProfileErrorTitle);
+    return;
+  }
   auto warn = [this](const std::string& text) { app().MsgBox(text, ui::Buttons::kOk, "警告"); };
   if (platform::Trim(Text2.Text()).empty()) return warn("工事名が不正です!!");
   Globals().CurrentLayerIndex = 0;
@@ -123,14 +131,24 @@ void ComMenu_Form::ApplyImportScale() {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return;
-  double scale = 1.0;
-  if (const std::optional<double> v = platform::ParseDouble(ReadIniValue("sysSv", "DInScale"))) {
-    scale = *v;
-  }
-  if (scale == 0) scale = 1.0;
   const std::string kind = platform::UCase(platform::Right(doc->FilePath(), 3));
   if (kind != "DXF" && kind != "DWG") return;
+  // The scale belongs to reading the drawing: a drawing the user has not changed stays
+  // unmodified.
+  const bool modified = doc->IsModified();
+  const double scale = ImportScale(ReadIniValue("sysSv", "DInScale"));
   SetLayerGroupScale(*doc, doc->GetLayerGroupName(0), scale, scale);
+  doc->SetModified(modified);
+}
+
+double ImportScale(const std::string& setting) {
+  // A value no drawing is imported at (negative, zero, huge, tiny, not a number) is taken as
+  // missing: anything past these bounds would shrink or blow the drawing out of sight.
+  constexpr double kSmallest = 1e-3;
+  constexpr double kLargest = 1e3;
+  const std::optional<double> v = platform::ParseDouble(setting);
+  if (!v || !(*v >= kSmallest && *v <= kLargest)) return 1.0;
+  return *v;
 }
 
 }  // namespace zelvart

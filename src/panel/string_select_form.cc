@@ -76,9 +76,11 @@ void StringSelect_Form::Command1_Click() {
     return;
   }
   if (!IsHistoryLabel(label_)) return;
-  if (!WriteHistoryValues(HistoryFilePath(label_), remaining)) {
-    app().MsgBox("履歴ﾌｧｲﾙに書き込めませんでした!!\r\r" + HistoryFilePath(label_), ui::Buttons::kOk,
-                 "ｴﾗｰ報告");
+  std::string error;
+  if (!WriteHistoryValues(HistoryFilePath(label_), remaining, &error)) {
+    // The user asked for this deletion: its failure is shown every time, with the reason.
+    app().MsgBox("履歴ﾌｧｲﾙに書き込めませんでした!!\r\r" + HistoryFilePath(label_) + "\r" + error,
+                 ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
   List1.Clear();

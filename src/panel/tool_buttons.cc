@@ -32,6 +32,16 @@ bool DrawingHasPrintArea(const engine::EngineDocument& doc) {
   return false;
 }
 
+bool ComMenu_Form::HeaderFrameHasHiddenRows() const {
+  constexpr ui::Twips kFolded = 1340;
+  for (const ui::Control* c : Controls()) {
+    if (c->Container() != &Frame3 || !c->Visible()) continue;
+    if (c->Left() >= Frame3.Width() || c->Top() >= 3680) continue;  // parked out of the frame
+    if (c->Top() + c->Height() > kFolded) return true;
+  }
+  return false;
+}
+
 void ComMenu_Form::WireToolButtons() {
   auto output_dialog = [this](const char* dialog, const char* missing) {
     engine::EngineApp* engine = Globals().EngineRoot;
@@ -85,7 +95,13 @@ void ComMenu_Form::WireToolButtons() {
   Command24.OnClick([this] { TurnToolPage(true); });
   Command25.OnClick([this] { TurnToolPage(false); });
   Command36.OnClick([this] {
-    Frame3.SetHeight(Frame3.Height() >= 1500 ? 1340 : 3680);
+    // Opened only when it has more rows to show: an open frame with nothing below its first
+    // rows would be an empty box over the colour settings.
+    if (Frame3.Height() >= 1500) {
+      Frame3.SetHeight(1340);
+    } else if (HeaderFrameHasHiddenRows()) {
+      Frame3.SetHeight(3680);
+    }
     FocusNextField("Text1");
   });
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/program_folder.h"
@@ -98,6 +99,13 @@ TEST_F(EndToEndTest, MissingDrawingEndsWithTheMessageAndANonZeroCode) {
   EXPECT_NE(run.output.find("ﾌｧｲﾙが存在しません <" + dir.File("nothing here.dxf") + ">"),
             std::string::npos)
       << run.output;
+  // A folder is there: the message says what it is rather than that nothing is.
+  std::filesystem::create_directory(dir.File("plans.zrw"));
+  run = Script("exec _ZOOM\n", dir.File("plans.zrw"));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("ﾌｫﾙﾀﾞは図面として開けません <" + dir.File("plans.zrw") + ">"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(EndToEndTest, ScriptErrorsGiveTheLineAndCode2) {
@@ -123,6 +131,113 @@ TEST_F(EndToEndTest, CommandLineHelpVersionWindowAndUsage) {
   EXPECT_EQ(Zelvart("--frobnicate").exit_code, 64);
   EXPECT_EQ(Zelvart("--app-folder " + Quote(dir.File("no such folder")) + " --script x").exit_code,
             64);
+}
+
+// Opening a drawing does not change it: however it was opened (and with the import scale, the
+// first zoom and saved inputs applied by the panel's first ticks), closing asks nothing.
+TEST_F(EndToEndTest, EveryWayOfOpeningLeavesTheDrawingUnmodified) {
+  const std::string dxf = dir.Put("plan.dxf", TempDir::Get(Data("dxf/r12_polyline_plate.dxf")));
+  const std::string zrw = dir.Put("rich.zrw", TempDir::Get(Data("zrw/rich_v1.zrw")));
+  const std::string with_inputs =
+      dir.Put("inputs.dxf", TempDir::Get(Data("dxf/r12_polyline_plate.dxf")));
+  // Saved inputs beside a drawing (入力値保存), read back when it opens.
+  Outcome saved = Script(
+      "set ComMenu_Form.Text2 工事A\nexpect box 保存確認 入力ﾃﾞｰﾀを保存しました answer ok\n"
+      "click ComMenu_Form.Command6\nclose\n",
+      with_inputs);
+  ASSERT_EQ(saved.exit_code, 0) << saved.output;
+  ASSERT_TRUE(std::filesystem::exists(dir.File("inputs.ADW")));
+  struct Case {
+    const char* way;
+    std::string drawing;
+    std::string script;
+  } cases[] = {
+      {"DXF on the command line", dxf, ""},
+      {"native drawing on the command line", zrw, ""},
+      {"DXF with saved inputs", with_inputs, ""},
+      {"start-up open dialog", "", "expect dialog open " + dxf + "\n"},
+      {"open line", zrw, "open " + dxf + "\n"},
+      {"panel's 図面読込", zrw, "expect dialog open " + dxf + "\nclick ComMenu_Form.Command1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Outcome run = Script(c.script + "advance 1000\nclose\n", c.drawing);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+  }
+}
+
+// 名前を付けて保存 makes the saved file the drawing's own: the next 上書き保存 writes it, never
+// the file first opened; the DXF filter with a bare name writes name.dxf as DXF.
+TEST_F(EndToEndTest, SaveAsThenSaveWritesTheNewFileInTheChosenType) {
+  const std::string original = TempDir::Get(Data("dxf/r12_polyline_plate.dxf"));
+  const std::string opened = dir.Put("opened.dxf", original);
+  const std::string bare = dir.File("copy");
+  Outcome run = Script(
+      "draw line 0 0 300 300\n"
+      "file saveas dxf " +
+          bare +
+          "\n"
+          "draw line 0 0 300 0\n"
+          "file save\n"
+          "file saveas zrw " +
+          dir.File("native") +
+          "\n"
+          "close\n",
+      opened);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(TempDir::Get(opened), original) << "the opened drawing was rewritten";
+  EXPECT_FALSE(std::filesystem::exists(bare));
+  const std::string dxf_bytes = TempDir::Get(bare + ".dxf");
+  EXPECT_NE(dxf_bytes.find("SECTION"), std::string::npos) << "written as DXF";
+  engine::io::OpenDrawingResult first = engine::io::OpenDrawing(Data("dxf/r12_polyline_plate.dxf"));
+  ASSERT_TRUE(first.ok());
+  for (const std::string& path : {bare + ".dxf", dir.File("native.zrw")}) {
+    SCOPED_TRACE(path);
+    engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(saved.document->LiveElementCount(), first.document->LiveElementCount() + 2);
+  }
+}
+
+// Closing the window with changes asks whether to save them, as the window does; a script
+// that does not answer stops there. A save that fails names its reason.
+TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {
+  const std::string drawing = TempDir::Get(Data("zrw/rich_v1.zrw"));
+  const int elements =
+      engine::io::OpenDrawing(Data("zrw/rich_v1.zrw")).document->LiveElementCount();
+  struct Case {
+    std::string script;
+    int exit_code;
+    std::string says;
+    int elements_after;  // in the file on disk
+    bool read_only = false;
+  } cases[] = {
+      {"draw line 0 0 9 9\nclose\n", 2, "run.txt:2: unexpected question whether to save", elements},
+      {"draw line 0 0 9 9\nanswer save\nclose\n", 0, "", elements + 1},
+      {"draw line 0 0 9 9\nanswer discard\nclose\n", 0, "", elements},
+      {"draw line 0 0 9 9\nanswer cancel\nclose\nexec _BASEVIEW\nanswer save\nclose\n", 0, "",
+       elements + 1},
+      {"draw line 0 0 9 9\n", 2, "closing at the end of the script: unexpected question", elements},
+      {"draw line 0 0 9 9\nanswer save\nexpect box ｴﾗｰ 保存できませんでした answer ok\ndelete " +
+           dir.File("d.zrw") + "\n",
+       2, "run.txt:4: %DeleteModel: failed: ｴﾗｰ: 保存できませんでした: " + dir.File("d.zrw"),
+       elements, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string path = dir.Put("d.zrw", drawing);
+    std::filesystem::permissions(
+        path, c.read_only ? std::filesystem::perms::owner_read : std::filesystem::perms::owner_all);
+    Outcome run = Script(c.script, path);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    if (!c.says.empty()) {
+      EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(saved.document->LiveElementCount(), c.elements_after);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
 }
 
 }  // namespace

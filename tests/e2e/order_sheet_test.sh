@@ -126,6 +126,7 @@ EOF
       /作図完了/ { if (target != "ｴｸｾﾙ") print "expect box 確認 作成完了 answer ok"; next }
       /^save / { next }
       { print }
+      END { print "answer discard" }
     ' "$out/sheet.script" >"$run/handoff.script"
     rm -f "$out"/program/frm/d*.EMF
     if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \

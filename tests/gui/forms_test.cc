@@ -231,6 +231,12 @@ TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
   EXPECT_EQ(seen.buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
   EXPECT_TRUE(seen.open_after_escape);
   EXPECT_EQ(BoxText("a\r\nb\rc"), "a\nb\nc");
+  // A 10 MB value, or thousands of lines, never make a box larger than the screen.
+  const QString cut = BoxText("ﾌｧｲﾙ\r" + std::string(10 << 20, 'x') + "\r末尾");
+  EXPECT_EQ(cut, "ﾌｧｲﾙ\n" + QString(200, 'x') + "…\n末尾");
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "line\r\n";
+  EXPECT_EQ(BoxText(many).count('\n'), 40);
 
   QTimer::singleShot(100, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -3,6 +3,8 @@
 // and the prompt bar, printing to PDF without a printer, closing with changes, and a window
 // that cannot open without a display. Screenshots are written for people to look at.
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -81,6 +84,21 @@ class WindowTest : public ::testing::Test {
     return texts;
   }
 
+  // The window of a form once it shows (null when it does not).
+  static QWidget* ShownWindow(WindowSession& session, ui::Form& form) {
+    QWidget* window = session.binder().WindowOf(form);
+    if (window == nullptr || !WaitFor([&] { return window->isVisible(); })) return nullptr;
+    Wait(100);
+    return window;
+  }
+
+  // The whole screen, saved for people to look at.
+  static void ScreenshotOfScreen(const char* name) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+  }
+
   // The pixel of the drawing view showing drawing point (x, y).
   static QPoint ViewPixel(MainWindow& w, double x, double y) {
     engine::EngineViewControl* view = w.view().ActiveView();
@@ -105,9 +123,7 @@ TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
   TypeCommand(w, "_BASEVIEW");
   QImage shot = Screenshot(w, "window_drawing");
   // The whole screen: the drawing window with the command panel over its right edge.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/window_screen.png");
-  }
+  ScreenshotOfScreen("window_screen");
   QImage view = w.view().grab().toImage();
   // Every corner of the frame and the middle of the circle's rim are drawn where the view
   // transform puts them; the middle of the sheet stays paper white.
@@ -362,6 +378,28 @@ TEST_F(WindowTest, CommandPanelShowsBesideTheDrawingWindow) {
   EXPECT_TRUE(exit_button->isVisible());
 }
 
+// The window opens maximised and the panel measures it after that: it stands at the right edge
+// of the drawing window, not where the edge of the smaller first frame was.
+TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  QWidget* window = ShownWindow(*session, *panel);
+  ASSERT_NE(window, nullptr);
+  ScreenshotOfScreen("window_panel_placement");
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    EXPECT_GT(w.frameGeometry().width(), screen->availableGeometry().width() * 9 / 10)
+        << "maximised";
+  }
+  const QRect frame = w.frameGeometry();
+  const QRect placed = window->frameGeometry();
+  EXPECT_LE(placed.right(), frame.right());
+  EXPECT_GT(placed.right(), frame.right() - 30)
+      << "panel right " << placed.right() << ", window right " << frame.right();
+  EXPECT_GT(placed.top(), frame.top());
+}
+
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
@@ -454,6 +492,163 @@ TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
   EXPECT_EQ(code, 3);
   EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("--script"), std::string::npos) << err.str();
+}
+
+// A window is picked by pressing at one corner, dragging and releasing at the other, as well as
+// by two clicks; a press and release in one place is a click and waits for the second corner.
+TEST_F(WindowTest, WindowBoxByDragAsWellAsTwoClicks) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  TypeCommand(w, "_BASEVIEW");
+  const double before = w.view().ActiveView()->transform().scale();
+  TypeCommand(w, "_ZOOM");
+  const QPoint a = ViewPixel(w, 260, 140), b = ViewPixel(w, 340, 220);
+  Click(&w.view(), a);
+  EXPECT_TRUE(PromptTexts(w).join("|").contains("隅点２を指示")) << "a click is one corner";
+  Key(&w.view(), Qt::Key_Escape);
+  TypeCommand(w, "_ZOOM");
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w.view().mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.view(), &e);
+  };
+  mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
+  for (int i = 1; i <= 4; ++i) mouse(QEvent::MouseMove, a + (b - a) * i / 4, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, b, Qt::NoButton);
+  Wait(20);
+  EXPECT_GT(w.view().ActiveView()->transform().scale(), before * 3) << "zoomed to the dragged box";
+  EXPECT_FALSE(PromptTexts(w).join("|").contains("隅点２"))
+      << PromptTexts(w).join("|").toStdString();
+}
+
+// Redo answers Ctrl+Y as well as Ctrl+Shift+Z; the commands the command line's placeholder
+// names as examples do something when typed.
+TEST_F(WindowTest, RedoKeysAndThePlaceholdersExamples) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  TypeCommand(w, "_BASEVIEW");
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  render::testing::AddLine(*doc, 20, 140, 180, 140, 2);
+  doc->CommitEdit();
+  const std::int32_t edited = doc->LiveElementCount();
+  w.activateWindow();
+  w.view().setFocus();
+  for (auto redo :
+       {QKeyCombination(Qt::CTRL | Qt::Key_Y), QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+    SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
+    QTest::keyClick(&w.view(), Qt::Key_Z, Qt::ControlModifier);
+    Wait(20);
+    EXPECT_EQ(doc->LiveElementCount(), edited - 1) << "undone";
+    QTest::keyClick(&w.view(), redo.key(), redo.keyboardModifiers());
+    Wait(20);
+    EXPECT_EQ(doc->LiveElementCount(), edited) << "redone";
+  }
+
+  const QString placeholder = w.command_line().placeholderText();
+  const qsizetype from = placeholder.indexOf("例:");
+  ASSERT_GE(from, 0) << placeholder.toStdString();
+  const QStringList names = placeholder.mid(from + 2).remove(')').split(',', Qt::SkipEmptyParts);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& raw : names) {
+    const QString name = raw.trimmed();
+    SCOPED_TRACE(name.toStdString());
+    // Zoomed in first, so that a view command has something to change.
+    QWheelEvent wheel(QPointF(200, 150), w.view().mapToGlobal(QPointF(200, 150)), QPoint(),
+                      QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w.view(), &wheel);
+    const double scale = w.view().ActiveView()->transform().scale();
+    TypeCommand(w, name);
+    const bool prompts = !PromptTexts(w).isEmpty();
+    const bool viewed = w.view().ActiveView()->transform().scale() != scale;
+    EXPECT_TRUE(prompts || viewed) << "typing it did nothing";
+    Key(&w.view(), Qt::Key_Escape);
+  }
+}
+
+// 名前を付けて保存 in Qt's own file dialog, in Japanese: it proposes the drawing's name with the
+// chosen filter's extension; a bare name with the DXF filter becomes name.dxf written as DXF,
+// which is then the drawing's file: the title names it and 上書き保存 writes it, not the file
+// first opened.
+TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  const std::string original = zelvart::testing::TempDir::Get(drawing_);
+  QString proposed, proposed_dxf, save_button;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll.stop();
+    Wait(100);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    if (name == nullptr || buttons == nullptr) {
+      dialog->reject();
+      return;
+    }
+    proposed = name->text();
+    save_button = buttons->button(QDialogButtonBox::Save) != nullptr
+                      ? buttons->button(QDialogButtonBox::Save)->text()
+                      : QString();
+    dialog->selectNameFilter("DXF (*.dxf)");
+    Wait(50);
+    proposed_dxf = name->text();
+    Screenshot(*dialog, "window_save_as_dialog");
+    name->setText("copy");
+    if (QPushButton* save = buttons->button(QDialogButtonBox::Save)) save->click();
+  });
+  // Zoomed in first: the saved drawing is the same drawing, so the panel does not take it up as
+  // a newly opened one (no zoom to its extents, no reload of its inputs).
+  QWheelEvent wheel(QPointF(200, 150), w.view().mapToGlobal(QPointF(200, 150)), QPoint(),
+                    QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&w.view(), &wheel);
+  const double scale = w.view().ActiveView()->transform().scale();
+  poll.start(20);
+  EXPECT_TRUE(w.SaveDrawingAs());
+  poll.stop();
+  Wait(600);  // the panel's ticks
+  EXPECT_EQ(w.view().ActiveView()->transform().scale(), scale);
+  EXPECT_EQ(proposed, "plates.zrw");
+  EXPECT_EQ(proposed_dxf, "plates.dxf");
+  EXPECT_TRUE(save_button.contains(QString::fromUtf8("保存"))) << save_button.toStdString();
+
+  const std::string copy = dir_.File("copy.dxf");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("copy")));
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_NE(zelvart::testing::TempDir::Get(copy).find("SECTION"), std::string::npos);
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  EXPECT_EQ(doc->FilePath(), copy);
+  EXPECT_TRUE(w.windowTitle().endsWith("copy.dxf")) << w.windowTitle().toStdString();
+
+  render::testing::AddLine(*doc, 0, 0, 50, 50, 2);
+  doc->CommitEdit();
+  w.UpdateTitle();
+  EXPECT_TRUE(w.windowTitle().endsWith("copy.dxf *"));
+  ASSERT_TRUE(w.SaveDrawing());
+  EXPECT_EQ(zelvart::testing::TempDir::Get(drawing_), original) << "the first file was rewritten";
+  engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(copy);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(saved.document->LiveElementCount(), doc->LiveElementCount());
+  EXPECT_FALSE(w.windowTitle().endsWith("*"));
+}
+
+// A dialog that is given no place (the history picker) opens over its owner, the drawing
+// window, not at the screen's top-left corner.
+TEST_F(WindowTest, TheHistoryPickerOpensOverTheDrawingWindow) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  QWidget* button = session->binder().WidgetOf(panel->Command11);  // 工事名's history
+  ASSERT_NE(button, nullptr);
+  static_cast<QPushButton*>(button)->click();
+  ui::Form* picker = session->forms().FindForm("StringSelect_Form");
+  ASSERT_NE(picker, nullptr);
+  QWidget* window = ShownWindow(*session, *picker);
+  ASSERT_NE(window, nullptr);
+  ScreenshotOfScreen("window_history_picker");
+  const QPoint off = window->frameGeometry().center() - w.frameGeometry().center();
+  EXPECT_LT(off.manhattanLength(), 40) << "picker at " << window->x() << "," << window->y();
 }
 
 }  // namespace

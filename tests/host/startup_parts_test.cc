@@ -83,6 +83,7 @@ TEST_F(SaveFolderTest, MissingSettingsFileFallsBackAndIsCreated) {
 
 TEST_F(SaveFolderTest, UnreadableSettingsFileGivesTheDefault) {
   platform::CreateFolders(SettingsFilePath());  // a folder where the file should be
+  boxes.Expect("ｴﾗｰ報告", "設定ﾌｧｲﾙに書き込めませんでした!!", ui::Answer::kOk);
   EXPECT_EQ(ResolveSaveFolder(folder.path()), folder.path());
   EXPECT_TRUE(platform::FolderExists(SettingsFilePath()));
 }

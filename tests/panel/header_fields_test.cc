@@ -1,5 +1,8 @@
 // Header fields: the Enter walk, the focus record, the history files and the history picker.
 #include "panel/field_history.h"
+
+#include <filesystem>
+
 #include "panel/panel_fixture.h"
 #include "panel/string_select_form.h"
 
@@ -172,6 +175,31 @@ TEST_F(HeaderFieldsTest, LeavingAFieldStoresItsValueUnderItsLabel) {
   }
   EXPECT_THAT(HistoryLines("工番"), ElementsAre("J-2", "J-1", ""));
   EXPECT_THAT(HistoryLines("工事名"), ElementsAre("工事", "A$B&C", ""));
+}
+
+// A history that cannot be written (a read-only file, which stops every user) is reported
+// once, not at every field left, and keeps its values; a folder in a file's place is another
+// kind of failure with a box of its own.
+TEST_F(HeaderFieldsTest, AHistoryThatCannotBeWrittenIsReportedOnceAndKept) {
+  PutHistory("工事名", {"A", ""});
+  PutHistory("工番", {""});
+  ComMenu_Form& panel = OpenPanel();
+  std::filesystem::permissions(HistoryFilePath("工事名"), std::filesystem::perms::owner_read);
+  boxes().Expect("ｴﾗｰ報告", "履歴ﾌｧｲﾙに書き込めませんでした!!", ui::Answer::kOk);
+  for (const char* value : {"B", "C"}) {
+    panel.Text2.UserFocus();
+    panel.Text2.SetText(value);
+    panel.Text1.UserFocus();
+  }
+  EXPECT_THAT(HistoryLines("工事名"), ElementsAre("A", ""));
+  std::filesystem::permissions(HistoryFilePath("工事名"), std::filesystem::perms::owner_all);
+
+  std::filesystem::remove(HistoryFilePath("工番"));
+  std::filesystem::create_directory(HistoryFilePath("工番"));
+  boxes().Expect("ｴﾗｰ報告", "it is a folder", ui::Answer::kOk);
+  panel.Text5.UserFocus();
+  panel.Text5.SetText("J-1");
+  panel.Text1.UserFocus();
 }
 
 TEST_F(HeaderFieldsTest, ThePickerPicksIntoItsFieldAndDeletesFromItsFile) {

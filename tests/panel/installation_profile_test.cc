@@ -1,6 +1,8 @@
 // The installation profile readers on sound, short, duplicated and foreign-encoded lines.
 #include "panel/installation_profile.h"
 
+#include <filesystem>
+
 #include "panel/panel_fixture.h"
 
 namespace zelvart::testing {
@@ -60,6 +62,68 @@ TEST_F(ProfileTest, LayoutNumberFileAndUtf8Files) {
   dir_.Put("mylist.dat", "5$書式$f5$部品名=品番$0\n");  // UTF-8, LF only
   EXPECT_EQ(GetLayoutLabel(5, "部品名"), "品番");
   EXPECT_THAT(OutputTargetItems("0x12"), ElementsAre("図面", "ｴｸｾﾙ", "図面とｴｸｾﾙ"));
+}
+
+// The layout's line must be there and name output kinds the panel knows; otherwise the fault
+// names the file and the layout number (and a long value is cut).
+TEST_F(ProfileTest, ALayoutLineThatCannotServeIsNamed) {
+  const std::string file = dir_.File("mylist.dat");
+  const std::string huge(100000, '9');
+  struct Case {
+    std::vector<std::string> lines;
+    std::string says;  // "" = sound
+  } cases[] = {
+      {{"0$$$$0"}, ""},
+      {{"0$A$f0$$ 012 "}, ""},
+      {{}, "ﾚｲｱｳﾄ一覧ﾌｧｲﾙにﾚｲｱｳﾄ番号 0 の行がありません!!\r" + file},
+      {{"4$A$f4$$0"}, "ﾚｲｱｳﾄ一覧ﾌｧｲﾙにﾚｲｱｳﾄ番号 0 の行がありません!!"},
+      {{"0"}, "ﾚｲｱｳﾄ一覧ﾌｧｲﾙのﾚｲｱｳﾄ番号 0 の出力種別が不正です!!\r" + file + "\r"},
+      {{"0$A$f0$$3"}, "の出力種別が不正です!!\r" + file + "\r3"},
+      {{"0$A$f0$$" + huge}, "\r" + std::string(80, '9') + "…"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? "(empty)" : c.lines[0].substr(0, 20));
+    PutLines("mylist.dat", c.lines);
+    const std::string fault = CheckLayoutLine(dir_.path(), 0);
+    if (c.says.empty()) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_NE(fault.find(c.says), std::string::npos) << fault.substr(0, 300);
+      EXPECT_LT(fault.size(), 1000u);
+    }
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(CheckLayoutLine(dir_.path(), 0), "ﾚｲｱｳﾄ一覧ﾌｧｲﾙがありません!!\r" + file);
+}
+
+// A layout number outside 0..13 is named with its file and falls back to 0, as a line that is
+// not a number does (a huge line is cut in the message).
+TEST_F(ProfileTest, LayoutNumbersOutsideTheRangeAreNamed) {
+  const std::string file = dir_.File("mykey.dat");
+  struct Case {
+    std::string line;
+    std::int32_t number;
+    std::string says;
+  } cases[] = {
+      {"13", 13, ""},
+      {"0", 0, ""},
+      {"14", 0, "ﾚｲｱｳﾄ番号 14 は範囲外です (0～13)!!\r" + file},
+      {"-1", 0, "ﾚｲｱｳﾄ番号 -1 は範囲外です"},
+      {"2147483647", 0, "ﾚｲｱｳﾄ番号 2147483647 は範囲外です"},
+      {std::string(1 << 20, 'x'), 0, "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + file + "\rxxx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 20));
+    PutLines("mykey.dat", {c.line});
+    const LayoutNumberRead read = ReadLayoutNumberFile(dir_.path());
+    EXPECT_EQ(read.number, c.number);
+    if (c.says.empty()) {
+      EXPECT_EQ(read.error, "");
+    } else {
+      EXPECT_EQ(read.error.rfind(c.says, 0), 0u) << read.error.substr(0, 300);
+      EXPECT_LT(read.error.size(), 1000u);
+    }
+  }
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(PanelTest, ActivationFillsTheSetChooserNewestFirstWithoutLoading) {
 }
 
 TEST_F(PanelTest, ChoosingASetDeletedOutsideTheProgramKeepsTheLists) {
-  PutLines("data/std.kwd", {"SS400^SN490B&PL&枚"});
+  PutLines("data/std.kwd", {"SS400^SN490B&PL&枚" + std::string(19, '&')});
   ComMenu_Form& panel = OpenPanel();
   panel.Combo8_Click();
   EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400", "SN490B"));
@@ -175,6 +175,37 @@ TEST_F(PanelTest, ChoosingASetDeletedOutsideTheProgramKeepsTheLists) {
   panel.Combo8_Click();
   EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400", "SN490B"));
   EXPECT_THAT(panel.Combo3.Items(), ElementsAre("枚"));
+}
+
+// A set that cannot be used is named with its file and its fault when it is chosen; the lists
+// loaded before stay (a tally would otherwise report 集計完了 and find nothing).
+TEST_F(PanelTest, AnUnusableKeywordSetIsNamedAndTheListsStay) {
+  PutLines("data/std.kwd", {"SS400&PL&枚" + std::string(19, '&')});
+  dir_.Put("data/bad.kwd", "");
+  ComMenu_Form& panel = OpenPanel();
+  panel.Combo8.UserSelect(panel.Combo8.FindItem("std"));
+  ASSERT_THAT(panel.Combo1.Items(), ElementsAre("SS400"));
+  struct Case {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"", "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
+      {std::string(21, '&') + "\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
+      {"SS400&PL&枚\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙの分類の数が 22 ではありません (1 行目: 3)!!"},
+      {std::string(21, '&') + "\r\nA" + std::string(30, '&') + "\r\n",
+       "ｷｰﾜｰﾄﾞﾌｧｲﾙの分類の数が 22 ではありません (2 行目: 31)!!"},
+      {std::string("PK\x03\x04\0\0\x08", 7) + std::string(21, '&'),
+       "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    dir_.Put("data/bad.kwd", c.bytes);
+    boxes().Expect("ｴﾗｰ報告", std::string(c.says) + "\r" + Path("data/bad.kwd"), ui::Answer::kOk);
+    panel.Combo8.UserSelect(panel.Combo8.FindItem("bad"));
+    EXPECT_TRUE(boxes().Pending().empty());
+    EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400"));
+    EXPECT_THAT(panel.Combo3.Items(), ElementsAre("枚"));
+  }
 }
 
 TEST_F(PanelTest, LayoutOptionWithoutTemplateIsReportedOnce) {

@@ -118,12 +118,14 @@ TEST_F(PanelTest, RestoreRulesTakeTheSettingsFileOverThePanel) {
          EXPECT_EQ(p.Check17.Value(), 1);
        }},
       {"colour boxes and swatches",
-       {{"zText6", "2"}, {"zText7", "17"}},
+       {{"zText6", "2"}, {"zText7", "17"}, {"zText8", "2147483648"}, {"zText19", "-5"}},
        [](ComMenu_Form& p) {
          EXPECT_EQ(p.Text6.Text(), "2");
          EXPECT_EQ(p.LBolt.BackColor(), ui::Rgb(255, 0, 0));
-         EXPECT_EQ(p.Text7.Text(), "17");
-         EXPECT_EQ(p.LHole.BackColor(), ui::kSystemButtonFace);  // not a colour number
+         // Not colour numbers: the boxes keep their design values, which the tally can use.
+         EXPECT_EQ(p.Text7.Text(), "6");
+         EXPECT_EQ(p.Text8.Text(), "3");
+         EXPECT_EQ(p.Text19.Text(), "4");
        }},
   };
   for (const Case& c : cases) {
@@ -134,6 +136,30 @@ TEST_F(PanelTest, RestoreRulesTakeTheSettingsFileOverThePanel) {
     ComMenu_Form& panel = OpenPanel();
     panel.ApplySettingsFileValues();
     c.check(panel);
+  }
+}
+
+// A colour box takes only a colour number 1..16: anything else typed into it is refused with a
+// message and the box gets its value back.
+TEST_F(PanelTest, ColourBoxesTakeOnlyColourNumbers) {
+  ComMenu_Form& panel = OpenPanel();
+  struct Case {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"16", "16"},        {"1", "1"},   {"17", "1"}, {"0", "1"},  {"-2147483648", "1"},
+      {"2147483647", "1"}, {"7.5", "1"}, {"", "1"},   {"赤", "1"}, {"12", "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(panel.Text6.UserFocus());
+    panel.Text6.UserEdit(c.typed, 0);
+    if (std::string(c.typed) != c.kept) {
+      boxes().Expect("ｴﾗｰ報告", kColourNumberMessage, ui::Answer::kOk);
+    }
+    panel.Text2.UserFocus();
+    EXPECT_TRUE(boxes().Pending().empty());
+    EXPECT_EQ(panel.Text6.Text(), c.kept);
   }
 }
 

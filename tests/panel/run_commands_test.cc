@@ -1,5 +1,6 @@
 // The panel's run buttons: the checks of 集計実行, opening another drawing, ending the program,
 // saving the inputs, and the busy panel.
+#include "panel/installation_profile.h"
 #include "panel/panel_fixture.h"
 
 namespace zelvart::testing {
@@ -55,6 +56,35 @@ TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
     EXPECT_EQ(*selections_, before + (*c.message == '\0' ? 1 : 0));
   }
   EXPECT_EQ(ReadIniValue("InputData", "DXFout"), "0");
+}
+
+// A profile without a usable line for the layout is reported when the panel opens and stops
+// 集計実行 before anything starts, instead of a run that ends in 作図完了 with nothing drawn.
+TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* says;
+  } cases[] = {
+      {{}, "ﾚｲｱｳﾄ番号 0 の行がありません!!"},
+      {{"4$書式A$f4-1$$012"}, "ﾚｲｱｳﾄ番号 0 の行がありません!!"},
+      {{"0"}, "ﾚｲｱｳﾄ番号 0 の出力種別が不正です!!"},
+      {{"0$部品明細書$f0-1$$7"}, "ﾚｲｱｳﾄ番号 0 の出力種別が不正です!!"},
+  };
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    NewSession();
+    PutLines("mylist.dat", c.lines);
+    boxes().Expect(kProfileErrorTitle, c.says, ui::Answer::kOk);
+    ComMenu_Form& panel = OpenPanel();
+    loop().Advance(200);
+    panel.Text2.SetText("工事");
+    const int before = *selections_;
+    boxes().Expect(kProfileErrorTitle, c.says, ui::Answer::kOk);
+    panel.Command3.UserClick();
+    EXPECT_TRUE(boxes().Pending().empty());
+    EXPECT_EQ(*selections_, before) << "the range selection started";
+  }
 }
 
 TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {

@@ -200,6 +200,8 @@ TEST_F(StepSequencerTest, LayoutTenWritesItsKeysOnlyWhenTheyChange) {
   EXPECT_EQ(panel.Text10.Text(), "2001/01/01");
 }
 
+// Values no drawing is imported at count as missing (scale 1): a negative, infinite or absurd
+// scale would throw the parts list out of sight. Setting the scale does not mark the drawing.
 TEST_F(StepSequencerTest, ImportScaleAppliesToDxfAndDwgOnly) {
   struct Case {
     const char* path;
@@ -207,9 +209,10 @@ TEST_F(StepSequencerTest, ImportScaleAppliesToDxfAndDwgOnly) {
     double paper_scale;
   };
   const Case kCases[] = {
-      {"/d/plan.dxf", "2", 0.5}, {"/d/plan.DWG", "4", 0.25},  {"/d/plan.dxf", "0", 1.0},
-      {"/d/plan.dxf", "", 1.0},  {"/d/plan.dxf", "abc", 1.0}, {"/d/plan.dxf", "-2", -0.5},
-      {"/d/plan.zrw", "2", 1.0},
+      {"/d/plan.dxf", "2", 0.5},    {"/d/plan.DWG", "4", 0.25},     {"/d/plan.dxf", "0", 1.0},
+      {"/d/plan.dxf", "", 1.0},     {"/d/plan.dxf", "abc", 1.0},    {"/d/plan.dxf", "-2", 1.0},
+      {"/d/plan.zrw", "2", 1.0},    {"/d/plan.dxf", "1e308", 1.0},  {"/d/plan.dxf", "inf", 1.0},
+      {"/d/plan.dxf", "1e-9", 1.0}, {"/d/plan.dxf", "1000", 0.001}, {"/d/plan.dxf", "0.001", 1000},
   };
   ComMenu_Form& panel = OpenPanel();
   for (const Case& c : kCases) {
@@ -220,6 +223,7 @@ TEST_F(StepSequencerTest, ImportScaleAppliesToDxfAndDwgOnly) {
     panel.ApplyImportScale();
     EXPECT_DOUBLE_EQ(doc.GetLayerGroup(0).ScaleX(), c.paper_scale);
     EXPECT_DOUBLE_EQ(doc.GetLayerGroup(0).ScaleY(), c.paper_scale);
+    EXPECT_FALSE(doc.IsModified());
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(ToolButtonsTest, TheRuleEditorsWorkOnThePanel) {
   EXPECT_FALSE(tally.bracket_any);
 }
 
-TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {
+TEST_F(ToolButtonsTest, PagingMovesTheFramesAndTheFocus) {
   ComMenu_Form& panel = OpenPanel();
   panel.EnterKeyOrder = "1$3";
   struct Step {
@@ -155,11 +155,28 @@ TEST_F(ToolButtonsTest, PagingAndFoldMoveTheFramesAndTheFocus) {
     EXPECT_EQ(panel.Command25.Enabled(), s.back);
     EXPECT_TRUE(panel.Text3.HasFocus());  // the field after Text1
   }
-  for (const auto& [height, folded] :
-       std::vector<std::pair<int, int>>{{1500, 1340}, {1499, 3680}, {3680, 1340}}) {
-    panel.Frame3.SetHeight(height);
+}
+
+// The header fold opens the frame only over rows it holds: with the first three fields alone
+// (the shipped layout 0) it stays folded rather than open an empty box over the colour
+// settings; a fourth row in the frame opens it.
+TEST_F(ToolButtonsTest, HeaderFoldOpensOnlyOverRowsItHolds) {
+  ComMenu_Form& panel = OpenPanel();
+  struct Case {
+    bool fourth_row;
+    int height;
+    int after;
+  } cases[] = {
+      {false, 1340, 1340}, {false, 1499, 1499}, {false, 3680, 1340},
+      {true, 1500, 1340},  {true, 1499, 3680},  {true, 3680, 1340},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + (c.fourth_row ? " with a fourth row" : ""));
+    panel.Command15.Move(c.fourth_row ? 120 : 9000, 1230, 1000, 300);
+    panel.Text5.Move(c.fourth_row ? 1200 : 9000, 1230, 3450, 300);
+    panel.Frame3.SetHeight(c.height);
     panel.Command36.UserClick();
-    EXPECT_EQ(panel.Frame3.Height(), folded);
+    EXPECT_EQ(panel.Frame3.Height(), c.after);
   }
 }
 

@@ -49,6 +49,7 @@ class HeadlessFrontEnd : public FrontEnd {
 
   // Answers for the next save-changes questions, in order; when none is left: discard.
   void QueueSaveAnswer(SaveChoice choice) { save_answers_.push_back(choice); }
+  std::size_t PendingSaveAnswers() const { return save_answers_.size(); }
 
   // ---- what was recorded ----
   int repaints = 0;  // view repaints

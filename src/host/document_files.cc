@@ -1,0 +1,76 @@
+// The engine window's File menu for the active drawing.
+#include "host/document_files.h"
+
+#include "engine/runtime/engine_app.h"
+#include "engine/runtime/engine_host.h"
+#include "host/globals.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace zelvart {
+namespace {
+
+const char* ExtensionOf(DrawingFileType type) {
+  return type == DrawingFileType::kDxf ? "dxf" : "zrw";
+}
+
+int EngineSaveType(DrawingFileType type) { return type == DrawingFileType::kDxf ? 3 : 0; }
+
+}  // namespace
+
+DrawingFileType FileTypeOf(const std::string& path) {
+  return platform::EqualsIgnoreAsciiCase(platform::Extension(path), "dxf")
+             ? DrawingFileType::kDxf
+             : DrawingFileType::kNative;
+}
+
+std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType type) {
+  if (doc.FilePath().empty()) return "";
+  return platform::ReplaceExtension(doc.FilePath(), ExtensionOf(type));
+}
+
+std::string PathForType(const std::string& chosen, DrawingFileType type) {
+  if (chosen.empty() || !platform::Extension(chosen).empty()) return chosen;
+  std::string path = chosen;
+  if (path.back() != '.') path.push_back('.');
+  return path + ExtensionOf(type);
+}
+
+namespace {
+
+// Writes `doc` to `path` as its extension says; on success that file is the drawing's own.
+bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc,
+                    const std::string& path) {
+  if (engine.SaveAs(doc, path, EngineSaveType(FileTypeOf(path))) != engine::ExecStatus::kOk) {
+    return false;
+  }
+  // The same drawing under a new name: the panel must not take it up as a newly opened one
+  // (zoom to its extents, its keyword boxes emptied and its inputs read again).
+  if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
+  doc.SetFilePath(path);
+  doc.SetModified(false);
+  return true;
+}
+
+}  // namespace
+
+bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
+                   const std::string& chosen, DrawingFileType type) {
+  return WriteAsOwnFile(engine, doc, PathForType(chosen, type));
+}
+
+bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {
+  if (doc.FilePath().empty()) return false;
+  return WriteAsOwnFile(engine, doc, doc.FilePath());
+}
+
+bool CloseEngineWindow(engine::EngineApp& engine, engine::EngineHost* host) {
+  engine.EndRunningCommands();
+  for (engine::EngineDocument* doc : engine.Documents()) {
+    if (engine.CloseDocument(doc, /*ask=*/true) != engine::ExecStatus::kOk) return false;
+  }
+  if (host != nullptr) host->WindowClosed();
+  return true;
+}
+
+}  // namespace zelvart

@@ -1,0 +1,45 @@
+// The engine window's File menu for the active drawing: 上書き保存, 名前を付けて保存 (the saved
+// file becomes the drawing's file) and closing the window with the save question.
+#pragma once
+
+#include <string>
+
+namespace zelvart::engine {
+class EngineApp;
+class EngineDocument;
+class EngineHost;
+}  // namespace zelvart::engine
+
+namespace zelvart {
+
+// The file types the save dialog offers.
+enum class DrawingFileType { kNative, kDxf };
+
+// The type a path is written as: ".dxf" (any case) as DXF, anything else native.
+DrawingFileType FileTypeOf(const std::string& path);
+
+// The name the save dialog proposes for `doc` with the filter of `type`: its file with the
+// filter's extension ("" for a drawing without a file).
+std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType type);
+
+// The path a name chosen with the filter of `type` is written to: the filter's extension is
+// added to a name that has none (a name with an extension is written as that extension says).
+std::string PathForType(const std::string& chosen, DrawingFileType type);
+
+// 名前を付けて保存: writes `doc` to the chosen name as `type`; on success the file is the
+// drawing's file (its path, its next 上書き保存 and its next proposal, and the program's
+// current drawing path when that was the drawing's) and the drawing is unmodified. A failure is
+// reported by the engine and changes nothing. True when written.
+bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
+                   const std::string& chosen, DrawingFileType type);
+
+// 上書き保存: writes `doc` to its own file as its extension says. A drawing without a file is
+// not written (false): the caller asks for a name.
+bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc);
+
+// The user closes the engine window: the running command ends, every modified drawing is
+// offered for saving (a cancel or a failed save keeps the window open: false) and the host is
+// told the window closed.
+bool CloseEngineWindow(engine::EngineApp& engine, engine::EngineHost* host);
+
+}  // namespace zelvart
