@@ -134,6 +134,9 @@ void cmdHaniSelect_Proc(engine::EngineApp& engine, engine::EngineCommand& comman
       std::abs(args.ItemInt(5) - args.ItemInt(7)) < kMinWindowPixels) {
     engine.Beep();
     state = kStateFinish;
+    if (ui::App* forms = Globals().Forms) {
+      forms->MsgBox(kWindowTooSmallMessage, ui::Buttons::kOk, "警告");
+    }
     return;
   }
   double x1 = args.ItemDouble(9);

@@ -11,6 +11,9 @@
 namespace zelvart {
 
 inline constexpr char kNoElementsMessage[] = "図形がありません!!";
+// A window too small on screen to be meant (a drawing whose extents dwarf its plates, say).
+inline constexpr char kWindowTooSmallMessage[] =
+    "指示した範囲が小さすぎます!!\r図面を拡大してから範囲を指示してください";
 
 // Steps: start ("隅点１を指示"), 0 first corner (the engine's window preview starts from it),
 // 1 second corner ("隅点２を指示"). Esc or mode button 0 ends the command at either corner.

@@ -6,7 +6,7 @@
 namespace zelvart::engine::lists_internal {
 
 void ThrowBadIndex(std::int32_t index) {
-  throw std::out_of_range("list index out of range: " + std::to_string(index));
+  throw std::out_of_range("ﾘｽﾄの番号が範囲外です (" + std::to_string(index) + ")");
 }
 
 }  // namespace zelvart::engine::lists_internal

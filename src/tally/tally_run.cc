@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/runtime/failure_detail.h"
 #include "platform/numbers.h"
 #include "tally/loop_tracing.h"
 #include "tally/next_loop_element.h"
@@ -196,8 +197,8 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
   } catch (const std::exception& e) {
     doc->CommitEdit();
     window.Close();
-    app.MsgBox(std::string("集計中にｴﾗｰが発生しました!!") + kCr + kCr + e.what(), ui::Buttons::kOk,
-               "ｴﾗｰ報告");
+    app.MsgBox(std::string("集計中にｴﾗｰが発生しました!!") + kCr + kCr + engine::FailureDetail(e),
+               ui::Buttons::kOk, "ｴﾗｰ報告");
     outcome = TallyOutcome::kFailed;
   }
   if (state_out) *state_out = std::move(state);

@@ -54,7 +54,9 @@ TEST_F(RangeSelectTest, WindowNeedsFiveScreenUnitsInOneDirection) {
     // An empty corner of the drawing: an accepted window finds nothing there.
     driver_->Exec("HaniSelect");
     driver_->Point(1000, 1000);
-    if (c.accepted) boxes().Expect("警告", kNoElementsMessage, ui::Answer::kOk);
+    // A refused window says why nothing happens.
+    boxes().Expect("警告", c.accepted ? kNoElementsMessage : kWindowTooSmallMessage,
+                   ui::Answer::kOk);
     driver_->Point(1000 + c.dx, 1000 + c.dy);
     if (c.accepted) {
       // The command starts over at the first corner.

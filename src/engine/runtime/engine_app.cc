@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/runtime/failure_detail.h"
 #include "platform/numbers.h"
 
 namespace zelvart::engine {
@@ -441,12 +442,9 @@ bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
   ++callback_depth_;
   try {
     call();
-  } catch (const std::bad_alloc&) {
-    ok = false;
-    *error = "ﾒﾓﾘが足りません";
   } catch (const std::exception& e) {
     ok = false;
-    *error = std::string("詳細: ") + e.what();
+    *error = FailureDetail(e);
   } catch (...) {
     ok = false;
     *error = "不明なｴﾗｰです";

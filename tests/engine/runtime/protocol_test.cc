@@ -2,8 +2,11 @@
 // commands, handler failures and release, driven through the headless input driver.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
+#include "engine/lists.h"
+#include "engine/runtime/failure_detail.h"
 #include "engine/runtime/protocol.h"
 #include "probe_command.h"
 
@@ -315,6 +318,19 @@ TEST_F(ProtocolTest, RunawayNestingIsRefused) {
   drv_.Exec("REC");
   EXPECT_EQ(depth, EngineApp::kMaxNesting);
   EXPECT_FALSE(fe_.errors.empty());
+}
+
+
+// The detail line below a failed callback's box: Japanese for what the engine itself throws.
+TEST(FailureDetailTest, NamesMemoryAndListFaultsInJapanese) {
+  EXPECT_EQ(FailureDetail(std::bad_alloc()), "ﾒﾓﾘが足りません");
+  EngineLongList list;
+  try {
+    list.SetItem(-1, 0);
+    FAIL() << "a negative index is refused";
+  } catch (const std::out_of_range& e) {
+    EXPECT_EQ(FailureDetail(e), "詳細: ﾘｽﾄの番号が範囲外です (-1)");
+  }
 }
 
 }  // namespace
