@@ -320,7 +320,6 @@ TEST_F(ProtocolTest, RunawayNestingIsRefused) {
   EXPECT_FALSE(fe_.errors.empty());
 }
 
-
 // The detail line below a failed callback's box: Japanese for what the engine itself throws.
 TEST(FailureDetailTest, NamesMemoryAndListFaultsInJapanese) {
   EXPECT_EQ(FailureDetail(std::bad_alloc()), "ﾒﾓﾘが足りません");
