@@ -69,13 +69,13 @@ bool AddHistoryValue(const std::string& path, std::string_view value, std::strin
   if (!platform::FileExists(path)) {
     // A folder in the file's place is a fault to report; a missing file is simply not kept.
     if (error != nullptr && platform::FolderExists(path)) {
-      *error = "cannot write \"" + path + "\": it is a folder";
+      *error = "\"" + path + "\" に書き込めません: ﾌｫﾙﾀﾞです";
     }
     return false;
   }
   std::optional<std::vector<std::string>> lines = ReadProgramFileLines(path);
   if (!lines) {
-    if (error != nullptr) *error = "cannot read \"" + path + "\"";
+    if (error != nullptr) *error = "\"" + path + "\" を読み込めません";
     return false;
   }
   std::vector<std::string> old;

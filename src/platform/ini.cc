@@ -117,13 +117,12 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     return false;
   };
   if (section.empty() || section.find(']') != std::string_view::npos || HasLineBreak(section)) {
-    return reject("invalid section name \"" + std::string(section) + "\"");
+    return reject("ｾｸｼｮﾝ名が不正です: \"" + std::string(section) + "\"");
   }
   if (key.empty() || key.find('=') != std::string_view::npos || HasLineBreak(key)) {
-    return reject("invalid key name \"" + std::string(key) + "\"");
+    return reject("ｷｰ名が不正です: \"" + std::string(key) + "\"");
   }
-  if (HasLineBreak(value))
-    return reject("the value of \"" + std::string(key) + "\" has a line break");
+  if (HasLineBreak(value)) return reject("\"" + std::string(key) + "\" の値に改行があります");
   std::string text(key);
   text.push_back('=');
   bool quote = value != TrimView(value) ||
@@ -132,7 +131,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   text.append(value);
   if (quote) text.push_back('"');
   if (!utf8_ && (!IsCp932Encodable(text) || !IsCp932Encodable(section))) {
-    return reject("\"" + std::string(key) + "\" has characters the settings file cannot hold");
+    return reject("\"" + std::string(key) + "\" に設定ﾌｧｲﾙに保存できない文字があります");
   }
 
   std::size_t header = lines_.size();

@@ -196,7 +196,7 @@ TEST_F(HeaderFieldsTest, AHistoryThatCannotBeWrittenIsReportedOnceAndKept) {
 
   std::filesystem::remove(HistoryFilePath("工番"));
   std::filesystem::create_directory(HistoryFilePath("工番"));
-  boxes().Expect("ｴﾗｰ報告", "it is a folder", ui::Answer::kOk);
+  boxes().Expect("ｴﾗｰ報告", "ﾌｫﾙﾀﾞです", ui::Answer::kOk);
   panel.Text5.UserFocus();
   panel.Text5.SetText("J-1");
   panel.Text1.UserFocus();
