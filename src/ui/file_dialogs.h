@@ -20,6 +20,7 @@ struct OpenFileRequest {
   std::vector<FileFilter> filters;
   std::string initial_folder;
   bool must_exist = true;  // the chosen path and file must exist
+  bool for_saving = false;  // asks for a file to write (a save-file dialog)
 };
 
 struct BrowseFolderRequest {

@@ -285,13 +285,30 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("PDF"));
   }
-  // A print of a sheet's area (the parts list's print run) goes to a numbered PDF file.
-  session->front_end().pdf_folder = dir_.path();
+  // A print run of a sheet's pages goes into the one PDF file the run names, a page each, the
+  // paper turned to each sheet.
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
   if (QPrinterInfo::availablePrinters().isEmpty()) {
-    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 1.0));
-    EXPECT_EQ(session->front_end().pdf_prints().back(), dir_.File("zelvart_print_1.pdf"));
+    const std::string run_pdf = dir_.File("run.pdf");
+    Globals().EngineRoot->BeginPrintRun(*doc, run_pdf);
+    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 0.95));
+    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 297, 420, 0.95));
+    int pages = 0;
+    std::string error;
+    EXPECT_TRUE(Globals().EngineRoot->EndPrintRun(pages, error)) << error;
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(session->front_end().pdf_prints().back(), run_pdf);
+    std::string info;
+    FILE* pipe = popen(("pdfinfo -f 1 -l 2 '" + run_pdf + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) info.append(buffer, n);
+    pclose(pipe);
+    EXPECT_NE(info.find("Pages:          2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size: 1190.55 x 841.89"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size: 841.89 x 1190.55"), std::string::npos) << info;
   }
   // The print preview shows the page in a dialog.
   bool previewed = false;

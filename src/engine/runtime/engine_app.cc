@@ -30,6 +30,13 @@ class SilentFrontEnd : public FrontEnd {
   bool Print(EngineDocument&, const PrintRequest&) override { return false; }
   bool PrintInteractive(EngineDocument&) override { return false; }
   bool PageSetup() override { return false; }
+  std::string PrinterName() override { return {}; }
+  void BeginPrintRun(EngineDocument&, const std::string&) override {}
+  bool EndPrintRun(int& pages, std::string&) override {
+    pages = 0;
+    return true;
+  }
+  std::vector<TopLevelWindow> TopLevelWindows() override { return {}; }
   SaveChoice AskSaveChanges(EngineDocument&) override { return SaveChoice::kDiscard; }
   void ReportError(std::string_view, std::string_view) override {}
 };

@@ -238,6 +238,15 @@ class EngineApp {
                      double factor);
   bool PreviewDocument(EngineDocument& doc, double x, double y, double width, double height,
                        double factor);
+  // The print-run bracket around PrintDocument calls (see FrontEnd::BeginPrintRun): the
+  // printer's name ("" without one: the run then goes into the PDF file given).
+  std::string PrinterName() { return front_end_->PrinterName(); }
+  void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
+    front_end_->BeginPrintRun(doc, pdf_path);
+  }
+  bool EndPrintRun(int& pages, std::string& error) {
+    return front_end_->EndPrintRun(pages, error);
+  }
 
  private:
   friend class EngineCommandTable;
