@@ -327,6 +327,14 @@ int Session::Run(std::string_view script) {
 
   forms_ = std::make_unique<ui::App>(loop_, boxes_, dialogs_);
   front_end_.SetForms(forms_.get());
+  front_end_.write_pdf = options_.write_pdf;
+  if (!front_end_.write_pdf) {
+    front_end_.write_pdf = [](engine::EngineDocument&, const std::string&,
+                              const std::vector<engine::PrintRequest>&, std::string* error) {
+      if (error) *error = "PDF output is not part of this build";
+      return false;
+    };
+  }
   startup_ = &forms_->Get<Draxon_Form>();
   startup_->Configure(&front_end_, options_.hooks);
 

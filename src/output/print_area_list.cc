@@ -14,7 +14,10 @@ int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc) {
   for (const std::string& name : FindOutputItemNames(doc, "PArea")) {
     list.AddItem(PrintAreaListEntry(name));
   }
-  if (list.ListCount() > 0) list.SetListIndex(0);
+  if (list.ListCount() > 0) {
+    list.SetListIndex(0);
+    if (list.GetMultiSelect() != ui::ListBox::MultiSelect::kNone) list.SetSelected(0, true);
+  }
   return list.ListCount();
 }
 
