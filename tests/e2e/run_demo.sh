@@ -5,7 +5,8 @@
 #   run_demo.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [SAMPLE [SCRIPT]]
 # Writes WORK_DIR/out/: program/ (a fresh copy of the program folder the run may change),
 # demo-parts-list.zrw / .dxf (the drawing with its parts list), demo-parts-list.pdf (printed by
-# the program), demo-parts-list-N.png (pdftoppm), demo-parts-list-rows.tsv and zelvart.log.
+# the program), demo-parts-list-N.png (pdftoppm), demo-parts-list-rows.tsv,
+# demo-parts-list-drawing.png and zelvart.log.
 set -euo pipefail
 zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
 work=$(realpath "$4") sample=${5:-beam-joints} given_script=${6:-}
@@ -58,6 +59,7 @@ done
 mkdir -p "$out/check"
 pages=$("$export_tool" "$out/demo-parts-list.zrw" "$out/check/sheet" 2>/dev/null)
 mv "$out/check/sheet-rows.tsv" "$out/demo-parts-list-rows.tsv"
+mv "$out/check/sheet-drawing.png" "$out/demo-parts-list-drawing.png"
 rm -rf "$out/check"
 /usr/bin/python3 "$root/tests/e2e/check_outputs.py" "$root/samples/$sample.json" "$drawing" \
   "$out/demo-parts-list.dxf" "$out/demo-parts-list"
