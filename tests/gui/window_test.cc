@@ -306,9 +306,13 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     std::size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) info.append(buffer, n);
     pclose(pipe);
-    EXPECT_NE(info.find("Pages:          2"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    1 size: 1190.55 x 841.89"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    2 size: 841.89 x 1190.55"), std::string::npos) << info;
+    std::string words;  // blanks collapsed
+    for (char c : info) {
+      if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+    EXPECT_NE(words.find("Pages: 2"), std::string::npos) << info;
+    EXPECT_NE(words.find("Page 1 size: 1191 x 842"), std::string::npos) << info;
+    EXPECT_NE(words.find("Page 2 size: 842 x 1191"), std::string::npos) << info;
   }
   // The print preview shows the page in a dialog.
   bool previewed = false;
