@@ -101,9 +101,16 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   const double scale = device_per_mm * std::fabs(sx) * factor;
   engine::ViewTransform view(static_cast<int>(std::ceil(page.width())),
                              static_cast<int>(std::ceil(page.height())), cx, cy, scale);
+  // Only the paper rectangle is printed: what lies around it in the drawing stays off the page.
+  const double w = paper.width * device_per_mm * factor;
+  const double h = paper.height * device_per_mm * factor;
+  QRectF clip(0, 0, page.width(), page.height());
+  if (w > 0 && h > 0) {
+    clip = clip.intersected(QRectF((page.width() - w) / 2, (page.height() - h) / 2, w, h));
+  }
   painter.save();
   painter.translate(page.topLeft());
-  painter.setClipRect(QRectF(0, 0, page.width(), page.height()));
+  painter.setClipRect(clip);
   DrawingRenderer renderer(std::move(options));
   renderer.PaintDocument(painter, doc, view);
   painter.restore();

@@ -3,6 +3,7 @@
 // and the prompt bar, printing to PDF without a printer, closing with changes, and a window
 // that cannot open without a display. Screenshots are written for people to look at.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -19,6 +20,8 @@
 #include "engine/document.h"
 #include "gui_fixture.h"
 #include "host/globals.h"
+#include "output/pdf_output_form.h"
+#include "output/print_form.h"
 #include "panel/com_menu_form.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
@@ -332,6 +335,119 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
   EXPECT_TRUE(std::filesystem::exists(exported));
 }
 
+// ---- The output dialogs in the window ----------------------------------------------------
+// (Before the tests of sessions that end: an ended session's exit request makes later modal
+// loops, the preview's among them, return at once.)
+
+// Runs `command` (a popen pipe) and returns what it printed.
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
+  auto session = StartOn(drawing_);
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // A print area of two pages over the lower half of the drawing, as a sheet run leaves it.
+  engine::EngineElement marker;
+  marker.Define(1.0, 1.0);
+  doc->BeginGroup("PArea,1 [A],200,140,0,0,200,0");
+  doc->AddElement(marker, engine::EngineAttributes());
+  doc->EndGroup("PArea,1 [A],200,140,0,0,200,0");
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  panel->Command10.UserClick();
+  Wait(100);
+  Print_Form* form = session->forms().Loaded<Print_Form>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Text2.Text(), "2");
+  EXPECT_FALSE(doc->GatherSignedEntys(1).Ids().empty());
+  QWidget* dialog = session->binder().WindowOf(*form);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  Screenshot(*dialog, "print_form");
+  Screenshot(session->window(), "print_form_highlight");
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/print_form_screen.png");
+  }
+
+  // The preview shows the first page and closes the dialog.
+  bool previewed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->inherits("QPrintPreviewDialog")) preview = w;
+    }
+    if (preview == nullptr) return;
+    poll.stop();
+    previewed = true;
+    Wait(200);  // let it lay the page out
+    Screenshot(*preview, "print_form_preview");
+    preview->close();
+  });
+  poll.start(50);
+  form->Check1.UserClick();
+  form->Command10.UserClick();
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(session->forms().Loaded<Print_Form>(), nullptr);
+  EXPECT_TRUE(doc->GatherSignedEntys(1).Ids().empty());
+
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  // Without a printer both pages go into the one PDF file the run asks for.
+  const std::string pdf = dir_.File("pages.pdf");
+  panel->Command10.UserClick();
+  Wait(50);
+  form = session->forms().Loaded<Print_Form>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Combo1.Text(), kPdfDestination);
+  dialogs_.ExpectOpenFile(pdf);
+  boxes_.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+  boxes_.Expect("確認", "2ﾍﾟｰｼﾞ", ui::Answer::kOk);
+  form->Command10.UserClick();
+  EXPECT_TRUE(boxes_.Pending().empty());
+  std::string info;
+  for (char c : CommandOutput("pdfinfo '" + pdf + "'")) {
+    if (c != ' ' || (!info.empty() && info.back() != ' ')) info += c;
+  }
+  EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
+}
+
+TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
+  auto session = StartOn(drawing_);
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  engine::EngineElement marker;
+  marker.Define(1.0, 1.0);
+  doc->BeginGroup("PArea,1,400,280,0,0");
+  doc->AddElement(marker, engine::EngineAttributes());
+  doc->EndGroup("PArea,1,400,280,0,0");
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  panel->Command38.UserClick();
+  Wait(100);
+  PDFOut_Form* form = session->forms().Loaded<PDFOut_Form>();
+  ASSERT_NE(form, nullptr);
+  QWidget* dialog = session->binder().WindowOf(*form);
+  ASSERT_NE(dialog, nullptr);
+  Screenshot(*dialog, "pdf_output_form");
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  const std::string pdf = dir_.File("drawing.pdf");
+  session->front_end().choose_pdf_path = [&] { return pdf; };
+  form->Command2.UserClick();
+  Wait(50);
+  EXPECT_EQ(session->forms().Loaded<PDFOut_Form>(), nullptr);
+  const std::string text = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -");
+  EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
+}
+
 TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
@@ -473,6 +589,7 @@ TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
   EXPECT_NE(err.str().find("no display"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("--script"), std::string::npos) << err.str();
 }
+
 
 }  // namespace
 }  // namespace zelvart::gui
