@@ -238,7 +238,7 @@ void Session::RunFormAction(const Line& line) {
     } else {
       throw LineError(path + " takes no typed text");
     }
-  } else if (line.verb == "select") {
+  } else if (line.verb == "select" || line.verb == "toggle") {
     auto* list = dynamic_cast<ui::ListControl*>(&c);
     if (list == nullptr) throw LineError(path + " has no items");
     int index = -1;
@@ -250,9 +250,10 @@ void Session::RunFormAction(const Line& line) {
     }
     if (index < 0) throw LineError(path + " has no item \"" + rest + "\"");
     if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
+      if (line.verb == "toggle") throw LineError(path + " is not a list box");
       combo->UserSelect(index);
     } else {
-      static_cast<ui::ListBox&>(c).UserSelect(index);
+      static_cast<ui::ListBox&>(c).UserSelect(index, /*toggle=*/line.verb == "toggle");
     }
   } else {  // key
     std::optional<std::int64_t> code = platform::ParseInt(rest);
@@ -311,6 +312,7 @@ void Session::RunAction(const Line& line) {
     Close();
     closed_on_ = line.number;
   } else if (line.verb == "click" || line.verb == "set" || line.verb == "select" ||
+             line.verb == "toggle" ||
              line.verb == "key") {
     RunFormAction(line);
   } else {
