@@ -38,9 +38,8 @@ const engine::EngineDocument& Drawing() {
     engine::EngineElement marker;
     for (int block = 1; block <= 20; ++block) {
       const double x = x0 + (block - 1) * w;
-      const std::string name = PrintAreaName(
-          block, std::string("S-") + std::to_string(block), w, h,
-          {{x, y0}, {x, y0 + h}, {x, y0 + 2 * h}}, 1);
+      const std::string name = PrintAreaName(block, std::string("S-") + std::to_string(block), w, h,
+                                             {{x, y0}, {x, y0 + h}, {x, y0 + 2 * h}}, 1);
       marker.Define(x, y0);
       d->BeginGroup(name);
       d->AddElement(marker, {});
@@ -65,8 +64,8 @@ void BM_OpenPrintDialog(benchmark::State& state) {
   for (auto _ : state) {
     OpenPrintDialog();
     Print_Form* form = forms.Loaded<Print_Form>();
-    highlighted = static_cast<std::int64_t>(
-        engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
+    highlighted =
+        static_cast<std::int64_t>(engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
     form->Unload();
     forms.CollectUnloaded();
     front_end.shown_elements.clear();

@@ -33,8 +33,7 @@ std::string ExecutableFolder() {
 // QGuiApplication (fonts, painting) in `gui` at the first print; main ends it.
 bool WriteHeadlessPdf(std::unique_ptr<QGuiApplication>& gui, zelvart::engine::EngineDocument& doc,
                       const std::string& path,
-                      const std::vector<zelvart::engine::PrintRequest>& pages,
-                      std::string* error) {
+                      const std::vector<zelvart::engine::PrintRequest>& pages, std::string* error) {
   static int argc = 1;
   static char name[] = "zelvart";
   static char* argv[] = {name, nullptr};

@@ -312,8 +312,7 @@ void Session::RunAction(const Line& line) {
     Close();
     closed_on_ = line.number;
   } else if (line.verb == "click" || line.verb == "set" || line.verb == "select" ||
-             line.verb == "toggle" ||
-             line.verb == "key") {
+             line.verb == "toggle" || line.verb == "key") {
     RunFormAction(line);
   } else {
     throw LineError("unknown action \"" + line.verb + "\"");

@@ -188,8 +188,8 @@ bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::strin
   const QSizeF paper = page_layout_.pageSize().size(QPageSize::Millimeter);
   std::vector<render::PlacedPage> placed;
   for (const engine::PrintRequest& r : pages) {
-    placed.push_back(render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(),
-                                       paper.height()));
+    placed.push_back(
+        render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(), paper.height()));
   }
   if (!render::WritePdfPages(doc, path, placed, platform::FileName(doc.FilePath()), error)) {
     return false;
@@ -226,8 +226,8 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
   const bool ok = WritePdfPages(*run_doc_, run_pdf_path_, run_pages_, &error);
   run_pages_.clear();
   if (ok) {
-    window_.statusBar()->showMessage(
-        "PDFに出力しました: " + QString::fromStdString(run_pdf_path_), 8000);
+    window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(run_pdf_path_),
+                                     8000);
   }
   return ok;
 }
@@ -235,8 +235,8 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
 std::vector<engine::TopLevelWindow> WindowFrontEnd::TopLevelWindows() {
   std::vector<engine::TopLevelWindow> windows;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    windows.push_back({w->windowTitle().toStdString(), w->metaObject()->className(),
-                       w->isVisible(), w->parentWidget() != nullptr});
+    windows.push_back({w->windowTitle().toStdString(), w->metaObject()->className(), w->isVisible(),
+                       w->parentWidget() != nullptr});
   }
   return windows;
 }

@@ -113,7 +113,7 @@ void CsvSave_Form::OnLoad() {
   if (layout_10) {
     for (int i = 0; i < 3; ++i) {
       checks[i]->SetValue(ReadIniValue(kSection, kCheckKeys[i]) == "1" ? ui::CheckBox::kChecked
-                                                                      : ui::CheckBox::kUnchecked);
+                                                                       : ui::CheckBox::kUnchecked);
     }
   }
   engine::EngineDocument* doc = ActiveDrawing();
@@ -194,9 +194,8 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;
   }
-  if (platform::FileExists(path) &&
-      app().MsgBox(kCsvOverwriteQuestion, ui::Buttons::kYesNo, "上書き保存確認") !=
-          ui::Answer::kYes) {
+  if (platform::FileExists(path) && app().MsgBox(kCsvOverwriteQuestion, ui::Buttons::kYesNo,
+                                                 "上書き保存確認") != ui::Answer::kYes) {
     return;
   }
   CsvOptions options;
@@ -207,21 +206,21 @@ void CsvSave_Form::Command10_Click() {
   const platform::EncodeResult bytes = platform::JoinFileLines(CsvFileLines(*table, options));
   std::string error;
   if (!platform::WriteFileAtomic(path, bytes.bytes, &error)) {
-    app().MsgBox(std::string(kCsvWriteFailedMessage) + "\r\r" + error, ui::Buttons::kOk,
-                 "ｴﾗｰ報告");
+    app().MsgBox(std::string(kCsvWriteFailedMessage) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
   WriteIniValue(kSection, "CsvHolder", Text2.Text());
   const ui::CheckBox* checks[] = {&Check1, &Check2, &Check3};
   for (int i = 0; i < 3; ++i) {
-    WriteIniValue(kSection, kCheckKeys[i], checks[i]->Value() == ui::CheckBox::kChecked ? "1" : "0");
+    WriteIniValue(kSection, kCheckKeys[i],
+                  checks[i]->Value() == ui::CheckBox::kChecked ? "1" : "0");
   }
   ClearHighlight(*doc);
   Unload();
   if (bytes.unmappable > 0) {
-    app().MsgBox(std::string(kCsvReplacedMessage) + " (" + std::to_string(bytes.unmappable) +
-                     "文字)",
-                 ui::Buttons::kOk, "警告");
+    app().MsgBox(
+        std::string(kCsvReplacedMessage) + " (" + std::to_string(bytes.unmappable) + "文字)",
+        ui::Buttons::kOk, "警告");
   }
   app().MsgBox(kCsvSavedMessage, ui::Buttons::kOk, "確認");
 }

@@ -125,8 +125,8 @@ PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, d
   page.page_width_mm = w;
   page.page_height_mm = h;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1.0;
-  const bool fits = sheet.width * factor <= w - 2 * margin_mm &&
-                    sheet.height * factor <= h - 2 * margin_mm;
+  const bool fits =
+      sheet.width * factor <= w - 2 * margin_mm && sheet.height * factor <= h - 2 * margin_mm;
   page.factor = fits ? factor : FitFactor(sheet, w, h, margin_mm) * factor;
   return page;
 }
@@ -184,8 +184,7 @@ bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const 
     if (paper->height > paper->width) std::swap(w, h);
   }
   PlacedPage page{*paper, w, h,
-                  options.factor > 0 ? options.factor
-                                     : FitFactor(*paper, w, h, options.margin_mm)};
+                  options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm)};
   return WritePdfPages(doc, path, {page}, options.title, error, options.resolution);
 }
 

@@ -9,8 +9,8 @@
 
 #include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
-#include "sheets/frame/output_items.h"
 #include "platform/temp_dir.h"
+#include "sheets/frame/output_items.h"
 
 namespace zelvart {
 namespace {
@@ -132,7 +132,6 @@ TEST_F(EndToEndTest, CommandLineHelpVersionWindowAndUsage) {
             64);
 }
 
-
 // ---- Printing, CSV and the hand-off through the panel's buttons ----------------------------
 
 // A drawing holding the output items of two sheet runs, named by the frame's writers: block 1 of
@@ -172,41 +171,50 @@ int PdfPages(const std::string& path) {
 TEST_F(EndToEndTest, PrintDialogPrintsPageRangesIntoPdfFiles) {
   const std::string drawing = SaveOutputDrawing(dir);
   const std::string entry_b = "2 [B]" + std::string(30, ' ') + ",420,297,0,-400,500,-400";
-  const std::string range = dir.File("range.pdf"), two = dir.File("two.pdf"),
-                    no = dir.File("no"), gone = dir.File("none.pdf");
+  const std::string range = dir.File("range.pdf"), two = dir.File("two.pdf"), no = dir.File("no"),
+                    gone = dir.File("none.pdf");
   Outcome run = Script(
       "# range 1-2 of the three pages\n"
       "click ComMenu_Form.Command10\n"
       "set Print_Form.Text2 2\n"
-      "expect dialog open " + range + "\n"
-      "expect box 印刷確認 次頁を印刷します!! answer yes\n"
-      "expect box 確認 2ﾍﾟｰｼﾞ answer ok\n"
-      "click Print_Form.Command10\n"
-      "# two entries, pages 1-2 of each: the question after page 1 of each\n"
-      "click ComMenu_Form.Command10\n"
-      "toggle Print_Form.List1 " + entry_b + "\n"
-      "set Print_Form.Text1 1\n"
-      "set Print_Form.Text2 2\n"
-      "expect dialog open " + two + "\n"
-      "expect box 印刷確認 次頁を印刷します!! answer yes\n"
-      "expect box 印刷確認 次頁を印刷します!! answer yes\n"
-      "expect box 確認 4ﾍﾟｰｼﾞ answer ok\n"
-      "click Print_Form.Command10\n"
-      "# No at the question: the first page only, the file named with .pdf\n"
-      "click ComMenu_Form.Command10\n"
-      "set Print_Form.Text2 3\n"
-      "expect dialog open " + no + "\n"
-      "expect box 印刷確認 次頁を印刷します!! answer no\n"
-      "expect box 確認 1ﾍﾟｰｼﾞ answer ok\n"
-      "click Print_Form.Command10\n"
-      "# the preview shows a page and writes nothing; a cancelled file question prints nothing\n"
-      "click ComMenu_Form.Command10\n"
-      "click Print_Form.Check1\n"
-      "click Print_Form.Command10\n"
-      "click ComMenu_Form.Command10\n"
-      "expect dialog cancel\n"
-      "click Print_Form.Command10\n"
-      "close\n",
+      "expect dialog open " +
+          range +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 確認 2ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# two entries, pages 1-2 of each: the question after page 1 of each\n"
+          "click ComMenu_Form.Command10\n"
+          "toggle Print_Form.List1 " +
+          entry_b +
+          "\n"
+          "set Print_Form.Text1 1\n"
+          "set Print_Form.Text2 2\n"
+          "expect dialog open " +
+          two +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 確認 4ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# No at the question: the first page only, the file named with .pdf\n"
+          "click ComMenu_Form.Command10\n"
+          "set Print_Form.Text2 3\n"
+          "expect dialog open " +
+          no +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer no\n"
+          "expect box 確認 1ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# the preview shows a page and writes nothing; a cancelled file question prints "
+          "nothing\n"
+          "click ComMenu_Form.Command10\n"
+          "click Print_Form.Check1\n"
+          "click Print_Form.Command10\n"
+          "click ComMenu_Form.Command10\n"
+          "expect dialog cancel\n"
+          "click Print_Form.Command10\n"
+          "close\n",
       drawing);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(PdfPages(range), 2);
@@ -219,11 +227,13 @@ TEST_F(EndToEndTest, CsvSaveWritesTheTableForACsvReader) {
   const std::string csv = dir.File("sheet.csv");
   Outcome run = Script(
       "click ComMenu_Form.Command47\n"
-      "set CsvSave_Form.Text2 " + dir.path() + "\n"
-      "set CsvSave_Form.Text1 sheet\n"
-      "expect box 確認 保存しました!! answer ok\n"
-      "click CsvSave_Form.Command10\n"
-      "close\n",
+      "set CsvSave_Form.Text2 " +
+          dir.path() +
+          "\n"
+          "set CsvSave_Form.Text1 sheet\n"
+          "expect box 確認 保存しました!! answer ok\n"
+          "click CsvSave_Form.Command10\n"
+          "close\n",
       drawing);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const Outcome read = RunCommand(

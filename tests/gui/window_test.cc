@@ -590,6 +590,5 @@ TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndSuggestsScripts) {
   EXPECT_NE(err.str().find("--script"), std::string::npos) << err.str();
 }
 
-
 }  // namespace
 }  // namespace zelvart::gui

@@ -21,15 +21,20 @@
 namespace zelvart {
 namespace {
 
-const std::vector<std::string> kHeader10 = {"ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数",
-                                            "ﾃﾞｰﾀ", "孔", "ﾒｯｷ", "先ﾒｯｷ", "開先", "ｼｮｯﾄ",
+const std::vector<std::string> kHeader10 = {"ﾏｰｸ",    "材質", "板厚", "横",     "縦",   "枚数",
+                                            "ﾃﾞｰﾀ",   "孔",   "ﾒｯｷ",  "先ﾒｯｷ",  "開先", "ｼｮｯﾄ",
                                             "罫書き", "曲げ", "重量", "NET重量"};
 
 TEST(CsvFileLinesTest, ConversionsApplyToTheirLines) {
   CsvTable table;
   table.block = "3";
-  table.lines = {"工事Ａ", "2026/12/12", platform::Join(kHeader10, ","),
-                 "G1,ＳＳ４００,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8", "", "枚,1枚，Ａ", ""};
+  table.lines = {"工事Ａ",
+                 "2026/12/12",
+                 platform::Join(kHeader10, ","),
+                 "G1,ＳＳ４００,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8",
+                 "",
+                 "枚,1枚，Ａ",
+                 ""};
   struct Case {
     const char* what;
     CsvOptions options;
@@ -44,8 +49,8 @@ TEST(CsvFileLinesTest, ConversionsApplyToTheirLines) {
         "G1,ＳＳ４００,12,300,200,2枚,10.5,9.8,", "", "枚,1枚，Ａ,", ""}},
       {"narrow rows, the header and heads kept",
        {false, true, false, false},
-       {"工事Ａ", "2026/12/12", table.lines[2],
-        "G1,SS400,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8", "", "枚,1枚，A", ""}},
+       {"工事Ａ", "2026/12/12", table.lines[2], "G1,SS400,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8",
+        "", "枚,1枚，A", ""}},
       {"first 枚 of a row removed",
        {false, false, true, false},
        {"工事Ａ", "2026/12/12", table.lines[2],
@@ -95,7 +100,9 @@ class CsvSaveFormTest : public testing::HostTest {
   engine::EngineDocument& doc = NewDrawing("a.zrw");
   std::string out = folder.File("out");
   std::vector<std::vector<std::string>> rows = {
-      {"工事 A"}, {"2026/12/12"}, kHeader10,
+      {"工事 A"},
+      {"2026/12/12"},
+      kHeader10,
       {"G1", "SS400", "12", "300", "200", "2枚", "", "", "", "", "", "", "", "", "10.5", "9.8"},
       {"G2", "SM490,A", "9", "100", "50", "1枚", "", "", "", "", "", "", "", "", "0.4", "0.3"}};
 };
@@ -118,11 +125,11 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   const std::string path = platform::JoinPath(out, "sheet.csv");
   const std::string bytes = platform::ReadFile(path).value_or("");
   EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");  // the empty last line
-  const std::string read = Run(
-      "python3 -c \"import csv,sys\n"
-      "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
-      "  for r in csv.reader(f): print(len(r), '|'.join(r))\" '" +
-      path + "'");
+  const std::string read =
+      Run("python3 -c \"import csv,sys\n"
+          "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
+          "  for r in csv.reader(f): print(len(r), '|'.join(r))\" '" +
+          path + "'");
   EXPECT_EQ(read,
             "1 工事 A\n1 2026/12/12\n9 ﾏｰｸ|材質|板厚|横|縦|枚数|重量|NET重量|\n"
             "9 G1|SS400|12|300|200|2|10.5|9.8|\n9 G2|SM490，A|9|100|50|1|0.4|0.3|\n0 \n");

@@ -68,7 +68,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<PrintRequest> prints;
   int interactive_prints = 0;
   int page_setups = 0;
-  bool print_result = true;                 // what Print / PrintInteractive / PageSetup answer
+  bool print_result = true;  // what Print / PrintInteractive / PageSetup answer
   // Print runs: the PDF file (empty for a printer) and the pages printed into it.
   struct PrintRun {
     std::string pdf_path;

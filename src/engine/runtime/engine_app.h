@@ -244,9 +244,7 @@ class EngineApp {
   void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
     front_end_->BeginPrintRun(doc, pdf_path);
   }
-  bool EndPrintRun(int& pages, std::string& error) {
-    return front_end_->EndPrintRun(pages, error);
-  }
+  bool EndPrintRun(int& pages, std::string& error) { return front_end_->EndPrintRun(pages, error); }
 
  private:
   friend class EngineCommandTable;

@@ -49,8 +49,8 @@ std::string PrintAreaListEntry(std::string_view item_name);
 // What a list entry says of its sheet. A field that is not a number, or an odd field left over,
 // gives no pages: such an entry prints and highlights nothing.
 struct PrintAreaPages {
-  double width = 0.0;   // paper units
-  double height = 0.0;  // paper units
+  double width = 0.0;                 // paper units
+  double height = 0.0;                // paper units
   std::vector<engine::Vec2> origins;  // page origins in drawing coordinates, page 1 first
 };
 PrintAreaPages ReadPrintAreaEntry(std::string_view entry);

@@ -22,12 +22,23 @@ TEST(OutputItemsReaderTest, EntriesReadBackWhatTheWriterWrote) {
     std::vector<engine::Vec2> origins;
   };
   const Case cases[] = {
-      {"PArea,3 [A-1],420,297,1000,0,1500,0", "3 [A-1]" + kBlanks + ",420,297,1000,0,1500,0", "3",
-       420, 297, {{1000, 0}, {1500, 0}}},
+      {"PArea,3 [A-1],420,297,1000,0,1500,0",
+       "3 [A-1]" + kBlanks + ",420,297,1000,0,1500,0",
+       "3",
+       420,
+       297,
+       {{1000, 0}, {1500, 0}}},
       {PrintAreaName(12, std::nullopt, 209.9, 297, {{100.46, 50.46}}, 0),
-       "12" + kBlanks + ",209.9,297,100.5,50", "12", 209.9, 297, {{100.5, 50}}},
+       "12" + kBlanks + ",209.9,297,100.5,50",
+       "12",
+       209.9,
+       297,
+       {{100.5, 50}}},
       {PrintAreaName(4, std::string("No.1,2$"), 420, 297, {{0, -12.25}, {-5, 1e6}}, 1),
-       "4 [No.1，2＄]" + kBlanks + ",420,297,0,-12.3,-5,1000000", "4", 420, 297,
+       "4 [No.1，2＄]" + kBlanks + ",420,297,0,-12.3,-5,1000000",
+       "4",
+       420,
+       297,
        {{0, -12.3}, {-5, 1e6}}},
   };
   for (const Case& c : cases) {
@@ -64,8 +75,8 @@ TEST(OutputItemsReaderTest, UnreadableEntriesHaveNoPages) {
 }
 
 TEST(OutputItemsReaderTest, CsvTablesSplitAtDollarWithTheirBlock) {
-  const std::optional<CsvTable> table =
-      ReadCsvTableName(CsvTableName(10, {{"工事"}, {"2026/12/12"}, {"ﾏｰｸ", "材質"}, {"G1", "A,B"}}));
+  const std::optional<CsvTable> table = ReadCsvTableName(
+      CsvTableName(10, {{"工事"}, {"2026/12/12"}, {"ﾏｰｸ", "材質"}, {"G1", "A,B"}}));
   ASSERT_TRUE(table);
   EXPECT_EQ(table->block, "10");
   EXPECT_EQ(table->lines,
