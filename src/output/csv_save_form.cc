@@ -6,6 +6,7 @@
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "host/window_selection.h"
+#include "output/output_dialogs.h"
 #include "output/print_area_list.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr char kSection[] = "InputData";
 constexpr const char* kCheckKeys[] = {"InputData_Check1", "InputData_Check2", "InputData_Check3"};
-
-engine::EngineDocument* ActiveDrawing() {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  return engine ? engine->ActiveDocument() : nullptr;
-}
 
 // Narrow characters, but "，" (a "," inside a value) stays full-width.
 std::string NarrowKeepingCommas(const std::string& line) {
@@ -230,12 +226,6 @@ void CsvSave_Form::OnQueryUnload(ui::CloseReason, bool&) {
   SaveFormState(*this);
 }
 
-void OpenCsvDialog() {
-  ui::App* forms = Globals().Forms;
-  if (forms == nullptr) return;
-  CsvSave_Form& form = forms->Get<CsvSave_Form>();
-  form.SetOwner(ui::WindowRef::EngineWindow());
-  form.Show();
-}
+void OpenCsvDialog() { ShowOwnedByEngineWindow<CsvSave_Form>(); }
 
 }  // namespace zelvart

@@ -4,6 +4,7 @@
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
 #include "host/globals.h"
+#include "output/output_dialogs.h"
 #include "panel/com_menu_form.h"
 #include "ui/app.h"
 
@@ -47,8 +48,7 @@ void PDFOut_Form::Command2_Click() {
 }
 
 bool HasPrintArea() {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  const engine::EngineDocument* doc = ActiveDrawing();
   return doc != nullptr && DrawingHasPrintArea(*doc);
 }
 
@@ -59,9 +59,7 @@ void OpenPdfOutput() {
     forms->MsgBox(kNoPdfDataMessage, ui::Buttons::kOk, "警告");
     return;
   }
-  PDFOut_Form& form = forms->Get<PDFOut_Form>();
-  form.SetOwner(ui::WindowRef::EngineWindow());
-  form.Show();
+  ShowOwnedByEngineWindow<PDFOut_Form>();
 }
 
 }  // namespace zelvart

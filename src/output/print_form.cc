@@ -10,6 +10,7 @@
 #include "host/drawing_layers.h"
 #include "host/globals.h"
 #include "host/window_selection.h"
+#include "output/output_dialogs.h"
 #include "output/print_area_list.h"
 #include "output/print_job_window.h"
 #include "platform/numbers.h"
@@ -34,11 +35,6 @@ struct PrintPlan {
 };
 
 namespace {
-
-engine::EngineDocument* ActiveDrawing() {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  return engine ? engine->ActiveDocument() : nullptr;
-}
 
 // A page box's number, to the nearest whole (halves to even), kept inside 64 bits.
 std::int64_t PageNumber(const std::string& text) {
@@ -245,12 +241,6 @@ void Print_Form::OnQueryUnload(ui::CloseReason, bool&) {
   if (engine::EngineDocument* doc = ActiveDrawing()) ClearHighlight(*doc);
 }
 
-void OpenPrintDialog() {
-  ui::App* forms = Globals().Forms;
-  if (forms == nullptr) return;
-  Print_Form& form = forms->Get<Print_Form>();
-  form.SetOwner(ui::WindowRef::EngineWindow());
-  form.Show();
-}
+void OpenPrintDialog() { ShowOwnedByEngineWindow<Print_Form>(); }
 
 }  // namespace zelvart

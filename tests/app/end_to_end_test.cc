@@ -11,6 +11,7 @@
 #include "engine/io/drawing_files.h"
 #include "platform/temp_dir.h"
 #include "sheets/frame/output_items.h"
+#include "support/command_output.h"
 
 namespace zelvart {
 namespace {
@@ -33,16 +34,9 @@ std::string Quote(const std::string& s) {
 
 // Runs a shell command line (standard error joined to standard output).
 Outcome RunCommand(const std::string& command_line) {
-  Outcome run;
-  const std::string command = command_line + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const zelvart::testing::CommandOutput run =
+      zelvart::testing::RunCommandLine(command_line + " 2>&1");
+  return {run.exit_code, run.output};
 }
 
 // `env` is put in front of the command (for example to take the display away).

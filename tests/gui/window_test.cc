@@ -23,6 +23,7 @@
 #include "output/pdf_output_form.h"
 #include "output/print_form.h"
 #include "panel/com_menu_form.h"
+#include "support/command_output.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
 
@@ -95,6 +96,11 @@ class WindowTest : public ::testing::Test {
   ui::ScriptedMessageBoxes boxes_{false};
   ui::ScriptedFileDialogs dialogs_{false};
 };
+
+// What `command` printed.
+std::string Printed(const std::string& command) {
+  return zelvart::testing::RunCommandLine(command).output;
+}
 
 TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
   auto session = StartOn(drawing_);
@@ -302,13 +308,7 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_TRUE(Globals().EngineRoot->EndPrintRun(pages, error)) << error;
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(session->front_end().pdf_prints().back(), run_pdf);
-    std::string info;
-    FILE* pipe = popen(("pdfinfo -f 1 -l 2 '" + run_pdf + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) info.append(buffer, n);
-    pclose(pipe);
+    const std::string info = Printed("pdfinfo -f 1 -l 2 '" + run_pdf + "'");
     std::string words;  // blanks collapsed
     for (char c : info) {
       if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
@@ -338,18 +338,6 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
 // ---- The output dialogs in the window ----------------------------------------------------
 // (Before the tests of sessions that end: an ended session's exit request makes later modal
 // loops, the preview's among them, return at once.)
-
-// Runs `command` (a popen pipe) and returns what it printed.
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
 
 TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   auto session = StartOn(drawing_);
@@ -414,7 +402,7 @@ TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   form->Command10.UserClick();
   EXPECT_TRUE(boxes_.Pending().empty());
   std::string info;
-  for (char c : CommandOutput("pdfinfo '" + pdf + "'")) {
+  for (char c : Printed("pdfinfo '" + pdf + "'")) {
     if (c != ' ' || (!info.empty() && info.back() != ' ')) info += c;
   }
   EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
@@ -444,7 +432,7 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   form->Command2.UserClick();
   Wait(50);
   EXPECT_EQ(session->forms().Loaded<PDFOut_Form>(), nullptr);
-  const std::string text = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -");
+  const std::string text = Printed("pdftotext -enc UTF-8 '" + pdf + "' -");
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
 }
 

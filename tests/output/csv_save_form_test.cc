@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "panel/panel_request.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/command_output.h"
 
 namespace zelvart {
 namespace {
@@ -86,17 +86,6 @@ class CsvSaveFormTest : public testing::HostTest {
     return *form;
   }
   bool IsOpen() const { return forms.Loaded<CsvSave_Form>() != nullptr; }
-  std::string Run(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    pclose(pipe);
-    return text;
-  }
-
   engine::EngineDocument& doc = NewDrawing("a.zrw");
   std::string out = folder.File("out");
   std::vector<std::vector<std::string>> rows = {
@@ -125,11 +114,12 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   const std::string path = platform::JoinPath(out, "sheet.csv");
   const std::string bytes = platform::ReadFile(path).value_or("");
   EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");  // the empty last line
-  const std::string read =
-      Run("python3 -c \"import csv,sys\n"
-          "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
-          "  for r in csv.reader(f): print(len(r), '|'.join(r))\" '" +
-          path + "'");
+  const std::string read = zelvart::testing::RunCommandLine(
+                               "python3 -c \"import csv,sys\n"
+                               "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
+                               "  for r in csv.reader(f): print(len(r), '|'.join(r))\" '" +
+                               path + "'")
+                               .output;
   EXPECT_EQ(read,
             "1 工事 A\n1 2026/12/12\n9 ﾏｰｸ|材質|板厚|横|縦|枚数|重量|NET重量|\n"
             "9 G1|SS400|12|300|200|2|10.5|9.8|\n9 G2|SM490，A|9|100|50|1|0.4|0.3|\n0 \n");
