@@ -427,6 +427,16 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   ASSERT_NE(dialog, nullptr);
   Screenshot(*dialog, "pdf_output_form");
   if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  // A cancelled file question stays silent; a file that cannot be written is reported.
+  const std::size_t boxes_before = boxes_.Log().size();
+  session->front_end().choose_pdf_path = [] { return std::string(); };
+  ASSERT_NE(Globals().DraxonX, nullptr);
+  EXPECT_FALSE(Globals().DraxonX->SendKeys("%FP"));
+  EXPECT_EQ(boxes_.Log().size(), boxes_before);
+  session->front_end().choose_pdf_path = [&] { return dir_.File("no folder/drawing.pdf"); };
+  EXPECT_FALSE(Globals().DraxonX->SendKeys("%FP"));
+  ASSERT_EQ(boxes_.Log().size(), boxes_before + 1);
+  EXPECT_NE(boxes_.Log().back().request.text.find("PDFを出力できませんでした"), std::string::npos);
   const std::string pdf = dir_.File("drawing.pdf");
   session->front_end().choose_pdf_path = [&] { return pdf; };
   form->Command2.UserClick();

@@ -162,14 +162,17 @@ TEST_F(PrintFormTest, PagesGoOnPaperThroughTheLayerGroupWithTheLayoutFactor) {
   group.SetOriginX(100);
   group.SetOriginY(-40);
   doc.UpdateLayerGroup(group);
-  Globals().LayoutNumber = 7;
   Item("PArea,1 [X],420,297,1100,60");
-  Print_Form& form = Open();
-  form.Command10.UserClick();
-  ASSERT_EQ(front_end.prints.size(), 1u);
-  EXPECT_DOUBLE_EQ(front_end.prints[0].x, 500);  // 1100 / 2 - 100 / 2
-  EXPECT_DOUBLE_EQ(front_end.prints[0].y, 50);   // 60 / 2 + 40 / 2
-  EXPECT_DOUBLE_EQ(front_end.prints[0].factor, 0.67);
+  for (const auto& [layout, factor] : {std::pair{7, 0.67}, {8, 0.67}, {0, 0.95}, {10, 0.95}}) {
+    SCOPED_TRACE(layout);
+    Globals().LayoutNumber = layout;
+    front_end.prints.clear();
+    Open().Command10.UserClick();
+    ASSERT_EQ(front_end.prints.size(), 1u);
+    EXPECT_DOUBLE_EQ(front_end.prints[0].x, 500);  // 1100 / 2 - 100 / 2
+    EXPECT_DOUBLE_EQ(front_end.prints[0].y, 50);   // 60 / 2 + 40 / 2
+    EXPECT_DOUBLE_EQ(front_end.prints[0].factor, factor);
+  }
 }
 
 TEST_F(PrintFormTest, PreviewShowsOnlyTheFirstPageInRange) {
