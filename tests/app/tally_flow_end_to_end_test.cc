@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "platform/text.h"
+#include "support/command_output.h"
 #include "tally/drawing_builder.h"
 
 namespace zelvart {
@@ -69,17 +70,10 @@ class TallyFlowEndToEndTest : public ::testing::Test {
   // `env` goes in front of the command line (HOME=... for the desktop folder).
   Outcome Run(const std::string& script, const std::string& drawing, const std::string& env = "") {
     const std::string path = dir.Put("run.txt", kPanelSetup + script + "close\n");
-    Outcome run;
-    const std::string command = env + Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
-                                " --script " + Quote(path) + " " + Quote(drawing) + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const zelvart::testing::CommandOutput run = zelvart::testing::RunCommandLine(
+        env + Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) + " --script " +
+        Quote(path) + " " + Quote(drawing) + " 2>&1");
+    return {run.exit_code, run.output};
   }
 
   // The texts of a saved drawing added after the original elements.
