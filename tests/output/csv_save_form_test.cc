@@ -196,11 +196,16 @@ TEST_F(CsvSaveFormTest, CharactersWithoutACodePageFormAreCounted) {
 }
 
 TEST_F(CsvSaveFormTest, OtherLayoutsHideTheChecksAndClosingClearsTheHighlight) {
+  // The panel (layout 0) holds the project name.
+  platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
+  platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
+  forms.Get<ComMenu_Form>().Text2.SetText(" ABC ");
   CsvSave_Form& form = Open();
+  EXPECT_EQ(form.Text1.Text(), "ABC[3]");  // the project name trimmed
   EXPECT_FALSE(form.Check1.Visible());
   EXPECT_FALSE(form.Check3.Visible());
   form.List1.UserSelect(2);
-  EXPECT_EQ(form.Text1.Text(), "[4]");
+  EXPECT_EQ(form.Text1.Text(), "ABC[4]");
   form.UserClose();
   EXPECT_TRUE(doc.GatherSignedEntys(1).Ids().empty());
 }
