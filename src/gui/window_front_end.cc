@@ -241,18 +241,26 @@ std::vector<engine::TopLevelWindow> WindowFrontEnd::TopLevelWindows() {
   return windows;
 }
 
-bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc) {
+bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
+                                      const engine::PrintRequest* range) {
   if (!HasPrinter()) {
     const std::string path = AskPdfPath();
     if (path.empty()) return false;
-    return PrintToPdf(doc, path, nullptr);
+    if (range == nullptr) return PrintToPdf(doc, path, nullptr);
+    std::string error;
+    if (!WritePdfPages(doc, path, {*range}, &error)) {
+      ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
+      return false;
+    }
+    window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path), 8000);
+    return true;
   }
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(page_layout_);
   QPrintDialog dialog(&printer, &window_);
   if (dialog.exec() != QDialog::Accepted) return false;
   page_layout_ = printer.pageLayout();
-  if (!PaintOnPrinter(printer, doc, nullptr)) {
+  if (!PaintOnPrinter(printer, doc, range)) {
     ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
     return false;
   }

@@ -42,7 +42,7 @@ class WindowFrontEnd final : public engine::FrontEnd {
   void SetFocus() override;
   void SelectionModeChanged(bool on) override;
   bool Print(engine::EngineDocument& doc, const engine::PrintRequest& request) override;
-  bool PrintInteractive(engine::EngineDocument& doc) override;
+  bool PrintInteractive(engine::EngineDocument& doc, const engine::PrintRequest* range) override;
   bool PageSetup() override;
   std::string PrinterName() override;
   void BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) override;

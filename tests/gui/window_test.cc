@@ -281,6 +281,16 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
   ASSERT_TRUE(Globals().DraxonX != nullptr);
   const bool printed = Globals().DraxonX->SendKeys("%FP");
   Wait(20);
+  // The print command asks for the range on the prompt bar; its button takes the whole drawing.
+  EXPECT_TRUE(PromptTexts(w).join("|").contains("印刷範囲の隅点１を指示"))
+      << PromptTexts(w).join("|").toStdString();
+  QPushButton* whole = nullptr;
+  for (QPushButton* b : w.prompt_bar().findChildren<QPushButton*>()) {
+    if (b->isVisible() && b->text().contains("図面全体")) whole = b;
+  }
+  ASSERT_NE(whole, nullptr) << PromptTexts(w).join("|").toStdString();
+  whole->click();
+  Wait(20);
   if (QPrinterInfo::availablePrinters().isEmpty()) {  // a machine without printers
     EXPECT_TRUE(printed);
     ASSERT_EQ(session->front_end().pdf_prints(), std::vector<std::string>{pdf});
@@ -428,20 +438,32 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   Screenshot(*dialog, "pdf_output_form");
   if (!QPrinterInfo::availablePrinters().isEmpty()) return;
   // A cancelled file question stays silent; a file that cannot be written is reported.
+  engine::EngineApp& engine = *Globals().EngineRoot;
   const std::size_t boxes_before = boxes_.Log().size();
   session->front_end().choose_pdf_path = [] { return std::string(); };
   ASSERT_NE(Globals().DraxonX, nullptr);
-  EXPECT_FALSE(Globals().DraxonX->SendKeys("%FP"));
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  engine.SendButton(1);  // the whole drawing, then the file question is cancelled
   EXPECT_EQ(boxes_.Log().size(), boxes_before);
   session->front_end().choose_pdf_path = [&] { return dir_.File("no folder/drawing.pdf"); };
-  EXPECT_FALSE(Globals().DraxonX->SendKeys("%FP"));
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  engine.SendButton(1);
   ASSERT_EQ(boxes_.Log().size(), boxes_before + 1);
   EXPECT_NE(boxes_.Log().back().request.text.find("PDFを出力できませんでした"), std::string::npos);
+  // PDF出力, then two corners on the prompt bar: that range becomes the PDF's page.
   const std::string pdf = dir_.File("drawing.pdf");
   session->front_end().choose_pdf_path = [&] { return pdf; };
   form->Command2.UserClick();
   Wait(50);
   EXPECT_EQ(session->forms().Loaded<PDFOut_Form>(), nullptr);
+  EXPECT_TRUE(PromptTexts(session->window()).join("|").contains("印刷範囲の隅点１を指示"))
+      << PromptTexts(session->window()).join("|").toStdString();
+  engine.SendPoint(0, 0);
+  Wait(20);
+  Screenshot(session->window(), "pdf_output_range");
+  engine.SendPoint(200, 140);
+  Wait(50);
+  ASSERT_EQ(session->front_end().pdf_prints().back(), pdf);
   const std::string text = Printed("pdftotext -enc UTF-8 '" + pdf + "' -");
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
 }

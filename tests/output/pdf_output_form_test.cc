@@ -51,8 +51,11 @@ TEST_F(PdfOutputTest, PageSetupKeepsTheDialogAndPrintClosesIt) {
   EXPECT_EQ(front_end.page_setups, 1);
   EXPECT_TRUE(IsOpen());
   form->Command2.UserClick();
-  EXPECT_EQ(front_end.interactive_prints, 1);
   EXPECT_FALSE(IsOpen());
+  // The print command now asks for the range on the prompt bar.
+  EXPECT_EQ(engine.RunningCommand() ? engine.RunningCommand()->Name() : "", "%Print");
+  EXPECT_EQ(front_end.prompts.back().rfind(engine::kPrintFirstCornerPrompt, 0), 0u);
+  EXPECT_EQ(front_end.interactive_prints, 0);
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ bool HeadlessFrontEnd::EndPrintRun(int& pages, std::string& error) {
   return write_pdf(*run_doc_, run.pdf_path, run.pages, &error);
 }
 
-bool HeadlessFrontEnd::PrintInteractive(EngineDocument&) {
+bool HeadlessFrontEnd::PrintInteractive(EngineDocument&, const PrintRequest* range) {
   ++interactive_prints;
+  interactive_ranges.push_back(range != nullptr ? *range : PrintRequest{});
   return print_result;
 }
 

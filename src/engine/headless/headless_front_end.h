@@ -42,7 +42,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void SetFocus() override { ++focus_requests; }
   void SelectionModeChanged(bool on) override { selection_mode = on; }
   bool Print(EngineDocument& doc, const PrintRequest& request) override;
-  bool PrintInteractive(EngineDocument& doc) override;
+  bool PrintInteractive(EngineDocument& doc, const PrintRequest* range) override;
   bool PageSetup() override;
   std::string PrinterName() override { return printer_name; }
   void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) override;
@@ -67,6 +67,8 @@ class HeadlessFrontEnd : public FrontEnd {
   bool selection_mode = false;
   std::vector<PrintRequest> prints;
   int interactive_prints = 0;
+  // The range of each interactive print (width 0 for the whole drawing).
+  std::vector<PrintRequest> interactive_ranges;
   int page_setups = 0;
   bool print_result = true;  // what Print / PrintInteractive / PageSetup answer
   // Print runs: the PDF file (empty for a printer) and the pages printed into it.

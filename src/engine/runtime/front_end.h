@@ -88,8 +88,11 @@ class FrontEnd : public EngineDocumentDisplay {
   virtual void SelectionModeChanged(bool on) = 0;
   // Prints or previews synchronously; false when it failed or was cancelled.
   virtual bool Print(EngineDocument& doc, const PrintRequest& request) = 0;
-  // The interactive print command and page setup (keys "%FP", "%FU").
-  virtual bool PrintInteractive(EngineDocument& doc) = 0;
+  // The interactive print command's last step and the page setup (keys "%FP", "%FU"): asks for
+  // the destination (the print dialog, or a PDF file without a printer) and prints `range` (a
+  // rectangle on paper) or, without one, the drawing's extents fitted to the page. False when
+  // cancelled or failed; a failure is reported by the front end itself.
+  virtual bool PrintInteractive(EngineDocument& doc, const PrintRequest* range) = 0;
   virtual bool PageSetup() = 0;
   // The printer pages go to; "" when there is none (a print run then writes a PDF file).
   virtual std::string PrinterName() = 0;
