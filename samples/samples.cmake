@@ -1,4 +1,4 @@
-# The sample drawings' generator and the picture export of the parts-list pages (tools/).
+# The sample drawings' generator and the test helper that reads the parts-list pages back (tools/).
 # Included from the top-level CMakeLists.txt after src/.
 
 if(TARGET engine)
@@ -6,8 +6,8 @@ if(TARGET engine)
   target_link_libraries(zelvart_samples PRIVATE engine platform)
 endif()
 
-if(TARGET render)
+if(TARGET render AND TARGET sheets)
   add_executable(zelvart_sheet_export "${PROJECT_SOURCE_DIR}/tools/sheet_export.cc")
   find_package(Qt6 COMPONENTS Core Gui REQUIRED)
-  target_link_libraries(zelvart_sheet_export PRIVATE render engine platform Qt6::Gui)
+  target_link_libraries(zelvart_sheet_export PRIVATE sheets render engine platform Qt6::Gui)
 endif()

@@ -1,7 +1,7 @@
 # End-to-end checks on the sample drawings (samples/):
 #   e2e_samples_current   the committed samples are what their descriptions generate
 #   e2e_parts_lists       each sample through the tally and the parts list (in process)
-#   e2e_exports           the parts-list drawings as PNG, PDF and DXF, checked by ezdxf and pdftotext
+#   e2e_exports           the parts-list drawings' rows and DXF, checked by ezdxf
 #   e2e_demo              scripts/demo's run of the program (zelvart --script samples/demo.script)
 #   e2e_rule_editors      the keyword editor and the colour dialog from the panel, then the demo;
 #                         the layout-10 options in the settings file

@@ -1,13 +1,14 @@
-// Exports the parts-list pages drawn into a drawing: a PNG picture of every page, one PDF with a
-// page per sheet, and the rows of the list as tab-separated text (for checks and summaries).
+// A test helper: reads the sheet pages drawn into a drawing back for the end-to-end checks (the
+// program itself prints them): the rows of the list as tab-separated text, a PNG picture of
+// every page, one PDF with a page per sheet in the sheet's own paper size, and a picture of the
+// whole drawing.
 //
 //   zelvart_sheet_export DRAWING OUT_BASE
-//     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf, OUT_BASE-rows.tsv and a picture of
-//     the whole drawing, OUT_BASE-drawing.png, and prints "pages N rows M".
+//     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf, OUT_BASE-rows.tsv and
+//     OUT_BASE-drawing.png, and prints "pages N rows M".
 //
-// The pages are found through the print-area groups the parts list leaves in the drawing
-// ("PArea,n,width,height,x1,y1,x2,y2,...": page size in sheet millimetres and the lower left
-// corner of every page).
+// The pages are found through the print area items the parts list leaves in the drawing, read
+// by the program's own reader of item names.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,7 +22,6 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "render/exports.h"
+#include "sheets/frame/output_items.h"
 
 namespace {
 
@@ -40,32 +41,19 @@ struct Page {
   double width = 0, height = 0;  // sheet millimetres
 };
 
-std::vector<std::string> SplitCommas(const std::string& s) {
-  std::vector<std::string> out;
-  std::string cur;
-  std::istringstream in(s);
-  while (std::getline(in, cur, ',')) out.push_back(cur);
-  return out;
-}
-
-// The pages of every print area in the drawing, in the order of their block numbers.
+// The pages of every print area in the drawing, in the order of their block numbers (an item
+// met twice counts once).
 std::vector<Page> FindPages(const zelvart::engine::EngineDocument& doc) {
   std::set<std::string> seen;
-  std::map<int, std::vector<Page>> blocks;
-  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
-    for (const std::string& name : doc.GetElementGroupNames(id)) {
-      if (name.rfind("PArea,", 0) != 0 || !seen.insert(name).second) continue;
-      const std::vector<std::string> f = SplitCommas(name);
-      if (f.size() < 6) continue;
-      auto num = [](const std::string& s) {
-        return zelvart::platform::ParseDouble(s).value_or(std::nan(""));
-      };
-      const double w = num(f[2]), h = num(f[3]);
-      for (std::size_t i = 4; i + 1 < f.size(); i += 2) {
-        Page p{num(f[i]), num(f[i + 1]), w, h};
-        if (std::isfinite(p.x) && std::isfinite(p.y) && w > 0 && h > 0)
-          blocks[std::atoi(f[1].c_str())].push_back(p);
-      }
+  std::map<long, std::vector<Page>> blocks;
+  for (const std::string& name : zelvart::FindOutputItemNames(doc, "PArea")) {
+    if (!seen.insert(name).second) continue;
+    const std::string entry = zelvart::PrintAreaListEntry(name);
+    const zelvart::PrintAreaPages area = zelvart::ReadPrintAreaEntry(entry);
+    if (!(area.width > 0 && area.height > 0)) continue;
+    std::vector<Page>& block = blocks[std::atol(zelvart::EntryBlockNumber(entry).c_str())];
+    for (const zelvart::engine::Vec2& o : area.origins) {
+      block.push_back({o.x, o.y, area.width, area.height});
     }
   }
   std::vector<Page> pages;

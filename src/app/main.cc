@@ -11,7 +11,11 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #ifdef ZELVART_WITH_WINDOW
+#include <QGuiApplication>
+#include <memory>
+
 #include "gui/window_session.h"
+#include "render/exports.h"
 #endif
 
 namespace {
@@ -23,6 +27,29 @@ std::string ExecutableFolder() {
   if (ec) return std::filesystem::current_path(ec).string();
   return exe.parent_path().string();
 }
+
+#ifdef ZELVART_WITH_WINDOW
+// Writes the pages of a headless print run as one PDF file on A3 paper, starting an offscreen
+// QGuiApplication (fonts, painting) in `gui` at the first print; main ends it.
+bool WriteHeadlessPdf(std::unique_ptr<QGuiApplication>& gui, zelvart::engine::EngineDocument& doc,
+                      const std::string& path,
+                      const std::vector<zelvart::engine::PrintRequest>& pages, std::string* error) {
+  static int argc = 1;
+  static char name[] = "zelvart";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    gui = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  std::vector<zelvart::render::PlacedPage> placed;
+  for (const zelvart::engine::PrintRequest& r : pages) {
+    placed.push_back(
+        zelvart::render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, 420.0, 297.0));
+  }
+  return zelvart::render::WritePdfPages(doc, path, placed,
+                                        zelvart::platform::FileName(doc.FilePath()), error);
+}
+#endif
 
 }  // namespace
 
@@ -65,6 +92,14 @@ int main(int argc, char** argv) {
   run.app_folder = options.app_folder.empty() ? ExecutableFolder() : options.app_folder;
   run.drawing = options.drawing;
   run.hooks = zelvart::app::ProgramStartupHooks();
+#ifdef ZELVART_WITH_WINDOW
+  std::unique_ptr<QGuiApplication> offscreen;
+  run.write_pdf = [&offscreen](zelvart::engine::EngineDocument& doc, const std::string& path,
+                               const std::vector<zelvart::engine::PrintRequest>& pages,
+                               std::string* error) {
+    return WriteHeadlessPdf(offscreen, doc, path, pages, error);
+  };
+#endif
   if (!zelvart::platform::FolderExists(run.app_folder)) {
     std::cerr << "zelvart: the program folder " << run.app_folder << " does not exist\n";
     return zelvart::app::kExitUsage;

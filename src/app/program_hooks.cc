@@ -6,11 +6,13 @@
 #include "commands/class_user_cad.h"
 #include "commands/color_chg_form.h"
 #include "host/globals.h"
+#include "output/output_connection.h"
 #include "panel/com_menu_form.h"
 
 namespace zelvart::app {
 
 StartupHooks ProgramStartupHooks() {
+  ConnectOutputDialogs();
   StartupHooks hooks;
   hooks.create_user_cad = [](engine::EngineApp& engine) -> std::unique_ptr<HostedCommandClass> {
     ConnectColourChangeDialog();

@@ -330,7 +330,7 @@ void Session::RunFormAction(const Line& line) {
     } else {
       throw LineError(path + " takes no typed text");
     }
-  } else if (line.verb == "select") {
+  } else if (line.verb == "select" || line.verb == "toggle") {
     auto* list = dynamic_cast<ui::ListControl*>(&c);
     if (list == nullptr) throw LineError(path + " has no items");
     int index = -1;
@@ -342,11 +342,10 @@ void Session::RunFormAction(const Line& line) {
     }
     if (index < 0) throw LineError(path + " has no item \"" + rest + "\"");
     if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
+      if (line.verb == "toggle") throw LineError(path + " is not a list box");
       combo->UserSelect(index);
     } else {
-      // In a multiple-selection list the item's flag flips, as a Ctrl-click does.
-      auto& box = static_cast<ui::ListBox&>(c);
-      box.UserSelect(index, box.GetMultiSelect() != ui::ListBox::MultiSelect::kNone);
+      static_cast<ui::ListBox&>(c).UserSelect(index, /*toggle=*/line.verb == "toggle");
     }
   } else {  // key
     std::optional<std::int64_t> code = platform::ParseInt(rest);
@@ -439,7 +438,7 @@ void Session::RunAction(const Line& line) {
     if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
     if (Close()) closed_on_ = line.number;
   } else if (line.verb == "click" || line.verb == "set" || line.verb == "select" ||
-             line.verb == "key") {
+             line.verb == "toggle" || line.verb == "key") {
     RunFormAction(line);
   } else {
     throw LineError("unknown action \"" + line.verb + "\"");
@@ -457,6 +456,14 @@ int Session::Run(std::string_view script) {
   forms_ = std::make_unique<ui::App>(loop_, boxes_, dialogs_);
   loop_.manual().Attach(forms_.get());
   front_end_.SetForms(forms_.get());
+  front_end_.write_pdf = options_.write_pdf;
+  if (!front_end_.write_pdf) {
+    front_end_.write_pdf = [](engine::EngineDocument&, const std::string&,
+                              const std::vector<engine::PrintRequest>&, std::string* error) {
+      if (error) *error = "PDF output is not part of this build";
+      return false;
+    };
+  }
   startup_ = &forms_->Get<Draxon_Form>();
   startup_->Configure(&front_end_, options_.hooks);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/front_end.h"
 #include "host/startup_form.h"
 
 namespace zelvart::app {
@@ -22,6 +23,9 @@ struct ScriptRunOptions {
   std::string app_folder;
   std::string drawing;  // the command-line text for start-up
   StartupHooks hooks;
+  // Writes the PDF file of a print run (the program sets it when it is built with the Qt
+  // layers); without it a print run into a PDF file fails with a message.
+  engine::PdfPageWriter write_pdf;
 };
 
 // Runs the script text; messages go to `err`. Returns the exit code.

@@ -115,7 +115,7 @@ std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
                      QString::fromStdString(request.initial_folder), FilterString(request.filters));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setAcceptMode(request.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
   return dialog.selectedFiles().front().toStdString();
 }

@@ -24,9 +24,23 @@
 namespace zelvart::gui {
 namespace {
 
-// Paints a request (or the drawing's extents fitted to the page) on a printer.
+// Paints a request (or the drawing's extents fitted to the page) on a printer: the printer's
+// paper turned to the sheet's orientation, the sheet centred (see render::PlacePage).
 bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
                     const engine::PrintRequest* request) {
+  std::optional<render::PaperRect> paper;
+  double factor = 1.0;
+  if (request != nullptr) {
+    const QSizeF paper_mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+    const render::PlacedPage placed =
+        render::PlacePage({request->x, request->y, request->width, request->height},
+                          request->factor, paper_mm.width(), paper_mm.height());
+    printer.setPageOrientation(placed.page_width_mm > placed.page_height_mm
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    paper = placed.sheet;
+    factor = placed.factor;
+  }
   // Coordinates from the paper's corner: the paper mapping places the drawing on the sheet.
   printer.setFullPage(true);
   QPainter painter;
@@ -37,12 +51,7 @@ bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
   render::RenderOptions options;
   options.line_width = 0.18 * device_per_mm;
   options.min_text_height = 0.3 * device_per_mm;
-  std::optional<render::PaperRect> paper;
-  double factor = 1.0;
-  if (request != nullptr) {
-    paper = render::PaperRect{request->x, request->y, request->width, request->height};
-    factor = request->factor;
-  } else {
+  if (request == nullptr) {
     paper = render::DrawingPaperExtents(doc);
     if (paper) factor = render::FitFactor(*paper, page_mm.width(), page_mm.height(), 10.0);
   }
@@ -59,10 +68,7 @@ bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
 WindowFrontEnd::WindowFrontEnd(gui::MainWindow& window)
     : window_(window),
       page_layout_(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                   QPageLayout::Millimeter) {
-  pdf_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-  if (pdf_folder.empty()) pdf_folder = QDir::homePath().toStdString();
-}
+                   QPageLayout::Millimeter) {}
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
@@ -142,42 +148,123 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(page_layout_);
     QPrintPreviewDialog preview(&printer, &window_);
+    preview.setWindowTitle("印刷ﾌﾟﾚﾋﾞｭｰ");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* p) { PaintOnPrinter(*p, doc, &request); });
     preview.exec();
     return true;
   }
+  if (run_active_ && !run_pdf_path_.empty()) {
+    // A print run into a PDF file: the page is written with the others when the run ends.
+    run_pages_.push_back(request);
+    return true;
+  }
   if (!HasPrinter()) {
-    // No printer on this machine: the page goes to a numbered PDF file.
-    QDir().mkpath(QString::fromStdString(pdf_folder));
-    std::string path;
-    for (int n = 1;; ++n) {
-      path = platform::JoinPath(pdf_folder, "zelvart_print_" + std::to_string(n) + ".pdf");
-      if (!platform::FileExists(path)) break;
-    }
+    const std::string path = AskPdfPath();
+    if (path.empty()) return false;
     return PrintToPdf(doc, path, &request);
   }
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(page_layout_);
-  return PaintOnPrinter(printer, doc, &request);
+  printer.setDocName("PrnZRW");
+  if (!PaintOnPrinter(printer, doc, &request)) {
+    ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
+    return false;
+  }
+  ++run_printed_;
+  return true;
 }
 
-bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc) {
+std::string WindowFrontEnd::AskPdfPath() {
+  if (choose_pdf_path) return choose_pdf_path();
+  return QFileDialog::getSaveFileName(&window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
+                                      nullptr, QFileDialog::DontUseNativeDialog)
+      .toStdString();
+}
+
+bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::string& path,
+                                   const std::vector<engine::PrintRequest>& pages,
+                                   std::string* error) {
+  const QSizeF paper = page_layout_.pageSize().size(QPageSize::Millimeter);
+  std::vector<render::PlacedPage> placed;
+  for (const engine::PrintRequest& r : pages) {
+    placed.push_back(
+        render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(), paper.height()));
+  }
+  if (!render::WritePdfPages(doc, path, placed, platform::FileName(doc.FilePath()), error)) {
+    return false;
+  }
+  pdf_prints_.push_back(path);
+  return true;
+}
+
+std::string WindowFrontEnd::PrinterName() {
+  if (!HasPrinter()) return {};
+  QString name = QPrinterInfo::defaultPrinterName();
+  if (name.isEmpty()) name = QPrinterInfo::availablePrinters().front().printerName();
+  return name.toStdString();
+}
+
+void WindowFrontEnd::BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) {
+  run_active_ = true;
+  run_doc_ = &doc;
+  run_pdf_path_ = pdf_path;
+  run_pages_.clear();
+  run_printed_ = 0;
+}
+
+bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
+  pages = 0;
+  if (!run_active_) return true;
+  run_active_ = false;
+  if (run_pdf_path_.empty()) {
+    pages = run_printed_;
+    return true;
+  }
+  pages = static_cast<int>(run_pages_.size());
+  if (pages == 0 || run_doc_ == nullptr) return true;
+  const bool ok = WritePdfPages(*run_doc_, run_pdf_path_, run_pages_, &error);
+  run_pages_.clear();
+  if (ok) {
+    window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(run_pdf_path_),
+                                     8000);
+  }
+  return ok;
+}
+
+std::vector<engine::TopLevelWindow> WindowFrontEnd::TopLevelWindows() {
+  std::vector<engine::TopLevelWindow> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    windows.push_back({w->windowTitle().toStdString(), w->metaObject()->className(), w->isVisible(),
+                       w->parentWidget() != nullptr});
+  }
+  return windows;
+}
+
+bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
+                                      const engine::PrintRequest* range) {
   if (!HasPrinter()) {
-    std::string path = choose_pdf_path ? choose_pdf_path()
-                                       : QFileDialog::getSaveFileName(
-                                             &window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
-                                             nullptr, QFileDialog::DontUseNativeDialog)
-                                             .toStdString();
+    const std::string path = AskPdfPath();
     if (path.empty()) return false;
-    return PrintToPdf(doc, path, nullptr);
+    if (range == nullptr) return PrintToPdf(doc, path, nullptr);
+    std::string error;
+    if (!WritePdfPages(doc, path, {*range}, &error)) {
+      ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
+      return false;
+    }
+    window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path), 8000);
+    return true;
   }
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(page_layout_);
   QPrintDialog dialog(&printer, &window_);
   if (dialog.exec() != QDialog::Accepted) return false;
   page_layout_ = printer.pageLayout();
-  return PaintOnPrinter(printer, doc, nullptr);
+  if (!PaintOnPrinter(printer, doc, range)) {
+    ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
+    return false;
+  }
+  return true;
 }
 
 bool WindowFrontEnd::PageSetup() {

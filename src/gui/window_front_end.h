@@ -42,15 +42,18 @@ class WindowFrontEnd final : public engine::FrontEnd {
   void SetFocus() override;
   void SelectionModeChanged(bool on) override;
   bool Print(engine::EngineDocument& doc, const engine::PrintRequest& request) override;
-  bool PrintInteractive(engine::EngineDocument& doc) override;
+  bool PrintInteractive(engine::EngineDocument& doc, const engine::PrintRequest* range) override;
   bool PageSetup() override;
+  std::string PrinterName() override;
+  void BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) override;
+  bool EndPrintRun(int& pages, std::string& error) override;
+  std::vector<engine::TopLevelWindow> TopLevelWindows() override;
   engine::SaveChoice AskSaveChanges(engine::EngineDocument& doc) override;
   void ReportError(std::string_view title, std::string_view message) override;
 
-  // Where a print goes when the machine has no printer: a PDF file. The interactive print asks
-  // for its path (tests answer here); prints of areas are numbered files in this folder.
+  // Where a print goes when the machine has no printer: a PDF file. The interactive print (and
+  // a print outside a print run) asks for its path (tests answer here); a print run names it.
   std::function<std::string()> choose_pdf_path;
-  std::string pdf_folder;
   // Answers save-changes questions instead of a box (tests).
   std::function<engine::SaveChoice(engine::EngineDocument&)> answer_save;
   // Paths of the PDF files written in place of a printer.
@@ -62,11 +65,20 @@ class WindowFrontEnd final : public engine::FrontEnd {
   bool HasPrinter() const;
   bool PrintToPdf(engine::EngineDocument& doc, const std::string& path,
                   const engine::PrintRequest* request);
+  std::string AskPdfPath();
+  bool WritePdfPages(engine::EngineDocument& doc, const std::string& path,
+                     const std::vector<engine::PrintRequest>& pages, std::string* error);
 
   gui::MainWindow& window_;
   ui::App* forms_ = nullptr;
   QPageLayout page_layout_;
   std::vector<std::string> pdf_prints_;
+  // The print run under way.
+  bool run_active_ = false;
+  engine::EngineDocument* run_doc_ = nullptr;
+  std::string run_pdf_path_;
+  std::vector<engine::PrintRequest> run_pages_;
+  int run_printed_ = 0;
 };
 
 }  // namespace zelvart::gui

@@ -4,15 +4,12 @@
 
 #include <string>
 
+#include "engine/runtime/front_end.h"
+
 namespace zelvart {
 
-// What the window enumeration reports for one top-level window.
-struct TopLevelWindow {
-  std::string title;
-  std::string class_name;
-  bool visible = false;
-  bool owned = false;  // has an owner window
-};
+// What the window enumeration reports for one top-level window (the engine front end's).
+using engine::TopLevelWindow;
 
 // Called once per top-level window. A visible window without owner, with a title and whose class
 // name does not begin with "Progman" (the desktop) adds its title, cut to 127 bytes in the

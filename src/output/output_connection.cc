@@ -2,8 +2,12 @@
 #include "output/output_connection.h"
 
 #include "host/globals.h"
+#include "output/csv_save_form.h"
+#include "output/pdf_output_form.h"
+#include "output/print_form.h"
 #include "output/spreadsheet_handoff.h"
 #include "panel/com_menu_form.h"
+#include "panel/panel_dialogs.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/sheet_settings.h"
 #include "tally/output_dispatch_hook.h"
@@ -35,5 +39,11 @@ void ConnectOutputDispatch(TallyResult& tally) {
 }
 
 void DisconnectOutputDispatch() { SetOutputDispatchHook({}); }
+
+void ConnectOutputDialogs() {
+  SetPanelDialogOpener(kPrintDialog, OpenPrintDialog);
+  SetPanelDialogOpener(kCsvDialog, OpenCsvDialog);
+  SetPanelDialogOpener(kPdfOutput, OpenPdfOutput);
+}
 
 }  // namespace zelvart

@@ -1,5 +1,5 @@
 // Connects the tally's hand-over to the output dispatcher, with the spreadsheet hand-off and the
-// command panel's settings.
+// command panel's settings, and the output dialogs to the panel.
 #pragma once
 
 #include "tally/plate_table.h"
@@ -16,5 +16,8 @@ void DisconnectOutputDispatch();
 // One dispatch as the connection makes it, for callers that have the base point themselves
 // (the parts-list placement command).
 void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally);
+
+// Connects the print, CSV and PDF output dialogs to the panel's buttons (at start-up).
+void ConnectOutputDialogs();
 
 }  // namespace zelvart

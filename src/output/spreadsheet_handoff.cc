@@ -13,7 +13,7 @@
 namespace zelvart {
 namespace {
 
-void Report(const char* message) {
+void Report(const std::string& message) {
   if (ui::App* forms = Globals().Forms) forms->MsgBox(message, ui::Buttons::kOk, "ｴﾗｰ");
 }
 
@@ -22,8 +22,9 @@ void Report(const char* message) {
 HandoffPaths MakeHandoffPaths(const std::string& desktop, const std::string& app_folder,
                               const std::string& workbook_name) {
   HandoffPaths p;
-  p.data_file = platform::JoinPath(desktop, TrimBlanks(workbook_name) + ".gst");
-  p.workbook_copy = platform::JoinPath(desktop, workbook_name + ".xls");
+  const std::string name = TrimBlanks(workbook_name);
+  p.data_file = platform::JoinPath(desktop, name + ".gst");
+  p.workbook_copy = platform::JoinPath(desktop, name + ".xls");
   p.workbook_template = platform::JoinPath(app_folder, "frm", "f1-1.xls");
   return p;
 }
@@ -34,13 +35,14 @@ bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
   if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes)) {
-    Report(kHandoffDataFailedMessage);
+    Report(std::string(kHandoffDataFailedMessage) + "\r\r" + paths.data_file);
     return false;
   }
-  if (platform::FileExists(paths.workbook_copy) && !platform::DeleteFile(paths.workbook_copy)) {
-    Report(kCloseSpreadsheetMessage);
+  if (!platform::FileExists(paths.workbook_template)) {
+    Report(std::string(kHandoffNoTemplateMessage) + "\r\r" + paths.workbook_template);
     return false;
   }
+  // The copy goes to a temporary file and is renamed over the old one.
   if (!platform::CopyFile(paths.workbook_template, paths.workbook_copy)) {
     Report(kCloseSpreadsheetMessage);
     return false;
@@ -50,6 +52,10 @@ bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
 
 bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
                              const std::string& workbook_name) {
+  if (workbook_name.find_first_of("/\\") != std::string::npos) {
+    Report(kHandoffBadNameMessage);
+    return false;
+  }
   std::string desktop;
   if (ui::App* forms = Globals().Forms; forms && forms->desktop()) {
     desktop = forms->desktop()->DesktopFolder();

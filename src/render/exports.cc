@@ -101,12 +101,76 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   const double scale = device_per_mm * std::fabs(sx) * factor;
   engine::ViewTransform view(static_cast<int>(std::ceil(page.width())),
                              static_cast<int>(std::ceil(page.height())), cx, cy, scale);
+  // Only the paper rectangle is printed: what lies around it in the drawing stays off the page.
+  const double w = paper.width * device_per_mm * factor;
+  const double h = paper.height * device_per_mm * factor;
+  QRectF clip(0, 0, page.width(), page.height());
+  if (w > 0 && h > 0) {
+    clip = clip.intersected(QRectF((page.width() - w) / 2, (page.height() - h) / 2, w, h));
+  }
   painter.save();
   painter.translate(page.topLeft());
-  painter.setClipRect(QRectF(0, 0, page.width(), page.height()));
+  painter.setClipRect(clip);
   DrawingRenderer renderer(std::move(options));
   renderer.PaintDocument(painter, doc, view);
   painter.restore();
+}
+
+PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
+                     double margin_mm) {
+  PlacedPage page;
+  page.sheet = sheet;
+  double w = std::max(paper_w_mm, paper_h_mm), h = std::min(paper_w_mm, paper_h_mm);
+  if (!(sheet.width > sheet.height)) std::swap(w, h);
+  page.page_width_mm = w;
+  page.page_height_mm = h;
+  if (!(factor > 0) || !std::isfinite(factor)) factor = 1.0;
+  const bool fits =
+      sheet.width * factor <= w - 2 * margin_mm && sheet.height * factor <= h - 2 * margin_mm;
+  page.factor = fits ? factor : FitFactor(sheet, w, h, margin_mm) * factor;
+  return page;
+}
+
+bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
+                   const std::vector<PlacedPage>& pages, const std::string& title,
+                   std::string* error, int resolution) {
+  if (pages.empty()) {
+    if (error) *error = "no page to write";
+    return false;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(resolution);
+    writer.setCreator("ゼルヴァートプロ");
+    writer.setTitle(QString::fromStdString(title));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(
+        QPageSize(QSizeF(pages[0].page_width_mm, pages[0].page_height_mm), QPageSize::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      if (error) *error = "the PDF could not be started";
+      return false;
+    }
+    const double device_per_mm = resolution / 25.4;
+    RenderOptions render;
+    render.line_width = 0.18 * device_per_mm;
+    render.min_text_height = 0.3 * device_per_mm;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const PlacedPage& p = pages[i];
+      if (i > 0) {
+        writer.setPageSize(
+            QPageSize(QSizeF(p.page_width_mm, p.page_height_mm), QPageSize::Millimeter));
+        writer.newPage();
+      }
+      PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
+                     p.sheet, p.factor, render);
+    }
+    painter.end();
+  }
+  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const PdfOptions& options,
@@ -119,33 +183,9 @@ bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const 
     h = 297.0;
     if (paper->height > paper->width) std::swap(w, h);
   }
-  const double factor =
-      options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm);
-
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(options.resolution);
-    writer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator("ゼルヴァートプロ");
-    writer.setTitle(QString::fromStdString(options.title));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-      if (error) *error = "the PDF could not be started";
-      return false;
-    }
-    const double device_per_mm = options.resolution / 25.4;
-    RenderOptions render;
-    render.line_width = 0.18 * device_per_mm;
-    render.min_text_height = 0.3 * device_per_mm;
-    PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
-                   *paper, factor, render);
-    painter.end();
-  }
-  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
+  PlacedPage page{*paper, w, h,
+                  options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm)};
+  return WritePdfPages(doc, path, {page}, options.title, error, options.resolution);
 }
 
 }  // namespace zelvart::render

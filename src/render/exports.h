@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/document.h"
 #include "engine/runtime/view_transform.h"
@@ -40,7 +41,7 @@ struct PaperRect {
 std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc);
 
 // Paints `paper` of the drawing centred on `page` (device units; `device_per_mm` of them per
-// millimetre), at paper scale times `factor`, clipped to the page.
+// millimetre), at paper scale times `factor`, clipped to the paper rectangle and the page.
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options);
@@ -61,6 +62,24 @@ struct PdfOptions {
   std::string title;
   int resolution = 600;
 };
+
+// A sheet as it goes on paper: the paper (`paper_w_mm` x `paper_h_mm`) turned to the sheet's
+// orientation (wider than high: landscape), the sheet centred at its own scale times `factor`
+// when that fits inside the margins, else fitted into them and then scaled by `factor`.
+struct PlacedPage {
+  PaperRect sheet;
+  double page_width_mm = 420.0;
+  double page_height_mm = 297.0;
+  double factor = 1.0;
+};
+PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
+                     double margin_mm = 5.0);
+
+// Writes the pages as one vector PDF (texts kept as text), a page each. The old file stays when
+// writing fails.
+bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
+                   const std::vector<PlacedPage>& pages, const std::string& title,
+                   std::string* error, int resolution = 600);
 
 // Writes one page of vector PDF with texts kept as text. The old file stays when writing fails.
 bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const PdfOptions& options,

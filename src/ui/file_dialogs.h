@@ -19,7 +19,8 @@ struct OpenFileRequest {
   std::string title;
   std::vector<FileFilter> filters;
   std::string initial_folder;
-  bool must_exist = true;  // the chosen path and file must exist
+  bool must_exist = true;   // the chosen path and file must exist
+  bool for_saving = false;  // asks for a file to write (a save-file dialog)
 };
 
 struct BrowseFolderRequest {

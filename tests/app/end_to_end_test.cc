@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
 #include "platform/temp_dir.h"
+#include "sheets/frame/output_items.h"
+#include "support/command_output.h"
 
 namespace zelvart {
 namespace {
@@ -30,18 +33,16 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+// Runs a shell command line (standard error joined to standard output).
+Outcome RunCommand(const std::string& command_line) {
+  const zelvart::testing::CommandOutput run =
+      zelvart::testing::RunCommandLine(command_line + " 2>&1");
+  return {run.exit_code, run.output};
+}
+
 // `env` is put in front of the command (for example to take the display away).
 Outcome Zelvart(const std::string& args, const std::string& env = "") {
-  Outcome run;
-  std::string command = env + Quote(ZELVART_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunCommand(env + Quote(ZELVART_BINARY) + " " + args);
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -238,6 +239,119 @@ TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {
     EXPECT_EQ(saved.document->LiveElementCount(), c.elements_after);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
+}
+
+// ---- Printing, CSV and the hand-off through the panel's buttons ----------------------------
+
+// A drawing holding the output items of two sheet runs, named by the frame's writers: block 1 of
+// three pages, block 2 of two, and block 1's CSV table (the layout-10 header).
+std::string SaveOutputDrawing(const TempDir& dir) {
+  engine::EngineDocument doc("areas.zrw");
+  engine::EngineElement e;
+  auto item = [&](const std::string& name) {
+    e.Define(1.0, 1.0);
+    doc.BeginGroup(name);
+    doc.AddElement(e, {});
+    doc.EndGroup(name);
+  };
+  for (double x : {0.0, 500.0, 1000.0}) {
+    e.Define(x + 10, 10, x + 410, 287);
+    doc.AddElement(e, {});
+  }
+  item(PrintAreaName(1, std::string("A-1"), 420, 297, {{0, 0}, {500, 0}, {1000, 0}}, 1));
+  item(PrintAreaName(2, std::string("B"), 420, 297, {{0, -400}, {500, -400}}, 1));
+  item(CsvTableName(1, {{"工事"},
+                        {"2026/12/12"},
+                        {"ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数", "ﾃﾞｰﾀ", "孔", "ﾒｯｷ", "先ﾒｯｷ",
+                         "開先", "ｼｮｯﾄ", "罫書き", "曲げ", "重量", "NET重量"},
+                        {"G1", "SS400", "12", "300", "200", "2枚", "", "", "", "", "", "", "", "",
+                         "10.5", "9.8"}}));
+  const std::string path = dir.File("areas.zrw");
+  EXPECT_TRUE(engine::io::SaveDrawing(doc, path).ok);
+  return path;
+}
+
+int PdfPages(const std::string& path) {
+  const Outcome info = RunCommand("pdfinfo " + Quote(path));
+  const std::size_t at = info.output.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.output.c_str() + at + 6);
+}
+
+TEST_F(EndToEndTest, PrintDialogPrintsPageRangesIntoPdfFiles) {
+  const std::string drawing = SaveOutputDrawing(dir);
+  const std::string entry_b = "2 [B]" + std::string(30, ' ') + ",420,297,0,-400,500,-400";
+  const std::string range = dir.File("range.pdf"), two = dir.File("two.pdf"), no = dir.File("no"),
+                    gone = dir.File("none.pdf");
+  Outcome run = Script(
+      "# range 1-2 of the three pages\n"
+      "click ComMenu_Form.Command10\n"
+      "set Print_Form.Text2 2\n"
+      "expect dialog open " +
+          range +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 確認 2ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# two entries, pages 1-2 of each: the question after page 1 of each\n"
+          "click ComMenu_Form.Command10\n"
+          "toggle Print_Form.List1 " +
+          entry_b +
+          "\n"
+          "set Print_Form.Text1 1\n"
+          "set Print_Form.Text2 2\n"
+          "expect dialog open " +
+          two +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 印刷確認 次頁を印刷します!! answer yes\n"
+          "expect box 確認 4ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# No at the question: the first page only, the file named with .pdf\n"
+          "click ComMenu_Form.Command10\n"
+          "set Print_Form.Text2 3\n"
+          "expect dialog open " +
+          no +
+          "\n"
+          "expect box 印刷確認 次頁を印刷します!! answer no\n"
+          "expect box 確認 1ﾍﾟｰｼﾞ answer ok\n"
+          "click Print_Form.Command10\n"
+          "# the preview shows a page and writes nothing; a cancelled file question prints "
+          "nothing\n"
+          "click ComMenu_Form.Command10\n"
+          "click Print_Form.Check1\n"
+          "click Print_Form.Command10\n"
+          "click ComMenu_Form.Command10\n"
+          "expect dialog cancel\n"
+          "click Print_Form.Command10\n"
+          "close\n",
+      drawing);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(PdfPages(range), 2);
+  EXPECT_EQ(PdfPages(two), 4);
+  EXPECT_EQ(PdfPages(no + ".pdf"), 1);
+}
+
+TEST_F(EndToEndTest, CsvSaveWritesTheTableForACsvReader) {
+  const std::string drawing = SaveOutputDrawing(dir);
+  const std::string csv = dir.File("sheet.csv");
+  Outcome run = Script(
+      "click ComMenu_Form.Command47\n"
+      "set CsvSave_Form.Text2 " +
+          dir.path() +
+          "\n"
+          "set CsvSave_Form.Text1 sheet\n"
+          "expect box 確認 保存しました!! answer ok\n"
+          "click CsvSave_Form.Command10\n"
+          "close\n",
+      drawing);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const Outcome read = RunCommand(
+      "python3 -c \"import csv,sys\nwith open(sys.argv[1], encoding='cp932', newline='') as f:\n"
+      "  rows = list(csv.reader(f))\nprint(len(rows), [len(r) for r in rows], rows[3][5])\" " +
+      Quote(csv));
+  // Layout 0 writes the table as stored: 16 columns, the empty last line.
+  EXPECT_EQ(read.output, "5 [1, 1, 16, 16, 0] 2枚\n") << read.output;
+  EXPECT_EQ(TempDir::Get(csv).substr(TempDir::Get(csv).size() - 4), "\r\n\r\n");
 }
 
 }  // namespace

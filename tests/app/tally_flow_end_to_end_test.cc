@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "platform/text.h"
+#include "support/command_output.h"
 #include "tally/drawing_builder.h"
 
 namespace zelvart {
@@ -66,19 +67,13 @@ class TallyFlowEndToEndTest : public ::testing::Test {
     return dir.Put("plan.zrw", engine::io::WriteNative(doc));
   }
 
-  Outcome Run(const std::string& script, const std::string& drawing) {
+  // `env` goes in front of the command line (HOME=... for the desktop folder).
+  Outcome Run(const std::string& script, const std::string& drawing, const std::string& env = "") {
     const std::string path = dir.Put("run.txt", kPanelSetup + script + "close\n");
-    Outcome run;
-    const std::string command = Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
-                                " --script " + Quote(path) + " " + Quote(drawing) + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const zelvart::testing::CommandOutput run = zelvart::testing::RunCommandLine(
+        env + Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) + " --script " +
+        Quote(path) + " " + Quote(drawing) + " 2>&1");
+    return {run.exit_code, run.output};
   }
 
   // The texts of a saved drawing added after the original elements.
@@ -215,6 +210,48 @@ TEST_F(TallyFlowEndToEndTest, EscAtEveryStepLeavesTheDrawingUnchanged) {
   ASSERT_TRUE(saved.ok()) << saved.error;
   EXPECT_EQ(saved.document->LiveElementCount(), elements_);
   EXPECT_EQ(saved.document->ElementCount(), elements_);
+}
+
+TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {
+  // Layout 0 may write to the drawing and the spreadsheet; the desktop is a temporary HOME's.
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"),
+                                        platform::JoinFileLines({"0$$$$02"}).bytes));
+  const std::string home = dir.File("home");
+  ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
+  const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
+  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
+  const std::string run_script =
+      "select ComMenu_Form.Combo7 図面とｴｸｾﾙ\n"
+      "advance 400\n"
+      "set ComMenu_Form.Text9 book\n"
+      "click ComMenu_Form.Command3\n"
+      "expect prompt 隅点１を指示\n"
+      "point -10 -10\n"
+      "expect prompt 隅点２を指示\n"
+      "expect box 確認 集計完了!! answer ok\n"
+      "point 900 200\n"
+      "advance 1000\n"
+      "expect prompt 作図基準点を指示\n";
+  // Without a workbook template: the data file, and a box naming where the template belongs.
+  Outcome run = Run(run_script +
+                        "expect box 確認 作図完了!! answer ok\n"
+                        "expect box ｴﾗｰ ｴｸｾﾙの雛形ﾌｧｲﾙがありません!! answer ok\n"
+                        "point 1000 0\n"
+                        "answer discard\n",
+                    drawing, env);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  // The parts list fills no cells: the project name alone, in the code page, with CR LF.
+  EXPECT_EQ(TempDir::Get(home + "/Desktop/book.gst"), platform::EncodeCp932("工事A\r\n").bytes);
+  EXPECT_FALSE(platform::FileExists(home + "/Desktop/book.xls"));
+  // With the installation's template: its copy beside the data file.
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("frm/f1-1.xls"), "workbook template"));
+  run = Run(run_script +
+                "expect box 確認 作図完了!! answer ok\n"
+                "point 1000 0\n"
+                "answer discard\n",
+            drawing, env);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(TempDir::Get(home + "/Desktop/book.xls"), "workbook template");
 }
 
 }  // namespace

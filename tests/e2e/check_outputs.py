@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Checks the output of a tally run on a sample drawing against the sample's expected list.
 
-check_outputs.py EXPECTED.json SAMPLE.dxf OUT_DRAWING.dxf SHEETS_BASE [--summary]
+check_outputs.py EXPECTED.json SAMPLE.dxf OUT_DRAWING.dxf SHEETS_BASE [--no-pdf]
 
-SHEETS_BASE is what zelvart_sheet_export wrote: SHEETS_BASE-rows.tsv, SHEETS_BASE.pdf and
-SHEETS_BASE-N.png. Checks: both DXF files load in ezdxf and pass its audit; the parts list has
-one row per expected row with the expected name, material, thickness, size and piece count; the
-PDF's text holds the title 部品明細書 on every page. Prints a summary line; exit 1 on a mismatch.
+SHEETS_BASE-rows.tsv is what zelvart_sheet_export read back from the drawing; SHEETS_BASE.pdf is
+the program's print of the parts list and SHEETS_BASE-N.png its pages (pdftoppm). Checks: both
+DXF files load in ezdxf and pass its audit; the parts list has one row per expected row with the
+expected name, material, thickness, size and piece count; the PDF's text holds the title
+部品明細書 on every page, one PNG per page (not with --no-pdf: a run that printed nothing).
+Prints a summary line; exit 1 on a mismatch.
 """
 import json
 import os
@@ -78,6 +80,10 @@ def main():
                 or got[4] != exp[4]:
             fail("row %s: %s, expected %s" % (row[1], got, exp))
 
+    if "--no-pdf" in sys.argv[5:]:
+        print("%s: %d parts-list rows; DXF %d entities, ezdxf audit clean"
+              % (os.path.basename(sample_dxf), len(rows), entities))
+        return
     pdf_text = subprocess.run(["pdftotext", "-enc", "UTF-8", base + ".pdf", "-"],
                               capture_output=True, text=True, check=True).stdout
     pages = [p for p in pdf_text.split("\f") if p.strip()]

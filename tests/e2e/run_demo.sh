@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The demo run: the program on a sample drawing, driven by samples/demo.script, then the
-# parts-list pages as PNG and PDF, the checks against the sample's expected list and a summary.
+# The demo run: the program on a sample drawing, driven by samples/demo.script (which prints the
+# parts list through 印刷 into a PDF file), the PNG pages of that PDF, the checks against the
+# sample's expected list (the rows read back by the test helper) and a summary.
 #   run_demo.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [SAMPLE [SCRIPT]]
 # Writes WORK_DIR/out/: program/ (a fresh copy of the program folder the run may change),
-# demo-parts-list.zrw / .dxf (the drawing with its parts list), demo-parts-list.pdf,
-# demo-parts-list-N.png, demo-parts-list-rows.tsv and zelvart.log.
+# demo-parts-list.zrw / .dxf (the drawing with its parts list), demo-parts-list.pdf (printed by
+# the program), demo-parts-list-N.png (pdftoppm), demo-parts-list-rows.tsv,
+# demo-parts-list-drawing.png and zelvart.log.
 set -euo pipefail
 zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
 work=$(realpath "$4") sample=${5:-beam-joints} given_script=${6:-}
@@ -47,7 +49,18 @@ if [ $code -ne 0 ]; then
   sed 's/^/  /' "$out/zelvart.log" >&2
   exit 1
 fi
-pages=$("$export_tool" "$out/demo-parts-list.zrw" "$out/demo-parts-list" 2>/dev/null)
+[ -f "$out/demo-parts-list.pdf" ] || { echo "demo: the program printed no PDF" >&2; exit 1; }
+pdftoppm -png -r 100 "$out/demo-parts-list.pdf" "$out/demo-parts-list"
+# pdftoppm numbers pages with leading zeros from ten pages on; the checks count from 1.
+for png in "$out"/demo-parts-list-0*.png; do
+  [ -e "$png" ] || continue
+  n=${png##*-}; n=${n%.png}; mv "$png" "$out/demo-parts-list-$((10#$n)).png"
+done
+mkdir -p "$out/check"
+pages=$("$export_tool" "$out/demo-parts-list.zrw" "$out/check/sheet" 2>/dev/null)
+mv "$out/check/sheet-rows.tsv" "$out/demo-parts-list-rows.tsv"
+mv "$out/check/sheet-drawing.png" "$out/demo-parts-list-drawing.png"
+rm -rf "$out/check"
 /usr/bin/python3 "$root/tests/e2e/check_outputs.py" "$root/samples/$sample.json" "$drawing" \
   "$out/demo-parts-list.dxf" "$out/demo-parts-list"
 awk -v p="$pages" -v s="$start" -v e="$end" 'BEGIN { printf "demo: parts list %s; the program ran %.2f s\n", p, e - s }'

@@ -3,6 +3,7 @@
 // and the prompt bar, printing to PDF without a printer, closing with changes, and a window
 // that cannot open without a display. Screenshots are written for people to look at.
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -22,9 +23,12 @@
 #include "engine/document.h"
 #include "gui_fixture.h"
 #include "host/globals.h"
+#include "output/pdf_output_form.h"
+#include "output/print_form.h"
 #include "panel/com_menu_form.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
+#include "support/command_output.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
 
@@ -112,6 +116,11 @@ class WindowTest : public ::testing::Test {
   ui::ScriptedMessageBoxes boxes_{false};
   ui::ScriptedFileDialogs dialogs_{false};
 };
+
+// What `command` printed.
+std::string Printed(const std::string& command) {
+  return zelvart::testing::RunCommandLine(command).output;
+}
 
 TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
   auto session = StartOn(drawing_);
@@ -291,6 +300,16 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
   ASSERT_TRUE(Globals().DraxonX != nullptr);
   const bool printed = Globals().DraxonX->SendKeys("%FP");
   Wait(20);
+  // The print command asks for the range on the prompt bar; its button takes the whole drawing.
+  EXPECT_TRUE(PromptTexts(w).join("|").contains("印刷範囲の隅点１を指示"))
+      << PromptTexts(w).join("|").toStdString();
+  QPushButton* whole = nullptr;
+  for (QPushButton* b : w.prompt_bar().findChildren<QPushButton*>()) {
+    if (b->isVisible() && b->text().contains("図面全体")) whole = b;
+  }
+  ASSERT_NE(whole, nullptr) << PromptTexts(w).join("|").toStdString();
+  whole->click();
+  Wait(20);
   if (QPrinterInfo::availablePrinters().isEmpty()) {  // a machine without printers
     EXPECT_TRUE(printed);
     ASSERT_EQ(session->front_end().pdf_prints(), std::vector<std::string>{pdf});
@@ -304,13 +323,28 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("PDF"));
   }
-  // A print of a sheet's area (the parts list's print run) goes to a numbered PDF file.
-  session->front_end().pdf_folder = dir_.path();
+  // A print run of a sheet's pages goes into the one PDF file the run names, a page each, the
+  // paper turned to each sheet.
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
   if (QPrinterInfo::availablePrinters().isEmpty()) {
-    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 1.0));
-    EXPECT_EQ(session->front_end().pdf_prints().back(), dir_.File("zelvart_print_1.pdf"));
+    const std::string run_pdf = dir_.File("run.pdf");
+    Globals().EngineRoot->BeginPrintRun(*doc, run_pdf);
+    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 420, 297, 0.95));
+    EXPECT_TRUE(Globals().EngineRoot->PrintDocument(*doc, 0, 0, 297, 420, 0.95));
+    int pages = 0;
+    std::string error;
+    EXPECT_TRUE(Globals().EngineRoot->EndPrintRun(pages, error)) << error;
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(session->front_end().pdf_prints().back(), run_pdf);
+    const std::string info = Printed("pdfinfo -f 1 -l 2 '" + run_pdf + "'");
+    std::string words;  // blanks collapsed
+    for (char c : info) {
+      if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+    EXPECT_NE(words.find("Pages: 2"), std::string::npos) << info;
+    EXPECT_NE(words.find("Page 1 size: 1191 x 842"), std::string::npos) << info;
+    EXPECT_NE(words.find("Page 2 size: 842 x 1191"), std::string::npos) << info;
   }
   // The print preview shows the page in a dialog.
   bool previewed = false;
@@ -328,6 +362,129 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
   w.choose_save_path = [&](const QString&, const QString&) { return exported; };
   w.ExportPdf();
   EXPECT_TRUE(std::filesystem::exists(exported));
+}
+
+// ---- The output dialogs in the window ----------------------------------------------------
+// (Before the tests of sessions that end: an ended session's exit request makes later modal
+// loops, the preview's among them, return at once.)
+
+TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
+  auto session = StartOn(drawing_);
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // A print area of two pages over the lower half of the drawing, as a sheet run leaves it.
+  engine::EngineElement marker;
+  marker.Define(1.0, 1.0);
+  doc->BeginGroup("PArea,1 [A],200,140,0,0,200,0");
+  doc->AddElement(marker, engine::EngineAttributes());
+  doc->EndGroup("PArea,1 [A],200,140,0,0,200,0");
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  panel->Command10.UserClick();
+  Wait(100);
+  Print_Form* form = session->forms().Loaded<Print_Form>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Text2.Text(), "2");
+  EXPECT_FALSE(doc->GatherSignedEntys(1).Ids().empty());
+  QWidget* dialog = session->binder().WindowOf(*form);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  Screenshot(*dialog, "print_form");
+  Screenshot(session->window(), "print_form_highlight");
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/print_form_screen.png");
+  }
+
+  // The preview shows the first page and closes the dialog.
+  bool previewed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->inherits("QPrintPreviewDialog")) preview = w;
+    }
+    if (preview == nullptr) return;
+    poll.stop();
+    previewed = true;
+    Wait(200);  // let it lay the page out
+    Screenshot(*preview, "print_form_preview");
+    preview->close();
+  });
+  poll.start(50);
+  form->Check1.UserClick();
+  form->Command10.UserClick();
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(session->forms().Loaded<Print_Form>(), nullptr);
+  EXPECT_TRUE(doc->GatherSignedEntys(1).Ids().empty());
+
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  // Without a printer both pages go into the one PDF file the run asks for.
+  const std::string pdf = dir_.File("pages.pdf");
+  panel->Command10.UserClick();
+  Wait(50);
+  form = session->forms().Loaded<Print_Form>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Combo1.Text(), kPdfDestination);
+  dialogs_.ExpectOpenFile(pdf);
+  boxes_.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+  boxes_.Expect("確認", "2ﾍﾟｰｼﾞ", ui::Answer::kOk);
+  form->Command10.UserClick();
+  EXPECT_TRUE(boxes_.Pending().empty());
+  std::string info;
+  for (char c : Printed("pdfinfo '" + pdf + "'")) {
+    if (c != ' ' || (!info.empty() && info.back() != ' ')) info += c;
+  }
+  EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
+}
+
+TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
+  auto session = StartOn(drawing_);
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  engine::EngineElement marker;
+  marker.Define(1.0, 1.0);
+  doc->BeginGroup("PArea,1,400,280,0,0");
+  doc->AddElement(marker, engine::EngineAttributes());
+  doc->EndGroup("PArea,1,400,280,0,0");
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  panel->Command38.UserClick();
+  Wait(100);
+  PDFOut_Form* form = session->forms().Loaded<PDFOut_Form>();
+  ASSERT_NE(form, nullptr);
+  QWidget* dialog = session->binder().WindowOf(*form);
+  ASSERT_NE(dialog, nullptr);
+  Screenshot(*dialog, "pdf_output_form");
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  // A cancelled file question stays silent; a file that cannot be written is reported.
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  const std::size_t boxes_before = boxes_.Log().size();
+  session->front_end().choose_pdf_path = [] { return std::string(); };
+  ASSERT_NE(Globals().DraxonX, nullptr);
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  engine.SendButton(1);  // the whole drawing, then the file question is cancelled
+  EXPECT_EQ(boxes_.Log().size(), boxes_before);
+  session->front_end().choose_pdf_path = [&] { return dir_.File("no folder/drawing.pdf"); };
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  engine.SendButton(1);
+  ASSERT_EQ(boxes_.Log().size(), boxes_before + 1);
+  EXPECT_NE(boxes_.Log().back().request.text.find("PDFを出力できませんでした"), std::string::npos);
+  // PDF出力, then two corners on the prompt bar: that range becomes the PDF's page.
+  const std::string pdf = dir_.File("drawing.pdf");
+  session->front_end().choose_pdf_path = [&] { return pdf; };
+  form->Command2.UserClick();
+  Wait(50);
+  EXPECT_EQ(session->forms().Loaded<PDFOut_Form>(), nullptr);
+  EXPECT_TRUE(PromptTexts(session->window()).join("|").contains("印刷範囲の隅点１を指示"))
+      << PromptTexts(session->window()).join("|").toStdString();
+  engine.SendPoint(0, 0);
+  Wait(20);
+  Screenshot(session->window(), "pdf_output_range");
+  engine.SendPoint(200, 140);
+  Wait(50);
+  ASSERT_EQ(session->front_end().pdf_prints().back(), pdf);
+  const std::string text = Printed("pdftotext -enc UTF-8 '" + pdf + "' -");
+  EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
 }
 
 TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "host/host_test_env.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -28,13 +30,14 @@ class HandoffTest : public testing::HostTest {
 
 TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
   PutTemplate("workbook");
-  platform::WriteFileAtomic(platform::JoinPath(desktop, " 集計 .xls"), "old copy");
+  platform::WriteFileAtomic(platform::JoinPath(desktop, "集計.xls"), "old copy");
   CellList cells;
   cells.AppendCell(29, 3, "SS400");
   cells.AppendCell(30, 1, "A&B,C");
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), " 集計 ");
   EXPECT_EQ(paths.data_file, platform::JoinPath(desktop, "集計.gst"));
-  EXPECT_EQ(paths.workbook_copy, platform::JoinPath(desktop, " 集計 .xls"));
+  // Both names trimmed, so the data file and its workbook belong together.
+  EXPECT_EQ(paths.workbook_copy, platform::JoinPath(desktop, "集計.xls"));
   ASSERT_TRUE(WriteSpreadsheetHandoff(cells, "工事A", paths));
   EXPECT_EQ(DataLines(paths.data_file),
             (std::vector<std::string>{"工事A", "Sheet1,29,3,SS400", "Sheet1,30,1,A＆B，C"}));
@@ -53,11 +56,48 @@ TEST_F(HandoffTest, EmptyCellListStillWritesHeaderAndCopy) {
   EXPECT_TRUE(platform::FileExists(paths.workbook_copy));
 }
 
-TEST_F(HandoffTest, MissingTemplateIsReportedAfterTheDataFile) {
-  boxes.Expect("ｴﾗｰ", kCloseSpreadsheetMessage, ui::Answer::kOk);
+TEST_F(HandoffTest, MissingTemplateIsNamedAfterTheDataFileAndTheOldCopyStays) {
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
+  platform::WriteFileAtomic(paths.workbook_copy, "old copy");
+  boxes.Expect("ｴﾗｰ", kHandoffNoTemplateMessage, ui::Answer::kOk);
+  EXPECT_FALSE(WriteSpreadsheetHandoff(CellList{}, "h", paths));
+  EXPECT_NE(boxes.Log().back().request.text.find(paths.workbook_template), std::string::npos);
+  EXPECT_TRUE(platform::FileExists(paths.data_file));
+  EXPECT_EQ(platform::ReadFile(paths.workbook_copy).value_or(""), "old copy");
+}
+
+TEST_F(HandoffTest, CopyThatCannotBeReplacedAsksToCloseTheWorkbook) {
+  PutTemplate("workbook");
+  const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
+  platform::CreateFolders(paths.workbook_copy);  // something that is not a file holds the name
+  boxes.Expect("ｴﾗｰ", kCloseSpreadsheetMessage, ui::Answer::kOk);
   EXPECT_FALSE(WriteSpreadsheetHandoff(CellList{}, "h", paths));
   EXPECT_TRUE(platform::FileExists(paths.data_file));
+  EXPECT_TRUE(platform::FolderExists(paths.workbook_copy));
+}
+
+TEST_F(HandoffTest, InstallationUsesTheUsersDesktopAndRefusesSeparatorsInTheName) {
+  PutTemplate("workbook");
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  const char* old_config = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_config = old_config ? old_config : "";
+  setenv("HOME", folder.path().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  platform::CreateFolders(folder.File("Desktop"));
+  CellList cells;
+  cells.AppendCell(1, 2, "板");
+  EXPECT_TRUE(WriteSpreadsheetHandoff(cells, "工事", " book "));
+  EXPECT_EQ(platform::ReadFile(folder.File("Desktop/book.gst")).value_or(""),
+            platform::EncodeCp932("工事\r\nSheet1,1,2,板\r\n").bytes);
+  EXPECT_EQ(platform::ReadFile(folder.File("Desktop/book.xls")).value_or(""), "workbook");
+  for (const char* name : {"../book", "a\\b"}) {
+    boxes.Expect("ｴﾗｰ", kHandoffBadNameMessage, ui::Answer::kOk);
+    EXPECT_FALSE(WriteSpreadsheetHandoff(cells, "工事", name));
+  }
+  EXPECT_FALSE(platform::FileExists(folder.File("book.gst")));
+  setenv("HOME", saved_home.c_str(), 1);
+  if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
 }
 
 TEST_F(HandoffTest, UnwritableDesktopIsReportedAndLeavesNothing) {

@@ -44,11 +44,30 @@ void HeadlessFrontEnd::PromptChanged(std::string_view text, const Prompt&) {
 
 bool HeadlessFrontEnd::Print(EngineDocument&, const PrintRequest& request) {
   prints.push_back(request);
+  if (print_result && !request.preview && !print_runs.empty() && !print_runs.back().ended) {
+    print_runs.back().pages.push_back(request);
+  }
   return print_result;
 }
 
-bool HeadlessFrontEnd::PrintInteractive(EngineDocument&) {
+void HeadlessFrontEnd::BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
+  run_doc_ = &doc;
+  print_runs.push_back({pdf_path, {}, false});
+}
+
+bool HeadlessFrontEnd::EndPrintRun(int& pages, std::string& error) {
+  pages = 0;
+  if (print_runs.empty() || print_runs.back().ended) return true;
+  PrintRun& run = print_runs.back();
+  run.ended = true;
+  pages = static_cast<int>(run.pages.size());
+  if (run.pdf_path.empty() || run.pages.empty() || !write_pdf || run_doc_ == nullptr) return true;
+  return write_pdf(*run_doc_, run.pdf_path, run.pages, &error);
+}
+
+bool HeadlessFrontEnd::PrintInteractive(EngineDocument&, const PrintRequest* range) {
   ++interactive_prints;
+  interactive_ranges.push_back(range != nullptr ? *range : PrintRequest{});
   return print_result;
 }
 

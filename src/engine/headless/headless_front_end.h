@@ -42,8 +42,12 @@ class HeadlessFrontEnd : public FrontEnd {
   void SetFocus() override { ++focus_requests; }
   void SelectionModeChanged(bool on) override { selection_mode = on; }
   bool Print(EngineDocument& doc, const PrintRequest& request) override;
-  bool PrintInteractive(EngineDocument& doc) override;
+  bool PrintInteractive(EngineDocument& doc, const PrintRequest* range) override;
   bool PageSetup() override;
+  std::string PrinterName() override { return printer_name; }
+  void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) override;
+  bool EndPrintRun(int& pages, std::string& error) override;
+  std::vector<TopLevelWindow> TopLevelWindows() override { return windows; }
   SaveChoice AskSaveChanges(EngineDocument& doc) override;
   void ReportError(std::string_view title, std::string_view message) override;
 
@@ -64,13 +68,29 @@ class HeadlessFrontEnd : public FrontEnd {
   bool selection_mode = false;
   std::vector<PrintRequest> prints;
   int interactive_prints = 0;
+  // The range of each interactive print (width 0 for the whole drawing).
+  std::vector<PrintRequest> interactive_ranges;
   int page_setups = 0;
-  bool print_result = true;                 // what Print / PrintInteractive / PageSetup answer
+  bool print_result = true;  // what Print / PrintInteractive / PageSetup answer
+  // Print runs: the PDF file (empty for a printer) and the pages printed into it.
+  struct PrintRun {
+    std::string pdf_path;
+    std::vector<PrintRequest> pages;
+    bool ended = false;
+  };
+  std::vector<PrintRun> print_runs;
+  // Never a printer by default: headless runs do not print on paper.
+  std::string printer_name;
+  // Writes a run's PDF file; without one the run is only recorded.
+  PdfPageWriter write_pdf;
+  // What TopLevelWindows reports.
+  std::vector<TopLevelWindow> windows;
   std::vector<std::string> save_questions;  // paths of drawings the engine asked about
   std::vector<std::string> errors;          // "title: message"
 
  private:
   void ClearDecorations();
+  EngineDocument* run_doc_ = nullptr;
   std::deque<SaveChoice> save_answers_;
 };
 

@@ -33,8 +33,15 @@ class SilentFrontEnd : public FrontEnd {
   void SetFocus() override {}
   void SelectionModeChanged(bool) override {}
   bool Print(EngineDocument&, const PrintRequest&) override { return false; }
-  bool PrintInteractive(EngineDocument&) override { return false; }
+  bool PrintInteractive(EngineDocument&, const PrintRequest*) override { return false; }
   bool PageSetup() override { return false; }
+  std::string PrinterName() override { return {}; }
+  void BeginPrintRun(EngineDocument&, const std::string&) override {}
+  bool EndPrintRun(int& pages, std::string&) override {
+    pages = 0;
+    return true;
+  }
+  std::vector<TopLevelWindow> TopLevelWindows() override { return {}; }
   SaveChoice AskSaveChanges(EngineDocument&) override { return SaveChoice::kDiscard; }
   void ReportError(std::string_view, std::string_view) override {}
 };
@@ -134,6 +141,9 @@ EngineApp::EngineApp(FrontEnd* front_end)
     front_end_ = silent_front_end_.get();
   }
   empty_view_ = std::make_unique<EngineViewControl>(nullptr, front_end_);
+  print_command_ = std::make_shared<EngineCommand>("%Print", "%engine");
+  print_command_->OnProc(
+      [this](std::int16_t& state, const EngineInput& input) { PrintRangeProc(state, input); });
 }
 
 // Destruction raises no handler (the objects they belong to may be gone): call Shutdown first
@@ -300,8 +310,14 @@ ExecStatus EngineApp::ExecCommand(std::string_view name, const EngineArgList* ar
   ExecStatus status;
   if (auto cmd = table_.FindShared(name)) {
     status = StartRegistered(cmd, args);
-  } else if (name == "%CreateZRW_" || name == "%DeleteModel" || name == "%PageSetup" ||
-             name == "%Print") {
+  } else if (name == "%Print") {
+    if (active_ == nullptr) {
+      Report("印刷する図面がありません");
+      status = ExecStatus::kFailed;
+    } else {
+      status = StartRegistered(print_command_, args);
+    }
+  } else if (name == "%CreateZRW_" || name == "%DeleteModel" || name == "%PageSetup") {
     status = RunBuiltIn(name, args);
   } else {
     Report("コマンドがありません: \"" + std::string(name) + "\"");
@@ -466,14 +482,68 @@ ExecStatus EngineApp::RunBuiltIn(std::string_view name, const EngineArgList* arg
   if (name == "%DeleteModel") return DeleteModel(args);
   if (callback_depth_ == 0) EndRunningCommands();
   CancelInput();
-  if (name == "%PageSetup")
-    return front_end_->PageSetup() ? ExecStatus::kOk : ExecStatus::kCancelled;
-  // "%Print"
-  if (active_ == nullptr) {
-    Report("印刷する図面がありません");
-    return ExecStatus::kFailed;
+  // "%PageSetup"
+  return front_end_->PageSetup() ? ExecStatus::kOk : ExecStatus::kCancelled;
+}
+
+// "%Print": the range on the prompt bar (two corners with a rubber box, or the button for the
+// whole drawing), then the front end asks for the destination and prints. Esc prints nothing.
+void EngineApp::PrintRangeProc(std::int16_t& state, const EngineInput& input) {
+  constexpr std::int16_t kFirstCorner = 1, kSecondCorner = 2;
+  constexpr std::int16_t kWholeDrawing = 1;  // mode button MD1
+  if (state == kStateRelease) return;
+  auto arm = [&](const char* prompt) {
+    SetPrompt(std::string(prompt) + kPrintWholeButton);
+    SetInputMode(kModeFreePoint, active_, kFilterNone);
+  };
+  if (state == kStateStart) {
+    if (active_ == nullptr) {
+      Report("印刷する図面がありません");
+      state = kStateFinish;
+      return;
+    }
+    arm(kPrintFirstCornerPrompt);
+    state = kFirstCorner;
+    return;
   }
-  return front_end_->PrintInteractive(*active_) ? ExecStatus::kOk : ExecStatus::kFailed;
+  const std::int16_t code = input.EventCode();
+  if (code == kEventCancel || active_ == nullptr) {
+    CancelInput();
+    state = kStateFinish;
+    return;
+  }
+  if (code == kWholeDrawing) {
+    CancelInput();
+    front_end_->PrintInteractive(*active_, nullptr);
+    state = kStateFinish;
+    return;
+  }
+  if (code != kEventPoint && code != kEventPick) return;
+  if (state == kFirstCorner) {
+    print_corner_ = {input.X(), input.Y()};
+    StartRubberBox(active_, 0, MakePoint(input.X(), input.Y()));
+    arm(kPrintSecondCornerPrompt);
+    state = kSecondCorner;
+    return;
+  }
+  CancelInput();
+  state = kStateFinish;
+  const EngineLayerGroup g = active_->GetLayerGroup(0);
+  const double sx = g.ScaleX() != 0 && std::isfinite(g.ScaleX()) ? g.ScaleX() : 1.0;
+  const double sy = g.ScaleY() != 0 && std::isfinite(g.ScaleY()) ? g.ScaleY() : sx;
+  const double x1 = std::min(print_corner_.x, input.X()), x2 = std::max(print_corner_.x, input.X());
+  const double y1 = std::min(print_corner_.y, input.Y()), y2 = std::max(print_corner_.y, input.Y());
+  if (!(x2 > x1) || !(y2 > y1)) {
+    Beep();
+    return;
+  }
+  const PrintRequest range{false,
+                           (x1 - g.OriginX()) * std::fabs(sx),
+                           (y1 - g.OriginY()) * std::fabs(sy),
+                           (x2 - x1) * std::fabs(sx),
+                           (y2 - y1) * std::fabs(sy),
+                           1.0};
+  front_end_->PrintInteractive(*active_, &range);
 }
 
 ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {

@@ -59,6 +59,11 @@ struct DrawingFiles {
 // The default file access (native and DXF drawings through the drawing-file layer).
 DrawingFiles DefaultDrawingFiles();
 
+// Prompts of the engine's print command ("%Print").
+inline constexpr char kPrintFirstCornerPrompt[] = "印刷範囲の隅点１を指示";
+inline constexpr char kPrintSecondCornerPrompt[] = "印刷範囲の隅点２を指示";
+inline constexpr char kPrintWholeButton[] = "    {MD1 `図面全体}";
+
 class EngineApp {
  public:
   // Pixels around the cursor within which picks and snaps find elements.
@@ -241,6 +246,13 @@ class EngineApp {
                      double factor);
   bool PreviewDocument(EngineDocument& doc, double x, double y, double width, double height,
                        double factor);
+  // The print-run bracket around PrintDocument calls (see FrontEnd::BeginPrintRun): the
+  // printer's name ("" without one: the run then goes into the PDF file given).
+  std::string PrinterName() { return front_end_->PrinterName(); }
+  void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
+    front_end_->BeginPrintRun(doc, pdf_path);
+  }
+  bool EndPrintRun(int& pages, std::string& error) { return front_end_->EndPrintRun(pages, error); }
 
  private:
   friend class EngineCommandTable;
@@ -298,6 +310,7 @@ class EngineApp {
   // Runs a handler at the callback edge: false (with the message) when it threw.
   bool Guard(const std::function<void()>& call, std::string* error);
   void Report(const std::string& message);
+  void PrintRangeProc(std::int16_t& state, const EngineInput& input);
   void DrawRubberBand();
   void RebuildDragPreview();
   void NotifyTemp();
@@ -307,6 +320,9 @@ class EngineApp {
   InputStatus Refuse(std::string why);
 
   FrontEnd* front_end_;
+  // The engine's own print command ("%Print") and its first corner.
+  std::shared_ptr<EngineCommand> print_command_;
+  Vec2 print_corner_;
   std::unique_ptr<FrontEnd> silent_front_end_;
   DrawingFiles files_;
   EngineCommandTable table_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,20 @@ struct PrintRequest {
   double factor = 1.0;
 };
 
+// Writes the pages of a print run into one PDF file (the front ends that have no printer);
+// false with `error` when the file could not be written.
+using PdfPageWriter =
+    std::function<bool(EngineDocument& doc, const std::string& path,
+                       const std::vector<PrintRequest>& pages, std::string* error)>;
+
+// What the window enumeration reports for one top-level window of the desktop.
+struct TopLevelWindow {
+  std::string title;
+  std::string class_name;
+  bool visible = false;
+  bool owned = false;  // has an owner window
+};
+
 enum class SaveChoice { kSave, kDiscard, kCancel };
 
 // Display calls for documents (Redraw, RefreshView, ShowElement, ShowMarker) arrive through the
@@ -73,9 +88,23 @@ class FrontEnd : public EngineDocumentDisplay {
   virtual void SelectionModeChanged(bool on) = 0;
   // Prints or previews synchronously; false when it failed or was cancelled.
   virtual bool Print(EngineDocument& doc, const PrintRequest& request) = 0;
-  // The interactive print command and page setup (keys "%FP", "%FU").
-  virtual bool PrintInteractive(EngineDocument& doc) = 0;
+  // The interactive print command's last step and the page setup (keys "%FP", "%FU"): asks for
+  // the destination (the print dialog, or a PDF file without a printer) and prints `range` (a
+  // rectangle on paper) or, without one, the drawing's extents fitted to the page. False when
+  // cancelled or failed; a failure is reported by the front end itself.
+  virtual bool PrintInteractive(EngineDocument& doc, const PrintRequest* range) = 0;
   virtual bool PageSetup() = 0;
+  // The printer pages go to; "" when there is none (a print run then writes a PDF file).
+  virtual std::string PrinterName() = 0;
+  // A print run: the pages printed until EndPrintRun form one job. With `pdf_path` (given when
+  // there is no printer) they become the pages of that file, written when the run ends; pages
+  // printed before a failure stay part of it.
+  virtual void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) = 0;
+  // Ends the run: the number of pages it holds; false with `error` when its file could not be
+  // written.
+  virtual bool EndPrintRun(int& pages, std::string& error) = 0;
+  // The desktop's top-level windows (the print-job window among them while a job runs).
+  virtual std::vector<TopLevelWindow> TopLevelWindows() = 0;
   // Asked before a modified drawing is closed.
   virtual SaveChoice AskSaveChanges(EngineDocument& doc) = 0;
   // Reports an engine-side failure to the user (a failed command, a bad file, an unknown

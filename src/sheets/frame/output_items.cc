@@ -1,11 +1,13 @@
 // The named output items of a sheet run.
 #include "sheets/frame/output_items.h"
 
+#include <cmath>
 #include <utility>
 
 #include "host/drawing_wrappers.h"
 #include "host/rounding.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "sheets/sheet_text.h"
 
 namespace zelvart {
@@ -60,6 +62,83 @@ void CsvTableBuilder::EndPage(const std::string& total) {
   std::vector<std::string> line(columns_);
   line.back() = total;
   lines_.push_back(std::move(line));
+}
+
+// ---- Reading the items back -------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(separator, start);
+    fields.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
+                                             std::string_view kind) {
+  std::vector<std::string> names;
+  const std::int32_t count = doc.ElementCount();
+  for (std::int32_t id = 1; id <= count; ++id) {
+    if (!doc.IsElementAlive(id)) continue;
+    std::string name = doc.GetElementGroupName(id, 0);
+    if (name.find(kind) != std::string::npos) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string PrintAreaListEntry(std::string_view item_name) {
+  const std::vector<std::string_view> fields = SplitFields(item_name, ',');
+  std::string entry(fields.size() > 1 ? fields[1] : std::string_view());
+  entry += std::string(30, ' ');
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    entry += ',';
+    entry += fields[i];
+  }
+  return entry;
+}
+
+PrintAreaPages ReadPrintAreaEntry(std::string_view entry) {
+  PrintAreaPages pages;
+  const std::vector<std::string_view> fields = SplitFields(entry, ',');
+  if (fields.size() < 3) return pages;
+  std::vector<double> numbers;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const std::optional<double> v = platform::ParseDouble(fields[i]);
+    if (!v || !std::isfinite(*v)) return pages;
+    numbers.push_back(*v);
+  }
+  if (numbers.size() % 2 != 0) return pages;
+  pages.width = numbers[0];
+  pages.height = numbers[1];
+  for (std::size_t i = 2; i + 1 < numbers.size(); i += 2) {
+    pages.origins.push_back({numbers[i], numbers[i + 1]});
+  }
+  return pages;
+}
+
+std::string EntryBlockNumber(std::string_view entry) {
+  const std::string_view first = SplitFields(entry, ',')[0];
+  return platform::Trim(first.substr(0, first.find('[')));
+}
+
+std::optional<CsvTable> ReadCsvTableName(std::string_view item_name) {
+  const std::size_t at = item_name.find("CArea");
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t dollar = item_name.find('$', at);
+  if (dollar == std::string_view::npos) return std::nullopt;
+  CsvTable table;
+  table.block = std::string(item_name.substr(at + 5, dollar - at - 5));
+  for (std::string_view line : SplitFields(item_name.substr(dollar + 1), '$')) {
+    table.lines.emplace_back(line);
+  }
+  return table;
 }
 
 }  // namespace zelvart

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/document.h"
@@ -53,5 +54,40 @@ class CsvTableBuilder {
   std::size_t columns_;
   std::vector<std::vector<std::string>> lines_;
 };
+
+// ---- Reading the items back -------------------------------------------------------------
+// The print, CSV and PDF output find the items again through their group names. Fields are split
+// at the ASCII separators "," and "$" only (the writers made those inside values full-width).
+
+// The names of the print area items ("PArea") or CSV table items ("CArea"): the level-0 group
+// name of every live element, from id 1 up, that contains `kind` (case-sensitive), in id order.
+std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
+                                             std::string_view kind);
+
+// The list entry of a print area item name: field 1 (block number and label), 30 blanks, then
+// "," and the remaining fields joined by ",".
+std::string PrintAreaListEntry(std::string_view item_name);
+
+// What a list entry says of its sheet. A field that is not a number, or an odd field left over,
+// gives no pages: such an entry prints and highlights nothing.
+struct PrintAreaPages {
+  double width = 0.0;                 // paper units
+  double height = 0.0;                // paper units
+  std::vector<engine::Vec2> origins;  // page origins in drawing coordinates, page 1 first
+};
+PrintAreaPages ReadPrintAreaEntry(std::string_view entry);
+
+// The block number of a list entry: the text before the first "[", trimmed (the whole first
+// field, trimmed, when there is no "[").
+std::string EntryBlockNumber(std::string_view entry);
+
+// A CSV table item: the block number (the text between "CArea" and the first "$") and the lines
+// that follow it (project name, date, header, one per row, and the empty last element).
+struct CsvTable {
+  std::string block;
+  std::vector<std::string> lines;
+};
+// nullopt for a name without "CArea" or without any "$".
+std::optional<CsvTable> ReadCsvTableName(std::string_view item_name);
 
 }  // namespace zelvart

@@ -247,6 +247,8 @@ TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
   EXPECT_EQ(drv_.Running(), "");  // the page setup ended the running command
   drv_.Exec("WAIT");
   EXPECT_TRUE(drv_.Keys("%FP"));
+  EXPECT_EQ(drv_.Running(), "%Print");  // the print command ended the running one
+  drv_.Button(1);                       // the whole drawing
   EXPECT_EQ(fe_.interactive_prints, 1);
   EXPECT_EQ(drv_.Running(), "");
   EXPECT_TRUE(drv_.Keys("{bs}"));
@@ -282,7 +284,33 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   EXPECT_DOUBLE_EQ(fe_.prints[0].width, 420);
   EXPECT_DOUBLE_EQ(fe_.prints[0].factor, 0.95);
   EXPECT_TRUE(fe_.prints[1].preview);
-  EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kFailed);  // the front end could not print
+  // The print command asks for the range on the prompt bar: two corners (paper units through
+  // the layer group), or the button for the whole drawing; Esc prints nothing.
+  EngineLayerGroup group = doc->GetLayerGroup(0);
+  group.SetScaleX(0.5);
+  group.SetScaleY(0.5);
+  group.SetOriginX(100);
+  doc->UpdateLayerGroup(group);
+  EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kOk);
+  EXPECT_EQ(fe_.prompts.back().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.prompts.back();
+  drv_.Point(300, 100);
+  EXPECT_EQ(fe_.prompts.back().rfind(kPrintSecondCornerPrompt, 0), 0u) << fe_.prompts.back();
+  drv_.Point(100, 20);
+  ASSERT_EQ(fe_.interactive_ranges.size(), 1u);
+  EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].x, 0);  // (100 - 100) * 0.5
+  EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].y, 10);
+  EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].width, 100);
+  EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].height, 40);
+  EXPECT_EQ(drv_.Running(), "");
+  drv_.Exec("%Print");
+  drv_.Point(0, 0);
+  drv_.Cancel();
+  EXPECT_EQ(fe_.interactive_prints, 1);
+  EXPECT_EQ(drv_.Running(), "");
+  drv_.Exec("%Print");
+  drv_.Button(1);
+  ASSERT_EQ(fe_.interactive_ranges.size(), 2u);
+  EXPECT_DOUBLE_EQ(fe_.interactive_ranges[1].width, 0);
   app_.Beep();
   EXPECT_EQ(fe_.beeps, 1);
   app_.SetSelectionMode(true);

@@ -1,0 +1,69 @@
+// CsvSave_Form: writes the table of one generated order sheet (its CSV table item) to a CSV file
+// in the system code page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sheets/frame/output_items.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace zelvart {
+
+inline constexpr char kCsvSavedMessage[] = "保存しました!!";
+inline constexpr char kCsvNoFolderMessage[] = "保存先ﾎﾙﾀﾞが存在しません!!";
+inline constexpr char kCsvNoExtensionMessage[] = "拡張子は不要です!!";
+inline constexpr char kCsvOverwriteQuestion[] = "上書き保存しますか？";
+inline constexpr char kCsvNoDataMessage[] = "CSV出力ﾃﾞｰﾀがありません!!";
+inline constexpr char kCsvBadNameMessage[] = "ﾌｧｲﾙ名に\"/\"や\"\\\"は使えません!!";
+inline constexpr char kCsvWriteFailedMessage[] = "CSVﾌｧｲﾙを保存できませんでした!!";
+inline constexpr char kCsvReplacedMessage[] = "CSVﾌｧｲﾙに書けない文字を\"?\"にしました!!";
+
+// The conversions of the save.
+struct CsvOptions {
+  bool layout_10 = false;    // the column choice applies (layout number 10)
+  bool narrow = false;       // Check1: table rows in narrow characters ("，" stays)
+  bool drop_mai = false;     // Check2: the first "枚" of each table row removed
+  bool all_columns = false;  // Check3: every column of layout 10 kept
+};
+
+// The lines of the file: the table's lines (project name, date, header, rows, the empty last)
+// after the conversions.
+std::vector<std::string> CsvFileLines(const CsvTable& table, const CsvOptions& options);
+
+class CsvSave_Form : public ui::Form {
+ public:
+  explicit CsvSave_Form(ui::App& app);
+
+  bool Activated() const { return activated_; }
+
+  ui::Label& Label4 = Add<ui::Label>("Label4");
+  ui::ListBox& List1 = Add<ui::ListBox>("List1");
+  ui::TextBox& Text2 = Add<ui::TextBox>("Text2");
+  ui::Button& Command1 = Add<ui::Button>("Command1");
+  ui::Label& Label1 = Add<ui::Label>("Label1");
+  ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
+  ui::Label& Label2 = Add<ui::Label>("Label2");
+  ui::CheckBox& Check1 = Add<ui::CheckBox>("Check1");
+  ui::CheckBox& Check2 = Add<ui::CheckBox>("Check2");
+  ui::CheckBox& Check3 = Add<ui::CheckBox>("Check3");
+  ui::Button& Command10 = Add<ui::Button>("Command10");
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnQueryUnload(ui::CloseReason reason, bool& cancel) override;
+
+ private:
+  void List1_Click();
+  void Command1_Click();
+  void Command10_Click();
+
+  bool activated_ = false;
+};
+
+// Shows the CSV dialog modeless, owned by the engine window (brings an open one forward).
+void OpenCsvDialog();
+
+}  // namespace zelvart

@@ -1,0 +1,44 @@
+// The print-area list of the output dialogs.
+#include "output/print_area_list.h"
+
+#include <limits>
+
+#include "host/drawing_layers.h"
+#include "host/window_selection.h"
+#include "sheets/frame/output_items.h"
+
+namespace zelvart {
+
+int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc) {
+  list.Clear();
+  for (const std::string& name : FindOutputItemNames(doc, "PArea")) {
+    list.AddItem(PrintAreaListEntry(name));
+  }
+  if (list.ListCount() > 0) {
+    list.SetListIndex(0);
+    if (list.GetMultiSelect() != ui::ListBox::MultiSelect::kNone) list.SetSelected(0, true);
+  }
+  return list.ListCount();
+}
+
+std::int64_t EntryPageCount(const std::string& entry) {
+  return static_cast<std::int64_t>(ReadPrintAreaEntry(entry).origins.size());
+}
+
+std::int32_t HighlightPrintArea(engine::EngineDocument& doc, const std::string& entry) {
+  const PrintAreaPages pages = ReadPrintAreaEntry(entry);
+  const double s = DrawingScale(doc);
+  const double w = pages.width * s;
+  const double h = pages.height * s;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
+  for (const engine::Vec2& o : pages.origins) {
+    min_x = std::min(min_x, o.x);
+    min_y = std::min(min_y, o.y);
+    max_x = std::max(max_x, o.x + w);
+    max_y = std::max(max_y, o.y + h);
+  }
+  return HighlightWindow(doc, min_x, min_y, max_x, max_y, /*replace=*/true);
+}
+
+}  // namespace zelvart

@@ -1,0 +1,246 @@
+// The print dialog.
+#include "output/print_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "engine/runtime/engine_app.h"
+#include "host/drawing_layers.h"
+#include "host/globals.h"
+#include "host/window_selection.h"
+#include "output/output_dialogs.h"
+#include "output/print_area_list.h"
+#include "output/print_job_window.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "sheets/frame/output_items.h"
+#include "ui/app.h"
+
+namespace zelvart {
+
+// One page to print: the rectangle on paper and whether a later page of its sheet follows.
+struct PrintPage {
+  double x = 0.0;
+  double y = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  bool more_of_sheet = false;
+};
+struct PrintPlan {
+  engine::EngineDocument* doc = nullptr;
+  double factor = 0.95;
+  std::vector<PrintPage> pages;
+};
+
+namespace {
+
+// A page box's number, to the nearest whole (halves to even), kept inside 64 bits.
+std::int64_t PageNumber(const std::string& text) {
+  const double v = platform::RoundHalfEven(platform::ParseDouble(text).value_or(0.0));
+  constexpr double kLimit = 9.0e18;
+  return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
+}
+
+}  // namespace
+
+Print_Form::Print_Form(ui::App& app) : Form(app, "Print_Form") {
+  Move(0, 0, 6240, 4200);
+  SetCaption(" 部品ﾘｽﾄの印刷");
+  Frame2.Move(120, 60, 5880, 3600);
+  Frame2.SetCaption(" 印刷設定");
+  Label4.Move(240, 300, 2400, 240);
+  Label4.SetCaption("部品ﾘｽﾄ一覧");
+  List1.Move(240, 540, 5520, 1320);
+  List1.SetMultiSelect(ui::ListBox::MultiSelect::kExtended);
+  Label3.Move(240, 2040, 2880, 240);
+  Label3.SetCaption("ﾍﾟｰｼﾞ            ～");
+  Text1.Move(840, 1980, 735, 330);
+  Text1.SetText("1");
+  Text2.Move(2040, 1980, 735, 330);
+  Text2.SetText("1");
+  Label1.Move(240, 2520, 960, 240);
+  Label1.SetCaption("ﾌﾟﾘﾝﾀ名");
+  Combo1.Move(1200, 2460, 4560, 330);
+  Combo1.SetStyle(ui::ComboBox::Style::kDropDownList);
+  Check1.Move(240, 2940, 2400, 300);
+  Check1.SetCaption("印刷ﾌﾟﾚﾋﾞｭｰ");
+  Label2.Move(240, 3300, 5400, 240);
+  Label2.SetCaption("※ 印刷ﾌﾟﾚﾋﾞｭｰは単ﾍﾟｰｼﾞのみ有効です");
+  Command10.Move(4320, 3720, 1680, 390);
+  Command10.SetCaption("印刷実行");
+  List1.SetTabIndex(0);
+  Text1.SetTabIndex(1);
+  Text2.SetTabIndex(2);
+  Check1.SetTabIndex(3);
+  Command10.SetTabIndex(4);
+
+  List1.OnClick([this] { List1_Click(); });
+  Command10.OnClick([this] { Command10_Click(); });
+  for (ui::TextBox* box : {&Text1, &Text2}) {
+    box->OnGotFocus([this, box] {
+      if (activated_) box->SelectAll();
+    });
+    box->OnKeyPress([this](int& key) {
+      if (key != 13) return;
+      const ui::Control* focused = this->app().Focused();
+      FocusNextField(focused ? focused->Name() : std::string());
+    });
+  }
+}
+
+void Print_Form::OnLoad() {
+  activated_ = false;
+  Combo1.Clear();
+  engine::EngineApp* engine = Globals().EngineRoot;
+  const std::string printer = engine ? engine->PrinterName() : std::string();
+  Combo1.AddItem(printer.empty() ? kPdfDestination : printer);
+  Combo1.SetListIndex(0);
+  engine::EngineDocument* doc = ActiveDrawing();
+  if (doc == nullptr) return;
+  if (FillPrintAreaList(List1, *doc) > 0) {
+    Text1.SetText("1");
+    Text2.SetText(std::to_string(EntryPageCount(List1.List(0))));
+  }
+}
+
+void Print_Form::OnActivate() {
+  if (activated_) return;
+  activated_ = true;
+  List1_Click();
+  Text1.SetFocus();
+  Text1.SelectAll();
+}
+
+void Print_Form::List1_Click() {
+  if (!activated_ || List1.ListCount() == 0 || List1.ListIndex() < 0) return;
+  const std::string entry = List1.List(List1.ListIndex());
+  Text1.SetText("1");
+  Text2.SetText(std::to_string(EntryPageCount(entry)));
+  if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
+  app().loop().Pump();
+  Text1.SetFocus();
+}
+
+void Print_Form::FocusNextField(const std::string& control_name) {
+  if (!activated_) return;
+  std::vector<ui::TextBox*> order;
+  for (const std::string& item : platform::Split("1,2", ",")) {
+    if (order.size() >= 100) break;
+    if (ui::TextBox* box = FindAs<ui::TextBox>("Text" + platform::Trim(item))) {
+      order.push_back(box);
+    }
+  }
+  if (order.empty()) return;
+  std::size_t at = 0;
+  while (at < order.size() && order[at]->Name() != control_name) ++at;
+  std::size_t next = at + 1 < order.size() ? at + 1 : 0;
+  for (; next < order.size(); ++next) {
+    ui::TextBox* box = order[next];
+    if (box->EffectivelyVisible() && box->EffectivelyEnabled() && box->SetFocus()) {
+      box->SetSelection(0, static_cast<int>(box->Text().size()));
+      return;
+    }
+  }
+}
+
+void Print_Form::Command10_Click() {
+  engine::EngineDocument* doc = ActiveDrawing();
+  if (doc == nullptr) return;
+  if (!platform::IsNumericText(Text1.Text()) || !platform::IsNumericText(Text2.Text())) return;
+  if (List1.SelCount() == 0) return;
+  const std::int64_t first = PageNumber(Text1.Text());
+  const std::int64_t last = PageNumber(Text2.Text());
+  const double s = DrawingScale(*doc);
+  const engine::EngineLayerGroup group = doc->GetLayerGroup(0);
+  PrintPlan plan;
+  plan.doc = doc;
+  const std::int32_t layout = Globals().LayoutNumber;
+  plan.factor = layout == 7 || layout == 8 ? 0.67 : 0.95;
+  for (int i = 0; i < List1.ListCount(); ++i) {
+    if (!List1.Selected(i)) continue;
+    const PrintAreaPages area = ReadPrintAreaEntry(List1.List(i));
+    const auto count = static_cast<std::int64_t>(area.origins.size());
+    for (std::int64_t p = 1; p <= count; ++p) {
+      if (p < first || p > last) continue;
+      const engine::Vec2& o = area.origins[static_cast<std::size_t>(p - 1)];
+      plan.pages.push_back({o.x / s - group.OriginX() / s, o.y / s - group.OriginY() / s,
+                            area.width, area.height, p < last && p < count});
+    }
+  }
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  if (plan.pages.empty()) {
+    Unload();
+    return;
+  }
+  if (Check1.Value() == ui::CheckBox::kChecked) {
+    const PrintPage& page = plan.pages.front();
+    bool shown = false;
+    try {
+      shown = engine.PreviewDocument(*doc, page.x, page.y, page.width, page.height, plan.factor);
+    } catch (const std::exception&) {
+      shown = false;
+    }
+    Unload();
+    if (!shown) app().MsgBox(kPrintFailedMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
+    return;
+  }
+  std::string pdf_path;
+  if (engine.PrinterName().empty()) {
+    ui::OpenFileRequest request;
+    request.owner = ui::WindowRef::Of(*this);
+    request.title = "印刷 (PDFﾌｧｲﾙに出力)";
+    request.filters = {{"PDFﾌｧｲﾙ(*.pdf)", "*.pdf"}};
+    request.must_exist = false;
+    request.for_saving = true;
+    pdf_path = app().OpenFileDialog(request);
+    if (pdf_path.empty()) return;  // cancelled: nothing printed, the dialog stays
+    if (!platform::EqualsIgnoreAsciiCase(platform::Right(pdf_path, 4), ".pdf")) pdf_path += ".pdf";
+  }
+  engine.BeginPrintRun(*doc, pdf_path);
+  bool ok = true;
+  try {
+    ok = PrintPages(plan);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  int pages = 0;
+  std::string error;
+  const bool written = engine.EndPrintRun(pages, error);
+  Unload();
+  if (!ok || !written) {
+    std::string text = kPrintFailedMessage;
+    if (!error.empty()) text += "\r\r" + error;
+    app().MsgBox(text, ui::Buttons::kOk, "ｴﾗｰ報告");
+  }
+  if (!pdf_path.empty() && written && pages > 0) {
+    app().MsgBox(std::string(kPdfWrittenMessage) + "\r\r" + pdf_path + "\r" +
+                     std::to_string(pages) + "ﾍﾟｰｼﾞ",
+                 ui::Buttons::kOk, "確認");
+  }
+}
+
+bool Print_Form::PrintPages(PrintPlan& plan) {
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  for (const PrintPage& page : plan.pages) {
+    if (!engine.PrintDocument(*plan.doc, page.x, page.y, page.width, page.height, plan.factor)) {
+      return false;
+    }
+    if (!WaitForPrintJob()) return false;
+    if (page.more_of_sheet &&
+        app().MsgBox(kNextPageQuestion, ui::Buttons::kYesNo, "印刷確認") != ui::Answer::kYes) {
+      return true;
+    }
+    app().loop().Pump();
+  }
+  return true;
+}
+
+void Print_Form::OnQueryUnload(ui::CloseReason, bool&) {
+  if (engine::EngineDocument* doc = ActiveDrawing()) ClearHighlight(*doc);
+}
+
+void OpenPrintDialog() { ShowOwnedByEngineWindow<Print_Form>(); }
+
+}  // namespace zelvart

@@ -1,0 +1,55 @@
+// Print_Form: prints or previews the pages of the print areas the sheet runs left in the
+// drawing, a page range at a time, asking before each further page of a sheet.
+#pragma once
+
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace zelvart {
+
+inline constexpr char kNextPageQuestion[] = "次頁を印刷します!!";
+inline constexpr char kPrintFailedMessage[] = "印刷できませんでした!!";
+inline constexpr char kPdfWrittenMessage[] = "PDFﾌｧｲﾙに出力しました!!";
+// Shown in Combo1 when the machine has no printer: the pages go into a PDF file.
+inline constexpr char kPdfDestination[] = "PDFﾌｧｲﾙ";
+
+class Print_Form : public ui::Form {
+ public:
+  explicit Print_Form(ui::App& app);
+
+  bool Activated() const { return activated_; }
+  // Moves the focus to the box after `control_name` in the order Text1, Text2.
+  void FocusNextField(const std::string& control_name);
+
+  ui::Frame& Frame2 = Add<ui::Frame>("Frame2");
+  ui::Label& Label4 = Add<ui::Label>("Label4");
+  ui::ListBox& List1 = Add<ui::ListBox>("List1");
+  ui::Label& Label3 = Add<ui::Label>("Label3");
+  ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
+  ui::TextBox& Text2 = Add<ui::TextBox>("Text2");
+  ui::Label& Label1 = Add<ui::Label>("Label1");
+  ui::ComboBox& Combo1 = Add<ui::ComboBox>("Combo1");
+  ui::CheckBox& Check1 = Add<ui::CheckBox>("Check1");
+  ui::Label& Label2 = Add<ui::Label>("Label2");
+  ui::Button& Command10 = Add<ui::Button>("Command10");
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnQueryUnload(ui::CloseReason reason, bool& cancel) override;
+
+ private:
+  void List1_Click();
+  void Command10_Click();
+  // The print run of Command10 (no preview); false when a page failed.
+  bool PrintPages(struct PrintPlan& plan);
+
+  bool activated_ = false;
+};
+
+// Shows the print dialog modeless, owned by the engine window (brings an open one forward).
+void OpenPrintDialog();
+
+}  // namespace zelvart

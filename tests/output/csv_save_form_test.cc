@@ -1,0 +1,214 @@
+// Tests of the CSV save dialog: the lines written (column choice of layout 10, narrow
+// characters, the count's "枚"), the file itself as a CSV reader sees it, and the refusals and
+// failures that leave the dialog open and the files and settings as they were.
+#include "output/csv_save_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host_test_env.h"
+#include "host/ini_access.h"
+#include "output/output_connection.h"
+#include "panel/com_menu_form.h"
+#include "panel/panel_dialogs.h"
+#include "panel/panel_request.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/command_output.h"
+
+namespace zelvart {
+namespace {
+
+const std::vector<std::string> kHeader10 = {"ﾏｰｸ",    "材質", "板厚", "横",     "縦",   "枚数",
+                                            "ﾃﾞｰﾀ",   "孔",   "ﾒｯｷ",  "先ﾒｯｷ",  "開先", "ｼｮｯﾄ",
+                                            "罫書き", "曲げ", "重量", "NET重量"};
+
+TEST(CsvFileLinesTest, ConversionsApplyToTheirLines) {
+  CsvTable table;
+  table.block = "3";
+  table.lines = {"工事Ａ",
+                 "2026/12/12",
+                 platform::Join(kHeader10, ","),
+                 "G1,ＳＳ４００,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8",
+                 "",
+                 "枚,1枚，Ａ",
+                 ""};
+  struct Case {
+    const char* what;
+    CsvOptions options;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"other layouts: as stored", {false, false, false, false}, table.lines},
+      {"layout 10, all columns", {true, false, false, true}, table.lines},
+      {"layout 10, main columns",
+       {true, false, false, false},
+       {"工事Ａ", "2026/12/12", "ﾏｰｸ,材質,板厚,横,縦,枚数,重量,NET重量,",
+        "G1,ＳＳ４００,12,300,200,2枚,10.5,9.8,", "", "枚,1枚，Ａ,", ""}},
+      {"narrow rows, the header and heads kept",
+       {false, true, false, false},
+       {"工事Ａ", "2026/12/12", table.lines[2], "G1,SS400,12,300,200,2枚,d,h,m,pm,b,s,k,c,10.5,9.8",
+        "", "枚,1枚，A", ""}},
+      {"first 枚 of a row removed",
+       {false, false, true, false},
+       {"工事Ａ", "2026/12/12", table.lines[2],
+        "G1,ＳＳ４００,12,300,200,2,d,h,m,pm,b,s,k,c,10.5,9.8", "", ",1枚，Ａ", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CsvFileLines(table, c.options), c.lines);
+  }
+  // A header without "重量" keeps every column.
+  CsvTable plain{"1", {"p", "d", "a,b,c,d,e,f,g,h", "1,2,3,4,5,6,7,8"}};
+  EXPECT_EQ(CsvFileLines(plain, {true, false, false, false})[3], "1,2,3,4,5,6,7,8,");
+}
+
+class CsvSaveFormTest : public testing::HostTest {
+ protected:
+  CsvSaveFormTest() {
+    SetTarget("図面");
+    ConnectOutputDialogs();
+    platform::CreateFolders(out);
+    WriteOutputItem(doc, "PArea,3 [A-1],420,297,0,0", 1, 1);
+    WriteOutputItem(doc, "PArea,1,210,297,1000,0", 1, 1);
+    WriteOutputItem(doc, "PArea,4 [B],420,297,2000,0", 1, 1);
+    WriteOutputItem(doc, CsvTableName(4, {{"工事"}, {"d"}, {"ﾏｰｸ"}, {"B1"}}), 1, 1);
+    WriteOutputItem(doc, CsvTableName(3, rows), 1, 1);
+  }
+  ~CsvSaveFormTest() override { ClearPanelDialogOpeners(); }
+
+  CsvSave_Form& Open() {
+    EXPECT_TRUE(OpenPanelDialog(kCsvDialog));
+    CsvSave_Form* form = forms.Loaded<CsvSave_Form>();
+    EXPECT_NE(form, nullptr);
+    return *form;
+  }
+  bool IsOpen() const { return forms.Loaded<CsvSave_Form>() != nullptr; }
+  engine::EngineDocument& doc = NewDrawing("a.zrw");
+  std::string out = folder.File("out");
+  std::vector<std::vector<std::string>> rows = {
+      {"工事 A"},
+      {"2026/12/12"},
+      kHeader10,
+      {"G1", "SS400", "12", "300", "200", "2枚", "", "", "", "", "", "", "", "", "10.5", "9.8"},
+      {"G2", "SM490,A", "9", "100", "50", "1枚", "", "", "", "", "", "", "", "", "0.4", "0.3"}};
+};
+
+TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
+  Globals().LayoutNumber = 10;
+  WriteIniValue("InputData", "CsvHolder", "  " + out + "  ");
+  WriteIniValue("InputData", "InputData_Check2", "1");
+  CsvSave_Form& form = Open();
+  EXPECT_TRUE(form.Check1.Visible());
+  EXPECT_EQ(form.Check2.Value(), ui::CheckBox::kChecked);
+  EXPECT_EQ(form.List1.ListCount(), 3);
+  EXPECT_NE(PanelRequest().PagePlateLists.find("!CArea3$"), std::string::npos);
+  // No panel: the name is the bracketed block number alone.
+  EXPECT_EQ(form.Text1.Text(), "[3]");
+  form.Text1.SetText("sheet");
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_FALSE(IsOpen());
+  const std::string path = platform::JoinPath(out, "sheet.csv");
+  const std::string bytes = platform::ReadFile(path).value_or("");
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");  // the empty last line
+  const std::string read = zelvart::testing::RunCommandLine(
+                               "python3 -c \"import csv,sys\n"
+                               "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
+                               "  for r in csv.reader(f): print(len(r), '|'.join(r))\" '" +
+                               path + "'")
+                               .output;
+  EXPECT_EQ(read,
+            "1 工事 A\n1 2026/12/12\n9 ﾏｰｸ|材質|板厚|横|縦|枚数|重量|NET重量|\n"
+            "9 G1|SS400|12|300|200|2|10.5|9.8|\n9 G2|SM490，A|9|100|50|1|0.4|0.3|\n0 \n");
+  // The folder is remembered as typed, the boxes as they were.
+  EXPECT_EQ(ReadIniValue("InputData", "CsvHolder"), "  " + out + "  ");
+  EXPECT_EQ(ReadIniValue("InputData", "InputData_Check2"), "1");
+  EXPECT_EQ(ReadIniValue("InputData", "InputData_Check3"), "0");
+}
+
+TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) {
+  platform::CreateFolders(platform::JoinPath(out, "taken.csv"));  // a folder holds the name
+  struct Case {
+    const char* what;
+    std::string folder, name;
+    int entry;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing folder", folder.File("nowhere"), "a", 0, "ｴﾗｰ報告", kCsvNoFolderMessage},
+      {"folder is a file", folder.File("a.zrw.txt"), "a", 0, "ｴﾗｰ報告", kCsvNoFolderMessage},
+      {"extension given", out, "abc.Csv", 0, "ｴﾗｰ報告", kCsvNoExtensionMessage},
+      {"path in the name", out, "../a", 0, "ｴﾗｰ報告", kCsvBadNameMessage},
+      {"no table for the block", out, "a", 1, "警告", kCsvNoDataMessage},
+      {"write fails", out, "taken", 0, "ｴﾗｰ報告", kCsvWriteFailedMessage},
+  };
+  platform::WriteFileAtomic(folder.File("a.zrw.txt"), "x");
+  CsvSave_Form& form = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.List1.UserSelect(c.entry);
+    form.Text2.SetText(c.folder);
+    form.Text1.SetText(c.name);
+    boxes.Expect(c.title, c.message, ui::Answer::kOk);
+    form.Command10.UserClick();
+    EXPECT_TRUE(IsOpen());
+  }
+  EXPECT_EQ(ReadIniValue("InputData", "CsvHolder"), "");
+  EXPECT_FALSE(platform::FileExists(platform::JoinPath(out, "a.csv")));
+  // Empty name or folder: ignored without a message.
+  form.Text1.SetText("  ");
+  form.Command10.UserClick();
+  EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(CsvSaveFormTest, AnExistingFileIsReplacedOnlyAfterYes) {
+  const std::string path = platform::JoinPath(out, "keep.csv");
+  platform::WriteFileAtomic(path, "old");
+  CsvSave_Form& form = Open();
+  form.Text2.SetText(out + "/");
+  form.Text1.SetText("keep");
+  boxes.Expect("上書き保存確認", kCsvOverwriteQuestion, ui::Answer::kNo);
+  form.Command10.UserClick();
+  EXPECT_EQ(platform::ReadFile(path).value_or(""), "old");
+  ASSERT_TRUE(IsOpen());
+  boxes.Expect("上書き保存確認", kCsvOverwriteQuestion, ui::Answer::kYes);
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_NE(platform::ReadFile(path).value_or("old"), "old");
+}
+
+TEST_F(CsvSaveFormTest, CharactersWithoutACodePageFormAreCounted) {
+  WriteOutputItem(doc, "PArea,9 [U],420,297,0,0", 1, 1);
+  WriteOutputItem(doc, CsvTableName(9, {{"p"}, {"d"}, {"h"}, {"😀,€"}}), 1, 1);
+  CsvSave_Form& form = Open();
+  form.List1.UserSelect(3);
+  form.Text2.SetText(out);
+  form.Text1.SetText("u");
+  boxes.Expect("警告", "(2文字)", ui::Answer::kOk);
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "u.csv")).value_or(""),
+            platform::EncodeCp932("p\r\nd\r\nh\r\n?，?\r\n\r\n").bytes);
+}
+
+TEST_F(CsvSaveFormTest, OtherLayoutsHideTheChecksAndClosingClearsTheHighlight) {
+  // The panel (layout 0) holds the project name.
+  platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
+  platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
+  forms.Get<ComMenu_Form>().Text2.SetText(" ABC ");
+  CsvSave_Form& form = Open();
+  EXPECT_EQ(form.Text1.Text(), "ABC[3]");  // the project name trimmed
+  EXPECT_FALSE(form.Check1.Visible());
+  EXPECT_FALSE(form.Check3.Visible());
+  form.List1.UserSelect(2);
+  EXPECT_EQ(form.Text1.Text(), "ABC[4]");
+  form.UserClose();
+  EXPECT_TRUE(doc.GatherSignedEntys(1).Ids().empty());
+}
+
+}  // namespace
+}  // namespace zelvart

@@ -1,0 +1,271 @@
+// Tests of the print dialog: the list of print areas, the highlight, print runs (range, next-page
+// question, several entries, preview, factor, PDF file without a printer, failures), the
+// print-job window test and the Enter key.
+#include "output/print_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host_test_env.h"
+#include "output/output_connection.h"
+#include "output/print_job_window.h"
+#include "panel/panel_dialogs.h"
+#include "panel/panel_request.h"
+#include "sheets/frame/output_items.h"
+
+namespace zelvart {
+namespace {
+
+class PrintFormTest : public testing::HostTest {
+ protected:
+  PrintFormTest() {
+    SetTarget("図面");
+    ConnectOutputDialogs();
+    front_end.printer_name = "Office";
+  }
+  ~PrintFormTest() override { ClearPanelDialogOpeners(); }
+
+  std::int32_t Line(double x1, double y1, double x2, double y2) {
+    engine::EngineElement e;
+    e.Define(x1, y1, x2, y2);
+    return doc.AddElement(e, {});
+  }
+  void Item(const std::string& name) { WriteOutputItem(doc, name, 1, 1); }
+  // Opens the dialog as the panel's button does; it activates at once.
+  Print_Form& Open() {
+    EXPECT_TRUE(OpenPanelDialog(kPrintDialog));
+    Print_Form* form = forms.Loaded<Print_Form>();
+    EXPECT_NE(form, nullptr);
+    return *form;
+  }
+  bool IsOpen() const { return forms.Loaded<Print_Form>() != nullptr; }
+  std::vector<double> PrintedX() const {
+    std::vector<double> xs;
+    for (const engine::PrintRequest& r : front_end.prints) xs.push_back(r.x);
+    return xs;
+  }
+  std::vector<std::int32_t> Highlighted() const { return doc.GatherSignedEntys(1).Ids(); }
+
+  engine::EngineDocument& doc = NewDrawing("a.zrw");
+  const std::string kThreePages = "PArea,7 [A-1],420,297,0,0,1000,0,2000,0";
+  const std::string kTwoPages = "PArea,8 [B],420,297,5000,0,6000,0";
+};
+
+TEST_F(PrintFormTest, ListsAreasAndHighlightsTheChosenOne) {
+  const std::int32_t inside_first = Line(10, 10, 200, 200);
+  const std::int32_t inside_second = Line(5010, 10, 5400, 200);
+  Item("PArea,1,210,297,0,0");
+  Item(kTwoPages);
+  Item("PArea,5 [],420,297");
+  Print_Form& form = Open();
+  ASSERT_EQ(form.List1.ListCount(), 3);
+  EXPECT_EQ(form.List1.List(0), "1" + std::string(30, ' ') + ",210,297,0,0");
+  EXPECT_EQ(form.Combo1.Text(), "Office");
+  EXPECT_TRUE(form.Activated());
+  EXPECT_EQ(form.Text2.Text(), "1");
+  std::vector<std::int32_t> marked = Highlighted();
+  EXPECT_NE(std::find(marked.begin(), marked.end(), inside_first), marked.end());
+  EXPECT_EQ(std::find(marked.begin(), marked.end(), inside_second), marked.end());
+
+  form.List1.UserSelect(1);
+  EXPECT_EQ(form.Text2.Text(), "2");
+  marked = Highlighted();
+  EXPECT_EQ(std::find(marked.begin(), marked.end(), inside_first), marked.end());
+  EXPECT_NE(std::find(marked.begin(), marked.end(), inside_second), marked.end());
+  bool shown_highlighted = false;
+  for (const auto& shown : front_end.shown_elements) {
+    shown_highlighted |= shown.id == inside_second && shown.style == 2;
+  }
+  EXPECT_TRUE(shown_highlighted);
+
+  // An entry without pages: no highlight, no crash, nothing to print.
+  form.List1.UserSelect(2);
+  EXPECT_EQ(form.Text2.Text(), "0");
+  EXPECT_TRUE(Highlighted().empty());
+  form.Command10.UserClick();
+  EXPECT_TRUE(front_end.prints.empty());
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(PrintFormTest, ClosingTakesTheHighlightBack) {
+  Line(10, 10, 400, 200);
+  Item(kTwoPages);
+  Item("PArea,1,420,297,0,0");
+  Print_Form& form = Open();
+  form.List1.UserSelect(1);
+  EXPECT_FALSE(Highlighted().empty());
+  form.UserClose();
+  EXPECT_TRUE(Highlighted().empty());
+}
+
+TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {
+  struct Case {
+    const char* what;
+    std::string first, last;
+    bool both_entries;
+    std::vector<ui::Answer> answers;  // to "次頁を印刷します!!", in order
+    std::vector<double> printed_x;
+    bool stays_open;
+  };
+  const Case cases[] = {
+      {"range 1-2 of 3, yes", "1", "2", false, {ui::Answer::kYes}, {0, 1000}, false},
+      {"range 1-1", "1", "1", false, {}, {0}, false},
+      {"no at the question", "1", "3", false, {ui::Answer::kNo}, {0}, false},
+      {"two entries",
+       "1",
+       "2",
+       true,
+       {ui::Answer::kYes, ui::Answer::kYes},
+       {0, 1000, 5000, 6000},
+       false},
+      {"empty range", "2", "1", false, {}, {}, false},
+      {"halves to even", "1.5", "2.5", false, {}, {1000}, false},
+      {"beyond 16 bits",
+       "-3",
+       "99999",
+       false,
+       {ui::Answer::kYes, ui::Answer::kYes},
+       {0, 1000, 2000},
+       false},
+      {"not a number", "abc", "2", false, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front_end.prints.clear();
+    Item(kThreePages);
+    Item(kTwoPages);
+    Print_Form& form = Open();
+    if (c.both_entries) form.List1.UserSelect(1, /*toggle=*/true);
+    form.Text1.SetText(c.first);
+    form.Text2.SetText(c.last);
+    for (ui::Answer a : c.answers) boxes.Expect("印刷確認", kNextPageQuestion, a);
+    form.Command10.UserClick();
+    EXPECT_EQ(PrintedX(), c.printed_x);
+    EXPECT_EQ(IsOpen(), c.stays_open);
+    for (const engine::PrintRequest& r : front_end.prints) {
+      EXPECT_FALSE(r.preview);
+      EXPECT_DOUBLE_EQ(r.width, 420);
+      EXPECT_DOUBLE_EQ(r.height, 297);
+      EXPECT_DOUBLE_EQ(r.factor, 0.95);
+    }
+    if (IsOpen()) forms.Loaded<Print_Form>()->UserClose();
+    doc.AllClearEntySign(1);
+  }
+}
+
+TEST_F(PrintFormTest, PagesGoOnPaperThroughTheLayerGroupWithTheLayoutFactor) {
+  engine::EngineLayerGroup group = doc.GetLayerGroup(0);
+  group.SetScaleX(0.5);  // drawing scale 2
+  group.SetScaleY(0.5);
+  group.SetOriginX(100);
+  group.SetOriginY(-40);
+  doc.UpdateLayerGroup(group);
+  Item("PArea,1 [X],420,297,1100,60");
+  for (const auto& [layout, factor] : {std::pair{7, 0.67}, {8, 0.67}, {0, 0.95}, {10, 0.95}}) {
+    SCOPED_TRACE(layout);
+    Globals().LayoutNumber = layout;
+    front_end.prints.clear();
+    Open().Command10.UserClick();
+    ASSERT_EQ(front_end.prints.size(), 1u);
+    EXPECT_DOUBLE_EQ(front_end.prints[0].x, 500);  // 1100 / 2 - 100 / 2
+    EXPECT_DOUBLE_EQ(front_end.prints[0].y, 50);   // 60 / 2 + 40 / 2
+    EXPECT_DOUBLE_EQ(front_end.prints[0].factor, factor);
+  }
+}
+
+TEST_F(PrintFormTest, PreviewShowsOnlyTheFirstPageInRange) {
+  Item(kThreePages);
+  Print_Form& form = Open();
+  form.Check1.UserClick();
+  form.Text2.SetText("3");
+  form.Command10.UserClick();
+  ASSERT_EQ(front_end.prints.size(), 1u);
+  EXPECT_TRUE(front_end.prints[0].preview);
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(PrintFormTest, WithoutPrinterTheRunBecomesOnePdfFile) {
+  front_end.printer_name.clear();
+  Item(kThreePages);
+  Print_Form& form = Open();
+  EXPECT_EQ(form.Combo1.Text(), kPdfDestination);
+  // Cancelling the file question prints nothing and leaves the dialog open.
+  dialogs.ExpectOpenFile("");
+  form.Command10.UserClick();
+  EXPECT_TRUE(front_end.prints.empty());
+  ASSERT_TRUE(IsOpen());
+
+  const std::string path = folder.File("sheets");
+  dialogs.ExpectOpenFile(path);
+  form.Text2.SetText("3");
+  boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+  boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+  boxes.Expect("確認", "3ﾍﾟｰｼﾞ", ui::Answer::kOk);
+  form.Command10.UserClick();
+  ASSERT_EQ(front_end.print_runs.size(), 1u);
+  EXPECT_EQ(front_end.print_runs[0].pdf_path, path + ".pdf");
+  EXPECT_EQ(front_end.print_runs[0].pages.size(), 3u);
+  EXPECT_TRUE(front_end.print_runs[0].ended);
+  EXPECT_TRUE(dialogs.Log().back().title.find("PDF") != std::string::npos);
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(PrintFormTest, FailuresAreReportedAndPagesPrintedStay) {
+  Item(kThreePages);
+  // A page the engine cannot print ends the run with a message.
+  front_end.print_result = false;
+  Print_Form& form = Open();
+  boxes.Expect("ｴﾗｰ報告", kPrintFailedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_FALSE(IsOpen());
+  EXPECT_TRUE(Highlighted().empty());
+
+  // A PDF file that cannot be written: the message names why; the run kept its page.
+  front_end.print_result = true;
+  front_end.printer_name.clear();
+  front_end.write_pdf = [](engine::EngineDocument&, const std::string&,
+                           const std::vector<engine::PrintRequest>& pages, std::string* error) {
+    *error = "disk full after " + std::to_string(pages.size());
+    return false;
+  };
+  Print_Form& again = Open();
+  dialogs.ExpectOpenFile(folder.File("a.pdf"));
+  boxes.Expect("ｴﾗｰ報告", "disk full after 1", ui::Answer::kOk);
+  again.Command10.UserClick();
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(PrintFormTest, EnterMovesBetweenThePageBoxes) {
+  Item(kThreePages);
+  Print_Form& form = Open();
+  form.Text2.UserFocus();
+  form.Text2.UserKey(13);
+  EXPECT_EQ(forms.Focused(), &form.Text1);
+  EXPECT_EQ(form.Text1.SelLength(), 1);
+  form.Text1.UserKey(13);
+  EXPECT_EQ(forms.Focused(), &form.Text2);
+}
+
+TEST_F(PrintFormTest, PrintJobWindowIsFoundAmongTheTopLevelWindows) {
+  front_end.windows = {{"図面 - a.zrw", "Main", true, false},
+                       {"PrnZRW 印刷中", "Job", false, false},
+                       {"Program Manager", "Progman", true, false},
+                       {"部品ﾘｽﾄの印刷", "Dialog", true, true}};
+  std::string title = "stale";
+  EXPECT_FALSE(FindPrintJobWindow(title));
+  EXPECT_EQ(title, "");
+  EXPECT_EQ(PanelRequest().CategoryCode, "図面 - a.zrw");
+  front_end.windows.push_back({"  PrnZRW 印刷中 ", "Job", true, false});
+  EXPECT_TRUE(FindPrintJobWindow(title));
+  EXPECT_EQ(title, "PrnZRW 印刷中");
+  EXPECT_EQ(PanelRequest().CategoryCode, "図面 - a.zrw$#PrnZRW 印刷中");
+  // A job window that never goes: the wait gives up instead of hanging.
+  EXPECT_FALSE(WaitForPrintJob(1, 20));
+  front_end.windows.pop_back();
+  EXPECT_TRUE(WaitForPrintJob(1, 20));
+}
+
+}  // namespace
+}  // namespace zelvart
