@@ -8,11 +8,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "host/output_target.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
+#include "sheets/output_dispatcher.h"
 #include "sheets/sheets_fixture.h"
 
 namespace zelvart {
@@ -563,6 +565,118 @@ TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
     EXPECT_FALSE(run.next_sheet_number);
     EXPECT_EQ(doc.ElementCount(), before);
   }
+}
+
+}  // namespace
+}  // namespace zelvart
+
+namespace zelvart {
+namespace {
+
+struct ShippedLayout4 {
+  const char* option;
+  std::set<int> anchors;  // every anchor the option writes its rows at
+};
+
+const ShippedLayout4 kShipped[] = {
+    {"1", {1, 2, 5, 9, 15, 16, 17, 18, 19, 20}},
+    {"2", {1, 2, 5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+    {"4", {1, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}},
+};
+
+class ShippedLayout4Test : public testing::SheetsTest {
+ protected:
+  ShippedLayout4Test() { settings.layout_number = 4; }
+  // The template table of frm/f4-<option>.zrw in the shipped program folder, loaded as the
+  // panel loads it.
+  std::vector<TemplateEntity> Load(const std::string& option) {
+    ClearTemplateTable();
+    const TemplateLoadResult r =
+        LoadSheetTemplateFrom(engine, "書式 $f4-" + option, ZELVART_INSTALL_DIR, nullptr);
+    EXPECT_EQ(r.outcome, TemplateLoadOutcome::kLoaded) << r.path;
+    return TemplateTable();
+  }
+};
+
+// Each shipped sheet: A3 less a margin, at most 20 rows, a figure cell, every header key of its
+// option in a text of its own and every anchor its rows use on one first row inside the frame.
+TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
+  for (const ShippedLayout4& t : kShipped) {
+    SCOPED_TRACE(t.option);
+    const std::vector<TemplateEntity> table = Load(t.option);
+    const TemplateParameters p = ReadTemplateParameters(table, 1);
+    EXPECT_EQ(p.SheetWidth, 420);
+    EXPECT_EQ(p.SheetHeight, 297);
+    EXPECT_EQ(p.SheetMargin, 10);
+    EXPECT_GT(p.RowsPerPage, 0);
+    EXPECT_LE(p.RowsPerPage, 20);
+    EXPECT_GT(p.RowHeight, 0);
+    EXPECT_GT(p.FigureCellWidth, 0);
+    EXPECT_LE(p.FigureCellHeight, p.RowHeight);
+    const double first_row = p.Anchors[1].Y;
+    for (int n : t.anchors) {
+      const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
+      EXPECT_GT(a.Height, 0) << "no anchor $" << n;
+      EXPECT_EQ(a.Y, first_row) << n;
+      EXPECT_GT(a.X, 10) << n;
+      EXPECT_LT(a.X, 410) << n;
+    }
+    // The last row stays inside the frame.
+    EXPECT_GT(first_row - (p.RowsPerPage - 0.5) * p.RowHeight, 10);
+    const OrderSheetStyle& style = *Layout4Style(t.option);
+    for (const Placeholder& key : style.placeholders) {
+      const bool found = std::any_of(table.begin(), table.end(), [&](const TemplateEntity& e) {
+        return e.Kind == 6 && e.Text.find('$') != std::string::npos &&
+               MatchPlaceholder(style, e.Text) == &key;
+      });
+      EXPECT_TRUE(found) << key.marker;
+    }
+  }
+}
+
+// Forty plates through the dispatcher on each shipped sheet: three pages going right, every
+// element on its page, no "$" text drawn, the running number carried on for the panel.
+TEST_F(ShippedLayout4Test, DispatchedRunsStayOnTheirPagesAndCountTheNumberOn) {
+  for (int i = 0; i < 40; ++i) {
+    AddRect(200.0 * (i % 8), -150.0 * (i / 8), 120 + i, 60, {"G" + std::to_string(i + 10)});
+  }
+  GroupEach();
+  settings.page_direction = "右";
+  settings.running_number = "5";
+  settings.project_name = "工事A";
+  for (const ShippedLayout4& t : kShipped) {
+    SCOPED_TRACE(t.option);
+    Load(t.option);
+    settings.layout_option = t.option;
+    const std::int32_t before = doc.ElementCount();
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 1000, y = 0;
+    const DispatchReport report = DispatchOutput(x, y, tally, settings, {});
+    EXPECT_TRUE(report.generator_ran);
+    EXPECT_EQ(report.write_back.running_number, "8");  // 40 rows of 18: pages 5, 6 and 7
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr) continue;
+      double px = el->StartX(), py = el->StartY();
+      if (el->Kind() == engine::kKindText) {
+        EXPECT_EQ(el->TextString().find('$'), std::string::npos) << el->TextString();
+        px = el->TextAttributes().X();
+        py = el->TextAttributes().Y();
+      } else if (el->Kind() != engine::kKindLine) {  // arcs and points
+        px = el->X();
+        py = el->Y();
+      }
+      EXPECT_GE(px, 1000 - 1e-6);
+      EXPECT_LE(px, 1000 + 3 * 420 + 1e-6);
+      EXPECT_GE(py, -1e-6);
+      EXPECT_LE(py, 297 + 1e-6);
+    }
+  }
+  // A refused running number leaves the panel's text alone.
+  settings.running_number = "-1";
+  boxes.Expect("警告", kRunningNumberMessage, ui::Answer::kOk);
+  double x = 0, y = 0;
+  EXPECT_FALSE(DispatchOutput(x, y, tally, settings, {}).write_back.running_number);
 }
 
 }  // namespace
