@@ -195,6 +195,27 @@ TEST_F(Layout4Test, Option2SheetNumbersPagesFillsHeadersRowsAndCells) {
   EXPECT_EQ(CellRow(53)[1], "D4");
 }
 
+// Separators typed into the boxes stay inside their value: the print area label is made safe,
+// the header texts and cells keep the text whole.
+TEST_F(Layout4Test, SeparatorsInTheBoxesStayInTheirValues) {
+  AddRect(0, 0, 100, 50, {"G"});
+  GroupEach();
+  table.push_back(TemplateText("$明細番号", 300, 200));
+  table.push_back(TemplateText("$会社名称", 300, 190));
+  settings.detail_number = "D,$&1";
+  settings.supplier = "鋼,材$&";
+  settings.project_name = "工,事";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("2");
+  EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
+  EXPECT_EQ(TextsAt(before, 300, 200), Strings{"D,$&1-1"});
+  EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
+  EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
+  EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
+  EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+}
+
 // The running number: empty or not a number starts at 1; a number is rounded; a negative one,
 // or one whose pages cannot be counted in 32 bits, is refused before anything is drawn.
 TEST_F(Layout4Test, RunningNumberStartsCountsOnOrIsRefused) {
