@@ -39,11 +39,14 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
       {2, "", {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
       {3, "", layout3},
       {4, "3", layout3},
-      {4, "1", {"Text2", "Text26", "Text27", "Text28", "Text4", "Text3", "Text11", "Text16",
-                "Text29"}},
+      {4,
+       "1",
+       {"Text2", "Text26", "Text27", "Text28", "Text4", "Text3", "Text11", "Text16", "Text29"}},
       {4, "2", {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11"}},
-      {4, "4", {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28",
-                "Text44", "Text42"}},
+      {4,
+       "4",
+       {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
+        "Text42"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);
