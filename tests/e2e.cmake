@@ -83,3 +83,19 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     endif()
   endforeach()
 endif()
+
+# The numbered order sheets of layout 4 (options 1, 2 and 4), two in one session each, made at the
+# panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  foreach(sheet_option 1 2 4)
+    add_test(NAME e2e_layout4_sheet_${sheet_option}
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout4_sheet_test.sh" $<TARGET_FILE:zelvart>
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                     "${zelvart_e2e_out}/layout4-sheets" ${sheet_option})
+    set_tests_properties(e2e_layout4_sheet_${sheet_option} PROPERTIES LABELS e2e
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+    if(NOT zelvart_tally_commands)
+      set_tests_properties(e2e_layout4_sheet_${sheet_option} PROPERTIES DISABLED ON)
+    endif()
+  endforeach()
+endif()

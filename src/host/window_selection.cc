@@ -38,11 +38,17 @@ void MarkEdges(engine::EngineDocument& doc, const engine::EnginePointList& corne
 
 void TransformArea(engine::EngineDocument& doc, double angle,
                    const engine::EnginePointList& corners, int corner_count, double dx, double dy,
-                   int mode) {
+                   int mode, std::string_view group_name) {
   doc.AllClearEntySign(1);
   if (corner_count < 2) return;  // no window
   MarkEdges(doc, corners, corner_count, 2);
   MarkInside(doc, corners, corner_count);
+  if (!group_name.empty()) {
+    const engine::EngineEntySet marked = doc.GatherSignedEntys(1);
+    for (std::int32_t id : marked.Ids()) {
+      if (doc.GetElementGroupName(id, 0) != group_name) doc.SetEntySign(id, 1, false);
+    }
+  }
   engine::EngineEntySet set = doc.GatherSignedEntys(1);
   if (mode != 1 && mode != 2) return;
   engine::EngineMatrix m;

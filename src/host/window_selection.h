@@ -16,10 +16,11 @@ inline constexpr std::int32_t kInsideKindMask = 0x4000007F;
 // Marks (sign 1) the elements crossing the window's edges or lying inside it, then with mode 1
 // moves them (rotated by `angle` radians about the origin, then shifted by dx, dy), with mode 2
 // adds moved copies. Other modes only leave the marks set. The window is the first
-// `corner_count` points of `corners` (callers pass 4).
+// `corner_count` points of `corners` (callers pass 4). With a group name only the elements whose
+// innermost group name equals it exactly are marked.
 void TransformArea(engine::EngineDocument& doc, double angle,
                    const engine::EnginePointList& corners, int corner_count, double dx, double dy,
-                   int mode);
+                   int mode, std::string_view group_name = {});
 
 // Collects the ids of the live elements lying inside the window (and, with with_edges 1, also
 // those crossing its edges) in increasing id order into ids[0], ids[1], ...; with a group name

@@ -7,12 +7,27 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "sheets/layouts/layout4.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
 
 namespace zelvart {
 namespace {
+
+// The layout option a built-in layout-4 sheet draws; null for the other generators.
+const char* BuiltInLayout4Option(SheetGeneratorId id) {
+  switch (id) {
+    case SheetGeneratorId::kLayout4Opt1:
+      return "1";
+    case SheetGeneratorId::kLayout4Opt2:
+      return "2";
+    case SheetGeneratorId::kLayout4Opt4:
+      return "4";
+    default:
+      return nullptr;
+  }
+}
 
 std::map<SheetGeneratorId, SheetGenerator>& Generators() {
   static std::map<SheetGeneratorId, SheetGenerator> generators;
@@ -113,7 +128,7 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         Generators().count(id) > 0;
+         BuiltInLayout4Option(id) != nullptr || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -145,6 +160,11 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout3) {
     OrderSheet_Layout3(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (const char* option = BuiltInLayout4Option(report.generator)) {
+    const std::optional<std::int32_t> next =
+        OrderSheet_Layout4(option, x, y, tally, settings, report.cells);
+    if (next) report.write_back.running_number = std::to_string(*next);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

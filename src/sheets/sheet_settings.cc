@@ -26,6 +26,12 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.hole_keywords = panel.Combo9.Items();
   s.bevel_keywords = panel.Combo10.Items();
   s.shot_keywords = panel.Combo12.Items();
+  s.roll_bend_keywords = panel.Combo13.Items();
+  s.dip_plating_keywords = panel.Combo14.Items();
+  s.bend90_keywords = panel.Combo15.Items();
+  s.white_keywords = panel.Combo16.Items();
+  s.bend_keywords = panel.Combo17.Items();
+  s.scribe_keywords = panel.Combo19.Items();
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -53,6 +59,14 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
   s.order_sheet_number = panel.Text36.Text();
+  s.project_number = panel.Text26.Text();
+  s.classification = panel.Text27.Text();
+  s.lot = panel.Text28.Text();
+  s.processing_group = panel.Text29.Text();
+  s.classification2 = panel.Text31.Text();
+  s.remarks = panel.Text42.Text();
+  s.product_name = panel.Text44.Text();
+  s.layout4_extra_item = panel.Check25.Value() == 1;
   return s;
 }
 

@@ -89,12 +89,21 @@ KeywordMatcher::KeywordMatcher(const std::vector<std::string>& keywords) {
 
 bool KeywordMatcher::Matches(std::string_view text) const {
   if (wide_.empty()) return false;
-  const std::string wide = platform::ToFullWidth(TrimBlanks(text));
-  if (wide.empty()) return false;
+  std::size_t at = 0;
+  return FindIn(Widen(text), at) != nullptr;
+}
+
+std::string KeywordMatcher::Widen(std::string_view text) {
+  return platform::ToFullWidth(TrimBlanks(text));
+}
+
+const std::string* KeywordMatcher::FindIn(std::string_view wide, std::size_t& at) const {
+  if (wide.empty()) return nullptr;
   for (const std::string& k : wide_) {
-    if (wide.find(k) != std::string::npos) return true;
+    at = wide.find(k);
+    if (at != std::string_view::npos) return &k;
   }
-  return false;
+  return nullptr;
 }
 
 void CellList::AppendCell(std::int32_t row, std::int32_t column, std::string text) {

@@ -35,6 +35,11 @@ class KeywordMatcher {
   // none).
   bool Matches(std::string_view text) const;
   bool Empty() const { return wide_.empty(); }
+  // `text` blank-trimmed and widened, the form the keywords are sought in.
+  static std::string Widen(std::string_view text);
+  // The first keyword of the list (widened) that a widened text holds, with the byte offset where
+  // it begins; null when none does.
+  const std::string* FindIn(std::string_view wide, std::size_t& at) const;
 
  private:
   std::vector<std::string> wide_;

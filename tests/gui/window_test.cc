@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/program_folder.h"
@@ -555,6 +556,30 @@ TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
   EXPECT_GT(placed.right(), frame.right() - 30)
       << "panel right " << placed.right() << ", window right " << frame.right();
   EXPECT_GT(placed.top(), frame.top());
+}
+
+// Layout 4 with option 1: the header boxes its sheet reads and the extra-item box come into view.
+TEST_F(WindowTest, LayoutFourOptionOnePanelShowsItsBoxes) {
+  {
+    std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+    key << "4\r\n";
+  }
+  auto session = StartOn(drawing_);
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  session->forms().Entry([&] { panel->Option3.UserClick(); });
+  QWidget* window = session->binder().WindowOf(*panel);
+  ASSERT_NE(window, nullptr);
+  Wait(100);
+  Screenshot(*window, "panel_layout4_option1");
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&panel->Text26, &panel->Text29,
+                                                            &panel->Text16, &panel->Check25}) {
+    QWidget* widget = session->binder().WidgetOf(*c);
+    ASSERT_NE(widget, nullptr) << c->Name();
+    EXPECT_TRUE(widget->isVisible()) << c->Name();
+    EXPECT_TRUE(window->rect().contains(widget->mapTo(window, widget->rect().bottomRight())))
+        << c->Name();
+  }
 }
 
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {

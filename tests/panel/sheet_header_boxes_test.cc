@@ -1,6 +1,7 @@
 // The shipped screen control files show the header boxes each cut-plate order sheet reads
-// (layouts 1, 2, 3 and 4 with option 3), with their buttons, inside the header frame and clear
-// of one another; every other header box stays out of view.
+// (layouts 1, 2, 3 and 4 with options 1 to 4), with their buttons, inside the header frame and
+// clear of one another; every other header box stays out of view. Layout 4 with option 1 also
+// shows its extra-item check box, clear of the settings around it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 
 struct SheetCase {
   int layout;
-  bool option3;  // layout 4: the third layout option chosen
+  const char* option;  // layout 4: the layout option chosen ("" none)
   std::vector<std::string> boxes;
 };
 
@@ -34,18 +35,43 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
   const std::vector<std::string> layout3 = {"Text2",  "Text5",  "Text14", "Text15",
                                             "Text16", "Text23", "Text24", "Text25"};
   const SheetCase cases[] = {
-      {1, false, {"Text2", "Text3", "Text4", "Text11"}},
-      {2, false, {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
-      {3, false, layout3},
-      {4, true, layout3},
+      {1, "", {"Text2", "Text3", "Text4", "Text11"}},
+      {2, "", {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
+      {3, "", layout3},
+      {4, "3", layout3},
+      {4,
+       "1",
+       {"Text2", "Text26", "Text27", "Text28", "Text4", "Text3", "Text11", "Text16", "Text29"}},
+      {4, "2", {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11"}},
+      {4,
+       "4",
+       {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
+        "Text42"}},
   };
   for (const SheetCase& c : cases) {
-    SCOPED_TRACE(c.layout);
+    SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);
     PutLines("mykey.dat", {std::to_string(c.layout)});
     NewSession();
     ComMenu_Form& panel = OpenPanel();
-    if (c.option3) panel.Option5.UserClick();
+    const std::string option = c.option;
+    if (option == "1") panel.Option3.UserClick();
+    if (option == "2") panel.Option4.UserClick();
+    if (option == "3") panel.Option5.UserClick();
+    if (option == "4") panel.Option6.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
+    // The extra-item box of option 1: in view with its caption, clear of its neighbours.
+    EXPECT_EQ(panel.Check25.Left() < 5220, option == "1");
+    if (option == "1") {
+      EXPECT_EQ(panel.Check25.Caption(), "追加工○");
+      EXPECT_LE(panel.Check25.Left() + panel.Check25.Width(), 5220);
+      for (const ui::Control* other : {static_cast<const ui::Control*>(&panel.Command4),
+                                       static_cast<const ui::Control*>(&panel.Check13),
+                                       static_cast<const ui::Control*>(&panel.Check30),
+                                       static_cast<const ui::Control*>(&panel.Check18),
+                                       static_cast<const ui::Control*>(&panel.Frame7)}) {
+        EXPECT_FALSE(Overlap(panel.Check25, *other)) << other->Name();
+      }
+    }
     std::vector<const ui::Control*> shown;
     for (const HeaderField& field : HeaderFields()) {
       SCOPED_TRACE(field.box);

@@ -186,7 +186,8 @@ class OrderSheetRunner {
   // pictured as they would be drawn.
   std::unique_ptr<engine::EngineDocument> picture_drawing_;
   std::vector<KeywordMatcher> mark_matchers_;
-  engine::EngineElementList rotated_loop_;  // the row's outline turned for its figure cell
+  engine::EngineElementList rotated_loop_;           // the row's outline turned for its figure cell
+  std::set<std::pair<double, double>> drawn_marks_;  // for the layout's row writer
 };
 
 OrderSheetRun OrderSheetRunner::Run(double x, double y) {
@@ -204,8 +205,26 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
   if (!CheckTemplateRows(params_)) return run;
-  pictures_ = style_.fills_cells && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
-  if (pictures_ && params_.RowsPerPage > style_.spreadsheet_rows) {
+  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
+                        : style_.row_order == RowOrderKind::kByName
+                            ? OrderRowsByName(tally_, settings_, &doc_)
+                            : OrderRowsByFields(tally_, settings_);
+  std::optional<std::int64_t> sheet_number;
+  if (style_.numbered_sheets) {
+    sheet_number = FirstSheetNumber(settings_);
+    const std::int64_t pages =
+        (static_cast<std::int64_t>(rows.size()) + params_.RowsPerPage - 1) / params_.RowsPerPage;
+    if (!sheet_number || *sheet_number + pages > std::numeric_limits<std::int32_t>::max()) {
+      if (ui::App* forms = Globals().Forms) {
+        forms->MsgBox(kRunningNumberMessage, ui::Buttons::kOk, "警告");
+      }
+      return run;
+    }
+  }
+  const bool spreadsheet =
+      style_.fills_cells && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+  pictures_ = spreadsheet && style_.row_writer == nullptr;
+  if (spreadsheet && params_.RowsPerPage > style_.spreadsheet_rows) {
     if (ui::App* forms = Globals().Forms) {
       forms->MsgBox(kSpreadsheetRowsMessage, ui::Buttons::kOk, "警告");
     }
@@ -225,9 +244,6 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup
-                            ? OrderRowsByGroup(tally_)
-                            : OrderRowsByFields(tally_, settings_);
   std::unordered_map<std::int32_t, std::int32_t> group_of;
   for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
@@ -256,6 +272,14 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    if (style_.row_writer != nullptr) {
+      ItemRow item{plate,     rep,       quantity, page_number_ - 1, row_on_page_, SpreadsheetRow(),
+                   origin_x_, origin_y_, s_,       params_,          settings_,    tally_,
+                   doc_,      cells_,    block,    drawn_marks_};
+      style_.row_writer(item);
+      ++row_on_page_;
+      continue;
+    }
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
     } else {
@@ -270,7 +294,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
@@ -281,6 +305,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   sink.reset();  // what runs while the end message is up draws as the target says
   run.drawn = true;
   run.pages = page_number_;
+  if (sheet_number) run.next_sheet_number = static_cast<std::int32_t>(*sheet_number + page_number_);
   if (ui::App* forms = Globals().Forms) {
     const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
@@ -318,7 +343,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
   page_total_ = 0;
@@ -400,10 +425,7 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   const auto cell = [&](int column, const std::string& text) {
     if (style_.fills_cells) cells_.AppendCell(row, column, text);
   };
-  std::string name = plate.PartName;
-  if (settings_.name_in_brackets)
-    name = TextBetweenBrackets(name, Trimmed(settings_.name_brackets));
-  cell(1, ColumnText(1, name));
+  cell(1, ColumnText(1, ItemName(plate, settings_)));
   if (!style_.skip_ss400 || TrimBlanks(platform::ToFullWidth(plate.Material)) != "ＳＳ４００") {
     cell(2, ColumnText(2, plate.Material));
   }
@@ -438,10 +460,7 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
 
 void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
   Globals().SheetFontName = kGothicFontName;
-  std::string name = plate.PartName;
-  if (settings_.name_in_brackets)
-    name = TextBetweenBrackets(name, Trimmed(settings_.name_brackets));
-  ColumnText(1, platform::ToFullWidth(name));
+  ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
   ColumnText(2, platform::ToFullWidth(plate.Material));
   std::string prefix = MarkPrefix(plate.ThicknessLabel);
   if (prefix.empty()) prefix = "PL-";
@@ -590,6 +609,34 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
 
+std::string ItemName(const PlateRecord& plate, const SheetSettings& settings) {
+  if (!settings.name_in_brackets) return plate.PartName;
+  return TextBetweenBrackets(plate.PartName, platform::Trim(settings.name_brackets));
+}
+
+double ItemRow::AnchorX(int n) const {
+  return scale * params.Anchors[static_cast<std::size_t>(n)].X + origin_x;
+}
+
+double ItemRow::AnchorY(int n, bool first_row) const {
+  const double y = scale * params.Anchors[static_cast<std::size_t>(n)].Y + origin_y;
+  return first_row ? y : y - row_on_page * params.RowHeight * scale;
+}
+
+std::string ItemRow::Text(int n, std::string text) const {
+  const ColumnAnchor& a = params.Anchors[static_cast<std::size_t>(n)];
+  DrawText(AnchorX(n), AnchorY(n), 0, text, a.Height, a.Width, a.HAlign, a.VAlign, a.Colour, scale);
+  return text;
+}
+
+std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings) {
+  const std::optional<double> v = platform::ParseDouble(settings.running_number);
+  if (!v) return 1;
+  const double n = platform::RoundHalfEven(*v);
+  if (n < 0 || n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int64_t>(n);
+}
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
   const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
@@ -623,8 +670,10 @@ const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::str
   for (const Placeholder& p : style.placeholders) {
     if (p.text == PlaceholderText::kHalfWidth && half.empty()) half = platform::ToHalfWidth(text);
     const std::string& t = p.text == PlaceholderText::kHalfWidth ? half : text;
-    const bool hit = p.match == PlaceholderMatch::kEquals ? t == p.marker
-                                                          : t.find(p.marker) != std::string::npos;
+    bool hit = p.match == PlaceholderMatch::kEquals ? t == p.marker
+                                                    : t.find(p.marker) != std::string::npos;
+    if (hit && p.match == PlaceholderMatch::kBothParts)
+      hit = p.second != nullptr && t.find(p.second) != std::string::npos;
     if (hit) return &p;
   }
   return nullptr;
@@ -636,7 +685,10 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
                           (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
   if (!takes_part) return text;
   const Placeholder* p = MatchPlaceholder(style, text);
-  const std::string result = p ? HeaderValue(style, settings, p->field, page) : std::string();
+  std::string result;
+  if (p != nullptr) {
+    result = p->value ? p->value(settings, page) : HeaderValue(style, settings, p->field, page);
+  }
   return style.widen_replacements ? platform::ToFullWidth(result) : result;
 }
 

@@ -10,12 +10,18 @@
 #include <string>
 #include <vector>
 
+#include <set>
+#include <utility>
+
 #include "sheets/frame/template_parameters.h"
 #include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
 
 namespace zelvart {
+namespace engine {
+class EngineDocument;
+}
 
 inline constexpr char kSheetDoneMessage[] = "作図完了!!";
 inline constexpr char kSheetFileDoneMessage[] =
@@ -24,6 +30,7 @@ inline constexpr char kSpreadsheetRowsMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)がｴｸｾﾙの行数を超えています!!";
 inline constexpr char kSecondStandardFontName[] = "標準ﾌｫﾝﾄ2";
 inline constexpr char kGothicFontName[] = "ＭＳ ゴシック";
+inline constexpr char kRunningNumberMessage[] = "通し番号が不正です!!";
 
 // The header values of a run (trimmed panel fields).
 enum class HeaderField {
@@ -45,20 +52,27 @@ enum class HeaderField {
   kNone,               // no value: the text vanishes (a placeholder a layout only locates)
 };
 
-// How a placeholder's marker is compared with a template text: found anywhere in it, or the
-// whole text; the text as stored or converted to half-width characters first.
-enum class PlaceholderMatch { kContains, kEquals };
+// How a placeholder's marker is compared with a template text: found anywhere in it, the whole
+// text, or found together with `second` anywhere in it (in either order); the text as stored or
+// converted to half-width characters first.
+enum class PlaceholderMatch { kContains, kEquals, kBothParts };
 enum class PlaceholderText { kStored, kHalfWidth };
 
-// A template text matching `marker` is replaced as a whole by the value of `field` on its page.
+// A value a layout computes for a placeholder from the panel and the page (from 0).
+using PlaceholderValue = std::string (*)(const SheetSettings& settings, std::int32_t page);
+
+// A template text matching `marker` is replaced as a whole by the value of `field` (or, when set,
+// of `value`) on its page.
 struct Placeholder {
   const char* marker;
   HeaderField field;
   PlaceholderMatch match = PlaceholderMatch::kContains;
   PlaceholderText text = PlaceholderText::kStored;
+  PlaceholderValue value = nullptr;
+  const char* second = nullptr;  // with PlaceholderMatch::kBothParts
 };
 
-enum class RowOrderKind { kByGroup, kByFields };
+enum class RowOrderKind { kByGroup, kByFields, kByName };
 enum class ItemColumns { kList, kCombined };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
@@ -70,6 +84,11 @@ struct KeywordMark {
   std::vector<std::string> SheetSettings::*keywords;
   int anchor;
 };
+
+struct ItemRow;
+// Draws one item row of a layout whose rows only measure the plate: the frame draws no sketch,
+// no row picture and no page total for it.
+using ItemRowWriter = void (*)(ItemRow& row);
 
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
@@ -114,6 +133,38 @@ struct OrderSheetStyle {
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
   int print_area_colour = 3;
+  // Rows drawn by the layout alone (see ItemRowWriter); null: the list rows with their sketch.
+  ItemRowWriter row_writer = nullptr;
+  // Pages numbered on from the panel's running number (see FirstSheetNumber); the run returns
+  // the number the next sheet starts from.
+  bool numbered_sheets = false;
+};
+
+// One item row handed to a layout's row writer, with the run state it may use.
+struct ItemRow {
+  const PlateRecord& plate;
+  std::int32_t representative;  // the plate's index in the plate table
+  std::int64_t quantity;        // over the row's part group
+  std::int32_t page;            // from 0
+  std::int32_t row_on_page;     // from 0
+  std::int32_t cell_row;        // the row's spreadsheet row
+  double origin_x, origin_y;    // the page's origin
+  double scale;                 // drawing units per template unit
+  const TemplateParameters& params;
+  const SheetSettings& settings;
+  const TallyResult& tally;
+  engine::EngineDocument& doc;
+  CellList& cells;
+  const std::string& block;  // the run's output block name
+  // Rounded positions of the marks drawn so far in the run.
+  std::set<std::pair<double, double>>& drawn_marks;
+
+  // The position of column anchor n in this row (in the page's first row with `first_row`).
+  double AnchorX(int n) const;
+  double AnchorY(int n, bool first_row = false) const;
+  // Draws `text` at column anchor n of the row in the anchor's height, alignment and colour;
+  // returns the text.
+  std::string Text(int n, std::string text) const;
 };
 
 // Calls a layout makes on the run's elements as they are drawn.
@@ -130,6 +181,10 @@ struct OrderSheetHooks {
 // 2019/04/30; anything else (other dates, other forms) stays as typed.
 std::string SheetDateText(const std::string& trimmed_date, bool era_date);
 
+// The name a row shows for its plate: the part name, or with NameInBrackets the text between the
+// panel's bracket pair.
+std::string ItemName(const PlateRecord& plate, const SheetSettings& settings);
+
 // The first placeholder of the style that `text` matches; null for none.
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text);
 
@@ -143,14 +198,21 @@ struct OrderSheetRun {
   bool drawn = false;
   std::int32_t pages = 0;
   std::string print_area_name;
+  std::optional<std::int32_t> next_sheet_number;  // with numbered sheets
 };
+
+// The number of a run's first sheet from the panel's running number: 1 when it is empty or not a
+// number, else the number rounded half to even; none when that is negative or beyond 32 bits.
+std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings);
 
 // One run of the frame at the base point (x, y) with the template table given; `cells` is
 // emptied and filled when the style fills cells. No drawing: nothing happens. No part groups:
 // "作図対象のｶﾞｾｯﾄが存在しません!!". A template without a usable "$行数=" is refused with a
 // message before anything is drawn. A run for the spreadsheet whose pages hold more rows than a
-// page block warns once before it draws. If drawing fails midway, the run's groups are closed,
-// the block number is used up and the font and text style are restored.
+// page block warns once before it draws. Numbered sheets whose first number is refused, or whose
+// last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn. If
+// drawing fails midway, the run's groups are closed, the block number is used up and the font and
+// text style are restored.
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
                             const SheetSettings& settings, const std::vector<TemplateEntity>& table,
                             CellList& cells, const OrderSheetHooks& hooks = {});

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Checks the numbered cut-plate order sheets of layout 4 drawn by the program on a sample.
+
+check_layout4_sheet.py OPTION EXPECTED.json OUT.dxf SHEETS_BASE
+check_layout4_sheet.py handoff EXPECTED.json DATA.gst
+
+For a drawing (two sheets made in one session from the running number 7): the DXF loads in
+ezdxf and passes its audit; it holds two output block groups and two print area groups
+"PArea,n [A-12],410,287,x,y" (the sheet less its margin, one page each); the PDF has two pages,
+each showing 切板発注書, the supplier, its sheet number (A-12-7, then A-12-8; option 1 writes
+the hyphen and number full width) and every part name; the count of every part is on the sheet;
+no "$" text shows; there is a PNG per page. For the hand-off: the data file (CP932) holds the
+fixed cells, the page block of page 0 and one item row per part from row 29 with its name,
+material and (options 1 and 2) count. Prints a summary line; exit 1 on a mismatch.
+"""
+import json
+import re
+import subprocess
+import sys
+
+import ezdxf
+from check_outputs import audit, check_pngs
+
+
+def fail(why):
+    print("check_layout4_sheet: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def half(s):
+    s = s.replace("\u3000", " ")
+    return "".join(chr(ord(c) - 0xFEE0) if 0xFF01 <= ord(c) <= 0xFF5E else c for c in s)
+
+
+def check_handoff(rows, path):
+    with open(path, encoding="cp932", newline="") as f:
+        lines = f.read().split("\r\n")
+    cells = {}
+    for line in lines[1:]:
+        if line:
+            sheet, row, column, text = (line.split(",", 3) + ["", "", ""])[:4]
+            cells[(int(row), int(column))] = text
+    want = {(4, 3): "切板センター", (6, 3): "3階 梁継手", (25, 2): "3階 梁継手",
+            (25, 10): "A-12", (26, 13): "2024/05/01", (26, 16): "鉄骨工作課",
+            (47, 9): "切板センター"}
+    for key, text in want.items():
+        if cells.get(key) != text:
+            fail("cell %s is %r, expected %r" % (key, cells.get(key), text))
+    by_name = {r["name"]: r for r in rows}
+    items = [cells[(r, 1)] for r in range(29, 29 + len(rows)) if (r, 1) in cells]
+    if sorted(items) != sorted(by_name) or items != sorted(items):
+        fail("item rows %s, expected the parts %s by name" % (items, sorted(by_name)))
+    for i, name in enumerate(items):
+        r = 29 + i
+        if cells.get((r, 2)) != by_name[name]["material"]:
+            fail("row %d material %r" % (r, cells.get((r, 2))))
+        if cells.get((r, 10)) != str(by_name[name]["pieces"]):
+            fail("row %d count %r" % (r, cells.get((r, 10))))
+        if not re.fullmatch(r"\d+\.\d", cells.get((r, 12), "")):
+            fail("row %d weight %r" % (r, cells.get((r, 12))))
+    print("layout 4 hand-off: %d cells, %d item rows" % (len(cells), len(items)))
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "handoff":
+        with open(sys.argv[2], encoding="utf-8") as f:
+            check_handoff(json.load(f)["rows"], sys.argv[3])
+        return
+    if len(sys.argv) != 5:
+        fail("usage: check_layout4_sheet.py OPTION EXPECTED.json OUT.dxf SHEETS_BASE")
+    option, expected_path, out_dxf, base = sys.argv[1:5]
+    with open(expected_path, encoding="utf-8") as f:
+        rows = json.load(f)["rows"]
+    audit(out_dxf)
+    doc = ezdxf.readfile(out_dxf)
+    names = [name for name, _ in doc.groups]
+    actions = [n for n in names if n.startswith("Action,")]
+    areas = sorted(n for n in names if n.startswith("PArea,"))
+    if len(actions) != 2 or len(areas) != 2:
+        fail("groups %s: expected two Action and two PArea" % names)
+    for a in areas:
+        if not re.fullmatch(r"PArea,\d+ \[A-12\],410,287,-?[0-9.]+,-?[0-9.]+", a):
+            fail("print area name %r is not PArea,n [A-12],410,287,x,y" % a)
+    for e in doc.modelspace().query("TEXT MTEXT"):
+        if "$" in e.dxf.text:
+            fail("a template key shows: %r" % e.dxf.text)
+
+    pdf_text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", base + ".pdf", "-"],
+                              capture_output=True, text=True, check=True).stdout
+    pages = [p for p in pdf_text.split("\f") if p.strip()]
+    if len(pages) != 2:
+        fail("%d PDF pages, expected 2" % len(pages))
+    for number, page in zip((7, 8), pages):
+        text = half(page)
+        for want in ("切板発注書", "切板センター", "A-12-%d" % number):
+            if want not in text:
+                fail("page %d does not show %s:\n%s" % (number, want, page[:400]))
+        words = text.split()
+        for r in rows:
+            if r["name"] not in words:
+                fail("part %s is not on page %d" % (r["name"], number))
+            if str(r["pieces"]) not in words:
+                fail("no count %d on page %d (part %s)" % (r["pieces"], number, r["name"]))
+    check_pngs(base, len(pages))
+    print("layout 4 option %s: 2 sheets, %d rows each, %s; ezdxf audit clean" %
+          (option, len(rows), ", ".join(areas)))
+
+
+if __name__ == "__main__":
+    main()

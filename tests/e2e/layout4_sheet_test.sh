@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The numbered cut-plate order sheets of layout 4 (options 1, 2 and 4) as a user makes them: the
+# program runs on samples/beam-joints.dxf with a copy of the shipped program folder (mykey.dat 4),
+# the option picked, the header fields and the running number typed, and two sheets made in one
+# session (集計実行, window, base point, twice) so the second numbers on from the first; the
+# drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and checked
+# (check_layout4_sheet.py). Option 2 is also handed to the spreadsheet ("図面とｴｸｾﾙ") and the
+# data file read back.
+#   layout4_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [OPTION...]
+set -euo pipefail
+zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
+mkdir -p "$4"
+work=$(realpath "$4")
+shift 4
+options=("$@")
+[ ${#options[@]} -gt 0 ] || options=(1 2 4)
+here=$(cd "$(dirname "$0")" && pwd)
+
+for option in "${options[@]}"; do
+  case $option in
+    1) button=Option3 ;;
+    2) button=Option4 ;;
+    4) button=Option6 ;;
+    *) echo "layout4_sheet_test: unknown option $option" >&2; exit 2 ;;
+  esac
+  out=$work/4-$option
+  rm -rf "$out"
+  mkdir -p "$out/program"
+  for entry in "$root"/install/*; do
+    [ "$(basename "$entry")" = src ] || cp -r "$entry" "$out/program/"
+  done
+  cp "$root"/samples/program/data/* "$out/program/data/"
+  printf '4\r\n' >"$out/program/mykey.dat"
+
+  run_sheet() {  # one tally and sheet at base point $1 $2, the panel's Text30 then $3
+    cat <<EOF
+click ComMenu_Form.Command3
+expect prompt 隅点１を指示
+point -200 -200
+expect prompt 隅点２を指示
+expect box 警告 部品名が重複する answer no
+expect box 確認 集計完了 answer ok
+point 3000 1500
+advance 1000
+expect prompt 作図基準点を指示
+expect box 確認 作図完了 answer ok
+point $1 $2
+advance 1000
+expect text ComMenu_Form.Text30 $3
+EOF
+  }
+  {
+    cat <<EOF
+# 切板発注書 of layout 4, option $option: two sheets of the sample drawing in one session.
+click ComMenu_Form.Check15
+click ComMenu_Form.Check16
+select ComMenu_Form.Combo8 ガセット
+advance 1000
+click ComMenu_Form.$button
+advance 1000
+set ComMenu_Form.Text2 3階 梁継手
+set ComMenu_Form.Text3 鉄骨工作課
+set ComMenu_Form.Text4 切板センター
+set ComMenu_Form.Text11 A-12
+set ComMenu_Form.Text26 K-100
+set ComMenu_Form.Text27 本体
+set ComMenu_Form.Text28 L3
+set ComMenu_Form.Text29 第1加工
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text31 鉄骨
+set ComMenu_Form.Text42 BJ
+set ComMenu_Form.Text44 梁継手
+set ComMenu_Form.Text10 2024/05/01
+set ComMenu_Form.Text30 7
+EOF
+    run_sheet 1900 0 8
+    run_sheet 1900 -400 9
+    echo "save sheet.zrw"
+    echo "save sheet.dxf"
+  } >"$out/sheet.script"
+  if ! (cd "$out" && "$zelvart" --app-folder "$out/program" --script sheet.script \
+          "$root/samples/beam-joints.dxf") >"$out/zelvart.log" 2>&1; then
+    echo "layout4_sheet_test: option $option: zelvart failed:" >&2
+    sed 's/^/  /' "$out/zelvart.log" >&2
+    exit 1
+  fi
+  "$export_tool" "$out/sheet.zrw" "$out/sheet" >/dev/null 2>"$out/export.log" || {
+    echo "layout4_sheet_test: option $option: export failed:" >&2
+    cat "$out/export.log" >&2
+    exit 1
+  }
+  /usr/bin/python3 "$here/check_layout4_sheet.py" "$option" "$root/samples/beam-joints.json" \
+    "$out/sheet.dxf" "$out/sheet"
+
+  [ "$option" = 2 ] || continue
+  # The same first sheet handed to the spreadsheet as well; its data file read back.
+  run=$out/handoff
+  mkdir -p "$run/home/Desktop"
+  : >"$out/program/frm/f1-1.xls"  # the workbook the hand-off copies: a stand-in
+  awk '
+    /^set ComMenu_Form.Text10 / {
+      print; print "select ComMenu_Form.Combo7 図面とｴｸｾﾙ"; print "advance 1000"
+      print "set ComMenu_Form.Text9 発注"; next
+    }
+    /^click ComMenu_Form.Command3/ && ++runs == 2 { exit }
+    /作図完了/ { print "expect box 確認 作成完了 answer ok"; next }
+    { print }
+    END { print "answer discard" }
+  ' "$out/sheet.script" >"$run/handoff.script"
+  if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
+          --app-folder "$out/program" --script handoff.script \
+          "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
+    echo "layout4_sheet_test: option 2 hand-off: zelvart failed:" >&2
+    sed 's/^/  /' "$run/zelvart.log" >&2
+    exit 1
+  fi
+  /usr/bin/python3 "$here/check_layout4_sheet.py" handoff "$root/samples/beam-joints.json" \
+    "$run/home/Desktop/発注.gst"
+done

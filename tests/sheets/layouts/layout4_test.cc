@@ -1,0 +1,704 @@
+// Tests of the numbered layout-4 order sheets: numbering and its write-back, header keys, item
+// rows and cells, processing marks, the row cell copy and the era date.
+#include "sheets/layouts/layout4.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "host/output_target.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "sheets/frame/template_builder.h"
+#include "sheets/output_dispatcher.h"
+#include "sheets/sheets_fixture.h"
+
+namespace zelvart {
+namespace {
+
+constexpr double kRowTop = 250;  // the anchors' baseline on the page, rows 10 apart
+
+// A sheet 420 x 297 less a margin of 10, 3 rows a page 10 high, a figure cell 6 x 8, the header
+// keys of every option and column anchors 1 to 22 at x = 10 n, each in colour n % 7 + 1.
+std::vector<TemplateEntity> Layout4Template(int rows = 3) {
+  std::vector<TemplateEntity> t = {
+      TemplateText("$縦幅=297", 0, 290),
+      TemplateText("$横幅=420", 0, 285),
+      TemplateText("$余白=10", 0, 280),
+      TemplateText("$行高さ=10", 0, 275),
+      TemplateText("$行数=" + std::to_string(rows), 0, 270),
+      TemplateText("$図形領域横幅=6", 0, 265),
+      TemplateText("$図形領域縦幅=8", 0, 260),
+      TemplateText("切板発注書", 150, 290),
+  };
+  for (int n = 1; n <= 22; ++n) {
+    t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, kRowTop, 0, 0, n % 7 + 1));
+  }
+  return t;
+}
+
+class Layout4Test : public testing::SheetsTest {
+ protected:
+  Layout4Test() {
+    settings.layout_number = 4;
+    settings.output_target = "図面";
+    platform::SetClock(clock);
+  }
+  ~Layout4Test() override { platform::SetClock(nullptr); }
+
+  OrderSheetRun Run(const std::string& option) {
+    return RunOrderSheet(*Layout4Style(option), 0, 0, tally, settings, table, cells);
+  }
+  void ExpectDone() { boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk); }
+  // Texts added after `after`: position rounded to 0.01 -> texts there.
+  std::vector<std::string> TextsAt(std::int32_t after, double x, double y) {
+    std::vector<std::string> out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (!el || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6)
+        out.push_back(el->TextString());
+    }
+    return out;
+  }
+  // Texts at column anchor n of row r of the first page.
+  std::vector<std::string> Column(std::int32_t after, int n, int r = 0) {
+    return TextsAt(after, 10.0 * n, kRowTop - 10.0 * r);
+  }
+  std::vector<std::string> AllTexts(std::int32_t after) {
+    std::vector<std::string> out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el && el->Kind() == engine::kKindText) out.push_back(el->TextString());
+    }
+    return out;
+  }
+  // The anchors whose row-r position holds the centre of a circle drawn after `after`.
+  std::vector<int> CircleAnchors(std::int32_t after, int r = 0) {
+    std::vector<int> out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (!el || el->Kind() != engine::kKindArc) continue;
+      EXPECT_DOUBLE_EQ(el->Radius(), 3);
+      for (int n = 1; n <= 22; ++n) {
+        if (std::fabs(el->X() - 10.0 * n) < 1e-6 &&
+            std::fabs(el->Y() - (kRowTop - 10.0 * r)) < 1e-6)
+          out.push_back(n);
+      }
+    }
+    return out;
+  }
+  std::map<int, std::string> CellRow(int row) {
+    std::map<int, std::string> out;
+    for (const Cell& c : cells.Cells()) {
+      if (c.row == row) out[c.column] = c.text;
+    }
+    return out;
+  }
+
+  std::shared_ptr<platform::FixedClock> clock =
+      std::make_shared<platform::FixedClock>(platform::LocalDateTime{2024, 5, 1});
+  std::vector<TemplateEntity> table = Layout4Template();
+  CellList cells;
+};
+
+using Strings = std::vector<std::string>;
+
+// Option "2" end to end: pages numbered on from the running number, header keys, rows sorted by
+// name with their columns in the anchors' colours, cells in page blocks, the print area less the
+// margin.
+TEST_F(Layout4Test, Option2SheetNumbersPagesFillsHeadersRowsAndCells) {
+  AddRect(0, 0, 1200, 300, {"B2", "SS400", 9, "PL9", 2});
+  AddPolygon({{2000, 0}, {2100, 0}, {2000, 100}}, {"A1", "SM490A", 0, "", 1});
+  AddRect(3000, 0, 100, 50, {"C3", "SS400", 12, "PL12", 0});
+  AddRect(4000, 0, 100, 50, {"D4", "SS400", 12, "PL12", 1});
+  GroupEach();
+  for (const char* key : {"$会社名称", "工事名：$工事名", "$作成日", "$作成者", "$明細番号",
+                          "$工事番号", "$区分2", "$区分", "$年", "$月", "$日", "$ロット", "$品名"})
+    table.push_back(TemplateText(key, 300, 200));
+  settings.page_direction = "右";
+  settings.running_number = "7";
+  settings.detail_number = " A-12 ";
+  settings.supplier = " 鋼材店 ";
+  settings.project_name = "工事A";
+  settings.sheet_date = " 2023/06/09";
+  settings.author = "山田";
+  settings.project_number = "P-1";
+  settings.classification = "区分一";
+  settings.classification2 = "区分二";
+  settings.lot = "L9";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("2");
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(run.next_sheet_number, 9);
+  EXPECT_EQ(run.print_area_name, "PArea,1 [A-12],410,287,0,0,420,0");
+  EXPECT_EQ(Globals().OutputBlockCounter, 2);
+
+  const Strings texts = AllTexts(before);
+  const auto count = [&](const std::string& t) {
+    return std::count(texts.begin(), texts.end(), t);
+  };
+  EXPECT_EQ(count("A-12-7"), 1);
+  EXPECT_EQ(count("A-12-8"), 1);
+  EXPECT_EQ(count(" 2023/06/09"), 2);  // as typed
+  for (const char* t :
+       {"鋼材店", "工事A", "山田", "P-1", "区分一", "区分二", "2023", "6", "切板発注書"})
+    EXPECT_EQ(count(t), 2) << t;
+  EXPECT_EQ(count("L9"), 0);  // "$ロット" is no key of option "2"
+  EXPECT_EQ(count("$1"), 0);
+  EXPECT_EQ(count("$行数=3"), 0);
+
+  // Rows by part name: A1 (a triangle, no thickness), B2 (a rectangle), C3 (no count); D4 on
+  // page 2 at the same place.
+  EXPECT_EQ(Column(before, 1, 0), Strings{"A1"});
+  EXPECT_EQ(Column(before, 2, 0), Strings{"SM490A"});
+  EXPECT_EQ(Column(before, 5, 0), Strings{});
+  EXPECT_EQ(Column(before, 16, 0), Strings{"型"});
+  EXPECT_EQ(Column(before, 1, 1), Strings{"B2"});
+  EXPECT_EQ(Column(before, 5, 1), Strings{"9"});
+  EXPECT_EQ(Column(before, 13, 1), Strings{"P"});
+  EXPECT_EQ(Column(before, 14, 1), Strings{"L-"});
+  EXPECT_EQ(Column(before, 16, 1), Strings{"型 300x1200"});
+  EXPECT_EQ(Column(before, 15, 1), Strings{"2"});
+  EXPECT_EQ(Column(before, 15, 2), Strings{});
+  EXPECT_EQ(TextsAt(before, 420 + 10, kRowTop), Strings{"D4"});
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() == engine::kKindText && el->TextString() == "B2") {
+      EXPECT_EQ(doc.GetAttributes(id)->Colour(), 2);  // anchor 1's colour
+    }
+  }
+
+  const std::vector<Cell>& c = cells.Cells();
+  ASSERT_GE(c.size(), 7u);
+  EXPECT_EQ(c[0], (Cell{4, 3, "鋼材店"}));
+  EXPECT_EQ(c[1], (Cell{6, 3, "工事A"}));
+  EXPECT_EQ(c[2], (Cell{25, 2, "工事A"}));
+  EXPECT_EQ(c[3], (Cell{25, 10, " A-12 "}));
+  EXPECT_EQ(c[4], (Cell{26, 13, "2023/06/09"}));
+  EXPECT_EQ(c[5], (Cell{26, 16, "山田"}));
+  EXPECT_EQ(c[6], (Cell{47, 9, "鋼材店"}));
+  EXPECT_EQ(CellRow(29),
+            (std::map<int, std::string>{{1, "A1"}, {2, "SM490A"}, {10, "1"}, {12, "0.0"}}));
+  // 300 x 1200 x 9 mm, two plates: 50.868 kg.
+  EXPECT_EQ(CellRow(30), (std::map<int, std::string>{
+                             {1, "B2"}, {2, "SS400"}, {5, "9"}, {10, "2"}, {12, "50.9"}}));
+  EXPECT_EQ(CellRow(31), (std::map<int, std::string>{{1, "C3"}, {2, "SS400"}, {5, "12"}}));
+  EXPECT_EQ(CellRow(49)[2], "工事A");
+  EXPECT_EQ(CellRow(53)[1], "D4");
+}
+
+// Separators typed into the boxes stay inside their value: the print area label is made safe,
+// the header texts and cells keep the text whole.
+TEST_F(Layout4Test, SeparatorsInTheBoxesStayInTheirValues) {
+  AddRect(0, 0, 100, 50, {"G"});
+  GroupEach();
+  table.push_back(TemplateText("$明細番号", 300, 200));
+  table.push_back(TemplateText("$会社名称", 300, 190));
+  settings.detail_number = "D,$&1";
+  settings.supplier = "鋼,材$&";
+  settings.project_name = "工,事";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("2");
+  EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
+  EXPECT_EQ(TextsAt(before, 300, 200), Strings{"D,$&1-1"});
+  EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
+  EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
+  EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
+  EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+}
+
+// The running number: empty or not a number starts at 1; a number is rounded; a negative one,
+// or one whose pages cannot be counted in 32 bits, is refused before anything is drawn.
+TEST_F(Layout4Test, RunningNumberStartsCountsOnOrIsRefused) {
+  for (int i = 0; i < 4; ++i) AddRect(200.0 * i, 0, 100, 50, {"P" + std::to_string(i)});
+  GroupEach();
+  table.push_back(TemplateText("$明細番号", 300, 200));
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> next;  // none: refused
+    const char* first_page;
+  } const kCases[] = {
+      {"", 3, "-1"},
+      {"abc", 3, "-1"},
+      {"12", 14, "-12"},
+      {" 2.5 ", 4, "-2"},
+      {"-3", std::nullopt, ""},
+      {"99999999999", std::nullopt, ""},
+      {"2147483646", std::nullopt, ""},
+      {"2147483645", 2147483647, "-2147483645"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    settings.running_number = c.text;
+    const std::int32_t before = doc.ElementCount();
+    const std::int32_t block = Globals().OutputBlockCounter;
+    if (c.next) {
+      ExpectDone();
+    } else {
+      boxes.Expect("警告", kRunningNumberMessage, ui::Answer::kOk);
+    }
+    const OrderSheetRun run = Run("2");
+    EXPECT_EQ(run.next_sheet_number, c.next);
+    if (c.next) {
+      EXPECT_EQ(TextsAt(before, 300, 200).front(), c.first_page);
+    } else {
+      EXPECT_FALSE(run.drawn);
+      EXPECT_EQ(doc.ElementCount(), before);
+      EXPECT_EQ(Globals().OutputBlockCounter, block);
+    }
+  }
+}
+
+// Option "2" marks: circles at fixed anchors, holes judged by the number next to the first hole
+// keyword a text holds (69 and more is no hole mark), the last hole text deciding.
+TEST_F(Layout4Test, Option2CirclesFollowTheHoleNumberRule) {
+  settings.hole_keywords = {"キリ", "孔"};
+  settings.bevel_keywords = {"開先"};
+  settings.plating_keywords = {"メッキ"};
+  settings.white_keywords = {"白"};
+  settings.bend90_keywords = {"90曲"};
+  settings.bend_keywords = {"曲げ"};
+  struct Case {
+    Strings texts;
+    std::vector<int> anchors;
+  } const kCases[] = {
+      {{"22キリ"}, {18}},
+      {{"キリ69"}, {17}},
+      {{"ｷﾘ"}, {18}},  // half-width text, widened; no number: a hole mark
+      {{"キリ70"}, {17}},
+      {{"キリ68.5"}, {18}},
+      {{"キリ．"}, {18}},
+      {{"22キリ", "キリ70"}, {17}},
+      {{"キリ70", "22キリ"}, {18}},
+      {{"22キリ孔70"}, {18}},  // only the first keyword of the list is read
+      {{"孔22キリ70"}, {17}},  // "キリ" comes first in the list: 70 after it decides
+      {{"22キリ", "90曲"}, {18, 20, 17}},
+      {{"開先 ﾒｯｷ 白"}, {19, 21, 22, 17}},
+      {{"曲げ"}, {20, 17}},
+      {{"note"}, {17}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.texts.front());
+    tally = {};
+    const std::int32_t plate = AddRect(0, 0, 100, 50, {"G"});
+    for (const std::string& t : c.texts) AddInnerText(plate, {10, 10}, t);
+    GroupEach();
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    Run("2");
+    EXPECT_EQ(CircleAnchors(before), c.anchors);
+  }
+}
+
+// No inner elements: no mark, not even the anchor-17 circle; no figure cell width: no circles.
+TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrCellWidth) {
+  const std::int32_t plate = AddRect(0, 0, 100, 50, {"G"});
+  AddRect(200, 0, 100, 50, {"H"});
+  AddInnerText(plate, {10, 10}, "22キリ");
+  settings.hole_keywords = {"キリ"};
+  GroupEach();
+  std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  Run("2");
+  EXPECT_EQ(CircleAnchors(before, 0), (std::vector<int>{18}));
+  EXPECT_EQ(CircleAnchors(before, 1), (std::vector<int>{}));
+  table.erase(std::remove_if(table.begin(), table.end(),
+                             [](const TemplateEntity& e) { return e.Text == "$図形領域横幅=6"; }),
+              table.end());
+  before = doc.ElementCount();
+  ExpectDone();
+  Run("2");
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id)
+    EXPECT_NE(doc.PeekElement(id)->Kind(), engine::kKindArc);
+}
+
+// Marks of the run that fall on one rounded position are drawn once; different positions whose
+// written forms merely begin alike are not confused.
+TEST_F(Layout4Test, MarkPositionsAreAnExactSet) {
+  TemplateParameters params;
+  params.RowHeight = 10;
+  params.Anchors[17].X = 5;
+  params.Anchors[17].Y = 123;
+  params.Anchors[18].X = 5;
+  params.Anchors[18].Y = 12.4;
+  std::set<std::pair<double, double>> marks;
+  const std::string block = "Action,1";
+  const std::int32_t plate = AddRect(0, 0, 10, 10);
+  ItemRow row{Plate(plate), 0,        1,     0,   0,     29,    0,    0, 1,
+              params,       settings, tally, doc, cells, block, marks};
+  EXPECT_TRUE(TakeMarkPosition(row, 17));   // X5Y123
+  EXPECT_TRUE(TakeMarkPosition(row, 18));   // X5Y12: begins like the one before, still free
+  EXPECT_FALSE(TakeMarkPosition(row, 18));  // taken
+  row.row_on_page = 1;
+  EXPECT_TRUE(TakeMarkPosition(row, 18));  // the next row
+}
+
+// Option "4": material split, thickness prefix, sizes, texts as marks with the slot and plating
+// sharing anchor 11, and only the name and material cells.
+TEST_F(Layout4Test, Option4RowsAndTextMarks) {
+  const std::int32_t a = AddRect(0, 0, 1200, 300, {"A", "SS400", 12, "PL-12", 3});
+  const std::int32_t b = AddPolygon({{2000, 0}, {2100, 0}, {2000, 100}}, {"B", "400", 0, "PL12"});
+  const std::int32_t c = AddRect(3000, 0, 100, 50, {"C", "SM490A", 9, "P9"});
+  AddInnerText(a, {10, 10}, "長孔 20");
+  AddInnerText(a, {20, 10}, "ﾒｯｷ");
+  AddInnerText(a, {30, 10}, "開先");
+  AddInnerText(b, {2010, 10}, " メッキ ");
+  AddInnerText(c, {3010, 10}, "先ﾒｯｷ 曲げ ｹｶﾞｷ ｷﾘ");
+  GroupEach();
+  settings.hole_keywords = {"キリ"};
+  settings.plating_keywords = {"メッキ"};
+  settings.bevel_keywords = {"開先"};
+  settings.bend_keywords = {"曲げ"};
+  settings.scribe_keywords = {"ケガキ"};
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  Run("4");
+  struct Expect {
+    int anchor, row;
+    Strings texts;
+  } const kExpected[] = {
+      {3, 0, {"SS"}},          {4, 0, {"400"}},       {5, 0, {"PL"}}, {8, 0, {"300"}},
+      {9, 0, {"1200"}},        {6, 0, {"12"}},        {7, 0, {"×"}},  {15, 0, {"3"}},
+      {11, 0, {"抜き孔あり"}}, {18, 0, {"○"}},        {17, 0, {}},    {3, 1, {""}},
+      {4, 1, {"400"}},         {5, 1, {"P"}},         {8, 1, {"型"}}, {9, 1, {"(100×100)"}},
+      {6, 1, {"0"}},           {11, 1, {"メッキ"}},   {3, 2, {"SM"}}, {4, 2, {"490A"}},
+      {5, 2, {"P"}},           {11, 2, {"先メッキ"}}, {16, 2, {"○"}}, {17, 2, {"○"}},
+      {19, 2, {"○"}},
+  };
+  for (const Expect& e : kExpected) {
+    EXPECT_EQ(Column(before, e.anchor, e.row), e.texts) << e.anchor << " row " << e.row;
+  }
+  EXPECT_EQ(CellRow(29), (std::map<int, std::string>{{1, "A"}, {2, "SS400"}}));
+  EXPECT_EQ(CellRow(30), (std::map<int, std::string>{{1, "B"}, {2, "400"}}));
+}
+
+TEST_F(Layout4Test, Option4HeaderKeys) {
+  AddRect(0, 0, 100, 50, {"G"});
+  GroupEach();
+  const std::pair<const char*, const char*> kKeys[] = {
+      {"$作成日", "2024/5/1"}, {"$ロット", "L9"}, {"$略号", "備考"}, {"略号", "略号"},
+      {"$品名", "品"},         {"$区分2", "二"},  {"$納入先", ""},
+  };
+  for (std::size_t i = 0; i < std::size(kKeys); ++i)
+    table.push_back(TemplateText(kKeys[i].first, 300, 100.0 + 10 * i));
+  settings.sheet_date = " 2024/5/1 ";
+  settings.lot = " L9";
+  settings.remarks = "備考";
+  settings.product_name = "品";
+  settings.classification2 = "二";
+  settings.delivery_place = "納";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  Run("4");
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    const std::string want = kKeys[i].second;
+    EXPECT_EQ(TextsAt(before, 300, 100.0 + 10 * i), want.empty() ? Strings{} : Strings{want})
+        << kKeys[i].first;
+  }
+}
+
+TEST(Layout4PiecesTest, ThicknessPrefixAndMaterialSplit) {
+  const std::pair<const char*, const char*> kPrefixes[] = {
+      {"PL-12", "PL"}, {"PL12", "P"}, {"P12", "P"}, {"12", ""}, {"ＰＬ１２", "Ｐ"}};
+  for (const auto& [label, prefix] : kPrefixes) EXPECT_EQ(ThicknessPrefix(label), prefix) << label;
+  struct Case {
+    const char* material;
+    const char* letters;
+    const char* number;
+  } const kMaterials[] = {{"SS400", "SS", "400"},
+                          {"SM490A", "SM", "490A"},
+                          {"400", "", "400"},
+                          {"ABC", "ABC", ""},
+                          {"ＳＳ４００", "ＳＳ", "４００"}};
+  for (const Case& c : kMaterials) {
+    const MaterialParts p = SplitMaterial(c.material);
+    EXPECT_EQ(p.letters, c.letters) << c.material;
+    EXPECT_EQ(p.number, c.number) << c.material;
+  }
+}
+
+// Era dates: a typed 2019 follows the typed day (before May: "31"), later years become two-digit
+// era years, others pass as typed; without three digit runs, today with two-digit month and day.
+TEST(Layout4PiecesTest, EraDateTable) {
+  struct Case {
+    const char* typed;
+    platform::LocalDateTime today;
+    const char* era;
+  } const kCases[] = {
+      {"2019/04/15", {2019, 4, 20}, "31.04.15"},
+      {"2019/04/15", {2019, 6, 1}, "31.04.15"},  // the typed day decides, not the run's
+      {"2019/04/30", {2024, 1, 1}, "31.04.30"},
+      {"2019/05/01", {2019, 4, 1}, "01.05.01"},
+      {"2024/5/1", {2019, 1, 1}, "06.5.1"},
+      {"2021/1/9", {2024, 1, 1}, "03.1.9"},
+      {"H30/12/1", {2024, 1, 1}, "30.12.1"},
+      {"R6.5.1", {2024, 1, 1}, "6.5.1"},
+      {"2018/12/31", {2024, 1, 1}, "2018.12.31"},
+      {"123456/1/1", {2024, 1, 1}, "123456.1.1"},  // more than four digits: as typed
+      {"令和6年5月1日", {2024, 1, 1}, "6.5.1"},
+      {"", {2024, 5, 1}, "06.05.01"},
+      {"", {2019, 4, 30}, "31.04.30"},
+      {"", {2019, 5, 1}, "01.05.01"},
+  };
+  for (const Case& c : kCases) {
+    const platform::FixedClock clock(c.today);
+    EXPECT_EQ(EraDate(c.typed, clock), c.era) << c.typed;
+  }
+}
+
+TEST(Layout4PiecesTest, SheetDayFromTheDateOrToday) {
+  const platform::FixedClock clock({2024, 7, 8});
+  const std::pair<const char*, std::array<std::int64_t, 3>> kCases[] = {
+      {" 2023/06/09 ", {2023, 6, 9}}, {"2019/04/30", {2019, 4, 30}}, {"", {2024, 7, 8}},
+      {"令和6年5月1日", {6, 5, 1}},   {"2023/06", {2024, 7, 8}},     {"abc", {2024, 7, 8}}};
+  for (const auto& [typed, want] : kCases) {
+    SheetSettings s;
+    s.sheet_date = typed;
+    const SheetDay d = SheetDayOf(s, clock);
+    EXPECT_EQ((std::array<std::int64_t, 3>{d.year, d.month, d.day}), want) << typed;
+  }
+}
+
+// Option "1": its header keys, the row columns and cells, the texts at anchor 17 for each
+// matching text and the extra "○".
+TEST_F(Layout4Test, Option1HeaderRowsAndMarks) {
+  const std::pair<const char*, const char*> kKeys[] = {
+      {"$作成日和名", "2024/05/01"},
+      {"$作成日", "06.05.01"},
+      {"$明細番号", "A-12－８"},
+      {"$区分2", "一"},
+      {"$加工グループ", "G2"},
+      {"$加工グル", ""},
+      {"$納入先", "納"},
+      {"$ロット", "L"},
+      {"$年", ""},
+  };
+  for (std::size_t i = 0; i < std::size(kKeys); ++i)
+    table.push_back(TemplateText(kKeys[i].first, 300, 100.0 + 10 * i));
+  AddRect(0, 0, 1200, 300, {"A", "SS400", 12, "12", 2});
+  const std::int32_t b = AddPolygon({{2000, 0}, {2100, 0}, {2000, 100}}, {"B", "SS400", 9, "FB9"});
+  const std::int32_t c = AddRect(3000, 0, 100, 50, {"C"});
+  AddInnerText(b, {2010, 10}, "R曲げ");
+  AddInnerText(b, {2010, 20}, "R曲げ ﾒｯｷ");
+  AddInnerText(c, {3010, 10}, "ﾄﾞﾌﾞ ﾒｯｷ");
+  GroupEach();
+  settings.running_number = "8";
+  settings.detail_number = "A-12";
+  settings.sheet_date = "2024/05/01";
+  settings.classification = "一";
+  settings.processing_group = "G2";
+  settings.delivery_place = "納";
+  settings.lot = "L";
+  settings.roll_bend_keywords = {"R曲げ"};
+  settings.dip_plating_keywords = {"ドブ"};
+  settings.plating_keywords = {"メッキ"};
+  settings.layout4_extra_item = true;
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("1");
+  EXPECT_EQ(run.next_sheet_number, 9);
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    const std::string want = kKeys[i].second;
+    EXPECT_EQ(TextsAt(before, 300, 100.0 + 10 * i), want.empty() ? Strings{} : Strings{want})
+        << kKeys[i].first;
+  }
+  EXPECT_EQ(Column(before, 5, 0), Strings{"PL-12"});
+  EXPECT_EQ(Column(before, 5, 1), Strings{"FB9"});
+  EXPECT_EQ(Column(before, 16, 2), Strings{"/"});
+  EXPECT_EQ(Column(before, 17, 1), (Strings{"R曲げ", "R曲げ", "メッキ"}));
+  EXPECT_EQ(Column(before, 17, 2), Strings{"ﾄﾞﾌﾞﾒｯｷ"});
+  EXPECT_EQ(Column(before, 9, 1), Strings{"○"});
+  EXPECT_EQ(Column(before, 9, 0), Strings{});  // no inner elements: no extra mark
+  EXPECT_EQ(CellRow(26)[13], "2024/05/01");
+  EXPECT_EQ(CellRow(29),
+            (std::map<int, std::string>{
+                {1, "A"}, {2, "SS400"}, {5, "PL-12"}, {4, "○"}, {10, "2"}, {12, "67.8"}}));
+  EXPECT_EQ(CellRow(30)[3], "○");
+  EXPECT_EQ(CellRow(30).count(4), 0u);
+}
+
+// Option "1" copies what the run drew around anchors 18 to 20 of a page's first row into each
+// later row, never the user's own elements there, and nothing without the drawing target.
+TEST_F(Layout4Test, Option1RowCellCopyTakesOnlyTheRunsElements) {
+  table.push_back(TemplateLine(178, kRowTop - 1, 182, kRowTop + 1));  // inside anchor 18's cell
+  for (int i = 0; i < 2; ++i) AddRect(1000.0 * i, 1000, 100, 50, {"P" + std::to_string(i)});
+  GroupEach();
+  builder.Line({189, kRowTop}, {191, kRowTop}, 7);  // the user's own, inside anchor 19's cell
+  const auto lines_near = [&](std::int32_t after, double y) {
+    int n = 0;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el && el->Kind() == engine::kKindLine && std::fabs(el->StartY() - y) < 1.5) ++n;
+    }
+    return n;
+  };
+  std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  Run("1");
+  EXPECT_EQ(lines_near(before, kRowTop), 1);       // the template's line on the first row
+  EXPECT_EQ(lines_near(before, kRowTop - 10), 1);  // its copy in the second; not the user's line
+
+  settings.output_target = "ｴｸｾﾙ";
+  SetOutputTargetSource([] { return std::string("ｴｸｾﾙ"); });
+  before = doc.ElementCount();
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  Run("1");
+  SetOutputTargetSource({});
+  EXPECT_EQ(doc.ElementCount(), before);
+  EXPECT_FALSE(cells.Empty());
+}
+
+// A run for the spreadsheet warns when a page holds more rows than a block's 20.
+TEST_F(Layout4Test, MoreThanTwentyRowsForTheSpreadsheetAreWarnedAbout) {
+  AddRect(0, 0, 100, 50, {"G"});
+  GroupEach();
+  settings.output_target = "図面とｴｸｾﾙ";
+  for (int rows : {20, 21}) {
+    table = Layout4Template(rows);
+    if (rows > 20) boxes.Expect("警告", kSpreadsheetRowsMessage, ui::Answer::kOk);
+    boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+    EXPECT_TRUE(Run("2").drawn);
+  }
+}
+
+// Templates that cannot carry rows are refused; the running number stays.
+TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
+  AddRect(0, 0, 100, 50, {"G"});
+  GroupEach();
+  for (const char* rows : {"$行数=0", "$行数=abc", ""}) {
+    table = Layout4Template();
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [](const TemplateEntity& e) { return e.Text == "$行数=3"; }),
+                table.end());
+    if (*rows) table.push_back(TemplateText(rows, 0, 0));
+    const std::int32_t before = doc.ElementCount();
+    boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+    const OrderSheetRun run = Run("2");
+    EXPECT_FALSE(run.next_sheet_number);
+    EXPECT_EQ(doc.ElementCount(), before);
+  }
+}
+
+}  // namespace
+}  // namespace zelvart
+
+namespace zelvart {
+namespace {
+
+struct ShippedLayout4 {
+  const char* option;
+  std::set<int> anchors;  // every anchor the option writes its rows at
+};
+
+const ShippedLayout4 kShipped[] = {
+    {"1", {1, 2, 5, 9, 15, 16, 17, 18, 19, 20}},
+    {"2", {1, 2, 5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+    {"4", {1, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}},
+};
+
+class ShippedLayout4Test : public testing::SheetsTest {
+ protected:
+  ShippedLayout4Test() { settings.layout_number = 4; }
+  // The template table of frm/f4-<option>.zrw in the shipped program folder, loaded as the
+  // panel loads it.
+  std::vector<TemplateEntity> Load(const std::string& option) {
+    ClearTemplateTable();
+    const TemplateLoadResult r =
+        LoadSheetTemplateFrom(engine, "書式 $f4-" + option, ZELVART_INSTALL_DIR, nullptr);
+    EXPECT_EQ(r.outcome, TemplateLoadOutcome::kLoaded) << r.path;
+    return TemplateTable();
+  }
+};
+
+// Each shipped sheet: A3 less a margin, at most 20 rows, a figure cell, every header key of its
+// option in a text of its own and every anchor its rows use on one first row inside the frame.
+TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
+  for (const ShippedLayout4& t : kShipped) {
+    SCOPED_TRACE(t.option);
+    const std::vector<TemplateEntity> table = Load(t.option);
+    const TemplateParameters p = ReadTemplateParameters(table, 1);
+    EXPECT_EQ(p.SheetWidth, 420);
+    EXPECT_EQ(p.SheetHeight, 297);
+    EXPECT_EQ(p.SheetMargin, 10);
+    EXPECT_GT(p.RowsPerPage, 0);
+    EXPECT_LE(p.RowsPerPage, 20);
+    EXPECT_GT(p.RowHeight, 0);
+    EXPECT_GT(p.FigureCellWidth, 0);
+    EXPECT_LE(p.FigureCellHeight, p.RowHeight);
+    const double first_row = p.Anchors[1].Y;
+    for (int n : t.anchors) {
+      const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
+      EXPECT_GT(a.Height, 0) << "no anchor $" << n;
+      EXPECT_EQ(a.Y, first_row) << n;
+      EXPECT_GT(a.X, 10) << n;
+      EXPECT_LT(a.X, 410) << n;
+    }
+    // The last row stays inside the frame.
+    EXPECT_GT(first_row - (p.RowsPerPage - 0.5) * p.RowHeight, 10);
+    const OrderSheetStyle& style = *Layout4Style(t.option);
+    for (const Placeholder& key : style.placeholders) {
+      const bool found = std::any_of(table.begin(), table.end(), [&](const TemplateEntity& e) {
+        return e.Kind == 6 && e.Text.find('$') != std::string::npos &&
+               MatchPlaceholder(style, e.Text) == &key;
+      });
+      EXPECT_TRUE(found) << key.marker;
+    }
+  }
+}
+
+// Forty plates through the dispatcher on each shipped sheet: three pages going right, every
+// element on its page, no "$" text drawn, the running number carried on for the panel.
+TEST_F(ShippedLayout4Test, DispatchedRunsStayOnTheirPagesAndCountTheNumberOn) {
+  for (int i = 0; i < 40; ++i) {
+    AddRect(200.0 * (i % 8), -150.0 * (i / 8), 120 + i, 60, {"G" + std::to_string(i + 10)});
+  }
+  GroupEach();
+  settings.page_direction = "右";
+  settings.running_number = "5";
+  settings.project_name = "工事A";
+  for (const ShippedLayout4& t : kShipped) {
+    SCOPED_TRACE(t.option);
+    Load(t.option);
+    settings.layout_option = t.option;
+    const std::int32_t before = doc.ElementCount();
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 1000, y = 0;
+    const DispatchReport report = DispatchOutput(x, y, tally, settings, {});
+    EXPECT_TRUE(report.generator_ran);
+    EXPECT_EQ(report.write_back.running_number, "8");  // 40 rows of 18: pages 5, 6 and 7
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr) continue;
+      double px = el->StartX(), py = el->StartY();
+      if (el->Kind() == engine::kKindText) {
+        EXPECT_EQ(el->TextString().find('$'), std::string::npos) << el->TextString();
+        px = el->TextAttributes().X();
+        py = el->TextAttributes().Y();
+      } else if (el->Kind() != engine::kKindLine) {  // arcs and points
+        px = el->X();
+        py = el->Y();
+      }
+      EXPECT_GE(px, 1000 - 1e-6);
+      EXPECT_LE(px, 1000 + 3 * 420 + 1e-6);
+      EXPECT_GE(py, -1e-6);
+      EXPECT_LE(py, 297 + 1e-6);
+    }
+  }
+  // A refused running number leaves the panel's text alone.
+  settings.running_number = "-1";
+  boxes.Expect("警告", kRunningNumberMessage, ui::Answer::kOk);
+  double x = 0, y = 0;
+  EXPECT_FALSE(DispatchOutput(x, y, tally, settings, {}).write_back.running_number);
+}
+
+}  // namespace
+}  // namespace zelvart
