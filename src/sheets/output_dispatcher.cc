@@ -8,6 +8,7 @@
 #include "host/globals.h"
 #include "panel/panel_request.h"
 #include "sheets/layouts/list_layouts.h"
+#include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
 
@@ -113,7 +114,8 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout6 || id == SheetGeneratorId::kLayout8 ||
+         id == SheetGeneratorId::kLayout9 || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -145,6 +147,15 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout3) {
     OrderSheet_Layout3(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout6) {
+    OrderSheet_Layout6(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout8) {
+    OrderSheet_Layout8(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout9) {
+    OrderSheet_Layout9(x, y, tally, settings);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -26,6 +26,9 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.hole_keywords = panel.Combo9.Items();
   s.bevel_keywords = panel.Combo10.Items();
   s.shot_keywords = panel.Combo12.Items();
+  s.shear_keywords = panel.Combo18.Items();
+  s.scribe_keywords = panel.Combo19.Items();
+  s.drilled_hole_keywords = panel.Combo20.Items();
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -53,6 +56,11 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
   s.order_sheet_number = panel.Text36.Text();
+  s.orderer = panel.Text43.Text();
+  s.prime_contractor = panel.Text46.Text();
+  s.work_area = panel.Text47.Text();
+  s.export_plates = panel.Check27.Value() == 1;
+  s.plate_export_folder = panel.Text41.Text();
   return s;
 }
 
