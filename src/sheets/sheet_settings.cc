@@ -28,7 +28,7 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.shot_keywords = panel.Combo12.Items();
   s.shear_keywords = panel.Combo18.Items();
   s.scribe_keywords = panel.Combo19.Items();
-  s.drilled_hole_keywords = panel.Combo20.Items();
+  s.drill_keywords = panel.Combo20.Items();
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;

@@ -92,7 +92,7 @@ const OrderSheetStyle& Layout9Style() {
     s.csv_date = HeaderField::kSheetDateAsTyped;
     s.keyword_marks = {{&SheetSettings::scribe_keywords, 16},
                        {&SheetSettings::hole_keywords, 20},
-                       {&SheetSettings::drilled_hole_keywords, 21},
+                       {&SheetSettings::drill_keywords, 21},
                        {&SheetSettings::shot_keywords, 22}};
     return s;
   }();

@@ -224,7 +224,7 @@ TEST_F(PlateListTest, Layout9KeywordListsAndMaterialPages) {
   Recolour(AddInnerText(0, {20, 20}, "ｹｶﾞｷ ｷﾘ孔 開先"), 4);
   GroupEach();
   settings.scribe_keywords = {"ケガキ"};
-  settings.drilled_hole_keywords = {"キリ孔"};
+  settings.drill_keywords = {"キリ孔"};
   settings.bevel_keywords = {"開先"};
   const std::int32_t before = doc.ElementCount();
   const OrderSheetRun run = Run(Layout9Style());
