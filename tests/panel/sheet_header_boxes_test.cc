@@ -38,6 +38,9 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
       {2, false, {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
       {3, false, layout3},
       {4, true, layout3},
+      {6, false, layout3},
+      {8, false, layout3},
+      {9, false, {"Text2", "Text14", "Text15", "Text16", "Text25", "Text43", "Text46", "Text47"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(c.layout);
