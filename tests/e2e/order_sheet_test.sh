@@ -85,6 +85,25 @@ advance 1000"
     date=２０２０／０４／０５
   fi
 
+  # Layout 8 goes on to the cut-plate placement: its fill's box, then Esc once (nothing drawn),
+  # then again with a point.
+  placement=
+  if [ "$case" = 8 ]; then
+    placement="expect box 確認 処理完了 answer ok
+advance 1000
+expect prompt 部材基準点をクリック
+move 0 -1500
+cancel
+expect running
+save cancelled.zrw
+expect box 確認 処理完了 answer ok
+exec GasetSakuzu
+expect prompt 部材基準点をクリック
+move 0 -1500
+point 0 -1500
+expect running"
+  fi
+
   cat >"$out/sheet.script" <<EOF
 # 切板発注書 (case $case) of the sample drawing, as a user makes it at the panel.
 click ComMenu_Form.Check15
@@ -108,6 +127,7 @@ advance 1000
 expect prompt 作図基準点を指示
 expect box 確認 作図完了 answer ok
 point 1900 0
+$placement
 
 save sheet.zrw
 save sheet.dxf
@@ -125,6 +145,10 @@ EOF
   }
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet" "$date" "$label" "$project"
+  if [ "$case" = 8 ]; then
+    /usr/bin/python3 "$here/check_cut_plates.py" "$root/samples/beam-joints.json" \
+      "$out/sheet.dxf" "$out/cancelled.zrw" "$out/sheet.zrw"
+  fi
 
   # Layouts 1 and 2 also hand the sheet to the spreadsheet: once with the drawing, once without.
   # The data file goes to the desktop (HOME/Desktop here), the row pictures to frm/; both are
