@@ -3,37 +3,19 @@
 
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
+#include "sheets/layouts/list_layouts.h"
 
 namespace zelvart {
 namespace {
 
-// What the three layouts share; each then differs in a few fields.
+// The three grow from layout 3's combined-column sheet: the long side first, dates as typed, and a
+// CSV table item.
 OrderSheetStyle PlateListStyle(int layout) {
-  OrderSheetStyle s;
+  OrderSheetStyle s = Layout3Style();
   s.layout = layout;
-  s.row_order = RowOrderKind::kByFields;
-  s.page_key = MaterialPageKey;
-  s.first_page_key = "xxxxx";
-  s.run_font = kSecondStandardFontName;
-  s.placeholders = {{"$工番", HeaderField::kJobNumber},
-                    {"$工事名", HeaderField::kProjectName},
-                    {"$納入先", HeaderField::kDeliveryPlace},
-                    {"$作成日", HeaderField::kSheetDate},
-                    {"＄現寸", HeaderField::kFullScaleBy},
-                    {"＄担当", HeaderField::kPersonInCharge},
-                    {"$加工班", HeaderField::kProcessingTeam},
-                    {"$構造名", HeaderField::kStructureName},
-                    {"$リストNo", HeaderField::kListNumberAndPage}};
-  s.accepts_wide_dollar = true;
-  s.widen_replacements = true;
-  s.template_font_rule = TemplateFont::kNamed;
-  s.template_font = kGothicFontName;
-  s.raise_flagged_texts = true;
-  s.columns = ItemColumns::kCombined;
-  s.anchor_colours = true;
+  s.era_date = false;
   s.size_long_side_first = true;
   s.csv_table = true;
-  s.area_label = HeaderField::kStructureName;
   return s;
 }
 
@@ -44,14 +26,7 @@ std::string MaterialThicknessPageKey(const PlateRecord& plate) {
 }
 
 const OrderSheetStyle& Layout6Style() {
-  static const OrderSheetStyle style = [] {
-    OrderSheetStyle s = PlateListStyle(6);
-    s.keyword_marks = {{&SheetSettings::bevel_keywords, 16},
-                       {&SheetSettings::hole_keywords, 20},
-                       {&SheetSettings::plating_keywords, 21},
-                       {&SheetSettings::shot_keywords, 22}};
-    return s;
-  }();
+  static const OrderSheetStyle style = PlateListStyle(6);  // layout 3's header and marks
   return style;
 }
 
@@ -60,7 +35,8 @@ const OrderSheetStyle& Layout8Style() {
     OrderSheetStyle s = PlateListStyle(8);
     s.page_key = MaterialThicknessPageKey;
     s.parameter_gate = DollarGate::kHalfWidth;
-    s.placeholders.back() = {"$ﾘｽﾄNo", HeaderField::kListNumberAndPage, PlaceholderMatch::kContains,
+    s.placeholders.back() = {// the list number, found in the half-width text"$ﾘｽﾄNo",
+                             // HeaderField::kListNumberAndPage, PlaceholderMatch::kContains,
                              PlaceholderText::kHalfWidth};
     s.template_font = kSecondStandardFontName;
     s.row_font.clear();
