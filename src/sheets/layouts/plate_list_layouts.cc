@@ -35,8 +35,8 @@ const OrderSheetStyle& Layout8Style() {
     OrderSheetStyle s = PlateListStyle(8);
     s.page_key = MaterialThicknessPageKey;
     s.parameter_gate = DollarGate::kHalfWidth;
-    s.placeholders.back() = {// the list number, found in the half-width text"$ﾘｽﾄNo",
-                             // HeaderField::kListNumberAndPage, PlaceholderMatch::kContains,
+    // The list number is found in the half-width text.
+    s.placeholders.back() = {"$ﾘｽﾄNo", HeaderField::kListNumberAndPage, PlaceholderMatch::kContains,
                              PlaceholderText::kHalfWidth};
     s.template_font = kSecondStandardFontName;
     s.row_font.clear();
