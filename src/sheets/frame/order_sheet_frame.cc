@@ -243,6 +243,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     if (!members.empty()) group_of.emplace(members.front(), g);
   }
 
+  // Groups that give no row (none of them a plate) leave nothing to draw: no block, no items.
+  if (std::none_of(rows.begin(), rows.end(), [&](std::int32_t r) { return group_of.count(r); })) {
+    if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+    return run;
+  }
   if (style_.csv_table) {
     csv_.emplace(6);
     csv_->AddHeaderLine({Trimmed(settings_.project_name)});

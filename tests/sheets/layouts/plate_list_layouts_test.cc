@@ -216,6 +216,17 @@ TEST_F(PlateListTest, Layout8RefusedRunEmptiesThePagePlateLists) {
   EXPECT_EQ(PanelRequest().PagePlateLists, "");
 }
 
+// Part groups that give no row draw nothing: no stray total, no items without pages.
+TEST_F(PlateListTest, NoRowsDrawNothing) {
+  tally.PartGroups.push_back({});
+  const std::int32_t before = doc.ElementCount();
+  boxes.Expect("警告", "作図対象のｶﾞｾｯﾄが存在しません!!", ui::Answer::kOk);
+  const OrderSheetRun run = RunOrderSheet(Layout6Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_FALSE(run.drawn);
+  EXPECT_EQ(doc.ElementCount(), before);
+  EXPECT_EQ(Globals().OutputBlockCounter, 1);
+}
+
 // Layout 9: its own keyword lists, pages by material.
 TEST_F(PlateListTest, Layout9KeywordListsAndMaterialPages) {
   AddRect(0, 0, 300, 200, {"G1", "SS400", 9, "PL9", 1});
