@@ -44,6 +44,7 @@ int PageKindOf(int layout_number, const std::string& option) {
     case 2:
     case 3:
     case 6:
+    case 9:  // pages break on the material as the sheet's do
       return 3;
     case 4:
       return option == "3" ? 3 : 0;

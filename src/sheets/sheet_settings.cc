@@ -32,6 +32,8 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.white_keywords = panel.Combo16.Items();
   s.bend_keywords = panel.Combo17.Items();
   s.scribe_keywords = panel.Combo19.Items();
+  s.shear_keywords = panel.Combo18.Items();
+  s.drill_keywords = panel.Combo20.Items();
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -67,6 +69,11 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.remarks = panel.Text42.Text();
   s.product_name = panel.Text44.Text();
   s.layout4_extra_item = panel.Check25.Value() == 1;
+  s.orderer = panel.Text43.Text();
+  s.prime_contractor = panel.Text46.Text();
+  s.work_area = panel.Text47.Text();
+  s.export_plates = panel.Check27.Value() == 1;
+  s.plate_export_folder = panel.Text41.Text();
   return s;
 }
 

@@ -63,6 +63,13 @@ struct SheetSettings {
   std::string remarks;                            // Text42
   std::string product_name;                       // Text44
   bool layout4_extra_item = false;                // Check25
+  std::vector<std::string> shear_keywords;        // Combo18
+  std::vector<std::string> drill_keywords;        // Combo20 (drilled holes)
+  std::string orderer;                            // Text43
+  std::string prime_contractor;                   // Text46
+  std::string work_area;                          // Text47
+  bool export_plates = false;                     // Check27
+  std::string plate_export_folder;                // Text41
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -47,6 +47,9 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        "4",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
         "Text42"}},
+      {6, "", layout3},
+      {8, "", layout3},
+      {9, "", {"Text2", "Text14", "Text15", "Text16", "Text25", "Text43", "Text46", "Text47"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);

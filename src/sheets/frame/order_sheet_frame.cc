@@ -73,6 +73,14 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kSheetDateAsTyped:
+      return s.sheet_date;
+    case HeaderField::kOrderer:
+      return Trimmed(s.orderer);
+    case HeaderField::kPrimeContractor:
+      return Trimmed(s.prime_contractor);
+    case HeaderField::kWorkArea:
+      return Trimmed(s.work_area);
     case HeaderField::kNone:
       return "";
   }
@@ -180,6 +188,7 @@ class OrderSheetRunner {
   double page_total_ = 0;
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
+  std::optional<CsvTableBuilder> csv_;
   bool picture_failed_ = false;
   bool pictures_ = false;  // the target holds "ｴｸｾﾙ": row pictures are written
   // Without the drawing target, a copy of the drawing takes the sheet so the rows can be
@@ -250,6 +259,17 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     if (!members.empty()) group_of.emplace(members.front(), g);
   }
 
+  // Groups that give no row (none of them a plate) leave nothing to draw: no block, no items.
+  if (std::none_of(rows.begin(), rows.end(), [&](std::int32_t r) { return group_of.count(r); })) {
+    if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+    return run;
+  }
+  if (style_.csv_table) {
+    csv_.emplace(6);
+    csv_->AddHeaderLine({Trimmed(settings_.project_name)});
+    csv_->AddHeaderLine({HeaderValue(style_, settings_, style_.csv_date, 0)});
+    csv_->AddHeaderLine({"ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"});
+  }
   const std::int32_t n = Globals().OutputBlockCounter;
   const std::string block = OutputBlockName(n);
   OutputGroupScope scope(engine_);
@@ -267,6 +287,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
+    if (hooks_.on_row_start) hooks_.on_row_start(rep);
     std::int64_t quantity = 0;
     for (std::int32_t m : members)
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
@@ -300,6 +321,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
                                       params_.SheetHeight - margin, origins_, 1);
   WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
+  if (csv_) {
+    run.csv_table_name = csv_->Name(n);
+    WriteOutputItem(doc_, run.csv_table_name, x, y, 3);
+  }
   doc_.EndGroup(block);
   guard.Closed();
   sink.reset();  // what runs while the end message is up draws as the target says
@@ -339,6 +364,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
     dx_ = 0;
     dy_ = -k * params_.SheetHeight * s_;
   }
+  if (hooks_.on_page_start) hooks_.on_page_start(k);
   origin_x_ = x + dx_;
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
@@ -418,6 +444,7 @@ void OrderSheetRunner::DrawPageTotal() {
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
   if (style_.anchor_colours) Globals().SheetFontName.clear();
+  if (csv_) csv_->EndPage(text);
 }
 
 void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quantity) {
@@ -459,29 +486,41 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
 }
 
 void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
-  Globals().SheetFontName = kGothicFontName;
-  ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
-  ColumnText(2, platform::ToFullWidth(plate.Material));
+  Globals().SheetFontName = style_.row_font;
+  std::vector<std::string> line;
+  line.push_back(ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_))));
+  line.push_back(ColumnText(2, platform::ToFullWidth(plate.Material)));
+  line.push_back(platform::FormatNumber(plate.Thickness));
   std::string prefix = MarkPrefix(plate.ThicknessLabel);
   if (prefix.empty()) prefix = "PL-";
-  const std::string size =
-      prefix +
-      FixedWidth(platform::FormatNumber(RoundTo(plate.Thickness, thickness_width_)),
-                 static_cast<std::size_t>(thickness_width_)) +
-      "x" + FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + " x" +
-      FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4);
+  const std::string a = platform::FormatNumber(RoundTo(plate.SizeA, 0));
+  const std::string b = platform::FormatNumber(RoundTo(plate.SizeB, 0));
+  const std::string thickness = platform::FormatNumber(
+      style_.size_long_side_first ? plate.Thickness : RoundTo(plate.Thickness, thickness_width_));
+  const std::string& first = style_.size_long_side_first ? a : b;
+  const std::string& second = style_.size_long_side_first ? b : a;
+  const std::string size = prefix +
+                           FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) + "x" +
+                           FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
   ColumnText(5, platform::ToFullWidth(size));
+  line.push_back(a + " x " + b);
   const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-  ColumnText(cut ? 18 : 19, "○");
+  if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
+  std::string count_text;
+  std::string weight_text;
   if (quantity > 0) {
     const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
-    ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
+    count_text = ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
     page_total_ += RoundTo(weight, 1);
     Globals().SheetFontName = kSecondStandardFontName;
-    ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
-    Globals().SheetFontName = kGothicFontName;
+    weight_text = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
   }
+  // A row without a count still ends its line: six fields whatever the row holds.
+  line.push_back(count_text);
+  line.push_back(weight_text);
+  if (csv_) csv_->AddRow(std::move(line));
   ColumnText(17, "○");
   Globals().SheetFontName.clear();
 }
@@ -517,15 +556,16 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
     ox = d * t.scale * std::cos(u) + t.cell_cx;
     oy = d * t.scale * std::sin(u) + t.cell_cy;
   };
+  const int colour = style_.outline_from_plate ? plate.Colour : outline_colour_;
   for (const engine::EngineElement& el : loop.Items()) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (el.Kind() == engine::kKindLine) {
       map(el.StartX(), el.StartY(), x1, y1);
       map(el.EndX(), el.EndY(), x2, y2);
-      DrawLine(x1, y1, x2, y2, 1, outline_colour_);
+      DrawLine(x1, y1, x2, y2, 1, colour);
     } else if (el.Kind() == engine::kKindArc) {
       map(el.X(), el.Y(), x1, y1);
-      DrawArc(x1, y1, el.Radius() * t.scale, el.StartAngle(), el.SweepAngle(), 1, outline_colour_);
+      DrawArc(x1, y1, el.Radius() * t.scale, el.StartAngle(), el.SweepAngle(), 1, colour);
     }
   }
   return t;
@@ -539,7 +579,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
-    if (attrs->Colour() == 2) {
+    if (style_.colour2_notes && attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
       int n = 9;
       if (anchor9.empty()) {
@@ -550,10 +590,11 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       }
       ColumnText(n, text);
     } else if (!mark_matchers_.empty()) {
-      Globals().SheetFontName = kGothicFontName;
+      Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
         if (mark_matchers_[m].Matches(el->TextString())) {
-          ColumnText(style_.keyword_marks[m].anchor, "○");
+          const KeywordMark& mark = style_.keyword_marks[m];
+          ColumnText(mark.anchor, mark.text_itself ? TrimBlanks(el->TextString()) : "○");
         }
       }
       Globals().SheetFontName.clear();

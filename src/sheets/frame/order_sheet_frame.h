@@ -49,7 +49,11 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
-  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
+  kSheetDateAsTyped,   // the date text untrimmed
+  kOrderer,
+  kPrimeContractor,
+  kWorkArea,
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -79,10 +83,12 @@ enum class ItemColumns { kList, kCombined };
 // first font (SheetFontName emptied before each text), or `template_font` (emptied after each).
 enum class TemplateFont { kRunFont, kEngineFirst, kNamed };
 
-// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list.
+// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list
+// (with `text_itself`, the plate's text, trimmed, instead of the mark).
 struct KeywordMark {
   std::vector<std::string> SheetSettings::*keywords;
   int anchor;
+  bool text_itself = false;
 };
 
 struct ItemRow;
@@ -125,10 +131,23 @@ struct OrderSheetStyle {
   bool colour2_cell = false;      // the colour-2 texts into spreadsheet column 11 (layout 1)
   bool figure_texts = false;      // the plate's texts drawn into the figure cell (layout 2)
   std::vector<KeywordMark> keyword_marks;  // processing marks from the plate's other texts
+  bool colour2_notes = true;  // the plate's colour-2 texts go to anchors 9 and 10, not the marks
+  // Combined columns: the size text gives the long side first with the thickness as it is (else
+  // the short side first, the thickness rounded); a plate that is not a rectangle gets "○" at 18;
+  // the font of the row's texts and marks; whether "標準ﾌｫﾝﾄ2" stays after the weight.
+  bool size_long_side_first = false;
+  bool cut_shape_mark = true;
+  std::string row_font = kGothicFontName;
+  bool weight_font_kept = false;
+  // The CSV table item: a head of the project name and the `csv_date` value, then a line per row
+  // (name, material, thickness, sides, count, weight) and a total line per page.
+  bool csv_table = false;
+  HeaderField csv_date = HeaderField::kSheetDate;
   // Figure cell: the margin kept free on each side (template units) and the outline colour
   // (none: the panel's outline colour when it is in use, else 0).
   double figure_margin = 1;
   std::optional<int> outline_colour;
+  bool outline_from_plate = false;  // the outline in the plate's own colour
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
@@ -174,6 +193,9 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // A page begins (`page` from 0); a row of the plate `representative` begins on it.
+  std::function<void(std::int32_t page)> on_page_start;
+  std::function<void(std::int32_t representative)> on_row_start;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
@@ -199,6 +221,7 @@ struct OrderSheetRun {
   std::int32_t pages = 0;
   std::string print_area_name;
   std::optional<std::int32_t> next_sheet_number;  // with numbered sheets
+  std::string csv_table_name;                     // empty when the style has no CSV table
 };
 
 // The number of a run's first sheet from the panel's running number: 1 when it is empty or not a
