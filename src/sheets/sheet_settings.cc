@@ -26,6 +26,15 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.hole_keywords = panel.Combo9.Items();
   s.bevel_keywords = panel.Combo10.Items();
   s.shot_keywords = panel.Combo12.Items();
+  s.bend_keywords = panel.Combo17.Items();
+  s.pre_plating_keywords = panel.Combo21.Items();
+  s.use_shot_colour = panel.Check24.Value() == 1;
+  s.shot_colour = ColourNumber(panel.Text22.Text());
+  s.use_note_colour = panel.Check28.Value() == 1;
+  s.note_colour = ColourNumber(panel.Text50.Text());
+  s.use_scribe_colour = panel.Check31.Value() == 1;
+  s.scribe_colour = ColourNumber(panel.Text55.Text());
+  s.show_quantity_total = panel.Check30.Value() == 1;
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -53,6 +62,12 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
   s.order_sheet_number = panel.Text36.Text();
+  s.inspection = panel.Text48.Text();
+  s.company_name = panel.Text49.Text();
+  s.engineering_staff = panel.Text51.Text();
+  s.project_code = panel.Text52.Text();
+  s.procurement = panel.Text53.Text();
+  s.distribution = panel.Text54.Text();
   return s;
 }
 

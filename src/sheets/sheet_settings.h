@@ -22,6 +22,15 @@ struct SheetSettings {
   std::vector<std::string> hole_keywords;     // Combo9
   std::vector<std::string> bevel_keywords;    // Combo10
   std::vector<std::string> shot_keywords;     // Combo12
+  std::vector<std::string> bend_keywords;     // Combo17
+  std::vector<std::string> pre_plating_keywords;  // Combo21
+  bool use_shot_colour = false;               // Check24
+  int shot_colour = 0;                        // Text22
+  bool use_note_colour = false;               // Check28
+  int note_colour = 0;                        // Text50
+  bool use_scribe_colour = false;             // Check31
+  int scribe_colour = 0;                      // Text55
+  bool show_quantity_total = false;           // Check30
   bool use_outline_colour = false;            // Check17
   int outline_colour = 0;                     // Text8
   bool use_cutout_colour = false;             // Check16
@@ -49,6 +58,12 @@ struct SheetSettings {
   std::string name_brackets;                  // Text12
   std::string head_symbol;                    // Text35
   std::string order_sheet_number;             // Text36
+  std::string inspection;                     // Text48
+  std::string company_name;                   // Text49
+  std::string engineering_staff;              // Text51
+  std::string project_code;                   // Text52
+  std::string procurement;                    // Text53
+  std::string distribution;                   // Text54
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -73,6 +73,25 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kListNumberCounted: {
+      const std::string list = Trimmed(s.list_number);
+      if (const auto v = ListNumberValue(list)) return std::to_string(std::int64_t{*v} + page);
+      return list + std::to_string(page + 1);
+    }
+    case HeaderField::kSheetDateAsTyped:
+      return s.sheet_date;
+    case HeaderField::kInspection:
+      return Trimmed(s.inspection);
+    case HeaderField::kCompanyName:
+      return Trimmed(s.company_name);
+    case HeaderField::kEngineeringStaff:
+      return Trimmed(s.engineering_staff);
+    case HeaderField::kProjectCode:
+      return Trimmed(s.project_code);
+    case HeaderField::kProcurement:
+      return Trimmed(s.procurement);
+    case HeaderField::kDistribution:
+      return Trimmed(s.distribution);
     case HeaderField::kNone:
       return "";
   }
@@ -155,9 +174,9 @@ class OrderSheetRunner {
 
   void PlacePage(double x, double y);
   void CopyTemplatePage();
-  void DrawPageTotal();
+  void DrawPageTotal(std::size_t page);
   void DrawListRow(const PlateRecord& plate, std::int64_t quantity);
-  void DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
+  CombinedRowTexts DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
   Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
   void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
   void ExportRowPicture(const Transform& t);
@@ -177,7 +196,7 @@ class OrderSheetRunner {
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
-  double page_total_ = 0;
+  PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
   bool picture_failed_ = false;
@@ -225,9 +244,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup
-                            ? OrderRowsByGroup(tally_)
-                            : OrderRowsByFields(tally_, settings_);
+  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
+                        : style_.row_order == RowOrderKind::kByFields
+                            ? OrderRowsByFields(tally_, settings_)
+                            : OrderRowsByMaterial(tally_, settings_);
   std::unordered_map<std::int32_t, std::int32_t> group_of;
   for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
@@ -256,13 +276,19 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    CombinedRowTexts texts;
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
     } else {
-      DrawCombinedRow(plate, quantity);
+      texts = DrawCombinedRow(plate, quantity);
     }
     const Transform t = FitFigureCell(plate, size_a_angle);
-    DrawInnerTexts(plate, t);
+    if (hooks_.on_row) {
+      hooks_.on_row({plate, quantity, texts,
+                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
+    } else {
+      DrawInnerTexts(plate, t);
+    }
     if (style_.fills_cells) ExportRowPicture(t);
     if (t.usable) {
       DrawPlateSketch(doc_, tally_, settings_, rep, t.angle, t.sketch_cx, t.sketch_cy, t.cell_cx,
@@ -270,12 +296,13 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0) DrawPageTotal(origins_.size() - 1);
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
                                       params_.SheetHeight - margin, origins_, 1);
   WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
+  if (hooks_.on_output_items) hooks_.on_output_items(doc_, n, x, y);
   doc_.EndGroup(block);
   guard.Closed();
   sink.reset();  // what runs while the end message is up draws as the target says
@@ -318,10 +345,10 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0) DrawPageTotal(origins_.size() - 2);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
-  page_total_ = 0;
+  totals_ = {};
   ++page_number_;
 }
 
@@ -386,9 +413,14 @@ void OrderSheetRunner::CopyTemplatePage() {
   }
 }
 
-void OrderSheetRunner::DrawPageTotal() {
+void OrderSheetRunner::DrawPageTotal(std::size_t page) {
+  if (hooks_.on_page_total) {
+    hooks_.on_page_total(
+        {totals_, total_x_, total_y_, origins_[page].x, origins_[page].y, s_, params_});
+    return;
+  }
   const ColumnAnchor& a = Anchor(11);
-  std::string text = FormatFixed(RoundTo(page_total_, 1), 1);
+  std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
   if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
@@ -427,7 +459,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   if (quantity > 0) {
     cell(10, ColumnText(15, std::to_string(quantity) + "枚"));
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
     cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
   }
   if (style_.bevel_hole_marks) {
@@ -436,35 +469,48 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   }
 }
 
-void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
+CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
+                                                   std::int64_t quantity) {
+  const CombinedRow& c = style_.combined;
+  CombinedRowTexts texts;
   Globals().SheetFontName = kGothicFontName;
   std::string name = plate.PartName;
   if (settings_.name_in_brackets)
     name = TextBetweenBrackets(name, Trimmed(settings_.name_brackets));
-  ColumnText(1, platform::ToFullWidth(name));
-  ColumnText(2, platform::ToFullWidth(plate.Material));
+  texts.mark = ColumnText(1, platform::ToFullWidth(name));
+  texts.material = ColumnText(2, platform::ToFullWidth(plate.Material));
   std::string prefix = MarkPrefix(plate.ThicknessLabel);
   if (prefix.empty()) prefix = "PL-";
+  const double first = c.long_side_first ? plate.SizeA : plate.SizeB;
+  const double second = c.long_side_first ? plate.SizeB : plate.SizeA;
   const std::string size =
       prefix +
       FixedWidth(platform::FormatNumber(RoundTo(plate.Thickness, thickness_width_)),
                  static_cast<std::size_t>(thickness_width_)) +
-      "x" + FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + " x" +
-      FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4);
+      "x" + FixedWidth(platform::FormatNumber(RoundTo(first, 0)), 4) + " x" +
+      FixedWidth(platform::FormatNumber(RoundTo(second, 0)), 4);
   ColumnText(5, platform::ToFullWidth(size));
   const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
   ColumnText(cut ? 18 : 19, "○");
   if (quantity > 0) {
     const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
-    ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
+    const double shift = quantity >= 100 ? (c.count_shift_scaled ? -3 * s_ : -3) : 0;
+    texts.count = ColumnText(15, platform::ToFullWidth(count), shift);
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
-    Globals().SheetFontName = kSecondStandardFontName;
-    ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    const double net = weight * plate.NetPercent / 100;
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
+    totals_.net_weight += RoundTo(net, 1);
+    Globals().SheetFontName = c.weight_font;
+    texts.weight = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    if (c.net_weight_anchor) {
+      texts.net_weight = ColumnText(*c.net_weight_anchor, FormatFixed(RoundTo(net, 1), 1));
+    }
     Globals().SheetFontName = kGothicFontName;
   }
   ColumnText(17, "○");
   Globals().SheetFontName.clear();
+  return texts;
 }
 
 OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& plate,
@@ -589,6 +635,16 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 }  // namespace
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
+std::optional<std::int32_t> ListNumberValue(const std::string& text) {
+  const auto v = platform::ParseDouble(platform::Trim(text));
+  if (!v) return std::nullopt;
+  const double whole = platform::RoundHalfEven(*v);
+  if (whole < std::numeric_limits<std::int32_t>::min() ||
+      whole > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
 
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;

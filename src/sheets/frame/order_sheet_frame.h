@@ -42,6 +42,14 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
+  kListNumberCounted,  // a numeric list number plus the page index, else followed by the page
+  kSheetDateAsTyped,   // the date box exactly as typed, blanks kept
+  kInspection,
+  kCompanyName,
+  kEngineeringStaff,
+  kProjectCode,
+  kProcurement,
+  kDistribution,
   kNone,               // no value: the text vanishes (a placeholder a layout only locates)
 };
 
@@ -58,7 +66,7 @@ struct Placeholder {
   PlaceholderText text = PlaceholderText::kStored;
 };
 
-enum class RowOrderKind { kByGroup, kByFields };
+enum class RowOrderKind { kByGroup, kByFields, kByMaterial };
 enum class ItemColumns { kList, kCombined };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
@@ -69,6 +77,16 @@ enum class TemplateFont { kRunFont, kEngineFirst, kNamed };
 struct KeywordMark {
   std::vector<std::string> SheetSettings::*keywords;
   int anchor;
+};
+
+// The combined item row (size, shape circles, count, weight): the order of the two sides in the
+// size text, whether the count's shift left is scaled, the weight's font and the anchor of the
+// NET weight (none: not drawn).
+struct CombinedRow {
+  bool long_side_first = false;
+  bool count_shift_scaled = false;
+  std::string weight_font = kSecondStandardFontName;
+  std::optional<int> net_weight_anchor;
 };
 
 // The key whose change begins a new page (besides a full page).
@@ -100,6 +118,7 @@ struct OrderSheetStyle {
   std::string template_font;         // with TemplateFont::kNamed
   bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
   ItemColumns columns = ItemColumns::kList;
+  CombinedRow combined;  // with ItemColumns::kCombined
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
   bool anchor_colours = false;    // texts in their anchors' colours (layout 3)
@@ -116,6 +135,35 @@ struct OrderSheetStyle {
   int print_area_colour = 3;
 };
 
+// The texts of a combined item row as drawn; count and weights empty without a count.
+struct CombinedRowTexts {
+  std::string mark, material, count, weight, net_weight;
+};
+
+// What a page's rows added up to (rows with a count only; weights rounded per row).
+struct PageTotals {
+  std::int64_t count = 0;
+  double weight = 0;
+  double net_weight = 0;
+};
+
+// A row as a layout's hook sees it, after its columns and the figure cell's outline are drawn.
+struct OrderSheetRowView {
+  const PlateRecord& plate;
+  std::int64_t quantity;
+  const CombinedRowTexts& texts;
+  std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
+};
+
+// A finished page's totals line as a layout's hook sees it.
+struct OrderSheetPageView {
+  const PageTotals& totals;
+  double total_x, total_y;  // the totals point: anchor 11 one slot below the page's last row
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
@@ -123,12 +171,23 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
+  std::function<void(const OrderSheetRowView& row)> on_row;
+  // The totals line of a finished page, drawn instead of the frame's weight total.
+  std::function<void(const OrderSheetPageView& page)> on_page_total;
+  // After the print area item, before the output block closes: the layout's own items.
+  std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
+      on_output_items;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
 // "月" dd "日": 令和 (yyyy - 2018) from 2019/05/01, 平成 (yyyy - 1988) from 1989/01/08 to
 // 2019/04/30; anything else (other dates, other forms) stays as typed.
 std::string SheetDateText(const std::string& trimmed_date, bool era_date);
+
+// A list number box's value: its trimmed text as a number rounded to a whole (half to even);
+// none when the text is no number or the whole is beyond 32 bits.
+std::optional<std::int32_t> ListNumberValue(const std::string& text);
 
 // The first placeholder of the style that `text` matches; null for none.
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text);
