@@ -50,7 +50,7 @@ enum class HeaderField {
   kProjectCode,
   kProcurement,
   kDistribution,
-  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -118,7 +118,7 @@ struct OrderSheetStyle {
   std::string template_font;         // with TemplateFont::kNamed
   bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
   ItemColumns columns = ItemColumns::kList;
-  CombinedRow combined;  // with ItemColumns::kCombined
+  CombinedRow combined;           // with ItemColumns::kCombined
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
   bool anchor_colours = false;    // texts in their anchors' colours (layout 3)

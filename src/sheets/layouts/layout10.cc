@@ -43,8 +43,8 @@ struct ProcessingRules {
   static std::vector<std::string> HoleDiameterPatterns() {
     std::vector<std::string> patterns;
     if (ReadIniValue("InputData", "KeyWord_Form_Check2") != "1") return patterns;
-    for (const std::string& raw : platform::Split(ReadIniValue("InputData", "KeyWord_Form_Text21"),
-                                                  ",")) {
+    for (const std::string& raw :
+         platform::Split(ReadIniValue("InputData", "KeyWord_Form_Text21"), ",")) {
       const std::string e = TrimBlanks(raw);
       if (e.empty()) continue;
       for (const char* sign : {"φ", "Φ"}) {
@@ -69,8 +69,8 @@ class Layout10Sheet {
         scribe_colour_(settings.use_scribe_colour ? settings.scribe_colour : 0) {
     rows_.push_back({platform::Trim(settings.project_name)});
     rows_.push_back({settings.sheet_date});
-    std::vector<std::string> header = {"ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数", "ﾃﾞｰﾀ",
-                                       "孔",   "ﾒｯｷ",  "先ﾒｯｷ", "開先", "ｼｮｯﾄ"};
+    std::vector<std::string> header = {"ﾏｰｸ",  "材質", "板厚", "横",    "縦",   "枚数",
+                                       "ﾃﾞｰﾀ", "孔",   "ﾒｯｷ",  "先ﾒｯｷ", "開先", "ｼｮｯﾄ"};
     if (scribe_option_) header.push_back("罫書き");
     for (const char* f : {"曲げ", "重量", "NET重量"}) header.push_back(f);
     rows_.push_back(std::move(header));
@@ -175,8 +175,8 @@ void Layout10Sheet::PageTotal(const OrderSheetPageView& page) {
   std::string count;
   if (settings_.show_quantity_total) {
     count = CountText(page.totals.count);
-    const double x = page.total_x - std::fabs(a15.X - a11.X) * s -
-                     (page.totals.count >= 100 ? 3 * s : 0);
+    const double x =
+        page.total_x - std::fabs(a15.X - a11.X) * s - (page.totals.count >= 100 ? 3 * s : 0);
     std::string t = count;
     DrawText(x, page.total_y, 0, t, a15.Height, a15.Width, a15.HAlign, a15.VAlign, a15.Colour, s);
   }
@@ -232,8 +232,8 @@ Layout10Run RunLayout10(double x, double y, TallyResult& tally, const SheetSetti
   if (doc == nullptr) return run;
   Layout10Sheet sheet(settings, *doc);
   CellList none;
-  run.sheet = RunOrderSheet(Layout10Style(settings), x, y, tally, settings, table, none,
-                            sheet.Hooks());
+  run.sheet =
+      RunOrderSheet(Layout10Style(settings), x, y, tally, settings, table, none, sheet.Hooks());
   run.csv_table_name = sheet.CsvName();
   if (!run.sheet.drawn) return run;
   // The next run numbers its pages on; a sum beyond 32 bits leaves the box as it is.
