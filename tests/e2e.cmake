@@ -68,10 +68,10 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
   endif()
 endif()
 
-# The cut-plate order sheets of layouts 1, 2, 3 and 4 with option 3, one test each, made at the
+# The cut-plate order sheets of layouts 1, 2, 3, 4 with option 3 and 10, one test each, made at the
 # panel from the shipped templates (tests/e2e/order_sheet_test.sh).
 if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  foreach(sheet_case 1 2 3 4-3)
+  foreach(sheet_case 1 2 3 4-3 10)
     add_test(NAME e2e_order_sheet_${sheet_case}
              COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/order_sheet_test.sh" $<TARGET_FILE:zelvart>
                      $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

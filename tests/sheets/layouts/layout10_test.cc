@@ -192,7 +192,9 @@ TEST_F(Layout10Test, NotesAndScribeLines) {
     const auto r = RecordOf(records, "Ｎ１");
     ASSERT_EQ(r.size(), records[2].size());
     EXPECT_EQ(r[12], scribe ? "○" : "");  // 罫書き, or 曲げ not set by the note
-    if (scribe) EXPECT_EQ(r[13], "");
+    if (scribe) {
+      EXPECT_EQ(r[13], "");
+    }
     EXPECT_EQ(TextsNear(before, 250, 251.5), (std::vector<std::string>{"曲げ注意"}));
     EXPECT_EQ(TextsNear(before, 270, 251.5),
               scribe ? std::vector<std::string>{"○"} : std::vector<std::string>{});
