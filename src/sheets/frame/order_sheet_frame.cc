@@ -92,6 +92,13 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.procurement);
     case HeaderField::kDistribution:
       return Trimmed(s.distribution);
+    case HeaderField::kDetailAndRunningNumber: {
+      const std::string detail = Trimmed(s.detail_number);
+      const std::string running = std::to_string(std::int64_t{RunningNumberStart(s)} + page);
+      return detail.empty() ? running : detail + "-" + running;
+    }
+    case HeaderField::kTextAsWritten:
+      return "";  // FillHeaderPlaceholder keeps the text
     case HeaderField::kNone:
       return "";
   }
@@ -244,10 +251,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
-                        : style_.row_order == RowOrderKind::kByFields
-                            ? OrderRowsByFields(tally_, settings_)
-                            : OrderRowsByMaterial(tally_, settings_);
+  const RowOrder rows =
+      style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
+      : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
+      : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
+                                                      : OrderRowsByName(tally_, settings_, &doc_);
   std::unordered_map<std::int32_t, std::int32_t> group_of;
   for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
@@ -279,10 +287,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     CombinedRowTexts texts;
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
-    } else {
+    } else if (style_.columns == ItemColumns::kCombined) {
       texts = DrawCombinedRow(plate, quantity);
     }
-    const Transform t = FitFigureCell(plate, size_a_angle);
+    const Transform t = style_.figure_cell ? FitFigureCell(plate, size_a_angle) : Transform{};
     if (hooks_.on_row) {
       hooks_.on_row({plate, quantity, texts,
                      [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
@@ -345,6 +353,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
+  if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
   if (page_number_ > 0) DrawPageTotal(origins_.size() - 2);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
@@ -393,7 +402,8 @@ void OrderSheetRunner::CopyTemplatePage() {
           Globals().TextStyleFlag = -1;
           y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
         }
-        if (t.empty()) {
+        if (t.empty() || std::find(style_.omitted_texts.begin(), style_.omitted_texts.end(),
+                                   e.Text) != style_.omitted_texts.end()) {
           if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
           break;
         }
@@ -636,6 +646,10 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
 
+std::int32_t RunningNumberStart(const SheetSettings& settings) {
+  return ListNumberValue(settings.running_number).value_or(1);
+}
+
 std::optional<std::int32_t> ListNumberValue(const std::string& text) {
   const auto v = platform::ParseDouble(platform::Trim(text));
   if (!v) return std::nullopt;
@@ -692,6 +706,7 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
                           (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
   if (!takes_part) return text;
   const Placeholder* p = MatchPlaceholder(style, text);
+  if (p != nullptr && p->field == HeaderField::kTextAsWritten) return text;
   const std::string result = p ? HeaderValue(style, settings, p->field, page) : std::string();
   return style.widen_replacements ? platform::ToFullWidth(result) : result;
 }

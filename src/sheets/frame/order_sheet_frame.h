@@ -50,7 +50,9 @@ enum class HeaderField {
   kProjectCode,
   kProcurement,
   kDistribution,
-  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
+  kDetailAndRunningNumber,  // the detail number, "-" and the page's running number
+  kTextAsWritten,           // the template text itself, drawn as it stands
+  kNone,                    // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -66,8 +68,10 @@ struct Placeholder {
   PlaceholderText text = PlaceholderText::kStored;
 };
 
-enum class RowOrderKind { kByGroup, kByFields, kByMaterial };
-enum class ItemColumns { kList, kCombined };
+enum class RowOrderKind { kByGroup, kByFields, kByMaterial, kByName };
+// The frame's item columns: the list, the combined size column, or none (the layout's row hook
+// draws the row).
+enum class ItemColumns { kList, kCombined, kNone };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
 // first font (SheetFontName emptied before each text), or `template_font` (emptied after each).
@@ -115,8 +119,9 @@ struct OrderSheetStyle {
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
-  std::string template_font;         // with TemplateFont::kNamed
-  bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
+  std::string template_font;               // with TemplateFont::kNamed
+  bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character
+  std::vector<std::string> omitted_texts;  // template texts reading exactly one of these vanish
   ItemColumns columns = ItemColumns::kList;
   CombinedRow combined;           // with ItemColumns::kCombined
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
@@ -128,6 +133,7 @@ struct OrderSheetStyle {
   // Figure cell: the margin kept free on each side (template units) and the outline colour
   // (none: the panel's outline colour when it is in use, else 0).
   double figure_margin = 1;
+  bool figure_cell = true;  // false: no sketch is fitted or drawn
   std::optional<int> outline_colour;
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
   HeaderField area_label = HeaderField::kDetailNumber;
@@ -164,6 +170,14 @@ struct OrderSheetPageView {
   const TemplateParameters& params;
 };
 
+// A page just set up (its template copied) as a layout's hook sees it.
+struct OrderSheetPageStart {
+  std::int32_t page;  // from 0
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
@@ -171,6 +185,8 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // A page was set up: its template is copied, its first row is still to come.
+  std::function<void(const OrderSheetPageStart& page)> on_page_begun;
   // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
   std::function<void(const OrderSheetRowView& row)> on_row;
   // The totals line of a finished page, drawn instead of the frame's weight total.
@@ -188,6 +204,9 @@ std::string SheetDateText(const std::string& trimmed_date, bool era_date);
 // A list number box's value: its trimmed text as a number rounded to a whole (half to even);
 // none when the text is no number or the whole is beyond 32 bits.
 std::optional<std::int32_t> ListNumberValue(const std::string& text);
+
+// The running number of a run's first page: the running number box as a number, else 1.
+std::int32_t RunningNumberStart(const SheetSettings& settings);
 
 // The first placeholder of the style that `text` matches; null for none.
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text);
