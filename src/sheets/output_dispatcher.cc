@@ -8,6 +8,7 @@
 #include "host/globals.h"
 #include "panel/panel_request.h"
 #include "sheets/layouts/layout10.h"
+#include "sheets/layouts/layout11.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
@@ -149,6 +150,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout10) {
     OrderSheet_Layout10(x, y, tally, settings, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout11) {
+    OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.
