@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "panel/template_loader.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
 #include "sheets/sheets_fixture.h"
@@ -226,6 +229,43 @@ TEST_F(Layout11Test, RunningNumberStartAndWriteBack) {
     EXPECT_EQ(TextsNear(before, 300, 290), (std::vector<std::string>{c.drawn}));
     EXPECT_EQ(write_back.running_number, c.back);
   }
+}
+
+// The shipped template: every column anchor this layout writes is defined, and a run on it puts
+// the key headings, the counts and the totals line on its page.
+TEST_F(Layout11Test, ShippedTemplate) {
+  ClearTemplateTable();
+  const TemplateLoadResult loaded =
+      LoadSheetTemplateFrom(engine, "切板発注書 $f11-1", ZELVART_INSTALL_DIR, nullptr);
+  ASSERT_EQ(loaded.outcome, TemplateLoadOutcome::kLoaded) << loaded.path;
+  const std::vector<TemplateEntity> table = TemplateTable();
+  const TemplateParameters params = ReadTemplateParameters(table, 1, DollarGate::kStored);
+  EXPECT_GE(params.RowsPerPage, 1);
+  EXPECT_LE(params.RowsPerPage, 18);
+  std::vector<int> anchors = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+  for (int k = 0; k < 35; ++k) anchors.insert(anchors.end(), {21 + k, 61 + k});
+  for (int n : anchors) {
+    EXPECT_GT(params.Anchors[static_cast<std::size_t>(n)].Height, 0) << "$" << n;
+  }
+  for (int k = 0; k < 20; ++k) {
+    const double x = 300.0 * k;
+    AddRect(x, 0, 250, 100, {"M" + std::to_string(k), "SS400", 9, "PL-9", 1});
+    CountText({x + 50, 50}, "A" + std::to_string(k % 3) + "　" + std::to_string(k + 1) + "枚");
+  }
+  GroupEach();
+  settings.page_direction = "右";
+  const std::int32_t before = doc.ElementCount();
+  boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+  const Layout11Run run = RunLayout11(0, 0, tally, settings, table, count_ids, cells, write_back);
+  EXPECT_EQ(run.sheet.pages, 2);
+  std::vector<std::string> texts;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el && el->Kind() == engine::kKindText) texts.push_back(el->TextString());
+  }
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "A2"), 2);  // a heading per page
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "切板発注書（図番別）"), 2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "210"), 1);  // the grand count
 }
 
 }  // namespace
