@@ -74,6 +74,9 @@ set ComMenu_Form.Text25 A班"
   # Layout 4 keeps its seven sheets apart by the layout option: option 3 is layout 3's sheet,
   # shown as typed (widened).
   option=
+  after=
+  # Layout 10 numbers its pages on from the list number: 7 and two pages leave 9 in the box.
+  [ "$case" = 10 ] && after="expect text ComMenu_Form.Text14 9"
   if [ "$case" = 4-3 ]; then
     option="click ComMenu_Form.Option5
 advance 1000"
@@ -103,6 +106,7 @@ advance 1000
 expect prompt 作図基準点を指示
 expect box 確認 作図完了 answer ok
 point 1900 0
+$after
 
 save sheet.zrw
 save sheet.dxf
