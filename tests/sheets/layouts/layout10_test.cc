@@ -262,6 +262,17 @@ TEST_F(Layout10Test, ListNumberOnTheSheetAndBackInThePanel) {
   }
 }
 
+// A side of 12500 stays whole in the size text (padded to four places, never cut).
+TEST_F(Layout10Test, LongSidesAreNotCut) {
+  AddRect(0, 0, 12500, 200, {"LONG", "SS400", 12, "PL12", 1});
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  const auto records = Records(Run().csv_table_name);
+  EXPECT_EQ(TextsNear(before, 50, 251.5),
+            (std::vector<std::string>{"ＰＬ１２ｘ１２５００　ｘ　２００"}));
+  EXPECT_EQ(RecordOf(records, "ＬＯＮＧ")[3], "12500");
+}
+
 // Pages break at a change of material only when the panel sorts by material.
 TEST_F(Layout10Test, MaterialBreaksOnlyByMaterial) {
   AddRect(0, 0, 200, 100, {"M1", "SS400"});
