@@ -70,17 +70,6 @@ class Layout10Test : public testing::SheetsTest {
     ADD_FAILURE() << "no record for " << mark;
     return {};
   }
-  std::vector<std::string> TextsNear(std::int32_t after, double x, double y) {
-    std::vector<std::string> out;
-    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
-      const engine::EngineElement* el = doc.PeekElement(id);
-      if (!el || el->Kind() != engine::kKindText) continue;
-      const engine::EngineTextAttributes& ta = el->TextAttributes();
-      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6)
-        out.push_back(el->TextString());
-    }
-    return out;
-  }
   bool InGroup(const std::string& name) {
     for (std::int32_t id = 1; id <= doc.ElementCount(); ++id)
       if (doc.PeekElement(id) && doc.GetElementGroupName(id, 0) == name) return true;

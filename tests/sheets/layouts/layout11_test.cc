@@ -59,17 +59,6 @@ class Layout11Test : public testing::SheetsTest {
     std::vector<std::string> lines = platform::Split(name.substr(name.find('$') + 1), "$");
     return lines;
   }
-  std::vector<std::string> TextsNear(std::int32_t after, double x, double y) {
-    std::vector<std::string> out;
-    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
-      const engine::EngineElement* el = doc.PeekElement(id);
-      if (!el || el->Kind() != engine::kKindText) continue;
-      const engine::EngineTextAttributes& ta = el->TextAttributes();
-      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6)
-        out.push_back(el->TextString());
-    }
-    return out;
-  }
   std::vector<std::int32_t> count_ids;
   CellList cells;
   PanelWriteBack write_back;
