@@ -199,6 +199,21 @@ TEST_F(Layout11Test, NoCountTexts) {
   EXPECT_EQ(Globals().OutputBlockCounter, 1);
 }
 
+// Without the drawing target nothing is drawn, yet every row's count and the "???" of a mark
+// stand in the table as they are.
+TEST_F(Layout11Test, WithoutTheDrawingTheTableStillCounts) {
+  AddRect(0, 0, 250, 100, {"???"});
+  GroupEach();
+  CountText({50, 50}, "A 2枚");
+  settings.output_target = "ｴｸｾﾙ";
+  boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+  const Layout11Run run =
+      RunLayout11(0, 0, tally, settings, Layout11Template(10), count_ids, cells, write_back);
+  const std::vector<std::string> lines = Lines(run.csv_table_name);
+  EXPECT_EQ(lines[2], ",???,12,100,250,2,SS400,,,,,2" + Empties(34));
+  EXPECT_EQ(cells.Lines().back(), "29,1,???");
+}
+
 // The running number: the box's number, else 1; a sum beyond 32 bits leaves the box alone.
 TEST_F(Layout11Test, RunningNumberStartAndWriteBack) {
   AddRect(0, 0, 250, 100, {"M"});
