@@ -34,6 +34,14 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.scribe_keywords = panel.Combo19.Items();
   s.shear_keywords = panel.Combo18.Items();
   s.drill_keywords = panel.Combo20.Items();
+  s.pre_plating_keywords = panel.Combo21.Items();
+  s.use_shot_colour = panel.Check24.Value() == 1;
+  s.shot_colour = ColourNumber(panel.Text22.Text());
+  s.use_note_colour = panel.Check28.Value() == 1;
+  s.note_colour = ColourNumber(panel.Text50.Text());
+  s.use_scribe_colour = panel.Check31.Value() == 1;
+  s.scribe_colour = ColourNumber(panel.Text55.Text());
+  s.show_quantity_total = panel.Check30.Value() == 1;
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -74,6 +82,12 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.work_area = panel.Text47.Text();
   s.export_plates = panel.Check27.Value() == 1;
   s.plate_export_folder = panel.Text41.Text();
+  s.inspection = panel.Text48.Text();
+  s.company_name = panel.Text49.Text();
+  s.engineering_staff = panel.Text51.Text();
+  s.project_code = panel.Text52.Text();
+  s.procurement = panel.Text53.Text();
+  s.distribution = panel.Text54.Text();
   return s;
 }
 

@@ -43,6 +43,35 @@ def safe(label):
     return label.replace(",", "，").replace("$", "＄").replace("&", "＆")
 
 
+HEADER_10 = ["ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数", "ﾃﾞｰﾀ", "孔", "ﾒｯｷ", "先ﾒｯｷ", "開先",
+             "ｼｮｯﾄ", "曲げ", "重量", "NET重量"]
+
+
+def check_csv_table(tables, block, rows, pages):
+    # Layout 10's CSV table item: "CArea", the block, "$", then records each ended by "$"; read
+    # by the csv module, every record has the header's fields, one per row and a total per page.
+    import csv
+    if len(tables) != 1 or not tables[0].startswith("CArea%s$" % block):
+        fail("CSV table items %s: expected one CArea%s$..." % (tables, block))
+    text = tables[0][len("CArea%s$" % block):]
+    if not text.endswith("$"):
+        fail("the CSV table does not end its last record")
+    records = list(csv.reader(text[:-1].split("$")))
+    if records[2] != HEADER_10:
+        fail("CSV header %r" % records[2])
+    body = records[3:]
+    if any(len(r) != len(HEADER_10) for r in body):
+        fail("a CSV record without %d fields: %r" % (len(HEADER_10), body))
+    marks = [half(r[0]) for r in body if r[0]]
+    if sorted(marks) != sorted(r["name"] for r in rows):
+        fail("CSV marks %r" % marks)
+    if len(body) - len(marks) != pages:
+        fail("%d total records, expected %d" % (len(body) - len(marks), pages))
+    total = sum(int(half(r[5]).strip().rstrip("枚")) for r in body if not r[0])
+    if total != sum(x["pieces"] for x in rows):
+        fail("the page totals count %d pieces" % total)
+
+
 def main():
     if len(sys.argv) != 8:
         fail("usage: check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL "
@@ -119,7 +148,7 @@ def main():
             r = next(r for r in rows if r["name"] == half(line[0]))
             if line[4].strip() and half(line[4]).strip() != "%d枚" % r["pieces"]:
                 fail("CSV count %r for %s" % (line[4], r["name"]))
-    elif tables:
+    elif tables and case != "10":  # layout 10's table is checked below
         fail("layout %s wrote a CSV table %s" % (case, tables))
 
     pdf_text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", base + ".pdf", "-"],
@@ -138,6 +167,11 @@ def main():
         count = "%d枚" % r["pieces"]
         if count not in words:
             fail("no count %s on the sheet (part %s)" % (count, r["name"]))
+    if case == "10":
+        # A DXF group name holds at most 255 bytes: the table is read from the saved drawing.
+        with open(out_dxf[:-len(".dxf")] + ".zrw", encoding="utf-8") as f:
+            zrw_groups = re.findall(r'"(CArea[^"]*)"', f.read())
+        check_csv_table(sorted(set(zrw_groups)), block, rows, pages_expected)
     check_pngs(base, len(pages))
     print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
           (case, len(pages), len(rows), date, areas[0]))

@@ -81,6 +81,30 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.prime_contractor);
     case HeaderField::kWorkArea:
       return Trimmed(s.work_area);
+    case HeaderField::kListNumberCounted: {
+      const std::string list = Trimmed(s.list_number);
+      if (const auto v = ListNumberValue(list)) return std::to_string(std::int64_t{*v} + page);
+      return list + std::to_string(page + 1);
+    }
+    case HeaderField::kInspection:
+      return Trimmed(s.inspection);
+    case HeaderField::kCompanyName:
+      return Trimmed(s.company_name);
+    case HeaderField::kEngineeringStaff:
+      return Trimmed(s.engineering_staff);
+    case HeaderField::kProjectCode:
+      return Trimmed(s.project_code);
+    case HeaderField::kProcurement:
+      return Trimmed(s.procurement);
+    case HeaderField::kDistribution:
+      return Trimmed(s.distribution);
+    case HeaderField::kDetailAndRunningNumber: {
+      const std::string detail = Trimmed(s.detail_number);
+      const std::string running = std::to_string(std::int64_t{RunningNumberStart(s)} + page);
+      return detail.empty() ? running : detail + "-" + running;
+    }
+    case HeaderField::kTextAsWritten:
+      return "";  // FillHeaderPlaceholder keeps the text
     case HeaderField::kNone:
       return "";
   }
@@ -163,9 +187,9 @@ class OrderSheetRunner {
 
   void PlacePage(double x, double y);
   void CopyTemplatePage();
-  void DrawPageTotal();
+  void DrawPageTotal(std::size_t page);
   void DrawListRow(const PlateRecord& plate, std::int64_t quantity);
-  void DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
+  CombinedRowTexts DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
   Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
   void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
   void ExportRowPicture(const Transform& t);
@@ -185,7 +209,7 @@ class OrderSheetRunner {
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
-  double page_total_ = 0;
+  PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
   std::optional<CsvTableBuilder> csv_;
@@ -214,10 +238,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
   if (!CheckTemplateRows(params_)) return run;
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
-                        : style_.row_order == RowOrderKind::kByName
-                            ? OrderRowsByName(tally_, settings_, &doc_)
-                            : OrderRowsByFields(tally_, settings_);
+  const RowOrder rows =
+      style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
+      : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
+      : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
+                                                      : OrderRowsByName(tally_, settings_, &doc_);
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
     sheet_number = FirstSheetNumber(settings_);
@@ -293,6 +318,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    CombinedRowTexts texts;
     if (style_.row_writer != nullptr) {
       ItemRow item{plate,     rep,       quantity, page_number_ - 1, row_on_page_, SpreadsheetRow(),
                    origin_x_, origin_y_, s_,       params_,          settings_,    tally_,
@@ -303,11 +329,16 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
-    } else {
-      DrawCombinedRow(plate, quantity);
+    } else if (style_.columns == ItemColumns::kCombined) {
+      texts = DrawCombinedRow(plate, quantity);
     }
-    const Transform t = FitFigureCell(plate, size_a_angle);
-    DrawInnerTexts(plate, t);
+    const Transform t = style_.figure_cell ? FitFigureCell(plate, size_a_angle) : Transform{};
+    if (hooks_.on_row) {
+      hooks_.on_row({plate, quantity, texts,
+                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
+    } else {
+      DrawInnerTexts(plate, t);
+    }
     if (style_.fills_cells) ExportRowPicture(t);
     if (t.usable) {
       DrawPlateSketch(doc_, tally_, settings_, rep, t.angle, t.sketch_cx, t.sketch_cy, t.cell_cx,
@@ -315,7 +346,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
-  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
@@ -325,6 +356,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     run.csv_table_name = csv_->Name(n);
     WriteOutputItem(doc_, run.csv_table_name, x, y, 3);
   }
+  if (hooks_.on_output_items) hooks_.on_output_items(doc_, n, x, y);
   doc_.EndGroup(block);
   guard.Closed();
   sink.reset();  // what runs while the end message is up draws as the target says
@@ -369,10 +401,11 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
+  if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 2);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
-  page_total_ = 0;
+  totals_ = {};
   ++page_number_;
 }
 
@@ -417,7 +450,8 @@ void OrderSheetRunner::CopyTemplatePage() {
           Globals().TextStyleFlag = -1;
           y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
         }
-        if (t.empty()) {
+        if (t.empty() || std::find(style_.omitted_texts.begin(), style_.omitted_texts.end(),
+                                   e.Text) != style_.omitted_texts.end()) {
           if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
           break;
         }
@@ -437,9 +471,14 @@ void OrderSheetRunner::CopyTemplatePage() {
   }
 }
 
-void OrderSheetRunner::DrawPageTotal() {
+void OrderSheetRunner::DrawPageTotal(std::size_t page) {
+  if (hooks_.on_page_total) {
+    hooks_.on_page_total(
+        {totals_, total_x_, total_y_, origins_[page].x, origins_[page].y, s_, params_});
+    return;
+  }
   const ColumnAnchor& a = Anchor(11);
-  std::string text = FormatFixed(RoundTo(page_total_, 1), 1);
+  std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
   if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
@@ -476,7 +515,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   if (quantity > 0) {
     cell(10, ColumnText(15, std::to_string(quantity) + "枚"));
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
     cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
   }
   if (style_.bevel_hole_marks) {
@@ -485,20 +525,26 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   }
 }
 
-void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
+CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
+                                                   std::int64_t quantity) {
+  const CombinedRow& c = style_.combined;
+  CombinedRowTexts texts;
   Globals().SheetFontName = style_.row_font;
   std::vector<std::string> line;
-  line.push_back(ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_))));
-  line.push_back(ColumnText(2, platform::ToFullWidth(plate.Material)));
+  texts.mark = ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
+  texts.material = ColumnText(2, platform::ToFullWidth(plate.Material));
+  line.push_back(texts.mark);
+  line.push_back(texts.material);
   line.push_back(platform::FormatNumber(plate.Thickness));
   std::string prefix = MarkPrefix(plate.ThicknessLabel);
   if (prefix.empty()) prefix = "PL-";
   const std::string a = platform::FormatNumber(RoundTo(plate.SizeA, 0));
   const std::string b = platform::FormatNumber(RoundTo(plate.SizeB, 0));
+  const bool long_side_first = style_.size_long_side_first || c.long_side_first;
   const std::string thickness = platform::FormatNumber(
       style_.size_long_side_first ? plate.Thickness : RoundTo(plate.Thickness, thickness_width_));
-  const std::string& first = style_.size_long_side_first ? a : b;
-  const std::string& second = style_.size_long_side_first ? b : a;
+  const std::string& first = long_side_first ? a : b;
+  const std::string& second = long_side_first ? b : a;
   const std::string size = prefix +
                            FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) + "x" +
                            FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
@@ -510,11 +556,18 @@ void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t qu
   std::string weight_text;
   if (quantity > 0) {
     const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
-    count_text = ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
+    const double shift = quantity >= 100 ? (c.count_shift_scaled ? -3 * s_ : -3) : 0;
+    count_text = texts.count = ColumnText(15, platform::ToFullWidth(count), shift);
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
-    Globals().SheetFontName = kSecondStandardFontName;
-    weight_text = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    const double net = weight * plate.NetPercent / 100;
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
+    totals_.net_weight += RoundTo(net, 1);
+    Globals().SheetFontName = c.weight_font;
+    weight_text = texts.weight = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    if (c.net_weight_anchor) {
+      texts.net_weight = ColumnText(*c.net_weight_anchor, FormatFixed(RoundTo(net, 1), 1));
+    }
     if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
   }
   // A row without a count still ends its line: six fields whatever the row holds.
@@ -523,6 +576,7 @@ void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t qu
   if (csv_) csv_->AddRow(std::move(line));
   ColumnText(17, "○");
   Globals().SheetFontName.clear();
+  return texts;
 }
 
 OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& plate,
@@ -678,6 +732,20 @@ std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings) {
   return static_cast<std::int64_t>(n);
 }
 
+std::int32_t RunningNumberStart(const SheetSettings& settings) {
+  return ListNumberValue(settings.running_number).value_or(1);
+}
+
+std::optional<std::int32_t> ListNumberValue(const std::string& text) {
+  const auto v = platform::ParseDouble(platform::Trim(text));
+  if (!v) return std::nullopt;
+  const double whole = platform::RoundHalfEven(*v);
+  if (whole < std::numeric_limits<std::int32_t>::min() ||
+      whole > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
   const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
@@ -726,6 +794,7 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
                           (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
   if (!takes_part) return text;
   const Placeholder* p = MatchPlaceholder(style, text);
+  if (p != nullptr && p->field == HeaderField::kTextAsWritten) return text;
   std::string result;
   if (p != nullptr) {
     result = p->value ? p->value(settings, page) : HeaderValue(style, settings, p->field, page);

@@ -49,11 +49,20 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
-  kSheetDateAsTyped,   // the date text untrimmed
+  kSheetDateAsTyped,   // the date box exactly as typed, blanks kept
   kOrderer,
   kPrimeContractor,
   kWorkArea,
-  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
+  kListNumberCounted,  // a numeric list number plus the page index, else followed by the page
+  kInspection,
+  kCompanyName,
+  kEngineeringStaff,
+  kProjectCode,
+  kProcurement,
+  kDistribution,
+  kDetailAndRunningNumber,  // the detail number, "-" and the page's running number
+  kTextAsWritten,           // the template text itself, drawn as it stands
+  kNone,                    // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -76,8 +85,10 @@ struct Placeholder {
   const char* second = nullptr;  // with PlaceholderMatch::kBothParts
 };
 
-enum class RowOrderKind { kByGroup, kByFields, kByName };
-enum class ItemColumns { kList, kCombined };
+enum class RowOrderKind { kByGroup, kByFields, kByMaterial, kByName };
+// The frame's item columns: the list, the combined size column, or none (the layout's row hook
+// draws the row).
+enum class ItemColumns { kList, kCombined, kNone };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
 // first font (SheetFontName emptied before each text), or `template_font` (emptied after each).
@@ -95,6 +106,16 @@ struct ItemRow;
 // Draws one item row of a layout whose rows only measure the plate: the frame draws no sketch,
 // no row picture and no page total for it.
 using ItemRowWriter = void (*)(ItemRow& row);
+
+// The combined item row (size, shape circles, count, weight): the order of the two sides in the
+// size text, whether the count's shift left is scaled, the weight's font and the anchor of the
+// NET weight (none: not drawn).
+struct CombinedRow {
+  bool long_side_first = false;
+  bool count_shift_scaled = false;
+  std::string weight_font = kSecondStandardFontName;
+  std::optional<int> net_weight_anchor;
+};
 
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
@@ -122,9 +143,11 @@ struct OrderSheetStyle {
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
-  std::string template_font;         // with TemplateFont::kNamed
-  bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
+  std::string template_font;               // with TemplateFont::kNamed
+  bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character
+  std::vector<std::string> omitted_texts;  // template texts reading exactly one of these vanish
   ItemColumns columns = ItemColumns::kList;
+  CombinedRow combined;           // with ItemColumns::kCombined
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
   bool anchor_colours = false;    // texts in their anchors' colours (layout 3)
@@ -146,6 +169,7 @@ struct OrderSheetStyle {
   // Figure cell: the margin kept free on each side (template units) and the outline colour
   // (none: the panel's outline colour when it is in use, else 0).
   double figure_margin = 1;
+  bool figure_cell = true;  // false: no sketch is fitted or drawn
   std::optional<int> outline_colour;
   bool outline_from_plate = false;  // the outline in the plate's own colour
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
@@ -186,6 +210,43 @@ struct ItemRow {
   std::string Text(int n, std::string text) const;
 };
 
+// The texts of a combined item row as drawn; count and weights empty without a count.
+struct CombinedRowTexts {
+  std::string mark, material, count, weight, net_weight;
+};
+
+// What a page's rows added up to (rows with a count only; weights rounded per row).
+struct PageTotals {
+  std::int64_t count = 0;
+  double weight = 0;
+  double net_weight = 0;
+};
+
+// A row as a layout's hook sees it, after its columns and the figure cell's outline are drawn.
+struct OrderSheetRowView {
+  const PlateRecord& plate;
+  std::int64_t quantity;
+  const CombinedRowTexts& texts;
+  std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
+};
+
+// A finished page's totals line as a layout's hook sees it.
+struct OrderSheetPageView {
+  const PageTotals& totals;
+  double total_x, total_y;  // the totals point: anchor 11 one slot below the page's last row
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
+// A page just set up (its template copied) as a layout's hook sees it.
+struct OrderSheetPageStart {
+  std::int32_t page;  // from 0
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
@@ -196,6 +257,15 @@ struct OrderSheetHooks {
   // A page begins (`page` from 0); a row of the plate `representative` begins on it.
   std::function<void(std::int32_t page)> on_page_start;
   std::function<void(std::int32_t representative)> on_row_start;
+  // A page was set up: its template is copied, its first row is still to come.
+  std::function<void(const OrderSheetPageStart& page)> on_page_begun;
+  // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
+  std::function<void(const OrderSheetRowView& row)> on_row;
+  // The totals line of a finished page, drawn instead of the frame's weight total.
+  std::function<void(const OrderSheetPageView& page)> on_page_total;
+  // After the print area item, before the output block closes: the layout's own items.
+  std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
+      on_output_items;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
@@ -206,6 +276,13 @@ std::string SheetDateText(const std::string& trimmed_date, bool era_date);
 // The name a row shows for its plate: the part name, or with NameInBrackets the text between the
 // panel's bracket pair.
 std::string ItemName(const PlateRecord& plate, const SheetSettings& settings);
+
+// A list number box's value: its trimmed text as a number rounded to a whole (half to even);
+// none when the text is no number or the whole is beyond 32 bits.
+std::optional<std::int32_t> ListNumberValue(const std::string& text);
+
+// The running number of a run's first page: the running number box as a number, else 1.
+std::int32_t RunningNumberStart(const SheetSettings& settings);
 
 // The first placeholder of the style that `text` matches; null for none.
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text);
