@@ -3,6 +3,7 @@
 
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
+#include "panel/tally_snapshot.h"
 #include "platform/numbers.h"
 
 namespace zelvart {
@@ -53,6 +54,19 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
   s.order_sheet_number = panel.Text36.Text();
+  s.item_title = panel.Text37.Text();
+  s.lot = panel.Text28.Text();
+  s.company_name = panel.Text49.Text();
+  s.list_number2 = panel.Text33.Text();
+  s.fabrication_place = panel.Text38.Text();
+  s.floor_count = panel.Text39.Text();
+  s.marking_colour = MarkingColourOf(panel);
+  s.material_keywords = panel.Combo1.Items();
+  s.thickness_keywords = panel.Combo2.Items();
+  s.quantity_keywords = panel.Combo3.Items();
+  s.part_name_keywords = panel.Combo5.Items();
+  s.white_keywords = panel.Combo16.Items();
+  s.bend_keywords = panel.Combo17.Items();
   return s;
 }
 

@@ -73,6 +73,20 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kItemTitle:
+      return Trimmed(s.item_title);
+    case HeaderField::kFabricationPlace:
+      return Trimmed(s.fabrication_place);
+    case HeaderField::kFloorCount:
+      return Trimmed(s.floor_count);
+    case HeaderField::kCompanyName:
+      return Trimmed(s.company_name);
+    case HeaderField::kListNumber2:
+      return Trimmed(s.list_number2);
+    case HeaderField::kListNumber2Counted:
+      return IncrementCodeNumber(Trimmed(s.list_number2), page);
+    case HeaderField::kOrderDate:
+      return OrderDateText(Trimmed(s.sheet_date));
     case HeaderField::kNone:
       return "";
   }
@@ -225,9 +239,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup
-                            ? OrderRowsByGroup(tally_)
-                            : OrderRowsByFields(tally_, settings_);
+  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
+                        : style_.row_order == RowOrderKind::kByFields
+                            ? OrderRowsByFields(tally_, settings_)
+                            : OrderRowsByName(tally_, settings_, &doc_);
   std::unordered_map<std::int32_t, std::int32_t> group_of;
   for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
@@ -248,7 +263,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(found->second)];
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
-    if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+    if (hooks_.place_row) {
+      const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
+      if (place.new_page) PlacePage(x, y);
+      row_on_page_ = place.slot;
+    } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
     std::int64_t quantity = 0;
@@ -256,6 +275,12 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    if (hooks_.draw_row) {
+      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_, origin_y_,
+                               row_on_page_});
+      ++row_on_page_;
+      continue;
+    }
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
     } else {
@@ -282,7 +307,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.drawn = true;
   run.pages = page_number_;
   if (ui::App* forms = Globals().Forms) {
-    const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    const bool file =
+        style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
   }
   doc_.AllClearEntySign(1);
@@ -616,6 +642,44 @@ std::string SheetDateText(const std::string& d, bool era_date) {
     return d;
   }
   return era + std::to_string(*y - first_year) + "年" + month + "月" + day + "日";
+}
+
+std::string OrderDateText(const std::string& d) {
+  // The parts: four digits, one or two, one or two, with one separator kind between them.
+  const std::u32string cps = platform::ToCodePoints(d);
+  std::vector<std::int64_t> parts(1, 0);
+  std::vector<std::size_t> lengths(1, 0);
+  std::u32string separators;
+  for (char32_t c : cps) {
+    if (c >= U'0' && c <= U'9') {
+      if (lengths.back() >= 4) return d;
+      parts.back() = parts.back() * 10 + (c - U'0');
+      ++lengths.back();
+    } else {
+      if (lengths.back() == 0) return d;
+      separators.push_back(c);
+      parts.push_back(0);
+      lengths.push_back(0);
+    }
+  }
+  const bool kanji = separators == U"年月日";
+  if (!kanji) {
+    if (separators.size() != 2 || separators[0] != separators[1] ||
+        std::u32string_view(U"/-.").find(separators[0]) == std::u32string_view::npos) {
+      return d;
+    }
+  }
+  if (lengths.size() != (kanji ? 4u : 3u) || (kanji && lengths[3] != 0)) return d;
+  if (lengths[0] != 4 || lengths[1] > 2 || lengths[2] > 2 || lengths[1] == 0 || lengths[2] == 0) {
+    return d;
+  }
+  const std::int64_t y = parts[0], m = parts[1], day = parts[2];
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || day < 1 || day > kDays[m - 1]) return d;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && day == 29 && !leap) return d;
+  const auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return std::to_string(y) + "年" + two(m) + "月" + two(day) + "日";
 }
 
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text) {

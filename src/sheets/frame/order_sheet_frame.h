@@ -42,7 +42,14 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
-  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
+  kItemTitle,
+  kFabricationPlace,
+  kFloorCount,
+  kCompanyName,
+  kListNumber2,         // the second list number as typed
+  kListNumber2Counted,  // the second list number counted on by the page number (from 0)
+  kOrderDate,           // the sheet date as "yyyy年mm月dd日" when it is a date
+  kNone,                // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -58,7 +65,7 @@ struct Placeholder {
   PlaceholderText text = PlaceholderText::kStored;
 };
 
-enum class RowOrderKind { kByGroup, kByFields };
+enum class RowOrderKind { kByGroup, kByFields, kByName };
 enum class ItemColumns { kList, kCombined };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
@@ -114,6 +121,35 @@ struct OrderSheetStyle {
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
   int print_area_colour = 3;
+  // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
+  bool end_message_names_file = true;
+};
+
+// Where a layout's own page rule puts a row: whether it begins a page, and its slot on the page.
+struct RowPlace {
+  bool new_page = false;
+  std::int32_t slot = 0;
+};
+
+// What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
+// place on the page.
+struct SheetRow {
+  const TallyResult& tally;
+  std::int32_t representative = 0;
+  const std::vector<std::int32_t>& members;
+  std::int64_t quantity = 0;
+  const TemplateParameters& params;
+  double s = 1;  // drawing scale
+  double origin_x = 0, origin_y = 0;
+  std::int32_t slot = 0;
+
+  const PlateRecord& Plate() const {
+    return tally.PlateTable[static_cast<std::size_t>(representative)];
+  }
+  const ColumnAnchor& Anchor(int n) const { return params.Anchors[static_cast<std::size_t>(n)]; }
+  // The point of column anchor n on the row.
+  double X(int n) const { return origin_x + s * Anchor(n).X; }
+  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight * s; }
 };
 
 // Calls a layout makes on the run's elements as they are drawn.
@@ -123,7 +159,16 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // A layout's own page rule: called once per row, in order, with the rows a page holds.
+  std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
+  // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
+  std::function<void(const SheetRow& row)> draw_row;
 };
+
+// The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
+// four-digit year and "/", "-" or "." between the parts (or as "yyyy年m月d日"); anything else as
+// typed.
+std::string OrderDateText(const std::string& trimmed_date);
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
 // "月" dd "日": 令和 (yyyy - 2018) from 2019/05/01, 平成 (yyyy - 1988) from 1989/01/08 to
