@@ -7,6 +7,8 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "panel/template_loader.h"
+#include "sheets/layouts/layout5.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
@@ -113,6 +115,7 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
+         id == SheetGeneratorId::kLayout5Opt2 ||
          Generators().count(id) > 0;
 }
 
@@ -145,6 +148,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout3) {
     OrderSheet_Layout3(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
+    OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.
