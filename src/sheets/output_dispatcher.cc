@@ -115,7 +115,7 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         id == SheetGeneratorId::kLayout5Opt2 ||
+         id == SheetGeneratorId::kLayout5Opt2 || id == SheetGeneratorId::kLayout5Opt3 ||
          Generators().count(id) > 0;
 }
 
@@ -151,6 +151,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
     OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
+    OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -60,6 +60,7 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.list_number2 = panel.Text33.Text();
   s.fabrication_place = panel.Text38.Text();
   s.floor_count = panel.Text39.Text();
+  s.work_zone2 = panel.Text47.Text();
   s.marking_colour = MarkingColourOf(panel);
   s.material_keywords = panel.Combo1.Items();
   s.thickness_keywords = panel.Combo2.Items();

@@ -55,6 +55,7 @@ struct SheetSettings {
   std::string list_number2;                     // Text33
   std::string fabrication_place;                // Text38
   std::string floor_count;                      // Text39
+  std::string work_zone2;                       // Text47
   int marking_colour = 0;                       // Check26 / Text40, as the tally takes it
   std::vector<std::string> material_keywords;   // Combo1
   std::vector<std::string> thickness_keywords;  // Combo2

@@ -87,18 +87,16 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return IncrementCodeNumber(Trimmed(s.list_number2), page);
     case HeaderField::kOrderDate:
       return OrderDateText(Trimmed(s.sheet_date));
+    case HeaderField::kCreationDate:
+      return "作成   " + OrderDateText(Trimmed(s.sheet_date), " ");
+    case HeaderField::kHeadSymbol:
+      return Trimmed(s.head_symbol);
+    case HeaderField::kWorkZone2:
+      return Trimmed(s.work_zone2);
     case HeaderField::kNone:
       return "";
   }
   return "";
-}
-
-// The text padded on the left with spaces to `width` characters; a longer text stays whole.
-std::string FixedWidth(const std::string& text, std::size_t width) {
-  std::string t = text;
-  const std::size_t len = platform::Len(t);
-  if (len < width) t.insert(0, width - len, ' ');
-  return t;
 }
 
 // What a run changes in the program's state, put back however the run ends; once the output
@@ -345,6 +343,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
   if (page_number_ > 0) DrawPageTotal();
+  if (hooks_.on_page) hooks_.on_page(page_number_, origin_x_, origin_y_, params_);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
   page_total_ = 0;
@@ -616,6 +615,13 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
 
+std::string FixedWidth(const std::string& text, std::size_t width) {
+  std::string t = text;
+  const std::size_t len = platform::Len(t);
+  if (len < width) t.insert(0, width - len, ' ');
+  return t;
+}
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
   const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
@@ -644,7 +650,7 @@ std::string SheetDateText(const std::string& d, bool era_date) {
   return era + std::to_string(*y - first_year) + "年" + month + "月" + day + "日";
 }
 
-std::string OrderDateText(const std::string& d) {
+std::string OrderDateText(const std::string& d, std::string_view gap) {
   // The parts: four digits, one or two, one or two, with one separator kind between them.
   const std::u32string cps = platform::ToCodePoints(d);
   std::vector<std::int64_t> parts(1, 0);
@@ -679,7 +685,8 @@ std::string OrderDateText(const std::string& d) {
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (m == 2 && day == 29 && !leap) return d;
   const auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return std::to_string(y) + "年" + two(m) + "月" + two(day) + "日";
+  return std::to_string(y) + "年" + std::string(gap) + two(m) + "月" + std::string(gap) + two(day) +
+         "日";
 }
 
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text) {

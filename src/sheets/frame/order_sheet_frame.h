@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheets/frame/template_parameters.h"
@@ -49,7 +50,10 @@ enum class HeaderField {
   kListNumber2,         // the second list number as typed
   kListNumber2Counted,  // the second list number counted on by the page number (from 0)
   kOrderDate,           // the sheet date as "yyyy年mm月dd日" when it is a date
-  kNone,                // no value: the text vanishes (a placeholder a layout only locates)
+  kCreationDate,        // "作成", three blanks and the date as "yyyy年 mm月 dd日"
+  kHeadSymbol,
+  kWorkZone2,
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -81,6 +85,9 @@ struct KeywordMark {
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
 std::string MaterialPageKey(const PlateRecord& plate);
+
+// The text padded on the left with spaces to `width` characters; a longer text stays whole.
+std::string FixedWidth(const std::string& text, std::size_t width);
 
 // The choices of one layout.
 struct OrderSheetStyle {
@@ -163,12 +170,17 @@ struct OrderSheetHooks {
   std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
   // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
   std::function<void(const SheetRow& row)> draw_row;
+  // A page was begun: its index (from 0), its origin and the sheet geometry, after its template
+  // was copied.
+  std::function<void(std::int32_t page, double origin_x, double origin_y,
+                     const TemplateParameters& params)>
+      on_page;
 };
 
 // The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
 // four-digit year and "/", "-" or "." between the parts (or as "yyyy年m月d日"); anything else as
-// typed.
-std::string OrderDateText(const std::string& trimmed_date);
+// typed. `gap` follows "年" and "月".
+std::string OrderDateText(const std::string& trimmed_date, std::string_view gap = "");
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
 // "月" dd "日": 令和 (yyyy - 2018) from 2019/05/01, 平成 (yyyy - 1988) from 1989/01/08 to

@@ -31,6 +31,8 @@ TEST(OrderDateTest, RealDatesAreSpelledOutAnythingElseStaysAsTyped) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(OrderDateText(c.typed), c.shown) << c.typed;
+  EXPECT_EQ(OrderDateText("2024/3/5", " "), "2024年 03月 05日");
+  EXPECT_EQ(OrderDateText("来週", " "), "来週");
 }
 
 }  // namespace

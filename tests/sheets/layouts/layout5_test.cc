@@ -160,5 +160,112 @@ TEST_F(Layout5Test, Option2BadTemplatesAreRefusedAndTheEndMessageIsAlwaysTheSame
   EXPECT_TRUE(Run().drawn);  // "作図完了!!", not the file message
 }
 
+// Option "3": four slots a page, pages by plating kind.
+class Layout5Option3Test : public Layout5Test {
+ protected:
+  Layout5Option3Test() {
+    settings.layout_option = "3";
+    settings.project_name = "東京都中央区新橋一丁目計画新築工事棟";  // 18 characters
+    for (int n = 23; n <= 24; ++n) {
+      table.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, 7));
+    }
+    table.push_back(TemplateText("$メッキ名称", 200, 270));
+    table.push_back(TemplateText("$工事名", 300, 270, 0, 0, 7, 40));
+    table.push_back(TemplateText("工事名:$工事名", 350, 270));
+    table.push_back(TemplateText("$作成日", 100, 270));
+  }
+  OrderSheetRun Run() {
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 0, y = 0;
+    return OrderSheet_Layout5_Opt3(x, y, tally, settings, table);
+  }
+  const engine::EngineElement* TextAt(std::int32_t after, double x, double y) const {
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6) return el;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(Layout5Option3Test, PagesByKindRowNumbersNotesAndSizes) {
+  const auto a1 = AddRect(0, 0, 1200, 150, {"A1", "SS490", 9, "PL-9", 2});
+  const auto b1 = AddRect(0, 400, 100, 50, {"B1", "SM490A", 12, "PL12", 1});
+  const auto b2 = AddRect(0, 800, 12000, 50, {"B2", "SS400", 12, "", 0});
+  const auto c1 = AddPolygon({{0, 1200}, {100, 1200}, {0, 1300}}, {"C1", "SN400A", 6, "", 1});
+  GroupEach();
+  AddInnerText(a1, {10, 10}, "R=500 L=1200");
+  AddInnerText(a1, {10, 30}, "先孔");
+  AddInnerText(a1, {10, 50}, "曲げ");
+  AddInnerText(b1, {10, 410}, "組立メッキ R=1 L=2");
+  AddInnerText(b1, {10, 430}, "φ22孔");
+  AddInnerText(b2, {10, 810}, "組立メッキ");
+  AddInnerText(c1, {10, 1210}, "現場メッキ");
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 3);  // kinds 0, 1 and 3 each on their own page
+
+  // Row numbers down every slot of every page, counted over the pages.
+  for (int page = 0; page < 3; ++page) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(TextsAt(before, 420.0 * page + 230, RowY(k)),
+                (Texts{std::to_string(4 * page + k + 1)}));
+    }
+  }
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
+  EXPECT_EQ(TextsAt(before, 430, RowY(1)), (Texts{"B2"}));
+  // The page's kind, with a circle of 35 near its digit; none on the page of kind 0.
+  EXPECT_TRUE(TextsAt(before, 200, 270).empty());
+  EXPECT_EQ(TextsAt(before, 620, 270), (Texts{"1 組立メッキ"}));
+  EXPECT_EQ(TextsAt(before, 1040, 270), (Texts{"3 現場メッキ"}));
+  int kind_circles = 0;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() == engine::kKindArc && el->Radius() == 35) ++kind_circles;
+  }
+  EXPECT_EQ(kind_circles, 2);
+  // The exact "$工事名" is fitted into 680; inside a longer text it keeps its width.
+  const engine::EngineElement* name = TextAt(before, 300, 270);
+  ASSERT_NE(name, nullptr);
+  EXPECT_NEAR(name->TextAttributes().Width(), 680.0 / 18 / 40, 1e-9);
+  const engine::EngineElement* name2 = TextAt(before, 350, 270);
+  ASSERT_NE(name2, nullptr);
+  EXPECT_EQ(name2->TextAttributes().Width(), 1);
+  EXPECT_EQ(TextsAt(before, 100, 270), (Texts{"作成   2024年 03月 05日"}));
+  // Row A1: prefix cut before "-", the remark above the note line, the padded size text.
+  EXPECT_EQ(TextsAt(before, 40, RowY(0)), (Texts{"PL"}));
+  EXPECT_EQ(TextsAt(before, 220, RowY(0) + 2.1), (Texts{"※SS490"}));
+  EXPECT_EQ(TextsAt(before, 220, RowY(0) - 1.4), (Texts{"R=500 L=1200 先孔 曲げPL"}));
+  EXPECT_EQ(TextsAt(before, 60, RowY(0)), (Texts{" 9x 150x1200"}));
+  EXPECT_EQ(CirclesAt(before, 180, RowY(0)), (std::vector<double>{25}));  // fills its rectangle
+  // Row B1: a plating text is no note; its hole keyword gives the circle at 19.
+  EXPECT_TRUE(TextsAt(before, 420 + 220, RowY(0)).empty());
+  EXPECT_EQ(CirclesAt(before, 420 + 190, RowY(0)), (std::vector<double>{25}));
+  // Row B2: a side of 12000 is shown whole; quantity 0 shows nothing.
+  EXPECT_EQ(TextsAt(before, 420 + 60, RowY(1)), (Texts{"12x  50x12000"}));
+  EXPECT_TRUE(TextsAt(before, 420 + 150, RowY(1)).empty());
+  // Row C1: SN400A has no symbol there: "※" at the symbol and the remark; a shape's circle at 17.
+  EXPECT_EQ(TextsAt(before, 840 + 220, RowY(0)), (Texts{"※SN400A"}));
+  EXPECT_EQ(CirclesAt(before, 840 + 170, RowY(0)), (std::vector<double>{25}));
+}
+
+// Texts of height 0 are fitted by no width (the engine refuses them whatever their width); the
+// run draws the rest of the sheet.
+TEST_F(Layout5Option3Test, ZeroHeightTextsLeaveTheRestOfTheSheet) {
+  AddRect(0, 0, 100, 50, {"A1", "ＳＳ４９０ＸＸＸＸＸＸＸＸＸＸＸＸＸ", 9, "PL9", 1});
+  GroupEach();
+  // The exact project name and column 22 (the long remark) have height 0.
+  for (TemplateEntity& e : table) {
+    if (e.Text == "$22" || e.Text == "$工事名") e.TextHeight = 0;
+  }
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
+  EXPECT_EQ(TextsAt(before, 350, 270), (Texts{"東京都中央区新橋一丁目計画新築工事棟"}));
+}
+
 }  // namespace
 }  // namespace zelvart
