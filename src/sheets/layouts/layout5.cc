@@ -60,8 +60,16 @@ ContainedNotes ReadContainedNotes(const engine::EngineDocument& doc, const Plate
 // The run state of an option-"2" sheet beside the frame's.
 class Option2Rows {
  public:
-  Option2Rows(const SheetSettings& settings, const engine::EngineDocument& doc)
+  Option2Rows(const SheetSettings& settings, const engine::EngineDocument& doc,
+              const TallyResult& /*tally*/, const std::vector<TemplateEntity>& /*table*/)
       : settings_(settings), doc_(doc), keywords_(settings) {}
+
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
+    return hooks;
+  }
 
   RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
     if (!pager_) pager_.emplace(rows_per_page, 1);
@@ -205,6 +213,18 @@ class Option3Rows {
     }
   }
 
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
+    hooks.on_page = [this](std::int32_t page, double ox, double oy,
+                           const TemplateParameters& params) { NumberRows(page, ox, oy, params); };
+    hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double px, double py) {
+      DrawSpecialText(p, index, px, py);
+    };
+    return hooks;
+  }
+
   RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
     if (!pager_) pager_.emplace(Pager::Rule::kKeyOrFull, rows_per_page);
     const std::string kind = GetPlatingKind(doc_, plate);
@@ -315,6 +335,19 @@ class Option3Rows {
   MarkPlaces marks_;
 };
 
+// A run of a table sheet with its own rows (`Rows` keeps what the frame does not).
+template <class Rows>
+OrderSheetRun RunTableSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
+                            const SheetSettings& settings,
+                            const std::vector<TemplateEntity>& table) {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return {};
+  Rows rows(settings, *doc, tally, table);
+  CellList none;
+  return RunOrderSheet(style, x, y, tally, settings, table, none, rows.Hooks());
+}
+
 }  // namespace
 
 const OrderSheetStyle& Layout5Option2Style() {
@@ -339,15 +372,7 @@ const OrderSheetStyle& Layout5Option2Style() {
 OrderSheetRun OrderSheet_Layout5_Opt2(double& x, double& y, TallyResult& tally,
                                       const SheetSettings& settings,
                                       const std::vector<TemplateEntity>& table) {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return {};
-  Option2Rows rows(settings, *doc);
-  OrderSheetHooks hooks;
-  hooks.place_row = [&](const PlateRecord& p, std::int32_t n) { return rows.Place(p, n); };
-  hooks.draw_row = [&](const SheetRow& row) { rows.Draw(row); };
-  CellList none;
-  return RunOrderSheet(Layout5Option2Style(), x, y, tally, settings, table, none, hooks);
+  return RunTableSheet<Option2Rows>(Layout5Option2Style(), x, y, tally, settings, table);
 }
 
 const OrderSheetStyle& Layout5Option3Style() {
@@ -371,21 +396,7 @@ const OrderSheetStyle& Layout5Option3Style() {
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
                                       const SheetSettings& settings,
                                       const std::vector<TemplateEntity>& table) {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return {};
-  Option3Rows rows(settings, *doc, tally, table);
-  OrderSheetHooks hooks;
-  hooks.place_row = [&](const PlateRecord& p, std::int32_t n) { return rows.Place(p, n); };
-  hooks.draw_row = [&](const SheetRow& row) { rows.Draw(row); };
-  hooks.on_page = [&](std::int32_t page, double ox, double oy, const TemplateParameters& params) {
-    rows.NumberRows(page, ox, oy, params);
-  };
-  hooks.on_placeholder = [&](const Placeholder& p, std::size_t index, double px, double py) {
-    rows.DrawSpecialText(p, index, px, py);
-  };
-  CellList none;
-  return RunOrderSheet(Layout5Option3Style(), x, y, tally, settings, table, none, hooks);
+  return RunTableSheet<Option3Rows>(Layout5Option3Style(), x, y, tally, settings, table);
 }
 
 }  // namespace zelvart
