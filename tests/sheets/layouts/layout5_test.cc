@@ -10,6 +10,7 @@
 #include "engine/element.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
+#include "sheets/page_count.h"
 #include "sheets/sheets_fixture.h"
 
 namespace zelvart {
@@ -92,6 +93,7 @@ TEST_F(Layout5Test, Option2RowsGapsNotesAndMarks) {
   const OrderSheetRun run = Run();
   ASSERT_TRUE(run.drawn);
   EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);  // the preview agrees
   EXPECT_EQ(run.print_area_name, "PArea,1 [A-10],410,287,0,0,420,0");
 
   // Slots 0, 1 and 3 (a gap before PL-7); PL-8 fills the last slot... of page 2, the first.
@@ -207,6 +209,7 @@ TEST_F(Layout5Option3Test, PagesByKindRowNumbersNotesAndSizes) {
   const OrderSheetRun run = Run();
   ASSERT_TRUE(run.drawn);
   EXPECT_EQ(run.pages, 3);  // kinds 0, 1 and 3 each on their own page
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);
 
   // Row numbers down every slot of every page, counted over the pages.
   for (int page = 0; page < 3; ++page) {
