@@ -1,5 +1,5 @@
 // The shipped screen control files show the header boxes each cut-plate order sheet reads
-// (layouts 1, 2, 3 and 4 with option 3), with their buttons, inside the header frame and clear
+// (layouts 1, 2, 3, 4 with option 3 and 5 with options 2 and 3), with their buttons, inside the header frame and clear
 // of one another; every other header box stays out of view.
 #include <algorithm>
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 
 struct SheetCase {
   int layout;
-  bool option3;  // layout 4: the third layout option chosen
+  int option;  // the layout option chosen (0: none clicked)
   std::vector<std::string> boxes;
 };
 
@@ -34,17 +34,20 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
   const std::vector<std::string> layout3 = {"Text2",  "Text5",  "Text14", "Text15",
                                             "Text16", "Text23", "Text24", "Text25"};
   const SheetCase cases[] = {
-      {1, false, {"Text2", "Text3", "Text4", "Text11"}},
-      {2, false, {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
-      {3, false, layout3},
-      {4, true, layout3},
+      {1, 0, {"Text2", "Text3", "Text4", "Text11"}},
+      {2, 0, {"Text2", "Text3", "Text16", "Text17", "Text18", "Text11"}},
+      {3, 0, layout3},
+      {4, 3, layout3},
+      {5, 2, {"Text2", "Text37", "Text38", "Text39", "Text33", "Text23", "Text49"}},
+      {5, 3, {"Text2", "Text35", "Text37", "Text47", "Text33", "Text23", "Text49"}},
   };
   for (const SheetCase& c : cases) {
-    SCOPED_TRACE(c.layout);
+    SCOPED_TRACE(std::to_string(c.layout) + "-" + std::to_string(c.option));
     PutLines("mykey.dat", {std::to_string(c.layout)});
     NewSession();
     ComMenu_Form& panel = OpenPanel();
-    if (c.option3) panel.Option5.UserClick();
+    if (c.option == 2) panel.Option4.UserClick();
+    if (c.option == 3) panel.Option5.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
     std::vector<const ui::Control*> shown;
     for (const HeaderField& field : HeaderFields()) {
