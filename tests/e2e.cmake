@@ -112,3 +112,18 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     set_tests_properties(e2e_count_sheet PROPERTIES DISABLED ON)
   endif()
 endif()
+
+# The layout-5 table sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  foreach(l5_option 2 3)
+    add_test(NAME e2e_layout5_option${l5_option}
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout5_sheet_test.sh" $<TARGET_FILE:zelvart>
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                     "${zelvart_e2e_out}/layout5" ${l5_option})
+    set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES LABELS e2e
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+    if(NOT zelvart_tally_commands)
+      set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES DISABLED ON)
+    endif()
+  endforeach()
+endif()

@@ -7,9 +7,11 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "panel/template_loader.h"
 #include "sheets/layouts/layout10.h"
 #include "sheets/layouts/layout11.h"
 #include "sheets/layouts/layout4.h"
+#include "sheets/layouts/layout5.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/parts_list.h"
@@ -133,7 +135,8 @@ bool HasSheetGenerator(SheetGeneratorId id) {
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
          BuiltInLayout4Option(id) != nullptr || id == SheetGeneratorId::kLayout6 ||
          id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
-         id == SheetGeneratorId::kLayout10 || Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt2 ||
+         id == SheetGeneratorId::kLayout5Opt3 || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -185,6 +188,12 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout11) {
     OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
+    OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
+    OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

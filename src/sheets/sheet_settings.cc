@@ -3,6 +3,7 @@
 
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
+#include "panel/tally_snapshot.h"
 #include "platform/numbers.h"
 
 namespace zelvart {
@@ -88,6 +89,18 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.project_code = panel.Text52.Text();
   s.procurement = panel.Text53.Text();
   s.distribution = panel.Text54.Text();
+  s.item_title = panel.Text37.Text();
+  s.list_number2 = panel.Text33.Text();
+  s.fabrication_place = panel.Text38.Text();
+  s.floor_count = panel.Text39.Text();
+  s.work_zone2 = panel.Text47.Text();
+  s.marking_colour = MarkingColourOf(panel);
+  s.material_keywords = panel.Combo1.Items();
+  s.thickness_keywords = panel.Combo2.Items();
+  s.quantity_keywords = panel.Combo3.Items();
+  s.part_name_keywords = panel.Combo5.Items();
+  s.white_keywords = panel.Combo16.Items();
+  s.bend_keywords = panel.Combo17.Items();
   return s;
 }
 

@@ -84,6 +84,16 @@ struct SheetSettings {
   std::string project_code;                       // Text52
   std::string procurement;                        // Text53
   std::string distribution;                       // Text54
+  std::string item_title;                         // Text37
+  std::string list_number2;                       // Text33
+  std::string fabrication_place;                  // Text38
+  std::string floor_count;                        // Text39
+  std::string work_zone2;                         // Text47
+  int marking_colour = 0;                         // Check26 / Text40, as the tally takes it
+  std::vector<std::string> material_keywords;     // Combo1
+  std::vector<std::string> thickness_keywords;    // Combo2
+  std::vector<std::string> quantity_keywords;     // Combo3
+  std::vector<std::string> part_name_keywords;    // Combo5
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -105,18 +105,28 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
     }
     case HeaderField::kTextAsWritten:
       return "";  // FillHeaderPlaceholder keeps the text
+    case HeaderField::kItemTitle:
+      return Trimmed(s.item_title);
+    case HeaderField::kFabricationPlace:
+      return Trimmed(s.fabrication_place);
+    case HeaderField::kFloorCount:
+      return Trimmed(s.floor_count);
+    case HeaderField::kListNumber2:
+      return Trimmed(s.list_number2);
+    case HeaderField::kListNumber2Counted:
+      return IncrementCodeNumber(Trimmed(s.list_number2), page);
+    case HeaderField::kOrderDate:
+      return OrderDateText(Trimmed(s.sheet_date));
+    case HeaderField::kCreationDate:
+      return "作成   " + OrderDateText(Trimmed(s.sheet_date), " ");
+    case HeaderField::kHeadSymbol:
+      return Trimmed(s.head_symbol);
+    case HeaderField::kWorkZone2:
+      return Trimmed(s.work_zone2);
     case HeaderField::kNone:
       return "";
   }
   return "";
-}
-
-// The text padded on the left with spaces to `width` characters; a longer text stays whole.
-std::string FixedWidth(const std::string& text, std::size_t width) {
-  std::string t = text;
-  const std::size_t len = platform::Len(t);
-  if (len < width) t.insert(0, width - len, ' ');
-  return t;
 }
 
 // What a run changes in the program's state, put back however the run ends; once the output
@@ -309,7 +319,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(found->second)];
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
-    if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+    if (hooks_.place_row) {
+      const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
+      if (place.new_page) PlacePage(x, y);
+      row_on_page_ = place.slot;
+    } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
     if (hooks_.on_row_start) hooks_.on_row_start(rep);
@@ -324,6 +338,12 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
                    origin_x_, origin_y_, s_,       params_,          settings_,    tally_,
                    doc_,      cells_,    block,    drawn_marks_};
       style_.row_writer(item);
+      ++row_on_page_;
+      continue;
+    }
+    if (hooks_.draw_row) {
+      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_, origin_y_,
+                               row_on_page_});
       ++row_on_page_;
       continue;
     }
@@ -364,7 +384,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.pages = page_number_;
   if (sheet_number) run.next_sheet_number = static_cast<std::int32_t>(*sheet_number + page_number_);
   if (ui::App* forms = Globals().Forms) {
-    const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    const bool file =
+        style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
   }
   doc_.AllClearEntySign(1);
@@ -403,6 +424,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   CopyTemplatePage();
   if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 2);
+  if (hooks_.on_page) hooks_.on_page(page_number_, origin_x_, origin_y_, params_);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
   totals_ = {};
@@ -746,6 +768,13 @@ std::optional<std::int32_t> ListNumberValue(const std::string& text) {
   return static_cast<std::int32_t>(whole);
 }
 
+std::string FixedWidth(const std::string& text, std::size_t width) {
+  std::string t = text;
+  const std::size_t len = platform::Len(t);
+  if (len < width) t.insert(0, width - len, ' ');
+  return t;
+}
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
   const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
@@ -772,6 +801,45 @@ std::string SheetDateText(const std::string& d, bool era_date) {
     return d;
   }
   return era + std::to_string(*y - first_year) + "年" + month + "月" + day + "日";
+}
+
+std::string OrderDateText(const std::string& d, std::string_view gap) {
+  // The parts: four digits, one or two, one or two, with one separator kind between them.
+  const std::u32string cps = platform::ToCodePoints(d);
+  std::vector<std::int64_t> parts(1, 0);
+  std::vector<std::size_t> lengths(1, 0);
+  std::u32string separators;
+  for (char32_t c : cps) {
+    if (c >= U'0' && c <= U'9') {
+      if (lengths.back() >= 4) return d;
+      parts.back() = parts.back() * 10 + (c - U'0');
+      ++lengths.back();
+    } else {
+      if (lengths.back() == 0) return d;
+      separators.push_back(c);
+      parts.push_back(0);
+      lengths.push_back(0);
+    }
+  }
+  const bool kanji = separators == U"年月日";
+  if (!kanji) {
+    if (separators.size() != 2 || separators[0] != separators[1] ||
+        std::u32string_view(U"/-.").find(separators[0]) == std::u32string_view::npos) {
+      return d;
+    }
+  }
+  if (lengths.size() != (kanji ? 4u : 3u) || (kanji && lengths[3] != 0)) return d;
+  if (lengths[0] != 4 || lengths[1] > 2 || lengths[2] > 2 || lengths[1] == 0 || lengths[2] == 0) {
+    return d;
+  }
+  const std::int64_t y = parts[0], m = parts[1], day = parts[2];
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || day < 1 || day > kDays[m - 1]) return d;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && day == 29 && !leap) return d;
+  const auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return std::to_string(y) + "年" + std::string(gap) + two(m) + "月" + std::string(gap) + two(day) +
+         "日";
 }
 
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text) {

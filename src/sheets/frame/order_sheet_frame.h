@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <set>
@@ -62,7 +63,16 @@ enum class HeaderField {
   kDistribution,
   kDetailAndRunningNumber,  // the detail number, "-" and the page's running number
   kTextAsWritten,           // the template text itself, drawn as it stands
-  kNone,                    // no value: the text vanishes (a placeholder a layout only locates)
+  kItemTitle,
+  kFabricationPlace,
+  kFloorCount,
+  kListNumber2,         // the second list number as typed
+  kListNumber2Counted,  // the second list number counted on by the page number (from 0)
+  kOrderDate,           // the sheet date as "yyyy年mm月dd日" when it is a date
+  kCreationDate,        // "作成", three blanks and the date as "yyyy年 mm月 dd日"
+  kHeadSymbol,
+  kWorkZone2,
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -120,6 +130,9 @@ struct CombinedRow {
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
 std::string MaterialPageKey(const PlateRecord& plate);
+
+// The text padded on the left with spaces to `width` characters; a longer text stays whole.
+std::string FixedWidth(const std::string& text, std::size_t width);
 
 // The choices of one layout.
 struct OrderSheetStyle {
@@ -181,6 +194,8 @@ struct OrderSheetStyle {
   // Pages numbered on from the panel's running number (see FirstSheetNumber); the run returns
   // the number the next sheet starts from.
   bool numbered_sheets = false;
+  // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
+  bool end_message_names_file = true;
 };
 
 // One item row handed to a layout's row writer, with the run state it may use.
@@ -247,6 +262,33 @@ struct OrderSheetPageStart {
   const TemplateParameters& params;
 };
 
+// Where a layout's own page rule puts a row: whether it begins a page, and its slot on the page.
+struct RowPlace {
+  bool new_page = false;
+  std::int32_t slot = 0;
+};
+
+// What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
+// place on the page.
+struct SheetRow {
+  const TallyResult& tally;
+  std::int32_t representative = 0;
+  const std::vector<std::int32_t>& members;
+  std::int64_t quantity = 0;
+  const TemplateParameters& params;
+  double s = 1;  // drawing scale
+  double origin_x = 0, origin_y = 0;
+  std::int32_t slot = 0;
+
+  const PlateRecord& Plate() const {
+    return tally.PlateTable[static_cast<std::size_t>(representative)];
+  }
+  const ColumnAnchor& Anchor(int n) const { return params.Anchors[static_cast<std::size_t>(n)]; }
+  // The point of column anchor n on the row.
+  double X(int n) const { return origin_x + s * Anchor(n).X; }
+  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight * s; }
+};
+
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
@@ -266,7 +308,21 @@ struct OrderSheetHooks {
   // After the print area item, before the output block closes: the layout's own items.
   std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
       on_output_items;
+  // A layout's own page rule: called once per row, in order, with the rows a page holds.
+  std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
+  // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
+  std::function<void(const SheetRow& row)> draw_row;
+  // A page was begun: its index (from 0), its origin and the sheet geometry, after its template
+  // was copied.
+  std::function<void(std::int32_t page, double origin_x, double origin_y,
+                     const TemplateParameters& params)>
+      on_page;
 };
+
+// The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
+// four-digit year and "/", "-" or "." between the parts (or as "yyyy年m月d日"); anything else as
+// typed. `gap` follows "年" and "月".
+std::string OrderDateText(const std::string& trimmed_date, std::string_view gap = "");
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
 // "月" dd "日": 令和 (yyyy - 2018) from 2019/05/01, 平成 (yyyy - 1988) from 1989/01/08 to
