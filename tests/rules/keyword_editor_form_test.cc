@@ -229,10 +229,10 @@ TEST_F(KeywordEditorTest, AFailedSaveIsReportedAndChangesNothing) {
 }
 
 TEST_F(KeywordEditorTest, UnreadableAndUndeletableSetsAreReported) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions stop nothing for root";
-  PutSet("locked", "x&y");
+  // A set nobody can read, root included: its file is a link to this process's memory file.
+  platform::CreateFolders(dir_.File("data"));
+  std::filesystem::create_symlink("/proc/self/mem", dir_.File("data/locked.kwd"));
   PutSet("kept", "a");
-  std::filesystem::permissions(dir_.File("data/locked.kwd"), std::filesystem::perms::none);
   panel_->all[kMaterial]->AddItem("SS400");
   KeyWord_Form& editor = Open();
   editor.Command10.UserClick();
@@ -242,7 +242,9 @@ TEST_F(KeywordEditorTest, UnreadableAndUndeletableSetsAreReported) {
   editor.Command9.UserClick();
   EXPECT_EQ(editor.Store(kMaterial).Text(), "SS400");  // the stores are untouched
 
-  // A data folder that cannot be changed: 削除 names the sets it could not delete.
+  // A data folder that cannot be changed: 削除 names the sets it could not delete. Permission
+  // bits are the only way to keep a listed file from being deleted, and they stop no superuser.
+  if (RunningAsRoot()) return;
   editor.List3.UserSelect(editor.List3.FindItem("kept"), true);
   std::filesystem::permissions(
       dir_.File("data"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
