@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/element.h"
@@ -268,6 +269,92 @@ TEST_F(Layout5Option3Test, ZeroHeightTextsLeaveTheRestOfTheSheet) {
   ASSERT_TRUE(Run().drawn);
   EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
   EXPECT_EQ(TextsAt(before, 350, 270), (Texts{"東京都中央区新橋一丁目計画新築工事棟"}));
+}
+
+// Option "1": two columns of 4 slots 10 high, the second 300 to the right; pages 1000 apart;
+// row anchors 1..28 at (10 n, 251.5), legend anchors 30 and 31 at (20, 31.5) and (20, 26.5).
+class Layout5Option1Test : public Layout5Test {
+ protected:
+  Layout5Option1Test() {
+    settings.layout_option = "1";
+    settings.head_symbol = " ";
+    settings.order_sheet_number = " A-10 ";
+    settings.plating_keywords = {"メッキ"};
+    settings.bevel_keywords = {"開先", "Ａ"};
+    table = Option1Template();
+  }
+  static std::vector<TemplateEntity> Option1Template(bool plating_text = true) {
+    std::vector<TemplateEntity> t = {
+        TemplateText("$縦幅=297", 0, 290),     TemplateText("$横幅=1000", 0, 285),
+        TemplateText("$行高さ=10", 0, 280),    TemplateText("$行数=4", 0, 275),
+        TemplateText("$列幅=300", 0, 270),     TemplateText("$倍率=1", 0, 265),
+        TemplateText("$発注書番号", 200, 280), TemplateText("$ﾒｯｷ2", 300, 280),
+    };
+    if (plating_text) t.push_back(TemplateText("$ﾒｯｷ", 250, 280));
+    for (int n = 1; n <= 28; ++n) {
+      t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, n % 7 + 1));
+    }
+    t.push_back(TemplateText("$30", 20, 30, 0, 1));
+    t.push_back(TemplateText("$31", 20, 25, 0, 1));
+    return t;
+  }
+  OrderSheetRun Run() {
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 0, y = 0;
+    return OrderSheet_Layout5_Opt1(x, y, tally, settings, table);
+  }
+  // The texts of the whole run that read `text`.
+  int Count(std::int32_t after, const std::string& text) const {
+    int n = 0;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el != nullptr && el->Kind() == engine::kKindText && el->TextString() == text) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(Layout5Option1Test, SlotsColumnsPagesAndLegends) {
+  for (const auto& [name, material] :
+       std::vector<std::pair<std::string, std::string>>{{"G1-1", "SS400"},
+                                                        {"G1-2", "SM490A"},
+                                                        {"G1-5", "SM490A"},
+                                                        {"G1-6", "SS400"},
+                                                        {"G1-7", "SS400"},
+                                                        {"G1-8", "SS400"},
+                                                        {"G1-9", "SS400"},
+                                                        {"G1-10", "SN490B"}}) {
+    AddRect(0, 100.0 * tally.PlateCount(), 100, 50, {name, material});
+  }
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);  // the preview agrees
+  // Page 1: slots 0, 1 and 3 (a gap before G1-5), then the second column; G1-10 begins page 2.
+  const std::vector<std::tuple<double, int, std::string>> marks = {
+      {0, 0, "G1-1"},   {0, 1, "G1-2"},   {0, 2, ""},       {0, 3, "G1-5"},    {300, 0, "G1-6"},
+      {300, 1, "G1-7"}, {300, 2, "G1-8"}, {300, 3, "G1-9"}, {1000, 0, "G1-10"}};
+  for (const auto& [dx, slot, mark] : marks) {
+    const Texts at = TextsAt(before, dx + 10, RowY(slot));
+    EXPECT_EQ(at, mark.empty() ? Texts{} : Texts{mark}) << dx << " " << slot;
+  }
+  // The size of the second column's rows, shorter side first.
+  EXPECT_EQ(TextsAt(before, 370, RowY(0)), (Texts{"50"}));
+  EXPECT_EQ(TextsAt(before, 380, RowY(0)), (Texts{"x"}));
+  EXPECT_EQ(TextsAt(before, 390, RowY(0)), (Texts{"100"}));
+  // Each page's legend at its own origin, each grade once in order of first use; the last page's
+  // legend is drawn at the close.
+  EXPECT_EQ(TextsAt(before, 20, 31.5), (Texts{"無印-SS400"}));
+  EXPECT_EQ(TextsAt(before, 20, 26.5), (Texts{"○印-SM490A"}));
+  EXPECT_EQ(TextsAt(before, 1020, 31.5), (Texts{"□印-SN490B"}));
+  EXPECT_EQ(TextsAt(before, 1020, 26.5), (Texts{}));
+  // The sheet number counted on per page; the print area names the head symbol and number.
+  EXPECT_EQ(TextsAt(before, 200, 280), (Texts{"A-10"}));
+  EXPECT_EQ(TextsAt(before, 1200, 280), (Texts{"A-11"}));
+  EXPECT_EQ(Count(before, "$ﾒｯｷ2") + Count(before, "$ﾒｯｷ"), 0);
+  EXPECT_EQ(run.print_area_name.rfind("PArea,1 [-A-10],", 0), 0u) << run.print_area_name;
 }
 
 }  // namespace
