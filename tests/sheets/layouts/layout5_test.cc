@@ -357,5 +357,69 @@ TEST_F(Layout5Option1Test, SlotsColumnsPagesAndLegends) {
   EXPECT_EQ(run.print_area_name.rfind("PArea,1 [-A-10],", 0), 0u) << run.print_area_name;
 }
 
+TEST_F(Layout5Option1Test, RowItemsNotesAndThePlatingMarkOncePerPage) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1", "SS490", 12, "PL12", 3});
+  const auto p1 = AddCircle({300, 0}, 25, {"P2", "SM490A", 4.5, "PL4.5", 1});
+  const auto p2 = AddRect(600, 0, 100, 50, {"P3", "", 0, "", 0});
+  GroupEach();
+  tally.PlateTable[static_cast<std::size_t>(p0)].ThicknessText = "PL-12（SS）";
+  AddInnerText(p0, {10, 10}, "φ22孔");
+  AddInnerText(p0, {10, 20}, "開先");
+  AddInnerText(p0, {10, 30}, "メッキ");
+  AddInnerText(p1, {300, 0}, "メッキ");
+  AddInnerText(p1, {300, 10}, "Ｍ：孔");  // a material text is no hole
+  AddInnerText(p2, {610, 10}, "長孔 φ22孔");
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  const auto at = [&](int n, int slot) { return TextsAt(before, 10.0 * n, RowY(slot)); };
+  // P1: SS490 has no symbol: "※" above the mark and the remarks.
+  EXPECT_EQ(at(1, 0), (Texts{"P1"}));
+  EXPECT_EQ(TextsAt(before, 10, RowY(0) + 3.5), (Texts{"※"}));
+  EXPECT_EQ(at(26, 0), (Texts{"※SS490"}));
+  EXPECT_EQ(at(15, 0), (Texts{"3"}));
+  EXPECT_EQ(at(3, 0), (Texts{"SS"}));
+  EXPECT_EQ(at(5, 0), (Texts{"12"}));
+  EXPECT_EQ(at(7, 0), (Texts{"50"}));
+  EXPECT_EQ(at(9, 0), (Texts{"100"}));
+  EXPECT_EQ(at(4, 0), (Texts{}));  // a rectangle has no "型"
+  EXPECT_EQ(CirclesAt(before, 120, RowY(0)), (std::vector<double>{0.87}));
+  EXPECT_EQ(at(28, 0), (Texts{"開先有り"}));
+  // P2: a disc shows its diameter only; SM490A a circle round the mark and no remarks.
+  EXPECT_EQ(at(8, 1), (Texts{"φ50"}));
+  EXPECT_EQ(at(7, 1), (Texts{}));
+  EXPECT_EQ(at(5, 1), (Texts{"4.5"}));
+  EXPECT_EQ(at(26, 1), (Texts{}));
+  EXPECT_EQ(CirclesAt(before, 120, RowY(1)), (std::vector<double>{}));
+  EXPECT_EQ(CirclesAt(before, 10, RowY(1)).size(), 1u);
+  // P3 follows the plated rows on a page of its own: no quantity, no thickness; the slotted hole
+  // gives its note and no hole mark; a blank material gives "※" and no legend line.
+  EXPECT_EQ(TextsAt(before, 1010, RowY(0)), (Texts{"P3"}));
+  EXPECT_EQ(TextsAt(before, 1150, RowY(0)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 1050, RowY(0)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 1270, RowY(0)), (Texts{"ﾙｰｽﾞ孔有り"}));
+  EXPECT_EQ(CirclesAt(before, 1120, RowY(0)), (std::vector<double>{}));
+  EXPECT_EQ(TextsAt(before, 1260, RowY(0)), (Texts{"※"}));
+  EXPECT_EQ(TextsAt(before, 1020, 31.5), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 20, 31.5), (Texts{"※印-備考欄による"}));
+  EXPECT_EQ(TextsAt(before, 20, 26.5), (Texts{"○印-SM490A"}));
+  // Two plated rows on page 1 draw one plating mark.
+  EXPECT_EQ(Count(before, "ﾒｯｷ"), 1);
+}
+
+TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1"});
+  GroupEach();
+  AddInnerText(p0, {10, 30}, "メッキ");
+  table = Option1Template(false);
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"P1"}));
+  EXPECT_EQ(Count(before, "ﾒｯｷ"), 0);
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    EXPECT_FALSE(el != nullptr && el->Kind() == engine::kKindArc) << id;  // no capsule anywhere
+  }
+}
+
 }  // namespace
 }  // namespace zelvart
