@@ -13,6 +13,7 @@
 #include "sheets/frame/template_builder.h"
 #include "sheets/page_count.h"
 #include "sheets/sheets_fixture.h"
+#include "sheets/sketch/sketch_fixture.h"
 
 namespace zelvart {
 namespace {
@@ -418,6 +419,53 @@ TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
   for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
     const engine::EngineElement* el = doc.PeekElement(id);
     EXPECT_FALSE(el != nullptr && el->Kind() == engine::kKindArc) << id;  // no capsule anywhere
+  }
+}
+
+// Notes that arrows attach to a plate: each drawn above the size with a dimension arrow whose
+// barbs follow the arrows at the note (a digit per arrow: 1 two lines, 2 three lines).
+TEST_F(Layout5Option1Test, SideNotesCarryTheirArrowsBarbs) {
+  struct ArrowCase {
+    std::vector<int> arrows;  // barbs of each arrow at the note
+    std::size_t lines;        // lines of the dimension arrow drawn
+  };
+  const std::vector<ArrowCase> cases = {
+      {{2}, 3}, {{1}, 2}, {{1, 1}, 3}, {{2, 1}, 4}, {{2, 2}, 5}, {{2, 2, 2}, 2},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const double y0 = 1000.0 * static_cast<double>(i + 1);
+    const auto p = AddRect(0, y0, 400, 200, {"A" + std::to_string(i + 1)});
+    const std::int32_t text = AddInnerText(p, {92, y0 + 98}, "NOTE", 2);
+    ASSERT_GT(text, 0);
+    for (std::size_t k = 0; k < cases[i].arrows.size(); ++k) {
+      const testing::Vec2 head{100, y0 + 100 - 2.0 * static_cast<double>(k)};
+      AddInnerLine(p, testing::From(head, 0, 20), head);
+      AddInnerLine(p, head, testing::From(head, 30, 3));
+      if (cases[i].arrows[k] == 2) AddInnerLine(p, head, testing::From(head, -30, 3));
+    }
+  }
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto slot = static_cast<int>(i % 4);
+    const double dx = i < 4 ? 0 : 300;
+    // The note lies along the plate's longer side: anchor 9, raised by twice its height.
+    EXPECT_EQ(TextsAt(before, dx + 90, RowY(slot) + 6), (Texts{"NOTE"}));
+    EXPECT_EQ(TextsAt(before, dx + 70, RowY(slot) + 6), (Texts{}));
+    std::size_t lines = 0;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindLine) continue;
+      const double y = el->StartPoint().y;
+      if (std::fabs(y - (RowY(slot) + 6 - 1.2)) < 1e-6 &&
+          std::fabs(el->StartPoint().x - dx - 90) < 5)
+        ++lines;
+    }
+    EXPECT_EQ(lines, cases[i].lines);
+    // A text an arrow points at counts as a bevel.
+    EXPECT_EQ(TextsAt(before, dx + 280, RowY(slot)), (Texts{"開先有り"}));
   }
 }
 
