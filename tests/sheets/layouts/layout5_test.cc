@@ -469,5 +469,44 @@ TEST_F(Layout5Option1Test, SideNotesCarryTheirArrowsBarbs) {
   }
 }
 
+// A catalogue plate bent at 90 degrees takes two slots and never starts on a column's last one;
+// its processing note and bend diagram stay on the slot it starts on, also when a column has
+// one slot only and there is no second slot.
+TEST_F(Layout5Option1Test, BentPlatesTakeTwoSlots) {
+  struct SlotCase {
+    const char* rows;
+    double bent_x;  // where the bent plate's row lands
+    int bent_slot;
+    double next_x;
+    int next_slot;
+  };
+  const std::vector<SlotCase> cases = {
+      {"$行数=4", 300, 0, 300, 2},
+      {"$行数=1", 1300, 0, 2000, 0},
+  };
+  for (const SlotCase& c : cases) {
+    SCOPED_TRACE(c.rows);
+    tally = TallyResult{};
+    for (const char* name : {"B1", "B2", "B3"}) {
+      AddRect(0, 1000.0 * tally.PlateCount(), 200, 100, {name});
+    }
+    const double y0 = 1000.0 * tally.PlateCount();
+    const auto bent =
+        AddPolygon({{0, y0}, {200, y0}, {200, y0 + 90}, {190, y0 + 100}, {0, y0 + 100}}, {"B4"});
+    AddInnerText(bent, {20, y0 + 30}, "曲げ90°");
+    AddRect(0, 1000.0 * tally.PlateCount(), 200, 100, {"B5"});
+    GroupEach();
+    table = Option1Template();
+    table[3] = TemplateText(c.rows, 0, 275);
+    const std::int32_t before = doc.ElementCount();
+    ASSERT_TRUE(Run().drawn);
+    EXPECT_EQ(TextsAt(before, c.bent_x + 10, RowY(c.bent_slot)), (Texts{"B4"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 40, RowY(c.bent_slot)), (Texts{"型"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 280, RowY(c.bent_slot)), (Texts{"曲げ90°"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 280, RowY(c.bent_slot - 1)), (Texts{}));
+    EXPECT_EQ(TextsAt(before, c.next_x + 10, RowY(c.next_slot)), (Texts{"B5"}));
+  }
+}
+
 }  // namespace
 }  // namespace zelvart
