@@ -354,15 +354,7 @@ std::unordered_set<std::int32_t> PlatedRows(const TallyResult& tally, const Shee
 // The remarks of a material without a symbol: "※" and the grade part of the material (after
 // its first ":" or "：" as stored), then "," and the plate's second outline note.
 std::string MaterialRemarks(const std::string& material, const std::string& note2) {
-  std::size_t cut = material.find(':');
-  const std::size_t wide = material.find("：");
-  if (wide != std::string::npos && (cut == std::string::npos || wide < cut)) {
-    cut = wide + std::string_view("：").size();
-  } else if (cut != std::string::npos) {
-    cut += 1;
-  }
-  std::string text =
-      "※" + (cut == std::string::npos ? material : platform::Left(material.substr(cut), 255));
+  std::string text = "※" + MaterialAfterLabel(material);
   if (!note2.empty()) text += "," + note2;
   return text;
 }
