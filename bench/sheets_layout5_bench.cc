@@ -1,6 +1,6 @@
-// Benchmarks of the layout-5 table sheets (options "2" and "3") on the generated drawings: the
-// whole run from the tally's result to the end message (name order, plate sizes, pages, rows,
-// notes and check marks, items), beside the tally of the same drawing.
+// Benchmarks of the layout-5 sheets (options "1", "2" and "3") on the generated drawings: the
+// whole run from the tally's result to the end message (row order, plate sizes and shapes, pages,
+// rows, notes and marks, legends, items), beside the tally of the same drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,8 +14,8 @@
 namespace zelvart::tally_testing {
 namespace {
 
-// An A3 landscape sheet of 20 rows of 10 with the header texts of both options, ruled rows and
-// column anchors 1 to 24 on the first row.
+// An A3 landscape sheet of 20 rows of 10 with the header texts of all options, ruled rows,
+// column anchors 1 to 28 on the first row and legend anchors 30 to 35 at the foot.
 std::vector<TemplateEntity> TableSheetTemplate() {
   std::vector<TemplateEntity> t = {
       TemplateText("$縦幅=297", 430, 290),  TemplateText("$横幅=420", 430, 285),
@@ -24,15 +24,19 @@ std::vector<TemplateEntity> TableSheetTemplate() {
       TemplateText("$工事名", 20, 262),     TemplateText("$項目", 20, 255),
       TemplateText("$ﾘｽﾄNo", 300, 262),     TemplateText("$発注日", 300, 255),
       TemplateText("$作成日", 360, 262),    TemplateText("$メッキ名称", 250, 275),
-      TemplateText("$会社名", 360, 255),
+      TemplateText("$会社名", 360, 255),    TemplateText("$列幅=200", 430, 265),
+      TemplateText("$倍率=1", 430, 260),    TemplateText("$ﾒｯｷ", 250, 262),
   };
   const double top = 235;
   for (int r = 0; r <= 20; ++r) t.push_back(TemplateLine(10, top - 10.0 * r, 410, top - 10.0 * r));
   for (double x : {10.0, 60.0, 100.0, 190.0, 230.0, 265.0, 300.0, 340.0, 375.0, 410.0}) {
     t.push_back(TemplateLine(x, top + 10, x, top - 200));
   }
-  for (int n = 1; n <= 24; ++n) {
+  for (int n = 1; n <= 28; ++n) {
     t.push_back(TemplateText("$" + std::to_string(n), 12.0 + 16.5 * (n - 1), top - 5, 0, 1));
+  }
+  for (int n = 30; n <= 35; ++n) {
+    t.push_back(TemplateText("$" + std::to_string(n), 20.0 + 60 * (n - 30), 20, 0, 1));
   }
   return t;
 }
@@ -44,6 +48,7 @@ SheetSettings TableSheetSettings(const char* option) {
   settings.page_direction = "右";
   settings.project_name = "工事";
   settings.list_number2 = "A-1";
+  settings.order_sheet_number = "A-1";
   settings.sheet_date = "2020/04/05";
   settings.bevel_keywords = {"開先"};
   settings.hole_keywords = {"穴"};
@@ -71,9 +76,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+void BM_Layout5Option1(benchmark::State& state) { RunOption(state, OrderSheet_Layout5_Opt1, "1"); }
 void BM_Layout5Option2(benchmark::State& state) { RunOption(state, OrderSheet_Layout5_Opt2, "2"); }
 void BM_Layout5Option3(benchmark::State& state) { RunOption(state, OrderSheet_Layout5_Opt3, "3"); }
 void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
+BENCHMARK(BM_Layout5Option1)->Apply(Sizes);
 BENCHMARK(BM_Layout5Option2)->Apply(Sizes);
 BENCHMARK(BM_Layout5Option3)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);

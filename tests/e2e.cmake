@@ -113,9 +113,9 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
   endif()
 endif()
 
-# The layout-5 table sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
+# The layout-5 sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
 if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  foreach(l5_option 2 3)
+  foreach(l5_option 1 2 3)
     add_test(NAME e2e_layout5_option${l5_option}
              COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout5_sheet_test.sh" $<TARGET_FILE:zelvart>
                      $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

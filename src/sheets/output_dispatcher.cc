@@ -135,8 +135,9 @@ bool HasSheetGenerator(SheetGeneratorId id) {
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
          BuiltInLayout4Option(id) != nullptr || id == SheetGeneratorId::kLayout6 ||
          id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
-         id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt2 ||
-         id == SheetGeneratorId::kLayout5Opt3 || Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt1 ||
+         id == SheetGeneratorId::kLayout5Opt2 || id == SheetGeneratorId::kLayout5Opt3 ||
+         Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -188,6 +189,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout11) {
     OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt1) {
+    OrderSheet_Layout5_Opt1(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
     OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());

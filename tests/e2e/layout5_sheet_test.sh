@@ -20,6 +20,7 @@ done
 cp "$root"/samples/program/data/* "$out/program/data/"
 printf '5\r\n' >"$out/program/mykey.dat"
 case $option in
+  1) button=Option3 ;;
   2) button=Option4 ;;
   3) button=Option5 ;;
   *) echo "layout5_sheet_test: unknown option $option" >&2; exit 2 ;;
@@ -39,6 +40,7 @@ set ComMenu_Form.Text38 第二工場
 set ComMenu_Form.Text39 3F
 set ComMenu_Form.Text33 A-10
 set ComMenu_Form.Text35 G
+set ComMenu_Form.Text36 A-10
 set ComMenu_Form.Text23 タナカ
 set ComMenu_Form.Text49 鋼材商事
 set ComMenu_Form.Text10 2020/04/05
@@ -83,7 +85,10 @@ if auditor.has_errors:
     sys.exit("layout5_sheet_test: DXF audit: %s" % auditor.errors)
 PY
 text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)
-for want in 切板発注書 A-10 3階 鋼材商事 G1; do
+# Option 1 shows the marks without the head symbol and a material legend.
+wants="切板発注書 A-10 3階 鋼材商事 G1"
+[ "$option" = 1 ] && wants="切板発注書 A-10 3階 鋼材商事 印-"
+for want in $wants; do
   grep -q "$want" <<<"$text" || {
     echo "layout5_sheet_test: option $option: the PDF lacks $want" >&2
     exit 1

@@ -1,5 +1,5 @@
 // The shipped screen control files show the header boxes each cut-plate order sheet reads
-// (layouts 1, 2, 3, 4 with options 1 to 4, 5 with options 2 and 3, 6, 8 and 9), with their
+// (layouts 1, 2, 3, 4 with options 1 to 4, 5 with options 1 to 3, 6, 8 and 9), with their
 // buttons, inside the header frame and clear of one another; every other header box stays out of
 // view. Layout 4 with option 1 also shows its extra-item check box, clear of the settings around
 // it.
@@ -51,6 +51,7 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
       {6, "", layout3},
       {8, "", layout3},
       {9, "", {"Text2", "Text14", "Text15", "Text16", "Text25", "Text43", "Text46", "Text47"}},
+      {5, "1", {"Text2", "Text37", "Text35", "Text36", "Text28", "Text24", "Text49"}},
       {5, "2", {"Text2", "Text37", "Text38", "Text39", "Text33", "Text23", "Text49"}},
       {5, "3", {"Text2", "Text35", "Text37", "Text47", "Text33", "Text23", "Text49"}},
   };
@@ -66,8 +67,9 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
     if (option == "4") panel.Option6.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
     // The extra-item box of option 1: in view with its caption, clear of its neighbours.
-    EXPECT_EQ(panel.Check25.Left() < 5220, option == "1");
-    if (option == "1") {
+    const bool extra_item = c.layout == 4 && option == "1";
+    EXPECT_EQ(panel.Check25.Left() < 5220, extra_item);
+    if (extra_item) {
       EXPECT_EQ(panel.Check25.Caption(), "追加工○");
       EXPECT_LE(panel.Check25.Left() + panel.Check25.Width(), 5220);
       for (const ui::Control* other : {static_cast<const ui::Control*>(&panel.Command4),

@@ -40,6 +40,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::string Trimmed(const std::string& s) { return platform::Trim(s); }
 
+RowOrder RowsWithPrefix(const TallyResult& tally, const SheetSettings& settings,
+                        const engine::EngineDocument& doc) {
+  std::vector<std::int32_t> plated;
+  return OrderRowsWithPrefix(tally, settings, doc, plated);
+}
+
 std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, HeaderField field,
                         std::int32_t page) {
   switch (field) {
@@ -123,6 +129,12 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.head_symbol);
     case HeaderField::kWorkZone2:
       return Trimmed(s.work_zone2);
+    case HeaderField::kLot:
+      return Trimmed(s.lot);
+    case HeaderField::kOrderSheetNumberCounted:
+      return IncrementCodeNumber(Trimmed(s.order_sheet_number), page);
+    case HeaderField::kHeadAndSheetNumber:
+      return Trimmed(s.head_symbol) + "-" + Trimmed(s.order_sheet_number);
     case HeaderField::kNone:
       return "";
   }
@@ -218,6 +230,7 @@ class OrderSheetRunner {
   int thickness_width_ = 1;
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
+  double column_x_ = 0;  // the current row's column offset (layouts with their own page rule)
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
   PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
@@ -252,6 +265,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
       : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
       : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
+      : style_.row_order == RowOrderKind::kWithPrefix ? RowsWithPrefix(tally_, settings_, doc_)
                                                       : OrderRowsByName(tally_, settings_, &doc_);
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
@@ -323,6 +337,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
       if (place.new_page) PlacePage(x, y);
       row_on_page_ = place.slot;
+      column_x_ = place.column_x;
     } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
@@ -342,8 +357,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       continue;
     }
     if (hooks_.draw_row) {
-      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_, origin_y_,
-                               row_on_page_});
+      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_ + column_x_,
+                               origin_y_, row_on_page_});
       ++row_on_page_;
       continue;
     }

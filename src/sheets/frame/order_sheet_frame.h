@@ -72,7 +72,10 @@ enum class HeaderField {
   kCreationDate,        // "作成", three blanks and the date as "yyyy年 mm月 dd日"
   kHeadSymbol,
   kWorkZone2,
-  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
+  kLot,
+  kOrderSheetNumberCounted,  // the order sheet number counted on by the page number (from 0)
+  kHeadAndSheetNumber,       // the head symbol, "-" and the order sheet number
+  kNone,                     // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -95,7 +98,8 @@ struct Placeholder {
   const char* second = nullptr;  // with PlaceholderMatch::kBothParts
 };
 
-enum class RowOrderKind { kByGroup, kByFields, kByMaterial, kByName };
+// kWithPrefix: plated rows first, by part name (the plated list is the layout's to read again).
+enum class RowOrderKind { kByGroup, kByFields, kByMaterial, kByName, kWithPrefix };
 // The frame's item columns: the list, the combined size column, or none (the layout's row hook
 // draws the row).
 enum class ItemColumns { kList, kCombined, kNone };
@@ -266,6 +270,8 @@ struct OrderSheetPageStart {
 struct RowPlace {
   bool new_page = false;
   std::int32_t slot = 0;
+  // The row's x distance from the page origin (a second column's offset), in drawing units.
+  double column_x = 0;
 };
 
 // What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's

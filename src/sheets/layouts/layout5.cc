@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/constants.h"
 #include "engine/element.h"
@@ -15,8 +16,14 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/frame/pager.h"
+#include "sheets/layouts/material_legend.h"
 #include "sheets/layouts/material_symbols.h"
 #include "sheets/layouts/slot_sheet_notes.h"
+#include "sheets/row_order.h"
+#include "sheets/sketch/arrow_notes.h"
+#include "sheets/sketch/bend_diagram.h"
+#include "sheets/sketch/shape_classification.h"
+#include "sheets/sketch/side_notes.h"
 #include "sheets/slot_pager.h"
 
 namespace zelvart {
@@ -335,6 +342,306 @@ class Option3Rows {
   MarkPlaces marks_;
 };
 
+// The plating flag of the option-"1" rows and their marks between the head symbol and the sheet
+// number.
+std::unordered_set<std::int32_t> PlatedRows(const TallyResult& tally, const SheetSettings& settings,
+                                            const engine::EngineDocument& doc) {
+  std::vector<std::int32_t> plated;
+  OrderRowsWithPrefix(tally, settings, doc, plated);
+  return {plated.begin(), plated.end()};
+}
+
+// The remarks of a material without a symbol: "※" and the grade part of the material (after
+// its first ":" or "：" as stored), then "," and the plate's second outline note.
+std::string MaterialRemarks(const std::string& material, const std::string& note2) {
+  std::string text = "※" + MaterialAfterLabel(material);
+  if (!note2.empty()) text += "," + note2;
+  return text;
+}
+
+// The barbs an arrow of side code `code` draws beyond the shaft and the upper-left barb:
+// L- at the left end, R+ and R- at the right end.
+struct Barbs {
+  bool left_lower = false, right_upper = false, right_lower = false;
+};
+Barbs BarbsOfCode(const std::string& code) {
+  if (code == "12" || code == "21") return {true, true, false};
+  if (code == "22") return {true, true, true};
+  if (code == "11") return {false, true, false};
+  if (code == "2") return {true, false, false};
+  return {};
+}
+
+// What the processing scan of an option-"1" row finds among the plate's texts and lines.
+struct ProcessingFlags {
+  bool hole = false, slotted_hole = false, bevel = false, plating = false, marking = false,
+       cut_out = false;
+};
+
+bool IsLetterKeyword(const std::string& wide) {
+  static const char* const kLetters[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ", "Ｇ", "Ｈ"};
+  return std::any_of(std::begin(kLetters), std::end(kLetters),
+                     [&](const char* l) { return wide == l; });
+}
+
+// The run state of an option-"1" sheet beside the frame's: the slot pager with its two columns,
+// each row's classification, the page legend and the places of the once-only marks.
+class Option1Rows {
+ public:
+  Option1Rows(const SheetSettings& settings, engine::EngineDocument& doc, const TallyResult& tally,
+              const std::vector<TemplateEntity>& table)
+      : settings_(settings),
+        doc_(doc),
+        tally_(tally),
+        table_(table),
+        plated_(PlatedRows(tally, settings, doc)),
+        head_(platform::Trim(settings.head_symbol)),
+        number_(platform::Trim(settings.order_sheet_number)),
+        s_(DrawingScale(doc)),
+        legend_(kSymbolLegendLines) {
+    for (const std::string& k : settings.hole_keywords) holes_.push_back(platform::ToFullWidth(k));
+    for (const std::string& k : settings.bevel_keywords)
+      bevels_.push_back(platform::ToFullWidth(k));
+    for (const std::string& k : settings.plating_keywords)
+      platings_.push_back(platform::ToFullWidth(k));
+  }
+
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
+    hooks.on_page = [this](std::int32_t page, double ox, double oy,
+                           const TemplateParameters& params) { BeginPage(page, ox, oy, params); };
+    hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double px, double py) {
+      if (std::string_view(p.marker) == "$ﾒｯｷ") plating_anchor_ = PlatingAnchor{px, py, index};
+    };
+    hooks.on_output_items = [this](engine::EngineDocument&, std::int32_t, double, double) {
+      if (params_) legend_.Draw(params_->Anchors, legend_x_, legend_y_, s_);
+    };
+    return hooks;
+  }
+
+  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
+    if (!pager_) pager_.emplace(rows_per_page, 2);
+    const auto rep = static_cast<std::int32_t>(&plate - tally_.PlateTable.data());
+    shape_ = ClassifyPlateShape(doc_, plate, settings_);
+    mark_ = ValueBetweenDelimiters(plate.PartName, head_, number_);
+    const bool bent = shape_.kind == PlateShapeKind::kCatalogue && shape_.bend_kind == 2;
+    place_ = pager_->Next(mark_, plated_.count(rep) > 0, bent);
+    const double column_x = place_.column == 1 && params_ ? params_->ColumnWidth * s_ : 0;
+    return {place_.new_page, place_.slot, column_x};
+  }
+
+  // A page was begun: the legend of the page before it is drawn at that page's origin.
+  void BeginPage(std::int32_t page, double origin_x, double origin_y,
+                 const TemplateParameters& params) {
+    params_ = &params;
+    if (page > 0) legend_.Draw(params.Anchors, legend_x_, legend_y_, s_);
+    legend_x_ = origin_x;
+    legend_y_ = origin_y;
+    page_plating_anchor_ = plating_anchor_;
+  }
+
+  void Draw(const SheetRow& row) {
+    const PlateRecord& plate = row.Plate();
+    const double m = row.params.Magnification;
+    Column(row, 1, mark_);
+    const ColumnAnchor& a1 = row.Anchor(1);
+    if (DrawMaterialSymbolA(row.X(1), row.Y(1), plate.Material, a1.Colour, row.s, m) == 0) {
+      Column(row, 1, "※", 3.5 * row.s * m);
+      Column(row, 26, MaterialRemarks(plate.Material, shape_.material_note2));
+    } else if (!shape_.material_note2.empty()) {
+      Column(row, 26, shape_.material_note2);
+    }
+    legend_.Add(plate.Material);
+    if (row.quantity > 0) Column(row, 15, std::to_string(row.quantity));
+    if (plate.Thickness > 0) {
+      Column(row, 3, TextInWideParens(plate.ThicknessText));
+      Column(row, 5, platform::FormatNumber(plate.Thickness));
+    }
+    DrawSize(row, plate);
+    // A bent catalogue plate's side notes go on its second slot, its other notes on the first.
+    SheetRow second = row;
+    second.slot = place_.second_slot;
+    if (plate.InnerElementIds.empty()) return;
+    const std::vector<ArrowNote> arrows = FindArrowNotes(doc_, plate);
+    const SideNotes sides = MatchNotesToSides(doc_, plate, arrows);
+    if (!sides.cross_note.empty()) SideNote(second, 7, sides.cross_note, sides.cross_marks);
+    if (!sides.along_note.empty()) SideNote(second, 9, sides.along_note, sides.along_marks);
+    const ProcessingFlags f = Scan(plate, arrows);
+    DrawProcessingNote(row, f);
+    if (f.hole && marks_.Claim(row.X(12), row.Y(12))) {
+      DrawArc(row.X(12), row.Y(12), 0.87 * row.s * m, 0, 2 * engine::kPi, 1, row.Anchor(12).Colour);
+    }
+    std::string hole_note = shape_.material_note1;
+    if (f.slotted_hole) {
+      hole_note = platform::Trim("ﾙｰｽﾞ孔有り " + hole_note);
+    } else if (f.cut_out && hole_note.find("くり抜き有り") == std::string::npos &&
+               shape_.material_note2.find("くり抜き有り") == std::string::npos) {
+      hole_note = platform::Trim(hole_note + " くり抜き有り");
+    }
+    if (!hole_note.empty() && marks_.Claim(row.X(27), row.Y(27))) Column(row, 27, hole_note);
+    if (f.plating) DrawPlatingMark(m);
+  }
+
+ private:
+  struct PlatingAnchor {
+    double x = 0, y = 0;
+    std::size_t index = 0;
+  };
+
+  void DrawSize(const SheetRow& row, const PlateRecord& plate) {
+    switch (shape_.kind) {
+      case PlateShapeKind::kDisc:
+        if (plate.Elements.Count() > 0) {
+          Column(row, 8,
+                 "φ" + platform::FormatNumber(RoundTo(2 * plate.Elements.Item(0).Radius(), 1)));
+        }
+        return;
+      case PlateShapeKind::kCatalogue:
+      case PlateShapeKind::kFreeSketch:
+        Column(row, 4, "型");
+        Column(row, 6, "(");
+        Column(row, 10, ")");
+        [[fallthrough]];
+      case PlateShapeKind::kRectangle:
+        Column(row, 7, platform::FormatNumber(RoundTo(plate.SizeB, 0)));
+        Column(row, 8, "x");
+        Column(row, 9, platform::FormatNumber(RoundTo(plate.SizeA, 0)));
+        return;
+    }
+  }
+
+  // A side note above anchor n with its dimension arrow below it: the shaft and the upper-left
+  // barb always, the other barbs as the note's side code says.
+  void SideNote(const SheetRow& row, int n, const std::string& note, const std::string& code) {
+    const ColumnAnchor& a = row.Anchor(n);
+    const double h = a.Height;
+    const double px = row.X(n);
+    const double py = row.Y(n) + 2 * h * row.s;
+    Column(row, n, note, 2 * h * row.s);
+    const double len = 3 * h * row.s;
+    const double lx = px - len / 2, ly = py - 0.4 * h * row.s;
+    const double rx = lx + len;
+    const auto barb = [&](double x, double y, double degrees) {
+      const double r = degrees * engine::kPi / 180;
+      DrawLine(x, y, x + 0.3 * len * std::cos(r), y + 0.3 * len * std::sin(r), 1, a.Colour);
+    };
+    DrawLine(lx, ly, rx, ly, 1, a.Colour);
+    barb(lx, ly, 25);
+    const Barbs b = BarbsOfCode(code);
+    if (b.left_lower) barb(lx, ly, -25);
+    if (b.right_upper) barb(rx, ly, 155);
+    if (b.right_lower) barb(rx, ly, 205);
+  }
+
+  ProcessingFlags Scan(const PlateRecord& plate, const std::vector<ArrowNote>& arrows) const {
+    ProcessingFlags f;
+    for (std::int32_t id : plate.ContainedElementIds) {
+      const engine::EngineElement* e = doc_.PeekElement(id);
+      if (e == nullptr || (e->Kind() != engine::kKindLine && e->Kind() != engine::kKindArc)) {
+        continue;
+      }
+      const auto attributes = doc_.GetAttributes(id);
+      if (attributes && attributes->Colour() == 3) {
+        f.cut_out = true;
+        break;
+      }
+    }
+    for (std::int32_t id : plate.InnerElementIds) {
+      const engine::EngineElement* e = doc_.PeekElement(id);
+      if (e == nullptr) continue;
+      if (e->Kind() == engine::kKindLine || e->Kind() == engine::kKindArc) {
+        const auto attributes = doc_.GetAttributes(id);
+        if (attributes && attributes->Colour() == settings_.marking_colour) f.marking = true;
+        continue;
+      }
+      if (e->Kind() != engine::kKindText && e->Kind() != engine::kKindDimension) continue;
+      std::string t = platform::ToFullWidth(platform::Trim(e->TextString()));
+      const auto has = [&t](std::string_view what) { return t.find(what) != std::string::npos; };
+      for (const std::string& k : holes_) {
+        if (has("Ｔ：") || has("Ｐ：") || has("Ｑ：") || has("Ｍ：")) t.clear();
+        if (!has(k)) continue;
+        if (e->TextString().find("長孔") != std::string::npos ||
+            platform::ToFullWidth(e->TextString()).find("ルーズ孔") != std::string::npos) {
+          f.slotted_hole = true;
+        } else {
+          f.hole = true;
+        }
+      }
+      const bool arrow_note = std::any_of(arrows.begin(), arrows.end(),
+                                          [id](const ArrowNote& a) { return a.note_id == id; });
+      if (arrow_note) {
+        f.bevel = true;
+      } else {
+        for (const std::string& k : bevels_) {
+          if (IsLetterKeyword(k) ? t == k : has(k)) {
+            f.bevel = true;
+            break;
+          }
+        }
+      }
+      for (const std::string& k : platings_) {
+        if (has(k)) {
+          f.plating = true;
+          break;
+        }
+      }
+    }
+    return f;
+  }
+
+  // Anchor 28: the bend note, the bend diagram of a plate bent at 90 degrees, the bevel and the
+  // marking notes.
+  void DrawProcessingNote(const SheetRow& row, const ProcessingFlags& f) {
+    std::string note = shape_.bend_kind == 1 ? "曲げ有り" : shape_.bend_kind == 2 ? "曲げ90°" : "";
+    if (shape_.bend_kind == 2 && shape_.kind == PlateShapeKind::kCatalogue) {
+      DrawBendDiagram(row.X(28), row.Y(28) - 13 * row.s, 16, shape_.leg_length1, shape_.leg_length2,
+                      shape_.base_length, row.s, 0.9 * row.params.Magnification, 5);
+    }
+    if (f.bevel) note = platform::Trim(note) + " 開先有り";
+    if (f.marking) note = platform::Trim(note) + " ﾏｰｷﾝｸﾞ";
+    note = platform::Trim(note);
+    if (!note.empty() && marks_.Claim(row.X(28), row.Y(28))) Column(row, 28, note);
+  }
+
+  // "ﾒｯｷ" in a capsule at the page's "$ﾒｯｷ" text; a page without that text gets none.
+  void DrawPlatingMark(double m) {
+    if (!page_plating_anchor_) return;
+    const PlatingAnchor& p = *page_plating_anchor_;
+    if (!marks_.Claim(p.x, p.y)) return;
+    const TemplateEntity& e = table_[p.index];
+    std::string text = "ﾒｯｷ";
+    DrawText(p.x, p.y, 0, text, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
+    const double cx = p.x + e.TextWidth * e.TextHeight * 3 * s_ / 2;
+    const double cy = p.y + e.TextHeight * s_ / 2;
+    const double a = 6.7333 * s_ * m / 2;
+    const double r = 2.1 * s_ * m;
+    DrawArc(cx - a, cy, r, engine::kPi / 2, engine::kPi, 1, e.Colour);
+    DrawArc(cx + a, cy, r, -engine::kPi / 2, engine::kPi, 1, e.Colour);
+    DrawLine(cx + a, cy - r, cx - a, cy - r, 1, e.Colour);
+    DrawLine(cx + a, cy + r, cx - a, cy + r, 1, e.Colour);
+  }
+
+  const SheetSettings& settings_;
+  engine::EngineDocument& doc_;
+  const TallyResult& tally_;
+  const std::vector<TemplateEntity>& table_;
+  std::unordered_set<std::int32_t> plated_;
+  std::string head_, number_;
+  double s_;
+  std::vector<std::string> holes_, bevels_, platings_;
+  std::optional<SlotPager> pager_;
+  SlotPager::Place place_;
+  PlateShape shape_;
+  std::string mark_;
+  const TemplateParameters* params_ = nullptr;
+  PageLegend legend_;
+  double legend_x_ = 0, legend_y_ = 0;
+  std::optional<PlatingAnchor> plating_anchor_, page_plating_anchor_;
+  MarkPlaces marks_;
+};
+
 // A run of a table sheet with its own rows (`Rows` keeps what the frame does not).
 template <class Rows>
 OrderSheetRun RunTableSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
@@ -367,6 +674,32 @@ const OrderSheetStyle& Layout5Option2Style() {
     return s;
   }();
   return style;
+}
+
+const OrderSheetStyle& Layout5Option1Style() {
+  static const OrderSheetStyle style = [] {
+    OrderSheetStyle s = Layout5Option2Style();
+    s.row_order = RowOrderKind::kWithPrefix;
+    s.placeholders = {{"$工事名", HeaderField::kProjectName},
+                      {"$項目", HeaderField::kItemTitle},
+                      {"$頭記号", HeaderField::kHeadSymbol},
+                      {"$発注書番号", HeaderField::kOrderSheetNumberCounted},
+                      {"$作成日", HeaderField::kSheetDate},
+                      {"$ﾛｯﾄ", HeaderField::kLot},
+                      {"$現寸", HeaderField::kFullScaleBy},
+                      {"$会社名", HeaderField::kCompanyName},
+                      {"$ﾒｯｷ2", HeaderField::kNone},
+                      {"$ﾒｯｷ", HeaderField::kNone}};
+    s.area_label = HeaderField::kHeadAndSheetNumber;
+    return s;
+  }();
+  return style;
+}
+
+OrderSheetRun OrderSheet_Layout5_Opt1(double& x, double& y, TallyResult& tally,
+                                      const SheetSettings& settings,
+                                      const std::vector<TemplateEntity>& table) {
+  return RunTableSheet<Option1Rows>(Layout5Option1Style(), x, y, tally, settings, table);
 }
 
 OrderSheetRun OrderSheet_Layout5_Opt2(double& x, double& y, TallyResult& tally,

@@ -1,10 +1,20 @@
-// The order sheets of layout number 5: the check-column table of option "2" and the
-// plating-kind table of option "3".
+// The order sheets of layout number 5: the sketch-note sheet of option "1", the check-column table
+// of option "2" and the plating-kind table of option "3".
 #pragma once
 
 #include "sheets/frame/order_sheet_frame.h"
 
 namespace zelvart {
+
+const OrderSheetStyle& Layout5Option1Style();
+
+// Draws the option-"1" sketch-note sheet: rows in two slot columns a page (plated rows first, an
+// empty slot before a mark that does not follow the previous one, two slots for a plate bent at
+// 90 degrees), each describing its plate by texts, the material symbol, side notes with arrows,
+// processing notes, a hole mark, a plating mark and a bend diagram; a material legend per page.
+OrderSheetRun OrderSheet_Layout5_Opt1(double& x, double& y, TallyResult& tally,
+                                      const SheetSettings& settings,
+                                      const std::vector<TemplateEntity>& table);
 
 const OrderSheetStyle& Layout5Option2Style();
 

@@ -100,7 +100,7 @@ int DrawFromSet(const SymbolSet& set, double x, double y, std::string_view mater
 
 }  // namespace
 
-MaterialGrade GradeOfMaterial(std::string_view material) {
+std::string MaterialAfterLabel(std::string_view material) {
   // The separator is looked for in the text as stored, so that characters that merge when
   // widened (half-width voiced kana) cannot move the cut.
   std::size_t cut = material.find(':');
@@ -110,10 +110,12 @@ MaterialGrade GradeOfMaterial(std::string_view material) {
   } else if (cut != std::string_view::npos) {
     cut += 1;
   }
-  const std::string part = cut == std::string_view::npos
-                               ? std::string(material)
-                               : platform::Left(material.substr(cut), 255);
-  const std::string widened = platform::ToFullWidth(part);
+  return cut == std::string_view::npos ? std::string(material)
+                                       : platform::Left(material.substr(cut), 255);
+}
+
+MaterialGrade GradeOfMaterial(std::string_view material) {
+  const std::string widened = platform::ToFullWidth(MaterialAfterLabel(material));
   for (const GradeText& g : kGrades) {
     if (widened == g.wide) return g.grade;
   }

@@ -17,6 +17,9 @@ enum class MaterialGrade { kOther, kSS400, kSM490A, kSN490B, kSN400A, kSN400B, k
 // "ＳＮ４９０Ｂ", "ＳＮ４００Ａ", "ＳＮ４００Ｂ" and "ＳＮ４９０Ｃ". Case, blanks and added
 // characters prevent a match.
 MaterialGrade GradeOfMaterial(std::string_view material);
+// The material without its label: the up to 255 characters after its first ":" or "：" as
+// stored, or the whole text when it has neither.
+std::string MaterialAfterLabel(std::string_view material);
 
 // The grade's name in half width ("SM490A" ...); empty for kOther.
 std::string_view GradeName(MaterialGrade grade);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/element.h"
@@ -12,6 +13,7 @@
 #include "sheets/frame/template_builder.h"
 #include "sheets/page_count.h"
 #include "sheets/sheets_fixture.h"
+#include "sheets/sketch/sketch_fixture.h"
 
 namespace zelvart {
 namespace {
@@ -268,6 +270,242 @@ TEST_F(Layout5Option3Test, ZeroHeightTextsLeaveTheRestOfTheSheet) {
   ASSERT_TRUE(Run().drawn);
   EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
   EXPECT_EQ(TextsAt(before, 350, 270), (Texts{"東京都中央区新橋一丁目計画新築工事棟"}));
+}
+
+// Option "1": two columns of 4 slots 10 high, the second 300 to the right; pages 1000 apart;
+// row anchors 1..28 at (10 n, 251.5), legend anchors 30 and 31 at (20, 31.5) and (20, 26.5).
+class Layout5Option1Test : public Layout5Test {
+ protected:
+  Layout5Option1Test() {
+    settings.layout_option = "1";
+    settings.head_symbol = " ";
+    settings.order_sheet_number = " A-10 ";
+    settings.plating_keywords = {"メッキ"};
+    settings.bevel_keywords = {"開先", "Ａ"};
+    table = Option1Template();
+  }
+  static std::vector<TemplateEntity> Option1Template(bool plating_text = true) {
+    std::vector<TemplateEntity> t = {
+        TemplateText("$縦幅=297", 0, 290),     TemplateText("$横幅=1000", 0, 285),
+        TemplateText("$行高さ=10", 0, 280),    TemplateText("$行数=4", 0, 275),
+        TemplateText("$列幅=300", 0, 270),     TemplateText("$倍率=1", 0, 265),
+        TemplateText("$発注書番号", 200, 280), TemplateText("$ﾒｯｷ2", 300, 280),
+    };
+    if (plating_text) t.push_back(TemplateText("$ﾒｯｷ", 250, 280));
+    for (int n = 1; n <= 28; ++n) {
+      t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, n % 7 + 1));
+    }
+    t.push_back(TemplateText("$30", 20, 30, 0, 1));
+    t.push_back(TemplateText("$31", 20, 25, 0, 1));
+    return t;
+  }
+  OrderSheetRun Run() {
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 0, y = 0;
+    return OrderSheet_Layout5_Opt1(x, y, tally, settings, table);
+  }
+  // The texts of the whole run that read `text`.
+  int Count(std::int32_t after, const std::string& text) const {
+    int n = 0;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el != nullptr && el->Kind() == engine::kKindText && el->TextString() == text) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(Layout5Option1Test, SlotsColumnsPagesAndLegends) {
+  for (const auto& [name, material] :
+       std::vector<std::pair<std::string, std::string>>{{"G1-1", "SS400"},
+                                                        {"G1-2", "SM490A"},
+                                                        {"G1-5", "SM490A"},
+                                                        {"G1-6", "SS400"},
+                                                        {"G1-7", "SS400"},
+                                                        {"G1-8", "SS400"},
+                                                        {"G1-9", "SS400"},
+                                                        {"G1-10", "SN490B"}}) {
+    AddRect(0, 100.0 * tally.PlateCount(), 100, 50, {name, material});
+  }
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);  // the preview agrees
+  // Page 1: slots 0, 1 and 3 (a gap before G1-5), then the second column; G1-10 begins page 2.
+  const std::vector<std::tuple<double, int, std::string>> marks = {
+      {0, 0, "G1-1"},   {0, 1, "G1-2"},   {0, 2, ""},       {0, 3, "G1-5"},    {300, 0, "G1-6"},
+      {300, 1, "G1-7"}, {300, 2, "G1-8"}, {300, 3, "G1-9"}, {1000, 0, "G1-10"}};
+  for (const auto& [dx, slot, mark] : marks) {
+    const Texts at = TextsAt(before, dx + 10, RowY(slot));
+    EXPECT_EQ(at, mark.empty() ? Texts{} : Texts{mark}) << dx << " " << slot;
+  }
+  // The size of the second column's rows, shorter side first.
+  EXPECT_EQ(TextsAt(before, 370, RowY(0)), (Texts{"50"}));
+  EXPECT_EQ(TextsAt(before, 380, RowY(0)), (Texts{"x"}));
+  EXPECT_EQ(TextsAt(before, 390, RowY(0)), (Texts{"100"}));
+  // Each page's legend at its own origin, each grade once in order of first use; the last page's
+  // legend is drawn at the close.
+  EXPECT_EQ(TextsAt(before, 20, 31.5), (Texts{"無印-SS400"}));
+  EXPECT_EQ(TextsAt(before, 20, 26.5), (Texts{"○印-SM490A"}));
+  EXPECT_EQ(TextsAt(before, 1020, 31.5), (Texts{"□印-SN490B"}));
+  EXPECT_EQ(TextsAt(before, 1020, 26.5), (Texts{}));
+  // The sheet number counted on per page; the print area names the head symbol and number.
+  EXPECT_EQ(TextsAt(before, 200, 280), (Texts{"A-10"}));
+  EXPECT_EQ(TextsAt(before, 1200, 280), (Texts{"A-11"}));
+  EXPECT_EQ(Count(before, "$ﾒｯｷ2") + Count(before, "$ﾒｯｷ"), 0);
+  EXPECT_EQ(run.print_area_name.rfind("PArea,1 [-A-10],", 0), 0u) << run.print_area_name;
+}
+
+TEST_F(Layout5Option1Test, RowItemsNotesAndThePlatingMarkOncePerPage) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1", "SS490", 12, "PL12", 3});
+  const auto p1 = AddCircle({300, 0}, 25, {"P2", "SM490A", 4.5, "PL4.5", 1});
+  const auto p2 = AddRect(600, 0, 100, 50, {"P3", "", 0, "", 0});
+  GroupEach();
+  tally.PlateTable[static_cast<std::size_t>(p0)].ThicknessText = "PL-12（SS）";
+  AddInnerText(p0, {10, 10}, "φ22孔");
+  AddInnerText(p0, {10, 20}, "開先");
+  AddInnerText(p0, {10, 30}, "メッキ");
+  AddInnerText(p1, {300, 0}, "メッキ");
+  AddInnerText(p1, {300, 10}, "Ｍ：孔");  // a material text is no hole
+  AddInnerText(p2, {610, 10}, "長孔 φ22孔");
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  const auto at = [&](int n, int slot) { return TextsAt(before, 10.0 * n, RowY(slot)); };
+  // P1: SS490 has no symbol: "※" above the mark and the remarks.
+  EXPECT_EQ(at(1, 0), (Texts{"P1"}));
+  EXPECT_EQ(TextsAt(before, 10, RowY(0) + 3.5), (Texts{"※"}));
+  EXPECT_EQ(at(26, 0), (Texts{"※SS490"}));
+  EXPECT_EQ(at(15, 0), (Texts{"3"}));
+  EXPECT_EQ(at(3, 0), (Texts{"SS"}));
+  EXPECT_EQ(at(5, 0), (Texts{"12"}));
+  EXPECT_EQ(at(7, 0), (Texts{"50"}));
+  EXPECT_EQ(at(9, 0), (Texts{"100"}));
+  EXPECT_EQ(at(4, 0), (Texts{}));  // a rectangle has no "型"
+  EXPECT_EQ(CirclesAt(before, 120, RowY(0)), (std::vector<double>{0.87}));
+  EXPECT_EQ(at(28, 0), (Texts{"開先有り"}));
+  // P2: a disc shows its diameter only; SM490A a circle round the mark and no remarks.
+  EXPECT_EQ(at(8, 1), (Texts{"φ50"}));
+  EXPECT_EQ(at(7, 1), (Texts{}));
+  EXPECT_EQ(at(5, 1), (Texts{"4.5"}));
+  EXPECT_EQ(at(26, 1), (Texts{}));
+  EXPECT_EQ(CirclesAt(before, 120, RowY(1)), (std::vector<double>{}));
+  EXPECT_EQ(CirclesAt(before, 10, RowY(1)).size(), 1u);
+  // P3 follows the plated rows on a page of its own: no quantity, no thickness; the slotted hole
+  // gives its note and no hole mark; a blank material gives "※" and no legend line.
+  EXPECT_EQ(TextsAt(before, 1010, RowY(0)), (Texts{"P3"}));
+  EXPECT_EQ(TextsAt(before, 1150, RowY(0)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 1050, RowY(0)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 1270, RowY(0)), (Texts{"ﾙｰｽﾞ孔有り"}));
+  EXPECT_EQ(CirclesAt(before, 1120, RowY(0)), (std::vector<double>{}));
+  EXPECT_EQ(TextsAt(before, 1260, RowY(0)), (Texts{"※"}));
+  EXPECT_EQ(TextsAt(before, 1020, 31.5), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 20, 31.5), (Texts{"※印-備考欄による"}));
+  EXPECT_EQ(TextsAt(before, 20, 26.5), (Texts{"○印-SM490A"}));
+  // Two plated rows on page 1 draw one plating mark.
+  EXPECT_EQ(Count(before, "ﾒｯｷ"), 1);
+}
+
+TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1"});
+  GroupEach();
+  AddInnerText(p0, {10, 30}, "メッキ");
+  table = Option1Template(false);
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"P1"}));
+  EXPECT_EQ(Count(before, "ﾒｯｷ"), 0);
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    EXPECT_FALSE(el != nullptr && el->Kind() == engine::kKindArc) << id;  // no capsule anywhere
+  }
+}
+
+// Notes that arrows attach to a plate: each drawn above the size with a dimension arrow whose
+// barbs follow the arrows at the note (a digit per arrow: 1 two lines, 2 three lines).
+TEST_F(Layout5Option1Test, SideNotesCarryTheirArrowsBarbs) {
+  struct ArrowCase {
+    std::vector<int> arrows;  // barbs of each arrow at the note
+    std::size_t lines;        // lines of the dimension arrow drawn
+  };
+  const std::vector<ArrowCase> cases = {
+      {{2}, 3}, {{1}, 2}, {{1, 1}, 3}, {{2, 1}, 4}, {{2, 2}, 5}, {{2, 2, 2}, 2},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const double y0 = 1000.0 * static_cast<double>(i + 1);
+    const auto p = AddRect(0, y0, 400, 200, {"A" + std::to_string(i + 1)});
+    const std::int32_t text = AddInnerText(p, {92, y0 + 98}, "NOTE", 2);
+    ASSERT_GT(text, 0);
+    for (std::size_t k = 0; k < cases[i].arrows.size(); ++k) {
+      const testing::Vec2 head{100, y0 + 100 - 2.0 * static_cast<double>(k)};
+      AddInnerLine(p, testing::From(head, 0, 20), head);
+      AddInnerLine(p, head, testing::From(head, 30, 3));
+      if (cases[i].arrows[k] == 2) AddInnerLine(p, head, testing::From(head, -30, 3));
+    }
+  }
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto slot = static_cast<int>(i % 4);
+    const double dx = i < 4 ? 0 : 300;
+    // The note lies along the plate's longer side: anchor 9, raised by twice its height.
+    EXPECT_EQ(TextsAt(before, dx + 90, RowY(slot) + 6), (Texts{"NOTE"}));
+    EXPECT_EQ(TextsAt(before, dx + 70, RowY(slot) + 6), (Texts{}));
+    std::size_t lines = 0;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindLine) continue;
+      const double y = el->StartPoint().y;
+      if (std::fabs(y - (RowY(slot) + 6 - 1.2)) < 1e-6 &&
+          std::fabs(el->StartPoint().x - dx - 90) < 5)
+        ++lines;
+    }
+    EXPECT_EQ(lines, cases[i].lines);
+    // A text an arrow points at counts as a bevel.
+    EXPECT_EQ(TextsAt(before, dx + 280, RowY(slot)), (Texts{"開先有り"}));
+  }
+}
+
+// A catalogue plate bent at 90 degrees takes two slots and never starts on a column's last one;
+// its processing note and bend diagram stay on the slot it starts on, also when a column has
+// one slot only and there is no second slot.
+TEST_F(Layout5Option1Test, BentPlatesTakeTwoSlots) {
+  struct SlotCase {
+    const char* rows;
+    double bent_x;  // where the bent plate's row lands
+    int bent_slot;
+    double next_x;
+    int next_slot;
+  };
+  const std::vector<SlotCase> cases = {
+      {"$行数=4", 300, 0, 300, 2},
+      {"$行数=1", 1300, 0, 2000, 0},
+  };
+  for (const SlotCase& c : cases) {
+    SCOPED_TRACE(c.rows);
+    tally = TallyResult{};
+    for (const char* name : {"B1", "B2", "B3"}) {
+      AddRect(0, 1000.0 * tally.PlateCount(), 200, 100, {name});
+    }
+    const double y0 = 1000.0 * tally.PlateCount();
+    const auto bent =
+        AddPolygon({{0, y0}, {200, y0}, {200, y0 + 90}, {190, y0 + 100}, {0, y0 + 100}}, {"B4"});
+    AddInnerText(bent, {20, y0 + 30}, "曲げ90°");
+    AddRect(0, 1000.0 * tally.PlateCount(), 200, 100, {"B5"});
+    GroupEach();
+    table = Option1Template();
+    table[3] = TemplateText(c.rows, 0, 275);
+    const std::int32_t before = doc.ElementCount();
+    ASSERT_TRUE(Run().drawn);
+    EXPECT_EQ(TextsAt(before, c.bent_x + 10, RowY(c.bent_slot)), (Texts{"B4"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 40, RowY(c.bent_slot)), (Texts{"型"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 280, RowY(c.bent_slot)), (Texts{"曲げ90°"}));
+    EXPECT_EQ(TextsAt(before, c.bent_x + 280, RowY(c.bent_slot - 1)), (Texts{}));
+    EXPECT_EQ(TextsAt(before, c.next_x + 10, RowY(c.next_slot)), (Texts{"B5"}));
+  }
 }
 
 }  // namespace
