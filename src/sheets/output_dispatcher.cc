@@ -7,6 +7,7 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "sheets/layouts/layout12.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
@@ -113,6 +114,7 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
+         id == SheetGeneratorId::kLayout12 ||
          Generators().count(id) > 0;
 }
 
@@ -145,6 +147,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout3) {
     OrderSheet_Layout3(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout12) {
+    OrderSheet_Layout12(x, y, tally, settings, report.write_back);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -53,6 +53,19 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
   s.order_sheet_number = panel.Text36.Text();
+  s.material_keywords = panel.Combo1.Items();
+  s.thickness_keywords = panel.Combo2.Items();
+  s.quantity_keywords = panel.Combo3.Items();
+  s.part_name_keywords = panel.Combo5.Items();
+  s.bend_keywords = panel.Combo17.Items();
+  s.diameter_keywords = panel.Combo24.Items();
+  s.other_keywords = panel.Combo25.Items();
+  s.project_number = panel.Text26.Text();
+  s.remarks = panel.Text31.Text();
+  s.job_number2 = panel.Text32.Text();
+  s.list_number2 = panel.Text33.Text();
+  s.member_position = panel.Text45.Text();
+  s.inspection = panel.Text48.Text();
   return s;
 }
 

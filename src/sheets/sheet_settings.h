@@ -49,6 +49,19 @@ struct SheetSettings {
   std::string name_brackets;                  // Text12
   std::string head_symbol;                    // Text35
   std::string order_sheet_number;             // Text36
+  std::vector<std::string> material_keywords;   // Combo1
+  std::vector<std::string> thickness_keywords;  // Combo2
+  std::vector<std::string> quantity_keywords;   // Combo3
+  std::vector<std::string> part_name_keywords;  // Combo5
+  std::vector<std::string> bend_keywords;       // Combo17
+  std::vector<std::string> diameter_keywords;   // Combo24
+  std::vector<std::string> other_keywords;      // Combo25
+  std::string project_number;                   // Text26
+  std::string remarks;                          // Text31
+  std::string job_number2;                      // Text32
+  std::string list_number2;                     // Text33
+  std::string member_position;                  // Text45
+  std::string inspection;                       // Text48
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -73,6 +73,14 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kProjectNumber:
+      return Trimmed(s.project_number);
+    case HeaderField::kMemberPosition:
+      return Trimmed(s.member_position);
+    case HeaderField::kInspection:
+      return Trimmed(s.inspection);
+    case HeaderField::kJobNumber2:
+      return Trimmed(s.job_number2);
     case HeaderField::kNone:
       return "";
   }
@@ -151,6 +159,9 @@ class OrderSheetRunner {
              ColumnColour(n), s_);
     return text;
   }
+  SheetRow CurrentRow(std::int32_t plate, std::int64_t quantity) const {
+    return {plate, quantity, page_number_ - 1, row_on_page_, origin_x_, origin_y_, s_, &params_};
+  }
   std::int32_t SpreadsheetRow() const { return 24 * (page_number_ - 1) + 29 + row_on_page_; }
 
   void PlacePage(double x, double y);
@@ -218,20 +229,26 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     picture_drawing_->SetDisplay(nullptr);
     sink.emplace(*picture_drawing_);
   }
+  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
+                        : style_.row_order == RowOrderKind::kByName
+                            ? OrderRowsByName(tally_, settings_, &doc_)
+                            : OrderRowsByFields(tally_, settings_);
+  std::unordered_map<std::int32_t, std::int32_t> group_of;
+  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
+    if (!members.empty()) group_of.emplace(members.front(), g);
+  }
+  // A row order that names no part group leaves nothing to draw: refused as having no groups.
+  if (std::none_of(rows.begin(), rows.end(), [&](std::int32_t r) { return group_of.count(r); })) {
+    if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+    return run;
+  }
   RunStateGuard guard;
   if (!style_.run_font.empty()) Globals().SheetFontName = style_.run_font;
   if (style_.fills_cells) {
     cells_.Clear();
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
-  }
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup
-                            ? OrderRowsByGroup(tally_)
-                            : OrderRowsByFields(tally_, settings_);
-  std::unordered_map<std::int32_t, std::int32_t> group_of;
-  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
-    if (!members.empty()) group_of.emplace(members.front(), g);
   }
 
   const std::int32_t n = Globals().OutputBlockCounter;
@@ -249,6 +266,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+      if (page_number_ > 0 && hooks_.on_page_end) hooks_.on_page_end(CurrentRow(rep, 0));
       PlacePage(x, y);
     }
     std::int64_t quantity = 0;
@@ -256,6 +274,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    if (hooks_.draw_row) {
+      hooks_.draw_row(CurrentRow(rep, quantity));
+      ++row_on_page_;
+      continue;
+    }
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
     } else {
@@ -270,7 +293,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0 && hooks_.on_page_end) hooks_.on_page_end(CurrentRow(0, 0));
+  if (page_number_ > 0 && style_.page_totals) DrawPageTotal();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
@@ -282,7 +306,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.drawn = true;
   run.pages = page_number_;
   if (ui::App* forms = Globals().Forms) {
-    const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    const bool file = style_.file_done_message && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
   }
   doc_.AllClearEntySign(1);
@@ -318,7 +342,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (page_number_ > 0) DrawPageTotal();
+  if (page_number_ > 0 && style_.page_totals) DrawPageTotal();
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
   page_total_ = 0;
@@ -357,9 +381,14 @@ void OrderSheetRunner::CopyTemplatePage() {
         const double angle = e.TextAngle * 180 / kPi;
         if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
-        if (hooks_.on_placeholder) {
+        if (hooks_.on_placeholder || hooks_.placeholder_value) {
           if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
-            hooks_.on_placeholder(*p, index, x1, y1);
+            if (hooks_.placeholder_value) {
+              if (auto v = hooks_.placeholder_value(*p, page_number_)) {
+                t = style_.widen_replacements ? platform::ToFullWidth(*v) : *v;
+              }
+            }
+            if (hooks_.on_placeholder) hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
         if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
@@ -373,7 +402,10 @@ void OrderSheetRunner::CopyTemplatePage() {
         if (style_.template_font_rule == TemplateFont::kEngineFirst) {
           Globals().SheetFontName.clear();
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
-          Globals().SheetFontName = style_.template_font;
+          const bool engine_font =
+              std::any_of(style_.engine_font_texts.begin(), style_.engine_font_texts.end(),
+                          [&](const std::string& k) { return t.find(k) != std::string::npos; });
+          Globals().SheetFontName = engine_font ? std::string() : style_.template_font;
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
         if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();
@@ -589,6 +621,15 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 }  // namespace
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
+double SheetRow::X(int n) const {
+  return origin_x + scale * params->Anchors[static_cast<std::size_t>(n)].X;
+}
+
+double SheetRow::Y(int n) const {
+  return origin_y + scale * params->Anchors[static_cast<std::size_t>(n)].Y -
+         row_on_page * params->RowHeight * scale;
+}
 
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;

@@ -42,6 +42,10 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
+  kProjectNumber,
+  kMemberPosition,
+  kInspection,
+  kJobNumber2,
   kNone,               // no value: the text vanishes (a placeholder a layout only locates)
 };
 
@@ -58,7 +62,7 @@ struct Placeholder {
   PlaceholderText text = PlaceholderText::kStored;
 };
 
-enum class RowOrderKind { kByGroup, kByFields };
+enum class RowOrderKind { kByGroup, kByFields, kByName };
 enum class ItemColumns { kList, kCombined };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
@@ -114,6 +118,24 @@ struct OrderSheetStyle {
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
   int print_area_colour = 3;
+  bool page_totals = true;       // the weight total at anchor 11 of each page
+  bool file_done_message = true;  // with "ｴｸｾﾙ" in the target the end message names the file
+  // Copied template texts holding one of these are drawn in the engine's first font.
+  std::vector<std::string> engine_font_texts;
+};
+
+// One item row as the frame hands it to a layout that draws its own columns.
+struct SheetRow {
+  std::int32_t plate = 0;       // the representative plate of the row's part group
+  std::int64_t quantity = 0;    // the total over the group
+  std::int32_t page = 0;        // from 0
+  std::int32_t row_on_page = 0;  // from 0
+  double origin_x = 0, origin_y = 0;
+  double scale = 1;
+  const TemplateParameters* params = nullptr;
+  // The point of column anchor n on this row.
+  double X(int n) const;
+  double Y(int n) const;
 };
 
 // Calls a layout makes on the run's elements as they are drawn.
@@ -123,6 +145,13 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // The value of a placeholder on page `page` (from 0); none: the frame's value.
+  std::function<std::optional<std::string>(const Placeholder& placeholder, std::int32_t page)>
+      placeholder_value;
+  // Draws a row's columns in place of the frame's columns, figure cell and sketch.
+  std::function<void(const SheetRow& row)> draw_row;
+  // A page is complete (the next begins or the last row is drawn); `row` has its origin.
+  std::function<void(const SheetRow& page)> on_page_end;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
@@ -148,7 +177,8 @@ struct OrderSheetRun {
 // One run of the frame at the base point (x, y) with the template table given; `cells` is
 // emptied and filled when the style fills cells. No drawing: nothing happens. No part groups:
 // "作図対象のｶﾞｾｯﾄが存在しません!!". A template without a usable "$行数=" is refused with a
-// message before anything is drawn. A run for the spreadsheet whose pages hold more rows than a
+// message before anything is drawn. A row order naming no part group is refused like no groups.
+// A run for the spreadsheet whose pages hold more rows than a
 // page block warns once before it draws. If drawing fails midway, the run's groups are closed,
 // the block number is used up and the font and text style are restored.
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
