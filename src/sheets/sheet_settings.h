@@ -13,42 +13,42 @@ class ComMenu_Form;
 inline constexpr char kCustomerNameOrderTip[] = "材質・部品名順";
 
 struct SheetSettings {
-  int layout_number = 0;                      // installation layout number 0..13
-  std::string layout_option;                  // "1".."7" of Option3..Option9, "" when none
-  std::string option9_tooltip;                // tooltip of Option9 (customer exception)
-  bool mark_sort_by_name = false;             // Option2 selected (mark order "1")
-  bool by_material = false;                   // Check29
-  std::vector<std::string> plating_keywords;  // items of Combo11, in list order
-  std::vector<std::string> hole_keywords;     // Combo9
-  std::vector<std::string> bevel_keywords;    // Combo10
-  std::vector<std::string> shot_keywords;     // Combo12
-  bool use_outline_colour = false;            // Check17
-  int outline_colour = 0;                     // Text8
-  bool use_cutout_colour = false;             // Check16
-  int cutout_colour = 0;                      // Text7
-  bool rotate_part_sketch = false;            // Check14
-  std::string page_direction;                 // Combo6
-  std::string output_target = "図面";         // Combo7
-  std::string project_name;                   // Text2
-  std::string author;                         // Text3
-  std::string supplier;                       // Text4
-  std::string job_number;                     // Text5
-  std::string list_number;                    // Text14
-  std::string running_number;                 // Text30
-  std::string structure_name;                 // Text15
-  std::string delivery_place;                 // Text16
-  std::string client;                         // Text17
-  std::string work_zone;                      // Text18
-  std::string person_in_charge;               // Text23
-  std::string full_scale_by;                  // Text24
-  std::string processing_team;                // Text25
-  std::string workbook_name;                  // Text9
-  std::string sheet_date;                     // Text10
-  std::string detail_number;                  // Text11
-  bool name_in_brackets = false;              // Check20
-  std::string name_brackets;                  // Text12
-  std::string head_symbol;                    // Text35
-  std::string order_sheet_number;             // Text36
+  int layout_number = 0;                        // installation layout number 0..13
+  std::string layout_option;                    // "1".."7" of Option3..Option9, "" when none
+  std::string option9_tooltip;                  // tooltip of Option9 (customer exception)
+  bool mark_sort_by_name = false;               // Option2 selected (mark order "1")
+  bool by_material = false;                     // Check29
+  std::vector<std::string> plating_keywords;    // items of Combo11, in list order
+  std::vector<std::string> hole_keywords;       // Combo9
+  std::vector<std::string> bevel_keywords;      // Combo10
+  std::vector<std::string> shot_keywords;       // Combo12
+  bool use_outline_colour = false;              // Check17
+  int outline_colour = 0;                       // Text8
+  bool use_cutout_colour = false;               // Check16
+  int cutout_colour = 0;                        // Text7
+  bool rotate_part_sketch = false;              // Check14
+  std::string page_direction;                   // Combo6
+  std::string output_target = "図面";           // Combo7
+  std::string project_name;                     // Text2
+  std::string author;                           // Text3
+  std::string supplier;                         // Text4
+  std::string job_number;                       // Text5
+  std::string list_number;                      // Text14
+  std::string running_number;                   // Text30
+  std::string structure_name;                   // Text15
+  std::string delivery_place;                   // Text16
+  std::string client;                           // Text17
+  std::string work_zone;                        // Text18
+  std::string person_in_charge;                 // Text23
+  std::string full_scale_by;                    // Text24
+  std::string processing_team;                  // Text25
+  std::string workbook_name;                    // Text9
+  std::string sheet_date;                       // Text10
+  std::string detail_number;                    // Text11
+  bool name_in_brackets = false;                // Check20
+  std::string name_brackets;                    // Text12
+  std::string head_symbol;                      // Text35
+  std::string order_sheet_number;               // Text36
   std::vector<std::string> material_keywords;   // Combo1
   std::vector<std::string> thickness_keywords;  // Combo2
   std::vector<std::string> quantity_keywords;   // Combo3

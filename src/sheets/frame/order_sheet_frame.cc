@@ -306,7 +306,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.drawn = true;
   run.pages = page_number_;
   if (ui::App* forms = Globals().Forms) {
-    const bool file = style_.file_done_message && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    const bool file =
+        style_.file_done_message && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
   }
   doc_.AllClearEntySign(1);

@@ -46,7 +46,7 @@ enum class HeaderField {
   kMemberPosition,
   kInspection,
   kJobNumber2,
-  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, or the
@@ -118,7 +118,7 @@ struct OrderSheetStyle {
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
   int print_area_colour = 3;
-  bool page_totals = true;       // the weight total at anchor 11 of each page
+  bool page_totals = true;        // the weight total at anchor 11 of each page
   bool file_done_message = true;  // with "ｴｸｾﾙ" in the target the end message names the file
   // Copied template texts holding one of these are drawn in the engine's first font.
   std::vector<std::string> engine_font_texts;
@@ -126,9 +126,9 @@ struct OrderSheetStyle {
 
 // One item row as the frame hands it to a layout that draws its own columns.
 struct SheetRow {
-  std::int32_t plate = 0;       // the representative plate of the row's part group
-  std::int64_t quantity = 0;    // the total over the group
-  std::int32_t page = 0;        // from 0
+  std::int32_t plate = 0;        // the representative plate of the row's part group
+  std::int64_t quantity = 0;     // the total over the group
+  std::int32_t page = 0;         // from 0
   std::int32_t row_on_page = 0;  // from 0
   double origin_x = 0, origin_y = 0;
   double scale = 1;

@@ -77,8 +77,7 @@ class Layout12Run {
       return platform::Trim(settings_.list_number2) + std::to_string(last_list_number_);
     }
     if (marker == kDateMarker) {
-      return Layout12DateText(platform::Trim(settings_.sheet_date),
-                              platform::CurrentClock().Now());
+      return Layout12DateText(platform::Trim(settings_.sheet_date), platform::CurrentClock().Now());
     }
     return std::nullopt;
   }
@@ -184,15 +183,12 @@ const OrderSheetStyle& Layout12Style() {
     OrderSheetStyle s;
     s.layout = 12;
     s.row_order = RowOrderKind::kByName;
-    s.placeholders = {{"$工事名", HeaderField::kProjectName},
-                      {"$工事番号", HeaderField::kProjectNumber},
-                      {"$部位", HeaderField::kMemberPosition},
-                      {"$現寸", HeaderField::kFullScaleBy},
-                      {kListNumberMarker, HeaderField::kNone},
-                      {"$資材", HeaderField::kInspection},
-                      {"$製造", HeaderField::kJobNumber2},
-                      {"$現図", HeaderField::kPersonInCharge},
-                      {kDateMarker, HeaderField::kNone}};
+    s.placeholders = {
+        {"$工事名", HeaderField::kProjectName},  {"$工事番号", HeaderField::kProjectNumber},
+        {"$部位", HeaderField::kMemberPosition}, {"$現寸", HeaderField::kFullScaleBy},
+        {kListNumberMarker, HeaderField::kNone}, {"$資材", HeaderField::kInspection},
+        {"$製造", HeaderField::kJobNumber2},     {"$現図", HeaderField::kPersonInCharge},
+        {kDateMarker, HeaderField::kNone}};
     s.template_font_rule = TemplateFont::kNamed;
     s.template_font = kMinchoFont;
     s.engine_font_texts = {"ファイル名＜", "データ切断", "開先長", "レ型＝", "Ｋ型＝"};
