@@ -83,3 +83,17 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     endif()
   endforeach()
 endif()
+
+# The material-mark order sheet of layout 12 from the shipped template
+# (tests/e2e/material_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  add_test(NAME e2e_material_sheet
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/material_sheet_test.sh" $<TARGET_FILE:zelvart>
+                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                   "${zelvart_e2e_out}/material-sheet")
+  set_tests_properties(e2e_material_sheet PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(e2e_material_sheet PROPERTIES DISABLED ON)
+  endif()
+endif()
