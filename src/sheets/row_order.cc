@@ -145,6 +145,7 @@ std::vector<std::string> BuildMaterialOrder(const TallyResult& tally) {
 RowOrder OrderRowsByName(const TallyResult& tally, const SheetSettings& settings,
                          const engine::EngineDocument* doc) {
   std::vector<KeyedEntry> entries;
+  std::vector<std::string> prefixes;
   for (std::int32_t r : PlateRepresentatives(tally)) {
     const PlateRecord& p = Rec(tally, r);
     const std::string name = TrimBlanks(p.PartName);
@@ -155,9 +156,29 @@ RowOrder OrderRowsByName(const TallyResult& tally, const SheetSettings& settings
     } else if (settings.layout_number == 5 && settings.layout_option == "3" && doc != nullptr) {
       prefix = GetPlatingKind(*doc, p);
     }
-    entries.push_back({NormaliseRowKey(prefix + name), r});
+    entries.push_back({NormaliseRowKey(name), r});
+    prefixes.push_back(NormaliseRowKey(prefix));
   }
-  return SortedRows(entries);
+  // The prefix decides first and the name within it, so digits that begin a name never join the
+  // prefix's digits into one number.
+  std::vector<std::size_t> by_name;
+  {
+    std::vector<std::string> keys;
+    for (const KeyedEntry& e : entries) keys.push_back(e.key);
+    by_name = platform::CollatedOrder(keys);
+  }
+  std::vector<std::size_t> prefix_rank(prefixes.size(), 0);
+  const std::vector<std::size_t> by_prefix = platform::CollatedOrder(prefixes);
+  for (std::size_t i = 1; i < by_prefix.size(); ++i) {
+    const bool same = prefixes[by_prefix[i]] == prefixes[by_prefix[i - 1]];
+    prefix_rank[by_prefix[i]] = prefix_rank[by_prefix[i - 1]] + (same ? 0 : 1);
+  }
+  std::stable_sort(by_name.begin(), by_name.end(),
+                   [&](std::size_t a, std::size_t b) { return prefix_rank[a] < prefix_rank[b]; });
+  RowOrder rows;
+  rows.reserve(by_name.size());
+  for (std::size_t i : by_name) rows.push_back(entries[i].rep);
+  return rows;
 }
 
 RowOrder OrderRowsByFields(const TallyResult& tally, const SheetSettings& settings) {
