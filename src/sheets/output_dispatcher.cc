@@ -8,6 +8,7 @@
 #include "host/globals.h"
 #include "panel/panel_request.h"
 #include "sheets/layouts/layout12.h"
+#include "sheets/layouts/layout13.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
@@ -114,7 +115,7 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         id == SheetGeneratorId::kLayout12 || Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -149,6 +150,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout12) {
     OrderSheet_Layout12(x, y, tally, settings, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout13) {
+    OrderSheet_Layout13(x, y, tally, settings, report.write_back);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

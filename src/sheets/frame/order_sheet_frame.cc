@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/constants.h"
@@ -267,6 +268,12 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       if (page_number_ > 0 && hooks_.on_page_end) hooks_.on_page_end(CurrentRow(rep, 0));
+      if (hooks_.on_page_begin) {
+        SheetRow first = CurrentRow(rep, 0);
+        first.page = page_number_;
+        first.row_on_page = 0;
+        hooks_.on_page_begin(first);
+      }
       PlacePage(x, y);
     }
     std::int64_t quantity = 0;
@@ -341,6 +348,7 @@ void OrderSheetRunner::PlacePage(double x, double y) {
   }
   origin_x_ = x + dx_;
   origin_y_ = y + dy_;
+  if (hooks_.page_origin) std::tie(origin_x_, origin_y_) = hooks_.page_origin(k, x, y);
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
   if (page_number_ > 0 && style_.page_totals) DrawPageTotal();

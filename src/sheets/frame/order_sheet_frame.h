@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sheets/frame/template_parameters.h"
@@ -152,6 +153,10 @@ struct OrderSheetHooks {
   std::function<void(const SheetRow& row)> draw_row;
   // A page is complete (the next begins or the last row is drawn); `row` has its origin.
   std::function<void(const SheetRow& page)> on_page_end;
+  // A page is about to begin with the row given (its origin is not placed yet).
+  std::function<void(const SheetRow& first)> on_page_begin;
+  // Where page `page` (from 0) lies for the base point (x, y), in place of the page direction.
+  std::function<std::pair<double, double>(std::int32_t page, double x, double y)> page_origin;
 };
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
