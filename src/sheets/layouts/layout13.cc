@@ -201,13 +201,11 @@ const OrderSheetStyle& Layout13Style() {
     s.row_order = RowOrderKind::kByName;
     s.page_key = [](const PlateRecord& p) { return p.CutMethodCode; };
     s.first_page_key = "";
-    s.placeholders = {{"$工事名", HeaderField::kProjectName},
-                      {"$工事番号", HeaderField::kProjectNumber},
-                      {kMemberMarker, HeaderField::kNone},
-                      {kListNumberMarker, HeaderField::kNone},
-                      {"$工区", HeaderField::kSupplier},
-                      {kRemarksMarker, HeaderField::kNone},
-                      {kCutKindMarker, HeaderField::kNone}};
+    s.placeholders = {
+        {"$工事名", HeaderField::kProjectName}, {"$工事番号", HeaderField::kProjectNumber},
+        {kMemberMarker, HeaderField::kNone},    {kListNumberMarker, HeaderField::kNone},
+        {"$工区", HeaderField::kSupplier},      {kRemarksMarker, HeaderField::kNone},
+        {kCutKindMarker, HeaderField::kNone}};
     s.template_font_rule = TemplateFont::kRunFont;
     s.area_label = HeaderField::kDetailNumber;
     s.print_area_less_margin = true;
