@@ -205,7 +205,9 @@ TEST_F(Layout13Test, StripOnItsLayerWithNamesUnderTheSketches) {
     const engine::EngineElement* el = doc.PeekElement(id);
     const auto attrs = doc.GetAttributes(id);
     if (el == nullptr || !attrs) continue;
-    if (el->Kind() == engine::kKindText) EXPECT_EQ(attrs->Layer(), sheet) << el->TextString();
+    if (el->Kind() == engine::kKindText) {
+      EXPECT_EQ(attrs->Layer(), sheet) << el->TextString();
+    }
     if (attrs->Layer() == strip) {
       ASSERT_EQ(el->Kind(), engine::kKindLine);
       strip_starts.insert({el->StartX(), el->StartY()});
