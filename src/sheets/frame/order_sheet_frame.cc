@@ -690,6 +690,24 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
   return style.widen_replacements ? platform::ToFullWidth(result) : result;
 }
 
+std::optional<std::int64_t> RunningNumberValue(const std::string& running_number) {
+  const std::string t = Trimmed(running_number);
+  if (!platform::IsNumericText(t)) return std::nullopt;
+  const auto v = platform::ParseDouble(t);
+  if (!v) return std::nullopt;
+  return static_cast<std::int64_t>(std::clamp(platform::RoundHalfEven(*v), -9.0e15, 9.0e15));
+}
+
+std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
+                                             std::int64_t last_list_number) {
+  const std::int64_t next = last_list_number + 1;
+  if (!run.drawn || next > std::numeric_limits<std::int32_t>::max() ||
+      next < std::numeric_limits<std::int32_t>::min()) {
+    return std::nullopt;
+  }
+  return std::to_string(next);
+}
+
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
                             const SheetSettings& settings, const std::vector<TemplateEntity>& table,
                             CellList& cells, const OrderSheetHooks& hooks) {

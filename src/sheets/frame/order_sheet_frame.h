@@ -179,6 +179,14 @@ struct OrderSheetRun {
   std::string print_area_name;
 };
 
+// The whole value of a numeric running number (the panel's RunningNumber), held far inside 64
+// bits; none for any other text.
+std::optional<std::int64_t> RunningNumberValue(const std::string& running_number);
+// What a run writes back as the running number: its last list number + 1, when the run drew a
+// sheet and the number fits in 32 bits.
+std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
+                                             std::int64_t last_list_number);
+
 // One run of the frame at the base point (x, y) with the template table given; `cells` is
 // emptied and filled when the style fills cells. No drawing: nothing happens. No part groups:
 // "作図対象のｶﾞｾｯﾄが存在しません!!". A template without a usable "$行数=" is refused with a

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -219,15 +218,8 @@ std::string Layout12DateText(const std::string& date, const platform::LocalDateT
 }
 
 std::int64_t Layout12ListNumber(const std::string& running_number, std::int32_t page) {
-  const std::string t = platform::Trim(running_number);
-  if (platform::IsNumericText(t)) {
-    if (const auto v = platform::ParseDouble(t)) {
-      // Whole values far beyond any list number are clamped so the sum cannot overflow.
-      const double whole = std::clamp(platform::RoundHalfEven(*v), -9.0e15, 9.0e15);
-      return static_cast<std::int64_t>(whole) + page;
-    }
-  }
-  return static_cast<std::int64_t>(page) + 1;
+  const std::optional<std::int64_t> start = RunningNumberValue(running_number);
+  return start ? *start + page : static_cast<std::int64_t>(page) + 1;
 }
 
 bool NamesLargeDiameter(const std::string& text) {
@@ -256,11 +248,8 @@ OrderSheetRun RunLayout12(double x, double y, TallyResult& tally, const SheetSet
   CellList none;
   const OrderSheetRun run =
       RunOrderSheet(Layout12Style(), x, y, tally, settings, table, none, state.Hooks());
-  const std::int64_t next = state.last_list_number() + 1;
-  if (run.drawn && next <= std::numeric_limits<std::int32_t>::max() &&
-      next >= std::numeric_limits<std::int32_t>::min()) {
-    write_back.running_number = std::to_string(next);
-  }
+  if (auto next = NextRunningNumber(run, state.last_list_number()))
+    write_back.running_number = next;
   return run;
 }
 

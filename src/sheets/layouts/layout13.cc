@@ -45,13 +45,7 @@ class Layout13Run {
         doc_(doc),
         heights_(std::move(page_heights)),
         outline_colour_(settings.use_outline_colour ? settings.outline_colour : 0),
-        running_(platform::IsNumericText(platform::Trim(settings.running_number))) {
-    if (running_) {
-      const auto v = platform::ParseDouble(platform::Trim(settings.running_number));
-      running_value_ = static_cast<std::int64_t>(
-          std::clamp(platform::RoundHalfEven(v.value_or(0)), -9.0e15, 9.0e15));
-    }
-  }
+        running_(RunningNumberValue(settings.running_number)) {}
 
   OrderSheetHooks Hooks() {
     OrderSheetHooks h;
@@ -88,7 +82,7 @@ class Layout13Run {
       // Every list-number text of a page shows the page's number; a page that opens a section
       // takes the next one.
       if (opens_section_ && !page_numbered_) {
-        last_list_number_ = running_value_ + sections_++;
+        last_list_number_ = *running_ + sections_++;
         page_numbered_ = true;
       }
       return std::to_string(last_list_number_);
@@ -181,8 +175,7 @@ class Layout13Run {
   engine::EngineDocument& doc_;
   std::vector<double> heights_;
   int outline_colour_;
-  bool running_;
-  std::int64_t running_value_ = 0;
+  std::optional<std::int64_t> running_;  // the first list number; none: no list numbers
   std::string previous_code_;
   std::string page_code_;
   bool opens_section_ = false;
@@ -265,11 +258,8 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   CellList none;
   const OrderSheetRun run =
       RunOrderSheet(Layout13Style(), x, y, tally, settings, table, none, state.Hooks());
-  const std::int64_t next = state.last_list_number() + 1;
-  if (run.drawn && next <= std::numeric_limits<std::int32_t>::max() &&
-      next >= std::numeric_limits<std::int32_t>::min()) {
-    write_back.running_number = std::to_string(next);
-  }
+  if (auto next = NextRunningNumber(run, state.last_list_number()))
+    write_back.running_number = next;
   return run;
 }
 
