@@ -115,7 +115,8 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 || Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 ||
+         Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
