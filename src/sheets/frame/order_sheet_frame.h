@@ -374,8 +374,8 @@ struct OrderSheetRun {
 // The number of a run's first sheet from the panel's running number: 1 when it is empty or not a
 // number, else the number rounded half to even; none when that is negative or beyond 32 bits.
 std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings);
-// What a run writes back as the running number: its last list number + 1, when the run drew a
-// sheet and the number fits in 32 bits.
+// What a run writes back to a number box (the running or list number): its last number + 1,
+// when the run drew a sheet and the number fits in 32 bits.
 std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
                                              std::int64_t last_list_number);
 
