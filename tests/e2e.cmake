@@ -127,3 +127,18 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     endif()
   endforeach()
 endif()
+
+# The order sheets of layouts 12 and 13 from the shipped templates (tests/e2e/sheet_12_13_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  foreach(sheet_layout 12 13)
+    add_test(NAME e2e_order_sheet_${sheet_layout}
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_12_13_test.sh" $<TARGET_FILE:zelvart>
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                     "${zelvart_e2e_out}/order-sheets/${sheet_layout}" ${sheet_layout})
+    set_tests_properties(e2e_order_sheet_${sheet_layout} PROPERTIES LABELS e2e
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+    if(NOT zelvart_tally_commands)
+      set_tests_properties(e2e_order_sheet_${sheet_layout} PROPERTIES DISABLED ON)
+    endif()
+  endforeach()
+endif()

@@ -10,6 +10,8 @@
 #include "panel/template_loader.h"
 #include "sheets/layouts/layout10.h"
 #include "sheets/layouts/layout11.h"
+#include "sheets/layouts/layout12.h"
+#include "sheets/layouts/layout13.h"
 #include "sheets/layouts/layout4.h"
 #include "sheets/layouts/layout5.h"
 #include "sheets/layouts/list_layouts.h"
@@ -137,6 +139,7 @@ bool HasSheetGenerator(SheetGeneratorId id) {
          id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
          id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt1 ||
          id == SheetGeneratorId::kLayout5Opt2 || id == SheetGeneratorId::kLayout5Opt3 ||
+         id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 ||
          Generators().count(id) > 0;
 }
 
@@ -198,6 +201,12 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
     OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout12) {
+    OrderSheet_Layout12(x, y, tally, settings, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout13) {
+    OrderSheet_Layout13(x, y, tally, settings, report.write_back);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -101,6 +101,10 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.part_name_keywords = panel.Combo5.Items();
   s.white_keywords = panel.Combo16.Items();
   s.bend_keywords = panel.Combo17.Items();
+  s.diameter_keywords = panel.Combo24.Items();
+  s.other_keywords = panel.Combo25.Items();
+  s.job_number2 = panel.Text32.Text();
+  s.member_position = panel.Text45.Text();
   return s;
 }
 

@@ -94,6 +94,10 @@ struct SheetSettings {
   std::vector<std::string> thickness_keywords;    // Combo2
   std::vector<std::string> quantity_keywords;     // Combo3
   std::vector<std::string> part_name_keywords;    // Combo5
+  std::vector<std::string> diameter_keywords;     // Combo24
+  std::vector<std::string> other_keywords;        // Combo25
+  std::string job_number2;                        // Text32
+  std::string member_position;                    // Text45
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

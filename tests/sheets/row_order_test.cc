@@ -62,15 +62,29 @@ TEST_F(RowOrderTest, ByNameIsNaturalAndKeepsEqualNamesInGroupOrder) {
   EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{2, 5, 1, 3, 0}));
 }
 
-TEST_F(RowOrderTest, ByNameLayout13PrefixesTheCutMethod) {
-  Named("10A");
-  Named("B");
-  Plate(0).CutMethodCode = "2";
-  Plate(1).CutMethodCode = "3";
-  GroupEach();
+TEST_F(RowOrderTest, ByNameLayout13SortsByCutMethodThenName) {
+  // Leading digits of a name stay in the name: "2" + "10A" never reads as 210 after "3B", and
+  // (1, "A"), (2, "5"), (1, "12") keep the codes together.
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> plates;  // code, name
+    RowOrder order;
+  };
+  const std::vector<Case> cases = {
+      {{{"2", "10A"}, {"3", "B"}}, {0, 1}},
+      {{{"1", "A"}, {"2", "5"}, {"1", "12"}}, {2, 0, 1}},
+      {{{"3", "2B"}, {"1", "10A"}, {"1", "9"}}, {2, 1, 0}},
+      {{{"1", "B"}, {"1", "A"}, {"2", "A"}}, {1, 0, 2}},
+  };
   settings.layout_number = 13;
-  // The code sorts on its own: 2 / 10A before 3 / B (never one run 210 after 3B).
-  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{0, 1}));
+  for (const Case& c : cases) {
+    tally = {};
+    for (const auto& [code, name] : c.plates) {
+      Named(name);
+      Plate(tally.PlateCount() - 1).CutMethodCode = code;
+    }
+    GroupEach();
+    EXPECT_EQ(OrderRowsByName(tally, settings, &doc), c.order) << c.plates.front().second;
+  }
 }
 
 TEST_F(RowOrderTest, ByNameLayout5Option3PrefixesThePlatingKind) {

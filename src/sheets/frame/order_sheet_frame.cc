@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/constants.h"
@@ -135,6 +136,12 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return IncrementCodeNumber(Trimmed(s.order_sheet_number), page);
     case HeaderField::kHeadAndSheetNumber:
       return Trimmed(s.head_symbol) + "-" + Trimmed(s.order_sheet_number);
+    case HeaderField::kProjectNumber:
+      return Trimmed(s.project_number);
+    case HeaderField::kMemberPosition:
+      return Trimmed(s.member_position);
+    case HeaderField::kJobNumber2:
+      return Trimmed(s.job_number2);
     case HeaderField::kNone:
       return "";
   }
@@ -205,9 +212,14 @@ class OrderSheetRunner {
              ColumnColour(n), s_);
     return text;
   }
+  // The row of the part group `members` as a layout's hooks see it, on the current page.
+  SheetRow CurrentRow(const std::vector<std::int32_t>& members, std::int64_t quantity) const {
+    return {tally_, members.front(),       members,   quantity,     params_,
+            s_,     origin_x_ + column_x_, origin_y_, row_on_page_, page_number_ - 1};
+  }
   std::int32_t SpreadsheetRow() const { return 24 * (page_number_ - 1) + 29 + row_on_page_; }
 
-  void PlacePage(double x, double y);
+  void PlacePage(double x, double y, const std::vector<std::int32_t>& first);
   void CopyTemplatePage();
   void DrawPageTotal(std::size_t page);
   void DrawListRow(const PlateRecord& plate, std::int64_t quantity);
@@ -335,11 +347,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (hooks_.place_row) {
       const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
-      if (place.new_page) PlacePage(x, y);
+      if (place.new_page) PlacePage(x, y, members);
       row_on_page_ = place.slot;
       column_x_ = place.column_x;
     } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
-      PlacePage(x, y);
+      PlacePage(x, y, members);
     }
     if (hooks_.on_row_start) hooks_.on_row_start(rep);
     std::int64_t quantity = 0;
@@ -357,8 +369,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       continue;
     }
     if (hooks_.draw_row) {
-      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_ + column_x_,
-                               origin_y_, row_on_page_});
+      hooks_.draw_row(CurrentRow(members, quantity));
       ++row_on_page_;
       continue;
     }
@@ -407,7 +418,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   return run;
 }
 
-void OrderSheetRunner::PlacePage(double x, double y) {
+void OrderSheetRunner::PlacePage(double x, double y, const std::vector<std::int32_t>& first) {
   row_on_page_ = 0;
   const std::int32_t k = page_number_;
   if (style_.fills_cells) {
@@ -432,9 +443,15 @@ void OrderSheetRunner::PlacePage(double x, double y) {
     dx_ = 0;
     dy_ = -k * params_.SheetHeight * s_;
   }
-  if (hooks_.on_page_start) hooks_.on_page_start(k);
+  if (hooks_.on_page_start) {
+    SheetRow row = CurrentRow(first, 0);
+    row.page = k;
+    row.slot = 0;
+    hooks_.on_page_start(row);
+  }
   origin_x_ = x + dx_;
   origin_y_ = y + dy_;
+  if (hooks_.page_origin) std::tie(origin_x_, origin_y_) = hooks_.page_origin(k, x, y);
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
   if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
@@ -478,9 +495,14 @@ void OrderSheetRunner::CopyTemplatePage() {
         const double angle = e.TextAngle * 180 / kPi;
         if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
-        if (hooks_.on_placeholder) {
+        if (hooks_.on_placeholder || hooks_.placeholder_value) {
           if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
-            hooks_.on_placeholder(*p, index, x1, y1);
+            if (hooks_.placeholder_value) {
+              if (auto v = hooks_.placeholder_value(*p, page_number_)) {
+                t = style_.widen_replacements ? platform::ToFullWidth(*v) : *v;
+              }
+            }
+            if (hooks_.on_placeholder) hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
         if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
@@ -495,7 +517,10 @@ void OrderSheetRunner::CopyTemplatePage() {
         if (style_.template_font_rule == TemplateFont::kEngineFirst) {
           Globals().SheetFontName.clear();
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
-          Globals().SheetFontName = style_.template_font;
+          const bool engine_font =
+              std::any_of(style_.engine_font_texts.begin(), style_.engine_font_texts.end(),
+                          [&](const std::string& k) { return t.find(k) != std::string::npos; });
+          Globals().SheetFontName = engine_font ? std::string() : style_.template_font;
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
         if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();
@@ -514,6 +539,7 @@ void OrderSheetRunner::DrawPageTotal(std::size_t page) {
         {totals_, total_x_, total_y_, origins_[page].x, origins_[page].y, s_, params_});
     return;
   }
+  if (!style_.page_totals) return;
   const ColumnAnchor& a = Anchor(11);
   std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
   if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
@@ -883,6 +909,16 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
     result = p->value ? p->value(settings, page) : HeaderValue(style, settings, p->field, page);
   }
   return style.widen_replacements ? platform::ToFullWidth(result) : result;
+}
+
+std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
+                                             std::int64_t last_list_number) {
+  const std::int64_t next = last_list_number + 1;
+  if (!run.drawn || next > std::numeric_limits<std::int32_t>::max() ||
+      next < std::numeric_limits<std::int32_t>::min()) {
+    return std::nullopt;
+  }
+  return std::to_string(next);
 }
 
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,

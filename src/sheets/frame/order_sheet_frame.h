@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <set>
-#include <utility>
 
 #include "sheets/frame/template_parameters.h"
 #include "sheets/sheet_settings.h"
@@ -75,7 +75,10 @@ enum class HeaderField {
   kLot,
   kOrderSheetNumberCounted,  // the order sheet number counted on by the page number (from 0)
   kHeadAndSheetNumber,       // the head symbol, "-" and the order sheet number
-  kNone,                     // no value: the text vanishes (a placeholder a layout only locates)
+  kProjectNumber,
+  kMemberPosition,
+  kJobNumber2,
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -200,6 +203,9 @@ struct OrderSheetStyle {
   bool numbered_sheets = false;
   // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
   bool end_message_names_file = true;
+  bool page_totals = true;  // the weight total at anchor 11 of each page
+  // Copied template texts holding one of these are drawn in the engine's first font.
+  std::vector<std::string> engine_font_texts;
 };
 
 // One item row handed to a layout's row writer, with the run state it may use.
@@ -285,6 +291,7 @@ struct SheetRow {
   double s = 1;  // drawing scale
   double origin_x = 0, origin_y = 0;
   std::int32_t slot = 0;
+  std::int32_t page = 0;  // from 0
 
   const PlateRecord& Plate() const {
     return tally.PlateTable[static_cast<std::size_t>(representative)];
@@ -302,14 +309,16 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
-  // A page begins (`page` from 0); a row of the plate `representative` begins on it.
-  std::function<void(std::int32_t page)> on_page_start;
+  // A page is about to begin with the row given (`first.page` from 0; its origin is not placed
+  // and its template not copied yet); a row of the plate `representative` begins on it.
+  std::function<void(const SheetRow& first)> on_page_start;
   std::function<void(std::int32_t representative)> on_row_start;
   // A page was set up: its template is copied, its first row is still to come.
   std::function<void(const OrderSheetPageStart& page)> on_page_begun;
   // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
   std::function<void(const OrderSheetRowView& row)> on_row;
-  // The totals line of a finished page, drawn instead of the frame's weight total.
+  // A finished page: the layout's own totals line or page items (a legend), drawn instead of the
+  // frame's weight total.
   std::function<void(const OrderSheetPageView& page)> on_page_total;
   // After the print area item, before the output block closes: the layout's own items.
   std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
@@ -323,6 +332,11 @@ struct OrderSheetHooks {
   std::function<void(std::int32_t page, double origin_x, double origin_y,
                      const TemplateParameters& params)>
       on_page;
+  // The value of a placeholder on page `page` (from 0); none: the frame's value.
+  std::function<std::optional<std::string>(const Placeholder& placeholder, std::int32_t page)>
+      placeholder_value;
+  // Where page `page` (from 0) lies for the base point (x, y), in place of the page direction.
+  std::function<std::pair<double, double>(std::int32_t page, double x, double y)> page_origin;
 };
 
 // The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
@@ -366,12 +380,17 @@ struct OrderSheetRun {
 // The number of a run's first sheet from the panel's running number: 1 when it is empty or not a
 // number, else the number rounded half to even; none when that is negative or beyond 32 bits.
 std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings);
+// What a run writes back to a number box (the running or list number): its last number + 1,
+// when the run drew a sheet and the number fits in 32 bits.
+std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
+                                             std::int64_t last_list_number);
 
 // One run of the frame at the base point (x, y) with the template table given; `cells` is
 // emptied and filled when the style fills cells. No drawing: nothing happens. No part groups:
 // "作図対象のｶﾞｾｯﾄが存在しません!!". A template without a usable "$行数=" is refused with a
 // message before anything is drawn. A run for the spreadsheet whose pages hold more rows than a
-// page block warns once before it draws. Numbered sheets whose first number is refused, or whose
+// page block warns once before it draws. A row order naming no part group is refused like no
+// groups. Numbered sheets whose first number is refused, or whose
 // last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn. If
 // drawing fails midway, the run's groups are closed, the block number is used up and the font and
 // text style are restored.

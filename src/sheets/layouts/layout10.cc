@@ -238,8 +238,8 @@ Layout10Run RunLayout10(double x, double y, TallyResult& tally, const SheetSetti
   if (!run.sheet.drawn) return run;
   // The next run numbers its pages on; a sum beyond 32 bits leaves the box as it is.
   if (const auto list = ListNumberValue(settings.list_number)) {
-    const std::int64_t next = std::int64_t{*list} + run.sheet.pages;
-    if (next <= INT32_MAX) write_back.list_number = std::to_string(next);
+    const std::int64_t last = std::int64_t{*list} + run.sheet.pages - 1;
+    if (auto next = NextRunningNumber(run.sheet, last)) write_back.list_number = next;
   }
   return run;
 }

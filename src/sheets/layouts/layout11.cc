@@ -323,10 +323,8 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
   if (!run.sheet.drawn) return run;
   run.csv_table_name = sheet.CsvName();
   cells = std::move(built);
-  const std::int64_t next = std::int64_t{RunningNumberStart(settings)} + run.sheet.pages;
-  if (next <= std::numeric_limits<std::int32_t>::max()) {
-    write_back.running_number = std::to_string(next);
-  }
+  const std::int64_t last = std::int64_t{RunningNumberStart(settings)} + run.sheet.pages - 1;
+  if (auto next = NextRunningNumber(run.sheet, last)) write_back.running_number = next;
   return run;
 }
 

@@ -89,7 +89,7 @@ OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
   std::string& lists = PanelRequest().PagePlateLists;
   lists.clear();
   OrderSheetHooks hooks;
-  hooks.on_page_start = [&lists](std::int32_t) {
+  hooks.on_page_start = [&lists](const SheetRow&) {
     if (!lists.empty()) lists += "$";
   };
   hooks.on_row_start = [&lists](std::int32_t representative) {
