@@ -12,6 +12,7 @@
 #include "engine/document.h"
 #include "sheets/frame/order_sheet_frame.h"
 #include "sheets/layouts/list_layouts.h"
+#include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/row_order.h"
 #include "tallied_drawing.h"
 
@@ -93,10 +94,14 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 void BM_OrderSheetLayout1(benchmark::State& state) { RunLayout(state, Layout1Style(), 1); }
 void BM_OrderSheetLayout3(benchmark::State& state) { RunLayout(state, Layout3Style(), 3); }
+void BM_OrderSheetLayout6(benchmark::State& state) { RunLayout(state, Layout6Style(), 6); }
+void BM_OrderSheetLayout8(benchmark::State& state) { RunLayout(state, Layout8Style(), 8); }
 // The tally of the same drawing, for comparison.
 void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
 BENCHMARK(BM_OrderSheetLayout1)->Apply(Sizes);
 BENCHMARK(BM_OrderSheetLayout3)->Apply(Sizes);
+BENCHMARK(BM_OrderSheetLayout6)->Apply(Sizes);
+BENCHMARK(BM_OrderSheetLayout8)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);
 
 // The row orders of the two layouts alone.

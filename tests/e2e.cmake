@@ -68,10 +68,10 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
   endif()
 endif()
 
-# The cut-plate order sheets of layouts 1, 2, 3 and 4 with option 3, one test each, made at the
+# The cut-plate order sheets of layouts 1, 2, 3, 4 with option 3, 6, 8, 9 and 10, one test each, made at the
 # panel from the shipped templates (tests/e2e/order_sheet_test.sh).
 if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  foreach(sheet_case 1 2 3 4-3)
+  foreach(sheet_case 1 2 3 4-3 6 8 9 10)
     add_test(NAME e2e_order_sheet_${sheet_case}
              COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/order_sheet_test.sh" $<TARGET_FILE:zelvart>
                      $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
@@ -96,6 +96,34 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
     if(NOT zelvart_tally_commands)
       set_tests_properties(e2e_layout4_sheet_${sheet_option} PROPERTIES DISABLED ON)
+    endif()
+  endforeach()
+endif()
+
+# The order sheet by drawing number (layout 11) on the sample with count texts added.
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  add_test(NAME e2e_count_sheet
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_test.sh" $<TARGET_FILE:zelvart>
+                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                   "${zelvart_e2e_out}/count-sheet")
+  set_tests_properties(e2e_count_sheet PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(e2e_count_sheet PROPERTIES DISABLED ON)
+  endif()
+endif()
+
+# The layout-5 table sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  foreach(l5_option 2 3)
+    add_test(NAME e2e_layout5_option${l5_option}
+             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout5_sheet_test.sh" $<TARGET_FILE:zelvart>
+                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                     "${zelvart_e2e_out}/layout5" ${l5_option})
+    set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES LABELS e2e
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+    if(NOT zelvart_tally_commands)
+      set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES DISABLED ON)
     endif()
   endforeach()
 endif()

@@ -2,6 +2,7 @@
 #include "commands/class_user_cad.h"
 
 #include "commands/curve_split_command.h"
+#include "commands/cut_plate_placement.h"
 #include "commands/gaset_disp_command.h"
 #include "commands/measure_commands.h"
 #include "commands/part_list_place_command.h"
@@ -86,7 +87,7 @@ const std::vector<CommandRow>& ClassUserCAD::Rows() {
       {"MojiInput", cmdMojiAutoInput_Proc},
       {"CurveBunkai", cmdCurveBunkai_Proc},
       {"MojiSizeEdit", cmdMojiSizeEdit_Proc},
-      {"GasetSakuzu", nullptr},
+      {"GasetSakuzu", cmdGasetSakuzu_Proc},
   };
   return kRows;
 }

@@ -35,6 +35,10 @@ int CategoryColour(const ComMenu_Form& panel, const ui::CheckBox& use, const ui:
 
 }  // namespace
 
+int MarkingColourOf(const ComMenu_Form& panel) {
+  return CategoryColour(panel, panel.Check26, panel.Text40);
+}
+
 TallySettings SnapshotTallySettings(const ComMenu_Form& panel) {
   TallySettings s;
   s.joint_tolerance = ParseJointTolerance(panel.Text1.Text());
@@ -45,7 +49,7 @@ TallySettings SnapshotTallySettings(const ComMenu_Form& panel) {
   s.hole_colour = CategoryColour(panel, panel.Check22, panel.Text20);
   s.plating_colour = CategoryColour(panel, panel.Check23, panel.Text21);
   s.shot_colour = CategoryColour(panel, panel.Check24, panel.Text22);
-  s.marking_colour = CategoryColour(panel, panel.Check26, panel.Text40);
+  s.marking_colour = MarkingColourOf(panel);
   s.use_shot_colour_checked = panel.Check24.Value() == 1;
   const double shot = platform::Val(panel.Text22.Text());
   s.shot_colour_value = std::isfinite(shot) && std::fabs(shot) < 1e9 ? static_cast<int>(shot) : 0;

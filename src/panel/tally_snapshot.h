@@ -14,4 +14,7 @@ class ComMenu_Form;
 // split-by-name option, the output target and the layout number.
 TallySettings SnapshotTallySettings(const ComMenu_Form& panel);
 
+// The marking colour as the tally takes it (0 when its box is clear or outside the colour frame).
+int MarkingColourOf(const ComMenu_Form& panel);
+
 }  // namespace zelvart

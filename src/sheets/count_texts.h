@@ -18,11 +18,15 @@ namespace zelvart {
 // has no blank after its first character. `count` is set whenever count digits were found (a
 // count beyond 32767 reads 32767); otherwise it is left as it was.
 std::int32_t ParseCountText(std::string_view text, std::string_view names, std::int32_t& count);
+// The same with the names as items (compared trimmed).
+std::int32_t ParseCountText(std::string_view text, const std::vector<std::string>& names,
+                            std::int32_t& count);
 
 // Gives each count text of `count_text_ids` to the record of the outline colour whose centroid is
-// nearest to the text's centre (its id is appended to the record's inner elements; the lowest
-// index wins a tie) and returns the distinct names with a count, in natural order. Ids that are
-// no longer live texts are skipped.
+// nearest to the text's centre (the lowest index wins a tie) and returns the distinct names with
+// a count, in natural order. The text's id joins that record's inner elements unless listed
+// there already, and leaves every other record's, so a count text counts for one plate only.
+// Ids that are no longer live texts are skipped.
 std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, TallyResult& tally,
                                           const std::vector<std::int32_t>& count_text_ids,
                                           int outline_colour);

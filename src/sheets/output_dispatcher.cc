@@ -7,8 +7,13 @@
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/panel_request.h"
+#include "panel/template_loader.h"
+#include "sheets/layouts/layout10.h"
+#include "sheets/layouts/layout11.h"
 #include "sheets/layouts/layout4.h"
+#include "sheets/layouts/layout5.h"
 #include "sheets/layouts/list_layouts.h"
+#include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/parts_list.h"
 #include "tally/plate_table.h"
 
@@ -128,7 +133,10 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 bool HasSheetGenerator(SheetGeneratorId id) {
   return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
          id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         BuiltInLayout4Option(id) != nullptr || Generators().count(id) > 0;
+         BuiltInLayout4Option(id) != nullptr || id == SheetGeneratorId::kLayout6 ||
+         id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
+         id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt2 ||
+         id == SheetGeneratorId::kLayout5Opt3 || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -165,6 +173,27 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     const std::optional<std::int32_t> next =
         OrderSheet_Layout4(option, x, y, tally, settings, report.cells);
     if (next) report.write_back.running_number = std::to_string(*next);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout6) {
+    OrderSheet_Layout6(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout8) {
+    OrderSheet_Layout8(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout9) {
+    OrderSheet_Layout9(x, y, tally, settings);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout10) {
+    OrderSheet_Layout10(x, y, tally, settings, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout11) {
+    OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
+    OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
+    OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -12,6 +12,7 @@
 #include "sheets/frame/pager.h"
 #include "sheets/sheet_text.h"
 #include "sheets/sketch/shape_classification.h"
+#include "sheets/slot_pager.h"
 
 namespace zelvart {
 namespace {
@@ -44,6 +45,7 @@ int PageKindOf(int layout_number, const std::string& option) {
     case 2:
     case 3:
     case 6:
+    case 9:  // pages break on the material as the sheet's do
       return 3;
     case 4:
       return option == "3" ? 3 : 0;
@@ -90,20 +92,10 @@ std::int32_t CountPartListPages(const engine::EngineDocument& doc, const TallyRe
       return CountByKey(OrderRowsByName(tally, settings, &doc), n,
                         [&](std::int32_t r) { return GetPlatingKind(doc, Rec(tally, r)); });
     case 52: {
-      std::int32_t pages = 0;
-      std::int64_t c = 0;
-      std::string previous;
-      for (std::int32_t r : OrderRowsByName(tally, settings, &doc)) {
-        const std::string& name = Rec(tally, r).PartName;
-        if (!previous.empty() && !HasConsecutiveMark(previous, name) && c != n) ++c;
-        previous = name;
-        if (c % n == 0) {
-          ++pages;
-          c = 0;
-        }
-        ++c;
-      }
-      return pages;
+      SlotPager pager(n, 1);
+      for (std::int32_t r : OrderRowsByName(tally, settings, &doc))
+        pager.Next(Rec(tally, r).PartName);
+      return pager.Pages();
     }
     default:
       break;
@@ -114,41 +106,17 @@ std::int32_t CountPartListPages(const engine::EngineDocument& doc, const TallyRe
   const std::unordered_set<std::int32_t> plated(plated_list.begin(), plated_list.end());
   const std::string start = TrimBlanks(settings.head_symbol);
   const std::string end = TrimBlanks(settings.order_sheet_number);
-  std::int32_t pages = 0;
-  std::int64_t c = 0;
-  bool first_column = true;
-  std::string previous_mark;
-  std::string previous_flag;
+  SlotPager pager(n, 2);
   for (std::int32_t r : rows) {
-    const std::string mark = ValueBetweenDelimiters(Rec(tally, r).PartName, start, end);
-    if (!previous_mark.empty() && !HasConsecutiveMark(previous_mark, mark) && c != n) ++c;
-    bool double_row = false;
+    bool two_slots = false;
     if (kind == 5) {
       const PlateShape shape = ClassifyPlateShape(doc, Rec(tally, r), settings);
-      double_row = shape.kind == PlateShapeKind::kCatalogue && shape.bend_kind == 2;
-      if (double_row && c == n - 1) ++c;
+      two_slots = shape.kind == PlateShapeKind::kCatalogue && shape.bend_kind == 2;
     }
-    previous_mark = mark;
-    const std::string flag = plated.count(r) ? "1" : "0";
-    bool new_page = previous_flag == "1" && flag == "0";
-    previous_flag = flag;
-    if (!new_page && c % n == 0) {
-      if (pages >= 1 && first_column) {
-        first_column = false;
-        c = 0;
-      } else {
-        new_page = true;
-      }
-    }
-    if (new_page) {
-      ++pages;
-      first_column = true;
-      c = 0;
-    }
-    if (kind == 5 && double_row && c < n - 1) ++c;
-    ++c;
+    pager.Next(ValueBetweenDelimiters(Rec(tally, r).PartName, start, end), plated.count(r) > 0,
+               two_slots);
   }
-  return pages;
+  return pager.Pages();
 }
 
 std::int32_t PaginateGroups(const TallyResult& tally, const SheetSettings& settings,

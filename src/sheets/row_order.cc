@@ -21,6 +21,7 @@ namespace {
 struct KeyedEntry {
   std::string key;
   std::int32_t rep = -1;
+  std::string prefix;  // sorted first, on its own (never glued to a name's leading digits)
 };
 
 bool IsPlateRecord(const TallyResult& tally, std::int32_t index) {
@@ -61,13 +62,34 @@ std::string RankText(std::size_t rank) { return PadLeft(std::to_string(rank), 5)
 std::string ThicknessText(double thickness) { return PadLeft(FormatFixed(thickness, 1), 10); }
 
 // Sorts the entries by key (stable) and returns their representatives.
-RowOrder SortedRows(std::vector<KeyedEntry>& entries) {
+// The entries' order: by prefix, then by key; equal entries keep their order.
+std::vector<std::size_t> EntryOrder(const std::vector<KeyedEntry>& entries) {
   std::vector<std::string> keys;
   keys.reserve(entries.size());
   for (const KeyedEntry& e : entries) keys.push_back(e.key);
+  std::vector<std::size_t> order = platform::CollatedOrder(keys);
+  const bool prefixed = std::any_of(entries.begin(), entries.end(),
+                                    [](const KeyedEntry& e) { return !e.prefix.empty(); });
+  if (!prefixed) return order;
+  std::vector<std::string> prefixes;
+  prefixes.reserve(entries.size());
+  for (const KeyedEntry& e : entries) prefixes.push_back(NormaliseRowKey(e.prefix));
+  std::vector<std::size_t> rank(entries.size(), 0);
+  std::size_t r = 0;
+  const std::vector<std::size_t> by_prefix = platform::CollatedOrder(prefixes);
+  for (std::size_t k = 0; k < by_prefix.size(); ++k) {
+    if (k > 0 && prefixes[by_prefix[k]] != prefixes[by_prefix[k - 1]]) ++r;
+    rank[by_prefix[k]] = r;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+  return order;
+}
+
+RowOrder SortedRows(std::vector<KeyedEntry>& entries) {
   RowOrder rows;
   rows.reserve(entries.size());
-  for (std::size_t i : platform::CollatedOrder(keys)) rows.push_back(entries[i].rep);
+  for (std::size_t i : EntryOrder(entries)) rows.push_back(entries[i].rep);
   return rows;
 }
 
@@ -155,7 +177,7 @@ RowOrder OrderRowsByName(const TallyResult& tally, const SheetSettings& settings
     } else if (settings.layout_number == 5 && settings.layout_option == "3" && doc != nullptr) {
       prefix = GetPlatingKind(*doc, p);
     }
-    entries.push_back({NormaliseRowKey(prefix + name), r});
+    entries.push_back({NormaliseRowKey(name), r, prefix});
   }
   return SortedRows(entries);
 }
@@ -174,7 +196,7 @@ RowOrder OrderRowsByFields(const TallyResult& tally, const SheetSettings& settin
     std::string raw = full_key ? RankText(rank) + MaterialText(p.Material, width) +
                                      ThicknessText(p.Thickness) + TrimBlanks(p.PartName)
                                : MaterialText(p.Material, width) + TrimBlanks(p.PartName);
-    entries.push_back({NormaliseRowKey(raw), r});
+    entries.push_back({NormaliseRowKey(raw), r, {}});
   }
   return SortedRows(entries);
 }
@@ -198,11 +220,9 @@ RowOrder OrderRowsWithPrefix(const TallyResult& tally, const SheetSettings& sett
         break;
       }
     }
-    entries.push_back({NormaliseRowKey(flag + name), r});
+    entries.push_back({NormaliseRowKey(name), r, flag});
   }
-  std::vector<std::string> keys;
-  for (const KeyedEntry& e : entries) keys.push_back(e.key);
-  std::vector<std::size_t> order = platform::CollatedOrder(keys);
+  std::vector<std::size_t> order = EntryOrder(entries);
   if (settings.layout_number == 5) {
     auto ends_in_k = [&](std::size_t i) {
       const std::string& k = entries[i].key;
@@ -224,7 +244,8 @@ RowOrder OrderRowsByMaterial(const TallyResult& tally, const SheetSettings& sett
       const std::string name = TrimBlanks(p.PartName);
       entries.push_back(
           {NormaliseRowKey(settings.mark_sort_by_name ? name : ThicknessText(p.Thickness) + name),
-           r});
+           r,
+           {}});
     }
     return SortedRows(entries);
   }
@@ -235,7 +256,7 @@ RowOrder OrderRowsByMaterial(const TallyResult& tally, const SheetSettings& sett
                           ? MaterialText(p.Material, width) + TrimBlanks(p.PartName)
                           : RankText(rank) + MaterialText(p.Material, width) +
                                 ThicknessText(p.Thickness) + TrimBlanks(p.PartName);
-    entries.push_back({NormaliseRowKey(raw), r});
+    entries.push_back({NormaliseRowKey(raw), r, {}});
   }
   return SortedRows(entries);
 }

@@ -3,6 +3,7 @@
 
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
+#include "panel/tally_snapshot.h"
 #include "platform/numbers.h"
 
 namespace zelvart {
@@ -32,6 +33,16 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.white_keywords = panel.Combo16.Items();
   s.bend_keywords = panel.Combo17.Items();
   s.scribe_keywords = panel.Combo19.Items();
+  s.shear_keywords = panel.Combo18.Items();
+  s.drill_keywords = panel.Combo20.Items();
+  s.pre_plating_keywords = panel.Combo21.Items();
+  s.use_shot_colour = panel.Check24.Value() == 1;
+  s.shot_colour = ColourNumber(panel.Text22.Text());
+  s.use_note_colour = panel.Check28.Value() == 1;
+  s.note_colour = ColourNumber(panel.Text50.Text());
+  s.use_scribe_colour = panel.Check31.Value() == 1;
+  s.scribe_colour = ColourNumber(panel.Text55.Text());
+  s.show_quantity_total = panel.Check30.Value() == 1;
   s.use_outline_colour = panel.Check17.Value() == 1;
   s.outline_colour = ColourNumber(panel.Text8.Text());
   s.use_cutout_colour = panel.Check16.Value() == 1;
@@ -67,6 +78,29 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.remarks = panel.Text42.Text();
   s.product_name = panel.Text44.Text();
   s.layout4_extra_item = panel.Check25.Value() == 1;
+  s.orderer = panel.Text43.Text();
+  s.prime_contractor = panel.Text46.Text();
+  s.work_area = panel.Text47.Text();
+  s.export_plates = panel.Check27.Value() == 1;
+  s.plate_export_folder = panel.Text41.Text();
+  s.inspection = panel.Text48.Text();
+  s.company_name = panel.Text49.Text();
+  s.engineering_staff = panel.Text51.Text();
+  s.project_code = panel.Text52.Text();
+  s.procurement = panel.Text53.Text();
+  s.distribution = panel.Text54.Text();
+  s.item_title = panel.Text37.Text();
+  s.list_number2 = panel.Text33.Text();
+  s.fabrication_place = panel.Text38.Text();
+  s.floor_count = panel.Text39.Text();
+  s.work_zone2 = panel.Text47.Text();
+  s.marking_colour = MarkingColourOf(panel);
+  s.material_keywords = panel.Combo1.Items();
+  s.thickness_keywords = panel.Combo2.Items();
+  s.quantity_keywords = panel.Combo3.Items();
+  s.part_name_keywords = panel.Combo5.Items();
+  s.white_keywords = panel.Combo16.Items();
+  s.bend_keywords = panel.Combo17.Items();
   return s;
 }
 

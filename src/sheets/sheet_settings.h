@@ -28,6 +28,14 @@ struct SheetSettings {
   std::vector<std::string> white_keywords;        // Combo16
   std::vector<std::string> bend_keywords;         // Combo17
   std::vector<std::string> scribe_keywords;       // Combo19
+  std::vector<std::string> pre_plating_keywords;  // Combo21
+  bool use_shot_colour = false;                   // Check24
+  int shot_colour = 0;                            // Text22
+  bool use_note_colour = false;                   // Check28
+  int note_colour = 0;                            // Text50
+  bool use_scribe_colour = false;                 // Check31
+  int scribe_colour = 0;                          // Text55
+  bool show_quantity_total = false;               // Check30
   bool use_outline_colour = false;                // Check17
   int outline_colour = 0;                         // Text8
   bool use_cutout_colour = false;                 // Check16
@@ -63,6 +71,29 @@ struct SheetSettings {
   std::string remarks;                            // Text42
   std::string product_name;                       // Text44
   bool layout4_extra_item = false;                // Check25
+  std::vector<std::string> shear_keywords;        // Combo18
+  std::vector<std::string> drill_keywords;        // Combo20 (drilled holes)
+  std::string orderer;                            // Text43
+  std::string prime_contractor;                   // Text46
+  std::string work_area;                          // Text47
+  bool export_plates = false;                     // Check27
+  std::string plate_export_folder;                // Text41
+  std::string inspection;                         // Text48
+  std::string company_name;                       // Text49
+  std::string engineering_staff;                  // Text51
+  std::string project_code;                       // Text52
+  std::string procurement;                        // Text53
+  std::string distribution;                       // Text54
+  std::string item_title;                         // Text37
+  std::string list_number2;                       // Text33
+  std::string fabrication_place;                  // Text38
+  std::string floor_count;                        // Text39
+  std::string work_zone2;                         // Text47
+  int marking_colour = 0;                         // Check26 / Text40, as the tally takes it
+  std::vector<std::string> material_keywords;     // Combo1
+  std::vector<std::string> thickness_keywords;    // Combo2
+  std::vector<std::string> quantity_keywords;     // Combo3
+  std::vector<std::string> part_name_keywords;    // Combo5
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -42,14 +42,13 @@ TEST_F(ClassUserCADTest, AFailedRegistrationLeavesNoHalfGroup) {
   EXPECT_TRUE(engine.CommandTable().Names("mCAD").empty());
 }
 
-TEST_F(ClassUserCADTest, CommandsNotBuiltYetFinishAtOnce) {
+TEST_F(ClassUserCADTest, CommandsWithoutADrawingFinishAtOnce) {
   ClassUserCAD cad(engine);
   ClassUserCAD2 cad2(engine);
-  NewDrawing();
   engine::InputDriver driver(engine, &host);
   for (const char* name : {"GasetSakuzu"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(driver.Exec(name), engine::ExecStatus::kOk);
+    driver.Exec(name);
     EXPECT_EQ(driver.Running(), "");
   }
 }

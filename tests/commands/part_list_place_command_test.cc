@@ -211,10 +211,14 @@ TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
   Template({"＄行数＝18"});  // layout 8 reads its parameters in half width
   Globals().LayoutNumber = 8;
+  // The sheet's end message lets the panel's tick run; the request is what is looked at here.
+  panel_->Timer1.SetEnabled(false);
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
   driver_->Exec("Buhinzu");
   driver_->Point(1000, 0);
   EXPECT_EQ(driver_->Running(), "");
   EXPECT_EQ(PanelRequest().RequestCode, "8");
+  EXPECT_FALSE(PanelRequest().PagePlateLists.empty());
 }
 
 TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {

@@ -1,16 +1,20 @@
 #!/usr/bin/python3
 """Checks a cut-plate order sheet drawn by the program on a sample drawing.
 
-check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL
+check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL PROJECT
 
-CASE is 1, 2, 3 or 4-3; SHEETS_BASE is what zelvart_sheet_export wrote (SHEETS_BASE.pdf,
+CASE is 1, 2, 3, 4-3, 6, 8 or 9; SHEETS_BASE is what zelvart_sheet_export wrote (SHEETS_BASE.pdf,
 SHEETS_BASE-N.png). Checks: the DXF loads in ezdxf and passes its audit; it holds one output
 block group "Action,n" and one print area group "PArea,n [LABEL],420,297,x1,y1,..." with the
 label's separators made safe and one origin pair per page; the pages are those the layout makes
-of the sample (layout 1: by 15 rows; the others also at each change of material); every PDF
+of the sample (layout 1: by 15 rows; the others also at each change of material, layout 8 of
+material or thickness); layouts 6, 8 and 9 also leave a CSV table group "CArea" n "$" lines "$"
+that Python's csv module reads as the project name, DATE, the column head, six fields a row and
+one total line a page; every PDF
 page shows 切板発注書, the first one DATE, and the pages together every part name with its count;
 there is a PNG per page. Prints a summary line; exit 1 on a mismatch.
 """
+import csv
 import json
 import math
 import re
@@ -39,10 +43,40 @@ def safe(label):
     return label.replace(",", "，").replace("$", "＄").replace("&", "＆")
 
 
+HEADER_10 = ["ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数", "ﾃﾞｰﾀ", "孔", "ﾒｯｷ", "先ﾒｯｷ", "開先",
+             "ｼｮｯﾄ", "曲げ", "重量", "NET重量"]
+
+
+def check_csv_table(tables, block, rows, pages):
+    # Layout 10's CSV table item: "CArea", the block, "$", then records each ended by "$"; read
+    # by the csv module, every record has the header's fields, one per row and a total per page.
+    import csv
+    if len(tables) != 1 or not tables[0].startswith("CArea%s$" % block):
+        fail("CSV table items %s: expected one CArea%s$..." % (tables, block))
+    text = tables[0][len("CArea%s$" % block):]
+    if not text.endswith("$"):
+        fail("the CSV table does not end its last record")
+    records = list(csv.reader(text[:-1].split("$")))
+    if records[2] != HEADER_10:
+        fail("CSV header %r" % records[2])
+    body = records[3:]
+    if any(len(r) != len(HEADER_10) for r in body):
+        fail("a CSV record without %d fields: %r" % (len(HEADER_10), body))
+    marks = [half(r[0]) for r in body if r[0]]
+    if sorted(marks) != sorted(r["name"] for r in rows):
+        fail("CSV marks %r" % marks)
+    if len(body) - len(marks) != pages:
+        fail("%d total records, expected %d" % (len(body) - len(marks), pages))
+    total = sum(int(half(r[5]).strip().rstrip("枚")) for r in body if not r[0])
+    if total != sum(x["pieces"] for x in rows):
+        fail("the page totals count %d pieces" % total)
+
+
 def main():
-    if len(sys.argv) != 7:
-        fail("usage: check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL")
-    case, expected_path, out_dxf, base, date, label = sys.argv[1:7]
+    if len(sys.argv) != 8:
+        fail("usage: check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL "
+             "PROJECT")
+    case, expected_path, out_dxf, base, date, label, project = sys.argv[1:8]
     with open(expected_path, encoding="utf-8") as f:
         rows = json.load(f)["rows"]
 
@@ -63,17 +97,59 @@ def main():
         fail("print area label %r, expected %r" % (m.group(2), safe(label)))
     origins = len(m.group(3).split(",")[1:]) // 2
 
+    def key(r):
+        return r["material"] + (r["thickness_label"] if case == "8" else "")
+
     materials = []
     for r in sorted(rows, key=lambda r: (r["material"], r["name"])):
-        if r["material"] not in materials:
-            materials.append(r["material"])
+        if key(r) not in materials:
+            materials.append(key(r))
     if case == "1":
         pages_expected = math.ceil(len(rows) / ROWS_PER_PAGE)
     else:
-        pages_expected = sum(math.ceil(sum(1 for r in rows if r["material"] == mat) /
+        pages_expected = sum(math.ceil(sum(1 for r in rows if key(r) == mat) /
                                        ROWS_PER_PAGE) for mat in materials)
     if origins != pages_expected:
         fail("%d origin pairs in the print area, expected %d pages" % (origins, pages_expected))
+
+    # A DXF keeps group names of up to 255 bytes: the table of a real sheet is longer, so it is
+    # read from the native file saved beside it (quoted strings with backslash escapes).
+    tables = [n for n in names if n.startswith("CArea")]
+    with open(out_dxf[:-4] + ".zrw", encoding="utf-8") as f:
+        native = f.read()
+    for quoted in re.findall(r'"(CArea\d+\$(?:[^"\\]|\\.)*)"', native):
+        name = re.sub(r'\\(.)', lambda m: {"n": "\n", "r": "\r", "t": "\t"}.get(m.group(1), m.group(1)),
+                      quoted)
+        if name not in tables:
+            tables.append(name)
+    if case in ("6", "8", "9"):
+        if len(tables) != 1 or not tables[0].startswith("CArea%s$" % block):
+            fail("groups %s: expected one CArea%s$" % (names, block))
+        text = tables[0][len("CArea%s$" % block):]
+        if not text.endswith("$"):
+            fail("CSV table %r does not end in $" % tables[0])
+        lines = list(csv.reader(text[:-1].split("$")))
+        if lines[0] != [project.strip().replace(",", "，")] or lines[1] != [half(date)]:
+            fail("CSV head %r, expected the project name and the date" % lines[:2])
+        if lines[2] != ["ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"]:
+            fail("CSV column head %r" % lines[2])
+        body = lines[3:]
+        if any(len(line) != 6 for line in body):
+            fail("CSV lines without six fields: %r" % [line for line in body if len(line) != 6])
+        totals = [line for line in body if line[:5] == [""] * 5]
+        if len(totals) != pages_expected or body[-1] not in totals:
+            fail("%d CSV total lines, expected one a page (%d)" % (len(totals), pages_expected))
+        names_csv = sorted(half(line[0]) for line in body if line not in totals)
+        if names_csv != sorted(r["name"] for r in rows):
+            fail("CSV rows %r, expected the sample's parts" % names_csv)
+        for line in body:
+            if line in totals:
+                continue
+            r = next(r for r in rows if r["name"] == half(line[0]))
+            if line[4].strip() and half(line[4]).strip() != "%d枚" % r["pieces"]:
+                fail("CSV count %r for %s" % (line[4], r["name"]))
+    elif tables and case != "10":  # layout 10's table is checked below
+        fail("layout %s wrote a CSV table %s" % (case, tables))
 
     pdf_text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", base + ".pdf", "-"],
                               capture_output=True, text=True, check=True).stdout
@@ -91,6 +167,11 @@ def main():
         count = "%d枚" % r["pieces"]
         if count not in words:
             fail("no count %s on the sheet (part %s)" % (count, r["name"]))
+    if case == "10":
+        # A DXF group name holds at most 255 bytes: the table is read from the saved drawing.
+        with open(out_dxf[:-len(".dxf")] + ".zrw", encoding="utf-8") as f:
+            zrw_groups = re.findall(r'"(CArea[^"]*)"', f.read())
+        check_csv_table(sorted(set(zrw_groups)), block, rows, pages_expected)
     check_pngs(base, len(pages))
     print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
           (case, len(pages), len(rows), date, areas[0]))

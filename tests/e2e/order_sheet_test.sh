@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The cut-plate order sheets as a user makes them: for layouts 1, 2, 3 and 4 with option 3 the
+# The cut-plate order sheets as a user makes them: for layouts 1, 2, 3, 4 with option 3, 6, 8 and 9 the
 # program runs on samples/beam-joints.dxf with a copy of the shipped program folder (its
 # mykey.dat set to the layout), the header fields typed, 集計実行, a window over the plates and
 # the base point; the drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and
 # the outputs checked (check_order_sheet.py).
 #   order_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [CASE...]
-# CASE is 1, 2, 3 or 4-3 (all four when none is given). Writes WORK_DIR/<case>/: program/,
+# CASE is 1, 2, 3, 4-3, 6, 8, 9 or 10 (all when none is given). Writes WORK_DIR/<case>/: program/,
 # sheet.script, sheet.zrw, sheet.dxf, sheet.pdf, sheet-N.png and zelvart.log; for layouts 1 and 2
 # also 図面とｴｸｾﾙ/ and ｴｸｾﾙ/, each with the spreadsheet data file (home/Desktop/発注.gst) and
 # the row pictures (frm/) of a run with that output target.
@@ -15,7 +15,7 @@ mkdir -p "$4"
 work=$(realpath "$4")
 shift 4
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(1 2 3 4-3)
+[ ${#cases[@]} -gt 0 ] || cases=(1 2 3 4-3 6 8 9 10)
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The area label holds the separators of the print area name: "," "$" "&".
@@ -53,15 +53,74 @@ set ComMenu_Form.Text23 タナカ
 set ComMenu_Form.Text24 ｽｽﾞｷ
 set ComMenu_Form.Text25 A班"
        date=令和２年０４月０５日 ;;
+    6 | 8)
+       header="set ComMenu_Form.Text5 K-100
+set ComMenu_Form.Text15 $label
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text14 L-
+set ComMenu_Form.Text23 タナカ
+set ComMenu_Form.Text24 ｽｽﾞｷ
+set ComMenu_Form.Text25 A班"
+       date=２０２０／０４／０５ ;;
+    9)
+       header="set ComMenu_Form.Text15 $label
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text14 L-
+set ComMenu_Form.Text25 鋼板センター
+set ComMenu_Form.Text43 鉄骨工作課
+set ComMenu_Form.Text46 元請建設
+set ComMenu_Form.Text47 A工区"
+       date=２０２０／０４／０５ ;;
+    10)
+       header="set ComMenu_Form.Text5 K-100
+set ComMenu_Form.Text15 $label
+set ComMenu_Form.Text16 第二工場
+set ComMenu_Form.Text14 7
+set ComMenu_Form.Text23 タナカ
+set ComMenu_Form.Text24 ｽｽﾞｷ
+set ComMenu_Form.Text48 サトウ
+set ComMenu_Form.Text51 ヤマダ
+set ComMenu_Form.Text53 イトウ
+set ComMenu_Form.Text49 鋼材商事
+set ComMenu_Form.Text52 KZ-1
+set ComMenu_Form.Text18 A工区
+set ComMenu_Form.Text54 工場
+set ComMenu_Form.Text25 A班"
+       date=２０２０／０４／０５ ;;
     *) echo "order_sheet_test: unknown case $case" >&2; exit 2 ;;
   esac
   # Layout 4 keeps its seven sheets apart by the layout option: option 3 is layout 3's sheet,
   # shown as typed (widened).
   option=
+  # The CSV table of layouts 6, 8 and 9 carries the project name: a "," in it stays in its field.
+  project="3階 梁継手"
+  case $case in 6 | 8 | 9) project="3階 梁継手,東" ;; esac
+  after=
+  # Layout 10 numbers its pages on from the list number: 7 and two pages leave 9 in the box.
+  [ "$case" = 10 ] && after="expect text ComMenu_Form.Text14 9"
   if [ "$case" = 4-3 ]; then
     option="click ComMenu_Form.Option5
 advance 1000"
     date=２０２０／０４／０５
+  fi
+
+  # Layout 8 goes on to the cut-plate placement: its fill's box, then Esc once (nothing drawn),
+  # then again with a point.
+  placement=
+  if [ "$case" = 8 ]; then
+    placement="expect box 確認 処理完了 answer ok
+advance 1000
+expect prompt 部材基準点をクリック
+move 0 -1500
+cancel
+expect running
+save cancelled.zrw
+expect box 確認 処理完了 answer ok
+exec GasetSakuzu
+expect prompt 部材基準点をクリック
+move 0 -1500
+point 0 -1500
+expect running"
   fi
 
   cat >"$out/sheet.script" <<EOF
@@ -71,7 +130,7 @@ click ComMenu_Form.Check16
 select ComMenu_Form.Combo8 ガセット
 advance 1000
 $option
-set ComMenu_Form.Text2 3階 梁継手
+set ComMenu_Form.Text2 $project
 $header
 set ComMenu_Form.Text10 2020/04/05
 
@@ -87,6 +146,8 @@ advance 1000
 expect prompt 作図基準点を指示
 expect box 確認 作図完了 answer ok
 point 1900 0
+$placement
+$after
 
 save sheet.zrw
 save sheet.dxf
@@ -103,7 +164,11 @@ EOF
     exit 1
   }
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
-    "$out/sheet.dxf" "$out/sheet" "$date" "$label"
+    "$out/sheet.dxf" "$out/sheet" "$date" "$label" "$project"
+  if [ "$case" = 8 ]; then
+    /usr/bin/python3 "$here/check_cut_plates.py" "$root/samples/beam-joints.json" \
+      "$out/sheet.dxf" "$out/cancelled.zrw" "$out/sheet.zrw"
+  fi
 
   # Layouts 1 and 2 also hand the sheet to the spreadsheet: once with the drawing, once without.
   # The data file goes to the desktop (HOME/Desktop here), the row pictures to frm/; both are

@@ -884,5 +884,34 @@ TEST_F(WindowTest, RuleEditorsOpenFromThePanel) {
   session->forms().Entry([&] { dialog->Command2.UserClick(); });
 }
 
+// The header boxes the order sheets of layouts 10 and 11 read come onto the panel.
+TEST_F(WindowTest, PanelShowsTheHeaderBoxesOfLayouts10And11) {
+  auto session = StartOn(drawing_);
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  QWidget* window = session->binder().WindowOf(*panel);
+  ASSERT_NE(window, nullptr);
+  const struct {
+    int layout;
+    std::vector<ui::TextBox*> shown;
+  } cases[] = {{10,
+                {&panel->Text5, &panel->Text2, &panel->Text14, &panel->Text48, &panel->Text49,
+                 &panel->Text51, &panel->Text52, &panel->Text53, &panel->Text54}},
+               {11, {&panel->Text2, &panel->Text4, &panel->Text11}}};
+  for (const auto& c : cases) {
+    Globals().LayoutNumber = c.layout;
+    session->forms().Entry([&] { panel->ApplyScreenControlFile(); });
+    Wait(200);
+    Screenshot(*window, "panel_layout" + std::to_string(c.layout));
+    for (ui::TextBox* box : c.shown) {
+      EXPECT_LT(box->Left(), 4800) << c.layout << " " << box->Name();
+      QWidget* widget = session->binder().WidgetOf(*box);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_TRUE(widget->isVisible()) << c.layout << " " << box->Name();
+    }
+  }
+  Globals().LayoutNumber = 0;
+}
+
 }  // namespace
 }  // namespace zelvart::gui

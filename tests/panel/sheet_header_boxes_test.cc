@@ -1,7 +1,8 @@
 // The shipped screen control files show the header boxes each cut-plate order sheet reads
-// (layouts 1, 2, 3 and 4 with options 1 to 4), with their buttons, inside the header frame and
-// clear of one another; every other header box stays out of view. Layout 4 with option 1 also
-// shows its extra-item check box, clear of the settings around it.
+// (layouts 1, 2, 3, 4 with options 1 to 4, 5 with options 2 and 3, 6, 8 and 9), with their
+// buttons, inside the header frame and clear of one another; every other header box stays out of
+// view. Layout 4 with option 1 also shows its extra-item check box, clear of the settings around
+// it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        "4",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
         "Text42"}},
+      {6, "", layout3},
+      {8, "", layout3},
+      {9, "", {"Text2", "Text14", "Text15", "Text16", "Text25", "Text43", "Text46", "Text47"}},
+      {5, "2", {"Text2", "Text37", "Text38", "Text39", "Text33", "Text23", "Text49"}},
+      {5, "3", {"Text2", "Text35", "Text37", "Text47", "Text33", "Text23", "Text49"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);

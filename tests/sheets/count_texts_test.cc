@@ -55,5 +55,38 @@ TEST_F(AssignCountTextsTest, TextsGoToTheNearestPlateAndNamesComeInNaturalOrder)
   EXPECT_EQ(Plate(left).InnerElementIds, kept);
 }
 
+// A count text counts for one plate: listed once on its nearest plate (also when the tally
+// listed it there already, or a second call assigns it again), and no longer on a plate it lies
+// in whose centroid is further away. Ties go to the lowest index, wherever the plates lie.
+TEST_F(AssignCountTextsTest, ATextBelongsToOnePlateOnly) {
+  const std::int32_t big = AddRect(0, 0, 1000, 100, {"BIG"});
+  const std::int32_t small = AddRect(900, 0, 50, 50, {"S"});
+  const std::int32_t text = builder.Text({910, 10}, "A 2枚", 9);
+  Plate(big).InnerElementIds.push_back(text);  // inside the big plate, nearer the small one
+  Plate(small).InnerElementIds.push_back(text);
+  AssignCountTexts(doc, tally, {text, text}, tally_testing::kOutline);
+  AssignCountTexts(doc, tally, {text}, tally_testing::kOutline);
+  EXPECT_EQ(Plate(big).InnerElementIds, (std::vector<std::int32_t>{}));
+  EXPECT_EQ(Plate(small).InnerElementIds, (std::vector<std::int32_t>{text}));
+
+  // Two plates the same distance away, the higher index further left.
+  const std::int32_t right = AddRect(3000, 0, 100, 100, {"R"});
+  const std::int32_t left = AddRect(2800, 0, 100, 100, {"L"});
+  const engine::EngineElement* probe = doc.PeekElement(builder.Text({0, 0}, "x", 9));
+  const double cx = probe->Vertex(4).X(), cy = probe->Vertex(4).Y();
+  const std::int32_t tie = builder.Text({2950 - cx, 50 - cy}, "B 1枚", 9);
+  AssignCountTexts(doc, tally, {tie}, tally_testing::kOutline);
+  EXPECT_EQ(Plate(right).InnerElementIds, (std::vector<std::int32_t>{tie}));
+  EXPECT_TRUE(Plate(left).InnerElementIds.empty());
+}
+
+TEST(ParseCountTextTest, NamesAsItems) {
+  std::int32_t count = -1;
+  EXPECT_EQ(ParseCountText("A,B 3枚", std::vector<std::string>{"A", "A,B"}, count), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(ParseCountText("B　4枚", std::vector<std::string>{"A", " B "}, count), 1);
+  EXPECT_EQ(count, 4);
+}
+
 }  // namespace
 }  // namespace zelvart

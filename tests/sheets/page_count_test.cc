@@ -16,7 +16,7 @@ TEST(PageKindTest, LayoutAndOptionChooseTheKind) {
   };
   const Case cases[] = {{0, "", 0},   {1, "1", 0}, {2, "", 3},   {3, "", 3},   {4, "3", 3},
                         {4, "1", 0},  {5, "1", 5}, {5, "2", 52}, {5, "3", 53}, {5, "4", 0},
-                        {5, "", 0},   {6, "", 3},  {7, "", 7},   {8, "", 8},   {9, "", 0},
+                        {5, "", 0},   {6, "", 3},  {7, "", 7},   {8, "", 8},   {9, "", 3},
                         {10, "", 10}, {11, "", 0}, {12, "", 12}, {13, "", 0},  {99, "", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(PageKindOf(c.layout, c.option), c.kind) << c.layout << " " << c.option;

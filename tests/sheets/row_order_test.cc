@@ -69,8 +69,8 @@ TEST_F(RowOrderTest, ByNameLayout13PrefixesTheCutMethod) {
   Plate(1).CutMethodCode = "3";
   GroupEach();
   settings.layout_number = 13;
-  // 2 and 10A form one run 210, which sorts after 3B.
-  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{1, 0}));
+  // The code sorts on its own: 2 / 10A before 3 / B (never one run 210 after 3B).
+  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{0, 1}));
 }
 
 TEST_F(RowOrderTest, ByNameLayout5Option3PrefixesThePlatingKind) {
@@ -80,7 +80,15 @@ TEST_F(RowOrderTest, ByNameLayout5Option3PrefixesThePlatingKind) {
   GroupEach();
   settings.layout_number = 5;
   settings.layout_option = "3";
-  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{1, 0}));  // "0B" before "1A"
+  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{1, 0}));  // kind 0 before kind 1
+  // Names that begin with digits stay with their kind: B (0), then 12A and A (1), then 5A (2).
+  Named("5A");
+  Named("12A");
+  AddInnerText(2, {10, 10}, "単品メッキ");
+  AddInnerText(3, {10, 10}, "組立メッキ");
+  tally.PartGroups.clear();
+  GroupEach();
+  EXPECT_EQ(OrderRowsByName(tally, settings, &doc), (RowOrder{1, 3, 0, 2}));
 }
 
 TEST_F(RowOrderTest, WithPrefixPutsPlatedFirstAndKLast) {
@@ -97,11 +105,11 @@ TEST_F(RowOrderTest, WithPrefixPutsPlatedFirstAndKLast) {
   GroupEach();
   settings.plating_keywords = {"ドブ"};
   std::vector<std::int32_t> plated;
-  // 5A (key 05A, one run) sorts after 1B; D is plated.
-  EXPECT_EQ(OrderRowsWithPrefix(tally, settings, doc, plated), (RowOrder{4, 1, 2, 3, 0}));
+  // 5A and D are plated and come first; 5A stays with them (never one run 05 after 1B).
+  EXPECT_EQ(OrderRowsWithPrefix(tally, settings, doc, plated), (RowOrder{0, 4, 1, 2, 3}));
   EXPECT_EQ(plated, (std::vector<std::int32_t>{0, 4}));
   settings.layout_number = 5;
-  EXPECT_EQ(OrderRowsWithPrefix(tally, settings, doc, plated), (RowOrder{4, 1, 3, 0, 2}));
+  EXPECT_EQ(OrderRowsWithPrefix(tally, settings, doc, plated), (RowOrder{0, 4, 1, 3, 2}));
   // An empty keyword matches nothing; the other keywords of the list still do.
   settings.plating_keywords = {""};
   OrderRowsWithPrefix(tally, settings, doc, plated);

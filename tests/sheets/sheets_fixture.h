@@ -141,6 +141,18 @@ class SheetsTest : public HostTest {
     for (std::int32_t i = 0; i < tally.PlateCount(); ++i) Group({i});
   }
   PlateRecord& Plate(std::int32_t i) { return tally.PlateTable[static_cast<std::size_t>(i)]; }
+  // The texts added after element `after` whose insertion point is (x, y).
+  std::vector<std::string> TextsNear(std::int32_t after, double x, double y) {
+    std::vector<std::string> out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (!el || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6)
+        out.push_back(el->TextString());
+    }
+    return out;
+  }
 
   engine::EngineDocument& doc;
   DrawingBuilder builder;

@@ -73,18 +73,60 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.structure_name);
     case HeaderField::kListNumberAndPage:
       return Trimmed(s.list_number) + std::to_string(page + 1);
+    case HeaderField::kSheetDateAsTyped:
+      return s.sheet_date;
+    case HeaderField::kOrderer:
+      return Trimmed(s.orderer);
+    case HeaderField::kPrimeContractor:
+      return Trimmed(s.prime_contractor);
+    case HeaderField::kWorkArea:
+      return Trimmed(s.work_area);
+    case HeaderField::kListNumberCounted: {
+      const std::string list = Trimmed(s.list_number);
+      if (const auto v = ListNumberValue(list)) return std::to_string(std::int64_t{*v} + page);
+      return list + std::to_string(page + 1);
+    }
+    case HeaderField::kInspection:
+      return Trimmed(s.inspection);
+    case HeaderField::kCompanyName:
+      return Trimmed(s.company_name);
+    case HeaderField::kEngineeringStaff:
+      return Trimmed(s.engineering_staff);
+    case HeaderField::kProjectCode:
+      return Trimmed(s.project_code);
+    case HeaderField::kProcurement:
+      return Trimmed(s.procurement);
+    case HeaderField::kDistribution:
+      return Trimmed(s.distribution);
+    case HeaderField::kDetailAndRunningNumber: {
+      const std::string detail = Trimmed(s.detail_number);
+      const std::string running = std::to_string(std::int64_t{RunningNumberStart(s)} + page);
+      return detail.empty() ? running : detail + "-" + running;
+    }
+    case HeaderField::kTextAsWritten:
+      return "";  // FillHeaderPlaceholder keeps the text
+    case HeaderField::kItemTitle:
+      return Trimmed(s.item_title);
+    case HeaderField::kFabricationPlace:
+      return Trimmed(s.fabrication_place);
+    case HeaderField::kFloorCount:
+      return Trimmed(s.floor_count);
+    case HeaderField::kListNumber2:
+      return Trimmed(s.list_number2);
+    case HeaderField::kListNumber2Counted:
+      return IncrementCodeNumber(Trimmed(s.list_number2), page);
+    case HeaderField::kOrderDate:
+      return OrderDateText(Trimmed(s.sheet_date));
+    case HeaderField::kCreationDate:
+      return "作成   " + OrderDateText(Trimmed(s.sheet_date), " ");
+    case HeaderField::kHeadSymbol:
+      return Trimmed(s.head_symbol);
+    case HeaderField::kWorkZone2:
+      return Trimmed(s.work_zone2);
     case HeaderField::kNone:
       return "";
   }
   return "";
-}
-
-// The text padded on the left with spaces to `width` characters; a longer text stays whole.
-std::string FixedWidth(const std::string& text, std::size_t width) {
-  std::string t = text;
-  const std::size_t len = platform::Len(t);
-  if (len < width) t.insert(0, width - len, ' ');
-  return t;
 }
 
 // What a run changes in the program's state, put back however the run ends; once the output
@@ -155,9 +197,9 @@ class OrderSheetRunner {
 
   void PlacePage(double x, double y);
   void CopyTemplatePage();
-  void DrawPageTotal();
+  void DrawPageTotal(std::size_t page);
   void DrawListRow(const PlateRecord& plate, std::int64_t quantity);
-  void DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
+  CombinedRowTexts DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
   Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
   void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
   void ExportRowPicture(const Transform& t);
@@ -177,9 +219,10 @@ class OrderSheetRunner {
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
-  double page_total_ = 0;
+  PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
+  std::optional<CsvTableBuilder> csv_;
   bool picture_failed_ = false;
   bool pictures_ = false;  // the target holds "ｴｸｾﾙ": row pictures are written
   // Without the drawing target, a copy of the drawing takes the sheet so the rows can be
@@ -205,10 +248,11 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
   if (!CheckTemplateRows(params_)) return run;
-  const RowOrder rows = style_.row_order == RowOrderKind::kByGroup ? OrderRowsByGroup(tally_)
-                        : style_.row_order == RowOrderKind::kByName
-                            ? OrderRowsByName(tally_, settings_, &doc_)
-                            : OrderRowsByFields(tally_, settings_);
+  const RowOrder rows =
+      style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
+      : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
+      : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
+                                                      : OrderRowsByName(tally_, settings_, &doc_);
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
     sheet_number = FirstSheetNumber(settings_);
@@ -250,6 +294,17 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     if (!members.empty()) group_of.emplace(members.front(), g);
   }
 
+  // Groups that give no row (none of them a plate) leave nothing to draw: no block, no items.
+  if (std::none_of(rows.begin(), rows.end(), [&](std::int32_t r) { return group_of.count(r); })) {
+    if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+    return run;
+  }
+  if (style_.csv_table) {
+    csv_.emplace(6);
+    csv_->AddHeaderLine({Trimmed(settings_.project_name)});
+    csv_->AddHeaderLine({HeaderValue(style_, settings_, style_.csv_date, 0)});
+    csv_->AddHeaderLine({"ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"});
+  }
   const std::int32_t n = Globals().OutputBlockCounter;
   const std::string block = OutputBlockName(n);
   OutputGroupScope scope(engine_);
@@ -264,14 +319,20 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const auto& members = tally_.PartGroups[static_cast<std::size_t>(found->second)];
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
-    if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+    if (hooks_.place_row) {
+      const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
+      if (place.new_page) PlacePage(x, y);
+      row_on_page_ = place.slot;
+    } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
+    if (hooks_.on_row_start) hooks_.on_row_start(rep);
     std::int64_t quantity = 0;
     for (std::int32_t m : members)
       quantity += tally_.PlateTable[static_cast<std::size_t>(m)].Quantity;
     const double size_a_angle = ComputePlateSizeAndAngle(tally_, rep);
     const PlateRecord& plate = tally_.PlateTable[static_cast<std::size_t>(rep)];
+    CombinedRowTexts texts;
     if (style_.row_writer != nullptr) {
       ItemRow item{plate,     rep,       quantity, page_number_ - 1, row_on_page_, SpreadsheetRow(),
                    origin_x_, origin_y_, s_,       params_,          settings_,    tally_,
@@ -280,13 +341,24 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       ++row_on_page_;
       continue;
     }
+    if (hooks_.draw_row) {
+      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_, origin_y_,
+                               row_on_page_});
+      ++row_on_page_;
+      continue;
+    }
     if (style_.columns == ItemColumns::kList) {
       DrawListRow(plate, quantity);
-    } else {
-      DrawCombinedRow(plate, quantity);
+    } else if (style_.columns == ItemColumns::kCombined) {
+      texts = DrawCombinedRow(plate, quantity);
     }
-    const Transform t = FitFigureCell(plate, size_a_angle);
-    DrawInnerTexts(plate, t);
+    const Transform t = style_.figure_cell ? FitFigureCell(plate, size_a_angle) : Transform{};
+    if (hooks_.on_row) {
+      hooks_.on_row({plate, quantity, texts,
+                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
+    } else {
+      DrawInnerTexts(plate, t);
+    }
     if (style_.fills_cells) ExportRowPicture(t);
     if (t.usable) {
       DrawPlateSketch(doc_, tally_, settings_, rep, t.angle, t.sketch_cx, t.sketch_cy, t.cell_cx,
@@ -294,12 +366,17 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
-  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
                                       params_.SheetHeight - margin, origins_, 1);
   WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
+  if (csv_) {
+    run.csv_table_name = csv_->Name(n);
+    WriteOutputItem(doc_, run.csv_table_name, x, y, 3);
+  }
+  if (hooks_.on_output_items) hooks_.on_output_items(doc_, n, x, y);
   doc_.EndGroup(block);
   guard.Closed();
   sink.reset();  // what runs while the end message is up draws as the target says
@@ -307,7 +384,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.pages = page_number_;
   if (sheet_number) run.next_sheet_number = static_cast<std::int32_t>(*sheet_number + page_number_);
   if (ui::App* forms = Globals().Forms) {
-    const bool file = settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+    const bool file =
+        style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
     forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
   }
   doc_.AllClearEntySign(1);
@@ -339,14 +417,17 @@ void OrderSheetRunner::PlacePage(double x, double y) {
     dx_ = 0;
     dy_ = -k * params_.SheetHeight * s_;
   }
+  if (hooks_.on_page_start) hooks_.on_page_start(k);
   origin_x_ = x + dx_;
   origin_y_ = y + dy_;
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal();
+  if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
+  if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 2);
+  if (hooks_.on_page) hooks_.on_page(page_number_, origin_x_, origin_y_, params_);
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
-  page_total_ = 0;
+  totals_ = {};
   ++page_number_;
 }
 
@@ -391,7 +472,8 @@ void OrderSheetRunner::CopyTemplatePage() {
           Globals().TextStyleFlag = -1;
           y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
         }
-        if (t.empty()) {
+        if (t.empty() || std::find(style_.omitted_texts.begin(), style_.omitted_texts.end(),
+                                   e.Text) != style_.omitted_texts.end()) {
           if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
           break;
         }
@@ -411,13 +493,19 @@ void OrderSheetRunner::CopyTemplatePage() {
   }
 }
 
-void OrderSheetRunner::DrawPageTotal() {
+void OrderSheetRunner::DrawPageTotal(std::size_t page) {
+  if (hooks_.on_page_total) {
+    hooks_.on_page_total(
+        {totals_, total_x_, total_y_, origins_[page].x, origins_[page].y, s_, params_});
+    return;
+  }
   const ColumnAnchor& a = Anchor(11);
-  std::string text = FormatFixed(RoundTo(page_total_, 1), 1);
+  std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
   if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
   if (style_.anchor_colours) Globals().SheetFontName.clear();
+  if (csv_) csv_->EndPage(text);
 }
 
 void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quantity) {
@@ -449,7 +537,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   if (quantity > 0) {
     cell(10, ColumnText(15, std::to_string(quantity) + "枚"));
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
     cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
   }
   if (style_.bevel_hole_marks) {
@@ -458,32 +547,58 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
   }
 }
 
-void OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity) {
-  Globals().SheetFontName = kGothicFontName;
-  ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
-  ColumnText(2, platform::ToFullWidth(plate.Material));
+CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
+                                                   std::int64_t quantity) {
+  const CombinedRow& c = style_.combined;
+  CombinedRowTexts texts;
+  Globals().SheetFontName = style_.row_font;
+  std::vector<std::string> line;
+  texts.mark = ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
+  texts.material = ColumnText(2, platform::ToFullWidth(plate.Material));
+  line.push_back(texts.mark);
+  line.push_back(texts.material);
+  line.push_back(platform::FormatNumber(plate.Thickness));
   std::string prefix = MarkPrefix(plate.ThicknessLabel);
   if (prefix.empty()) prefix = "PL-";
-  const std::string size =
-      prefix +
-      FixedWidth(platform::FormatNumber(RoundTo(plate.Thickness, thickness_width_)),
-                 static_cast<std::size_t>(thickness_width_)) +
-      "x" + FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + " x" +
-      FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4);
+  const std::string a = platform::FormatNumber(RoundTo(plate.SizeA, 0));
+  const std::string b = platform::FormatNumber(RoundTo(plate.SizeB, 0));
+  const bool long_side_first = style_.size_long_side_first || c.long_side_first;
+  const std::string thickness = platform::FormatNumber(
+      style_.size_long_side_first ? plate.Thickness : RoundTo(plate.Thickness, thickness_width_));
+  const std::string& first = long_side_first ? a : b;
+  const std::string& second = long_side_first ? b : a;
+  const std::string size = prefix +
+                           FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) + "x" +
+                           FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
   ColumnText(5, platform::ToFullWidth(size));
+  line.push_back(a + " x " + b);
   const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-  ColumnText(cut ? 18 : 19, "○");
+  if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
+  std::string count_text;
+  std::string weight_text;
   if (quantity > 0) {
     const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
-    ColumnText(15, platform::ToFullWidth(count), quantity >= 100 ? -3 : 0);
+    const double shift = quantity >= 100 ? (c.count_shift_scaled ? -3 * s_ : -3) : 0;
+    count_text = texts.count = ColumnText(15, platform::ToFullWidth(count), shift);
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
-    page_total_ += RoundTo(weight, 1);
-    Globals().SheetFontName = kSecondStandardFontName;
-    ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
-    Globals().SheetFontName = kGothicFontName;
+    const double net = weight * plate.NetPercent / 100;
+    totals_.count += quantity;
+    totals_.weight += RoundTo(weight, 1);
+    totals_.net_weight += RoundTo(net, 1);
+    Globals().SheetFontName = c.weight_font;
+    weight_text = texts.weight = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
+    if (c.net_weight_anchor) {
+      texts.net_weight = ColumnText(*c.net_weight_anchor, FormatFixed(RoundTo(net, 1), 1));
+    }
+    if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
   }
+  // A row without a count still ends its line: six fields whatever the row holds.
+  line.push_back(count_text);
+  line.push_back(weight_text);
+  if (csv_) csv_->AddRow(std::move(line));
   ColumnText(17, "○");
   Globals().SheetFontName.clear();
+  return texts;
 }
 
 OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& plate,
@@ -517,15 +632,16 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
     ox = d * t.scale * std::cos(u) + t.cell_cx;
     oy = d * t.scale * std::sin(u) + t.cell_cy;
   };
+  const int colour = style_.outline_from_plate ? plate.Colour : outline_colour_;
   for (const engine::EngineElement& el : loop.Items()) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (el.Kind() == engine::kKindLine) {
       map(el.StartX(), el.StartY(), x1, y1);
       map(el.EndX(), el.EndY(), x2, y2);
-      DrawLine(x1, y1, x2, y2, 1, outline_colour_);
+      DrawLine(x1, y1, x2, y2, 1, colour);
     } else if (el.Kind() == engine::kKindArc) {
       map(el.X(), el.Y(), x1, y1);
-      DrawArc(x1, y1, el.Radius() * t.scale, el.StartAngle(), el.SweepAngle(), 1, outline_colour_);
+      DrawArc(x1, y1, el.Radius() * t.scale, el.StartAngle(), el.SweepAngle(), 1, colour);
     }
   }
   return t;
@@ -539,7 +655,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
-    if (attrs->Colour() == 2) {
+    if (style_.colour2_notes && attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
       int n = 9;
       if (anchor9.empty()) {
@@ -550,10 +666,11 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       }
       ColumnText(n, text);
     } else if (!mark_matchers_.empty()) {
-      Globals().SheetFontName = kGothicFontName;
+      Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
         if (mark_matchers_[m].Matches(el->TextString())) {
-          ColumnText(style_.keyword_marks[m].anchor, "○");
+          const KeywordMark& mark = style_.keyword_marks[m];
+          ColumnText(mark.anchor, mark.text_itself ? TrimBlanks(el->TextString()) : "○");
         }
       }
       Globals().SheetFontName.clear();
@@ -637,6 +754,27 @@ std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings) {
   return static_cast<std::int64_t>(n);
 }
 
+std::int32_t RunningNumberStart(const SheetSettings& settings) {
+  return ListNumberValue(settings.running_number).value_or(1);
+}
+
+std::optional<std::int32_t> ListNumberValue(const std::string& text) {
+  const auto v = platform::ParseDouble(platform::Trim(text));
+  if (!v) return std::nullopt;
+  const double whole = platform::RoundHalfEven(*v);
+  if (whole < std::numeric_limits<std::int32_t>::min() ||
+      whole > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
+
+std::string FixedWidth(const std::string& text, std::size_t width) {
+  std::string t = text;
+  const std::size_t len = platform::Len(t);
+  if (len < width) t.insert(0, width - len, ' ');
+  return t;
+}
+
 std::string SheetDateText(const std::string& d, bool era_date) {
   if (!era_date) return d;
   const auto digits = [](const std::string& s) -> std::optional<std::int64_t> {
@@ -665,6 +803,45 @@ std::string SheetDateText(const std::string& d, bool era_date) {
   return era + std::to_string(*y - first_year) + "年" + month + "月" + day + "日";
 }
 
+std::string OrderDateText(const std::string& d, std::string_view gap) {
+  // The parts: four digits, one or two, one or two, with one separator kind between them.
+  const std::u32string cps = platform::ToCodePoints(d);
+  std::vector<std::int64_t> parts(1, 0);
+  std::vector<std::size_t> lengths(1, 0);
+  std::u32string separators;
+  for (char32_t c : cps) {
+    if (c >= U'0' && c <= U'9') {
+      if (lengths.back() >= 4) return d;
+      parts.back() = parts.back() * 10 + (c - U'0');
+      ++lengths.back();
+    } else {
+      if (lengths.back() == 0) return d;
+      separators.push_back(c);
+      parts.push_back(0);
+      lengths.push_back(0);
+    }
+  }
+  const bool kanji = separators == U"年月日";
+  if (!kanji) {
+    if (separators.size() != 2 || separators[0] != separators[1] ||
+        std::u32string_view(U"/-.").find(separators[0]) == std::u32string_view::npos) {
+      return d;
+    }
+  }
+  if (lengths.size() != (kanji ? 4u : 3u) || (kanji && lengths[3] != 0)) return d;
+  if (lengths[0] != 4 || lengths[1] > 2 || lengths[2] > 2 || lengths[1] == 0 || lengths[2] == 0) {
+    return d;
+  }
+  const std::int64_t y = parts[0], m = parts[1], day = parts[2];
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || day < 1 || day > kDays[m - 1]) return d;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && day == 29 && !leap) return d;
+  const auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return std::to_string(y) + "年" + std::string(gap) + two(m) + "月" + std::string(gap) + two(day) +
+         "日";
+}
+
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text) {
   std::string half;  // the half-width text, made when an entry first asks for it
   for (const Placeholder& p : style.placeholders) {
@@ -685,6 +862,7 @@ std::string FillHeaderPlaceholder(const OrderSheetStyle& style, const SheetSetti
                           (style.accepts_wide_dollar && text.find("＄") != std::string::npos);
   if (!takes_part) return text;
   const Placeholder* p = MatchPlaceholder(style, text);
+  if (p != nullptr && p->field == HeaderField::kTextAsWritten) return text;
   std::string result;
   if (p != nullptr) {
     result = p->value ? p->value(settings, page) : HeaderValue(style, settings, p->field, page);

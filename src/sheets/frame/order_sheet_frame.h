@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <set>
@@ -49,7 +50,29 @@ enum class HeaderField {
   kProcessingTeam,
   kStructureName,
   kListNumberAndPage,  // the list number followed by the page number
-  kNone,               // no value: the text vanishes (a placeholder a layout only locates)
+  kSheetDateAsTyped,   // the date box exactly as typed, blanks kept
+  kOrderer,
+  kPrimeContractor,
+  kWorkArea,
+  kListNumberCounted,  // a numeric list number plus the page index, else followed by the page
+  kInspection,
+  kCompanyName,
+  kEngineeringStaff,
+  kProjectCode,
+  kProcurement,
+  kDistribution,
+  kDetailAndRunningNumber,  // the detail number, "-" and the page's running number
+  kTextAsWritten,           // the template text itself, drawn as it stands
+  kItemTitle,
+  kFabricationPlace,
+  kFloorCount,
+  kListNumber2,         // the second list number as typed
+  kListNumber2Counted,  // the second list number counted on by the page number (from 0)
+  kOrderDate,           // the sheet date as "yyyy年mm月dd日" when it is a date
+  kCreationDate,        // "作成", three blanks and the date as "yyyy年 mm月 dd日"
+  kHeadSymbol,
+  kWorkZone2,
+  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -72,17 +95,21 @@ struct Placeholder {
   const char* second = nullptr;  // with PlaceholderMatch::kBothParts
 };
 
-enum class RowOrderKind { kByGroup, kByFields, kByName };
-enum class ItemColumns { kList, kCombined };
+enum class RowOrderKind { kByGroup, kByFields, kByMaterial, kByName };
+// The frame's item columns: the list, the combined size column, or none (the layout's row hook
+// draws the row).
+enum class ItemColumns { kList, kCombined, kNone };
 
 // The font the copied template texts are drawn in: the run's font as it stands, the engine's
 // first font (SheetFontName emptied before each text), or `template_font` (emptied after each).
 enum class TemplateFont { kRunFont, kEngineFirst, kNamed };
 
-// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list.
+// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list
+// (with `text_itself`, the plate's text, trimmed, instead of the mark).
 struct KeywordMark {
   std::vector<std::string> SheetSettings::*keywords;
   int anchor;
+  bool text_itself = false;
 };
 
 struct ItemRow;
@@ -90,9 +117,22 @@ struct ItemRow;
 // no row picture and no page total for it.
 using ItemRowWriter = void (*)(ItemRow& row);
 
+// The combined item row (size, shape circles, count, weight): the order of the two sides in the
+// size text, whether the count's shift left is scaled, the weight's font and the anchor of the
+// NET weight (none: not drawn).
+struct CombinedRow {
+  bool long_side_first = false;
+  bool count_shift_scaled = false;
+  std::string weight_font = kSecondStandardFontName;
+  std::optional<int> net_weight_anchor;
+};
+
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
 std::string MaterialPageKey(const PlateRecord& plate);
+
+// The text padded on the left with spaces to `width` characters; a longer text stays whole.
+std::string FixedWidth(const std::string& text, std::size_t width);
 
 // The choices of one layout.
 struct OrderSheetStyle {
@@ -116,19 +156,35 @@ struct OrderSheetStyle {
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
-  std::string template_font;         // with TemplateFont::kNamed
-  bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
+  std::string template_font;               // with TemplateFont::kNamed
+  bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character
+  std::vector<std::string> omitted_texts;  // template texts reading exactly one of these vanish
   ItemColumns columns = ItemColumns::kList;
+  CombinedRow combined;           // with ItemColumns::kCombined
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
   bool anchor_colours = false;    // texts in their anchors' colours (layout 3)
   bool colour2_cell = false;      // the colour-2 texts into spreadsheet column 11 (layout 1)
   bool figure_texts = false;      // the plate's texts drawn into the figure cell (layout 2)
   std::vector<KeywordMark> keyword_marks;  // processing marks from the plate's other texts
+  bool colour2_notes = true;  // the plate's colour-2 texts go to anchors 9 and 10, not the marks
+  // Combined columns: the size text gives the long side first with the thickness as it is (else
+  // the short side first, the thickness rounded); a plate that is not a rectangle gets "○" at 18;
+  // the font of the row's texts and marks; whether "標準ﾌｫﾝﾄ2" stays after the weight.
+  bool size_long_side_first = false;
+  bool cut_shape_mark = true;
+  std::string row_font = kGothicFontName;
+  bool weight_font_kept = false;
+  // The CSV table item: a head of the project name and the `csv_date` value, then a line per row
+  // (name, material, thickness, sides, count, weight) and a total line per page.
+  bool csv_table = false;
+  HeaderField csv_date = HeaderField::kSheetDate;
   // Figure cell: the margin kept free on each side (template units) and the outline colour
   // (none: the panel's outline colour when it is in use, else 0).
   double figure_margin = 1;
+  bool figure_cell = true;  // false: no sketch is fitted or drawn
   std::optional<int> outline_colour;
+  bool outline_from_plate = false;  // the outline in the plate's own colour
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;
@@ -138,6 +194,8 @@ struct OrderSheetStyle {
   // Pages numbered on from the panel's running number (see FirstSheetNumber); the run returns
   // the number the next sheet starts from.
   bool numbered_sheets = false;
+  // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
+  bool end_message_names_file = true;
 };
 
 // One item row handed to a layout's row writer, with the run state it may use.
@@ -167,6 +225,70 @@ struct ItemRow {
   std::string Text(int n, std::string text) const;
 };
 
+// The texts of a combined item row as drawn; count and weights empty without a count.
+struct CombinedRowTexts {
+  std::string mark, material, count, weight, net_weight;
+};
+
+// What a page's rows added up to (rows with a count only; weights rounded per row).
+struct PageTotals {
+  std::int64_t count = 0;
+  double weight = 0;
+  double net_weight = 0;
+};
+
+// A row as a layout's hook sees it, after its columns and the figure cell's outline are drawn.
+struct OrderSheetRowView {
+  const PlateRecord& plate;
+  std::int64_t quantity;
+  const CombinedRowTexts& texts;
+  std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
+};
+
+// A finished page's totals line as a layout's hook sees it.
+struct OrderSheetPageView {
+  const PageTotals& totals;
+  double total_x, total_y;  // the totals point: anchor 11 one slot below the page's last row
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
+// A page just set up (its template copied) as a layout's hook sees it.
+struct OrderSheetPageStart {
+  std::int32_t page;  // from 0
+  double origin_x, origin_y;
+  double scale;
+  const TemplateParameters& params;
+};
+
+// Where a layout's own page rule puts a row: whether it begins a page, and its slot on the page.
+struct RowPlace {
+  bool new_page = false;
+  std::int32_t slot = 0;
+};
+
+// What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
+// place on the page.
+struct SheetRow {
+  const TallyResult& tally;
+  std::int32_t representative = 0;
+  const std::vector<std::int32_t>& members;
+  std::int64_t quantity = 0;
+  const TemplateParameters& params;
+  double s = 1;  // drawing scale
+  double origin_x = 0, origin_y = 0;
+  std::int32_t slot = 0;
+
+  const PlateRecord& Plate() const {
+    return tally.PlateTable[static_cast<std::size_t>(representative)];
+  }
+  const ColumnAnchor& Anchor(int n) const { return params.Anchors[static_cast<std::size_t>(n)]; }
+  // The point of column anchor n on the row.
+  double X(int n) const { return origin_x + s * Anchor(n).X; }
+  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight * s; }
+};
+
 // Calls a layout makes on the run's elements as they are drawn.
 struct OrderSheetHooks {
   std::function<void(std::int32_t line_id)> on_template_line;  // a template line was drawn
@@ -174,7 +296,33 @@ struct OrderSheetHooks {
   // drawn at (x, y) on the page.
   std::function<void(const Placeholder& placeholder, std::size_t index, double x, double y)>
       on_placeholder;
+  // A page begins (`page` from 0); a row of the plate `representative` begins on it.
+  std::function<void(std::int32_t page)> on_page_start;
+  std::function<void(std::int32_t representative)> on_row_start;
+  // A page was set up: its template is copied, its first row is still to come.
+  std::function<void(const OrderSheetPageStart& page)> on_page_begun;
+  // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
+  std::function<void(const OrderSheetRowView& row)> on_row;
+  // The totals line of a finished page, drawn instead of the frame's weight total.
+  std::function<void(const OrderSheetPageView& page)> on_page_total;
+  // After the print area item, before the output block closes: the layout's own items.
+  std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
+      on_output_items;
+  // A layout's own page rule: called once per row, in order, with the rows a page holds.
+  std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
+  // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
+  std::function<void(const SheetRow& row)> draw_row;
+  // A page was begun: its index (from 0), its origin and the sheet geometry, after its template
+  // was copied.
+  std::function<void(std::int32_t page, double origin_x, double origin_y,
+                     const TemplateParameters& params)>
+      on_page;
 };
+
+// The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
+// four-digit year and "/", "-" or "." between the parts (or as "yyyy年m月d日"); anything else as
+// typed. `gap` follows "年" and "月".
+std::string OrderDateText(const std::string& trimmed_date, std::string_view gap = "");
 
 // The date text of a run: for era dates "yyyy/mm/dd" becomes the era name and year, then mm
 // "月" dd "日": 令和 (yyyy - 2018) from 2019/05/01, 平成 (yyyy - 1988) from 1989/01/08 to
@@ -184,6 +332,13 @@ std::string SheetDateText(const std::string& trimmed_date, bool era_date);
 // The name a row shows for its plate: the part name, or with NameInBrackets the text between the
 // panel's bracket pair.
 std::string ItemName(const PlateRecord& plate, const SheetSettings& settings);
+
+// A list number box's value: its trimmed text as a number rounded to a whole (half to even);
+// none when the text is no number or the whole is beyond 32 bits.
+std::optional<std::int32_t> ListNumberValue(const std::string& text);
+
+// The running number of a run's first page: the running number box as a number, else 1.
+std::int32_t RunningNumberStart(const SheetSettings& settings);
 
 // The first placeholder of the style that `text` matches; null for none.
 const Placeholder* MatchPlaceholder(const OrderSheetStyle& style, const std::string& text);
@@ -199,6 +354,7 @@ struct OrderSheetRun {
   std::int32_t pages = 0;
   std::string print_area_name;
   std::optional<std::int32_t> next_sheet_number;  // with numbered sheets
+  std::string csv_table_name;                     // empty when the style has no CSV table
 };
 
 // The number of a run's first sheet from the panel's running number: 1 when it is empty or not a

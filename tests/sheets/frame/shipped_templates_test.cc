@@ -14,6 +14,7 @@
 #include "engine/text_box.h"
 #include "sheets/frame/order_sheet_frame.h"
 #include "sheets/layouts/list_layouts.h"
+#include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/sheets_fixture.h"
 
 namespace zelvart {
@@ -25,17 +26,18 @@ struct Shipped {
 };
 
 std::vector<Shipped> ShippedTemplates() {
-  return {{"f1-1", Layout1Style()},
-          {"f2-1", Layout2Style()},
-          {"f3-1", Layout3Style()},
-          {"f4-3", Layout3Style()}};
+  return {{"f1-1", Layout1Style()}, {"f2-1", Layout2Style()}, {"f3-1", Layout3Style()},
+          {"f4-3", Layout3Style()}, {"f6-1", Layout6Style()}, {"f8-1", Layout8Style()},
+          {"f9-1", Layout9Style()}};
 }
 
 // The column anchors a style writes its rows at.
 std::set<int> AnchorsOf(const OrderSheetStyle& s) {
-  std::set<int> n = {1, 2, 5, 9, 10, 11, 12, 15};
+  std::set<int> n = {1, 2, 5, 11, 12, 15};
+  if (s.colour2_notes) n.insert({9, 10});
   if (s.columns == ItemColumns::kList) n.insert({3, 4, 6, 7, 13, 14});
-  if (s.columns == ItemColumns::kCombined) n.insert({17, 18, 19});
+  if (s.columns == ItemColumns::kCombined) n.insert({17, 19});
+  if (s.columns == ItemColumns::kCombined && s.cut_shape_mark) n.insert(18);
   if (s.bevel_hole_marks) n.insert({16, 17});
   for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
   return n;
@@ -129,7 +131,7 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
 }
 
 TEST_F(ShippedTemplateTest, StampTextIsWrittenDownwards) {
-  for (const char* name : {"f3-1", "f4-3"}) {
+  for (const char* name : {"f3-1", "f4-3", "f6-1", "f8-1"}) {
     SCOPED_TRACE(name);
     int vertical = 0;
     for (const TemplateEntity& e : Load(name)) {

@@ -1,0 +1,402 @@
+// The order sheets of layout number 5.
+#include "sheets/layouts/layout5.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/constants.h"
+#include "engine/element.h"
+#include "engine/runtime/engine_app.h"
+#include "host/drawing_layers.h"
+#include "host/drawing_wrappers.h"
+#include "host/globals.h"
+#include "host/rounding.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "sheets/frame/pager.h"
+#include "sheets/layouts/material_symbols.h"
+#include "sheets/layouts/slot_sheet_notes.h"
+#include "sheets/slot_pager.h"
+
+namespace zelvart {
+namespace {
+
+// Draws `text` at column anchor n of the row, in the anchor's attributes.
+void Column(const SheetRow& row, int n, std::string text, double dy = 0,
+            std::optional<double> height = std::nullopt) {
+  const ColumnAnchor& a = row.Anchor(n);
+  DrawText(row.X(n), row.Y(n) + dy, 0, text, height.value_or(a.Height), a.Width, a.HAlign, a.VAlign,
+           a.Colour, row.s);
+}
+
+std::string PartNameText(const PlateRecord& plate, const SheetSettings& settings) {
+  if (!settings.name_in_brackets) return plate.PartName;
+  return TextBetweenBrackets(plate.PartName, platform::Trim(settings.name_brackets));
+}
+
+// The notes wholly inside the plate an option-"2" row shows.
+struct ContainedNotes {
+  std::optional<RadiusLengthNote> radius_length;
+  bool special_hole = false;
+};
+
+ContainedNotes ReadContainedNotes(const engine::EngineDocument& doc, const PlateRecord& plate) {
+  ContainedNotes notes;
+  for (std::int32_t id : plate.ContainedElementIds) {
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (e == nullptr || e->Kind() != engine::kKindText) continue;
+    const std::string t = platform::ToFullWidth(platform::Trim(e->TextString()));
+    if (t.find("Ｒ＝") != std::string::npos && t.find("Ｌ＝") != std::string::npos &&
+        t.find("，") != std::string::npos) {
+      notes.radius_length = SplitRadiusLengthNote(e->TextString());
+    } else if (t.find("長孔") != std::string::npos || t.find("抜孔") != std::string::npos) {
+      notes.special_hole = true;
+    }
+  }
+  return notes;
+}
+
+// The run state of an option-"2" sheet beside the frame's.
+class Option2Rows {
+ public:
+  Option2Rows(const SheetSettings& settings, const engine::EngineDocument& doc,
+              const TallyResult& /*tally*/, const std::vector<TemplateEntity>& /*table*/)
+      : settings_(settings), doc_(doc), keywords_(settings) {}
+
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
+    return hooks;
+  }
+
+  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
+    if (!pager_) pager_.emplace(rows_per_page, 1);
+    const SlotPager::Place p = pager_->Next(plate.PartName);
+    return {p.new_page, p.slot};
+  }
+
+  void Draw(const SheetRow& row) {
+    const PlateRecord& plate = row.Plate();
+    Column(row, 1, PartNameText(plate, settings_));
+    Column(row, 2, plate.Material);
+    if (plate.Thickness > 0) {
+      std::string prefix = MarkPrefix(plate.ThicknessLabel);
+      Column(row, 4, prefix.empty() ? "PL-" : prefix);
+      Column(row, 5, platform::FormatNumber(plate.Thickness));
+    }
+    Column(row, 3, "型");
+    if (plate.SizeA > 0 && plate.SizeB > 0 &&
+        std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2) {
+      Column(row, 12, "x");
+      Column(row, 13, platform::FormatNumber(RoundTo(plate.SizeB, 0)));
+      Column(row, 14, platform::FormatNumber(RoundTo(plate.SizeA, 0)));
+    }
+    const ContainedNotes notes = ReadContainedNotes(doc_, plate);
+    if (row.quantity > 0) {
+      if (notes.radius_length) {
+        const double h = row.Anchor(15).Height;
+        Column(row, 15, platform::Trim(notes.radius_length->first), 0.6 * h * row.s, 0.875 * h);
+        Column(row, 15, platform::Trim(notes.radius_length->second), -0.35 * h * row.s, 0.875 * h);
+      } else {
+        Column(row, 15, std::to_string(row.quantity));
+      }
+    }
+    if (plate.InnerElementIds.empty()) return;
+    const NoteFlags f = ScanNoteKeywords(doc_, plate, keywords_, true);
+    for (const auto& [found, n] :
+         {std::pair{f.hole, 18}, std::pair{f.bevel, 19}, std::pair{f.plating, 21},
+          std::pair{f.white, 22}, std::pair{f.bend, 20}}) {
+      if (found) Mark(row, n);
+    }
+    if (f.hole) return;
+    if (!notes.special_hole) {
+      Mark(row, 17);
+    } else if (marks_.Claim(row.X(17), row.Y(17))) {
+      const ColumnAnchor& a17 = row.Anchor(17);
+      const ColumnAnchor& a3 = row.Anchor(3);
+      std::string text = "抜孔";
+      DrawText(row.X(17), row.Y(17), 0, text, a3.Height, a3.Width, a17.HAlign, a17.VAlign,
+               a17.Colour, row.s);
+    }
+  }
+
+ private:
+  void Mark(const SheetRow& row, int n) {
+    if (!marks_.Claim(row.X(n), row.Y(n))) return;
+    DrawArc(row.X(n), row.Y(n), 2.5 * row.s, 0, 2 * engine::kPi, 1, row.Anchor(n).Colour);
+  }
+
+  const SheetSettings& settings_;
+  const engine::EngineDocument& doc_;
+  NoteKeywords keywords_;
+  std::optional<SlotPager> pager_;
+  MarkPlaces marks_;
+};
+
+// The notes wholly inside the plate an option-"3" row shows in its note line.
+struct NoteLine {
+  std::string radius_length;
+  std::string hole_timing;
+  bool bend = false;
+
+  bool Empty() const { return radius_length.empty() && hole_timing.empty() && !bend; }
+  std::string Text() const {
+    std::string out;
+    for (const std::string& part :
+         {radius_length, hole_timing, std::string(bend ? "曲げPL" : "")}) {
+      if (part.empty()) continue;
+      if (!out.empty()) out += " ";
+      out += part;
+    }
+    return out;
+  }
+};
+
+NoteLine ReadNoteLine(const engine::EngineDocument& doc, const PlateRecord& plate) {
+  NoteLine line;
+  for (std::int32_t id : plate.ContainedElementIds) {
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (e == nullptr || e->Kind() != engine::kKindText) continue;
+    const std::string t = platform::ToFullWidth(platform::Trim(e->TextString()));
+    const auto has = [&t](const char* what) { return t.find(what) != std::string::npos; };
+    if (has("組立メッキ") || has("単品メッキ") || has("現場メッキ")) continue;
+    if (has("Ｒ＝") && has("Ｌ＝")) {
+      line.radius_length = platform::Trim(e->TextString());
+    } else if (has("先孔")) {
+      line.hole_timing = "先孔";
+    } else if (has("後孔")) {
+      line.hole_timing = "後孔";
+    } else if (has("曲げ")) {
+      line.bend = true;
+    }
+  }
+  return line;
+}
+
+// The thickness prefix of the option-"3" size column: the label's prefix ("PL" without one) cut
+// before its first "-" or "－".
+std::string ThicknessPrefix(const std::string& label) {
+  std::string prefix = MarkPrefix(label);
+  if (prefix.empty()) prefix = "PL";
+  for (const char* dash : {"-", "－"}) {
+    const std::size_t at = prefix.find(dash);
+    if (at != std::string::npos) return prefix.substr(0, at);
+  }
+  return prefix;
+}
+
+// The width factor of a text that must fit `room` / its character count; a text of height 0
+// keeps `normal`.
+double FittedWidth(double room, const std::string& text, double height, double normal) {
+  const std::size_t chars = platform::Len(text);
+  return height > 0 && chars > 0 ? room / static_cast<double>(chars) / height : normal;
+}
+
+const char* PlatingKindName(const std::string& kind) {
+  if (kind == "1") return "1 組立メッキ";
+  if (kind == "2") return "2 単品メッキ";
+  if (kind == "3") return "3 現場メッキ";
+  return "";
+}
+
+// The run state of an option-"3" sheet beside the frame's.
+class Option3Rows {
+ public:
+  Option3Rows(const SheetSettings& settings, const engine::EngineDocument& doc,
+              const TallyResult& tally, const std::vector<TemplateEntity>& table)
+      : settings_(settings), doc_(doc), table_(table), keywords_(settings), s_(DrawingScale(doc)) {
+    for (const PlateRecord& r : tally.PlateTable) {
+      thickness_width_ =
+          std::max(thickness_width_, platform::Len(platform::FormatNumber(r.Thickness)));
+    }
+  }
+
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
+    hooks.on_page = [this](std::int32_t page, double ox, double oy,
+                           const TemplateParameters& params) { NumberRows(page, ox, oy, params); };
+    hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double px, double py) {
+      DrawSpecialText(p, index, px, py);
+    };
+    return hooks;
+  }
+
+  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
+    if (!pager_) pager_.emplace(Pager::Rule::kKeyOrFull, rows_per_page);
+    const std::string kind = GetPlatingKind(doc_, plate);
+    if (pager_->BeginsPage(kind)) {
+      page_kind_ = kind;
+      slot_ = 0;
+      return {true, 0};
+    }
+    return {false, ++slot_};
+  }
+
+  // The row numbers of every slot of the page, counted over all pages.
+  void NumberRows(std::int32_t page, double origin_x, double origin_y,
+                  const TemplateParameters& params) {
+    const ColumnAnchor& a = params.Anchors[23];
+    for (std::int32_t k = 0; k < params.RowsPerPage; ++k) {
+      std::string number =
+          std::to_string(static_cast<std::int64_t>(page) * params.RowsPerPage + k + 1);
+      DrawText(origin_x + s_ * a.X, origin_y + s_ * a.Y - k * params.RowHeight * s_, 0, number,
+               a.Height, a.Width, a.HAlign, a.VAlign, a.Colour, s_);
+    }
+  }
+
+  // The two template texts drawn their own way: the project name fitted to its box, and the
+  // page's plating kind with a circle round its digit.
+  void DrawSpecialText(const Placeholder& p, std::size_t index, double x, double y) {
+    if (p.field != HeaderField::kNone) return;
+    const TemplateEntity& e = table_[index];
+    const double angle = e.TextAngle * 180 / engine::kPi;
+    if (std::string_view(p.marker) == "$工事名") {
+      std::string name = platform::Trim(settings_.project_name);
+      if (name.empty()) return;
+      const double width = platform::Len(name) > 17
+                               ? FittedWidth(680, name, e.TextHeight, e.TextWidth)
+                               : e.TextWidth;
+      DrawText(x, y, angle, name, e.TextHeight, width, e.HAlign, e.VAlign, e.Colour, s_);
+      return;
+    }
+    std::string kind = PlatingKindName(page_kind_);
+    if (kind.empty()) return;
+    const std::int32_t id =
+        DrawText(x, y, angle, kind, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
+    const engine::EngineElement* text = id != 0 ? doc_.PeekElement(id) : nullptr;
+    if (text == nullptr) return;
+    const double h = std::fabs(text->Vertex(0).Y() - text->Vertex(6).Y());
+    DrawArc(text->Vertex(3).X() + 0.51 * h, text->Vertex(3).Y(), 35 * s_, 0, 2 * engine::kPi, 1,
+            e.Colour);
+  }
+
+  void Draw(const SheetRow& row) {
+    const PlateRecord& plate = row.Plate();
+    const NoteLine notes = ReadNoteLine(doc_, plate);
+    Column(row, 1, PartNameText(plate, settings_));
+    if (plate.Thickness > 0) {
+      Column(row, 4, ThicknessPrefix(plate.ThicknessLabel));
+      const int known = DrawMaterialSymbolC(row.X(3) - 24 * row.s, row.Y(3), plate.Material,
+                                            row.params.Anchors, row.s, 1.0);
+      DrawRemarks(row, known == 0 ? platform::Trim("※" + plate.Material) : "", notes);
+    }
+    if (plate.SizeA > 0 && plate.SizeB > 0) {
+      Column(row, 6,
+             FixedWidth(platform::FormatNumber(plate.Thickness), thickness_width_) + "x" +
+                 FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + "x" +
+                 FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4));
+      const bool filled = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
+      Circle(row, filled ? 18 : 17);
+    }
+    if (row.quantity > 0) Column(row, 15, std::to_string(row.quantity));
+    if (plate.InnerElementIds.empty()) return;
+    const NoteFlags f = ScanNoteKeywords(doc_, plate, keywords_, false);
+    for (const auto& [found, n] :
+         {std::pair{f.hole, 19}, std::pair{f.bevel, 21}, std::pair{f.plating, 20}}) {
+      if (found && marks_.Claim(row.X(n), row.Y(n))) Circle(row, n);
+    }
+  }
+
+ private:
+  void Circle(const SheetRow& row, int n) {
+    DrawArc(row.X(n), row.Y(n), 25 * row.s, 0, 2 * engine::kPi, 1, row.Anchor(n).Colour);
+  }
+
+  // Column 22: the material remark above the note line when both are there.
+  void DrawRemarks(const SheetRow& row, const std::string& remark, const NoteLine& notes) {
+    const ColumnAnchor& a = row.Anchor(22);
+    if (!remark.empty()) {
+      std::string text = remark;
+      const double width = platform::DisplayWidth(remark) >= 15
+                               ? FittedWidth(33, remark, a.Height, a.Width)
+                               : a.Width;
+      const double spacing = Globals().TextSpacingOverride;
+      Globals().TextSpacingOverride = 1.0;
+      DrawText(row.X(22), row.Y(22) + (notes.Empty() ? 0 : 2.1 * row.s), 0, text, a.Height, width,
+               a.HAlign, a.VAlign, a.Colour, row.s);
+      Globals().TextSpacingOverride = spacing;
+    }
+    if (!notes.Empty()) Column(row, 22, notes.Text(), remark.empty() ? 0 : -1.4 * row.s);
+  }
+
+  const SheetSettings& settings_;
+  const engine::EngineDocument& doc_;
+  const std::vector<TemplateEntity>& table_;
+  NoteKeywords keywords_;
+  double s_;
+  std::size_t thickness_width_ = 0;
+  std::optional<Pager> pager_;
+  std::string page_kind_;
+  std::int32_t slot_ = 0;
+  MarkPlaces marks_;
+};
+
+// A run of a table sheet with its own rows (`Rows` keeps what the frame does not).
+template <class Rows>
+OrderSheetRun RunTableSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
+                            const SheetSettings& settings,
+                            const std::vector<TemplateEntity>& table) {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return {};
+  Rows rows(settings, *doc, tally, table);
+  CellList none;
+  return RunOrderSheet(style, x, y, tally, settings, table, none, rows.Hooks());
+}
+
+}  // namespace
+
+const OrderSheetStyle& Layout5Option2Style() {
+  static const OrderSheetStyle style = [] {
+    OrderSheetStyle s;
+    s.layout = 5;
+    s.row_order = RowOrderKind::kByName;
+    s.placeholders = {
+        {"$工事名", HeaderField::kProjectName},        {"$項目", HeaderField::kItemTitle},
+        {"$製作場所", HeaderField::kFabricationPlace}, {"$階数", HeaderField::kFloorCount},
+        {"$ﾘｽﾄNo", HeaderField::kListNumber2Counted},  {"$担当", HeaderField::kPersonInCharge},
+        {"$発注日", HeaderField::kOrderDate},          {"$会社名", HeaderField::kCompanyName}};
+    s.template_font_rule = TemplateFont::kRunFont;
+    s.area_label = HeaderField::kListNumber2;
+    s.print_area_less_margin = true;
+    s.end_message_names_file = false;
+    return s;
+  }();
+  return style;
+}
+
+OrderSheetRun OrderSheet_Layout5_Opt2(double& x, double& y, TallyResult& tally,
+                                      const SheetSettings& settings,
+                                      const std::vector<TemplateEntity>& table) {
+  return RunTableSheet<Option2Rows>(Layout5Option2Style(), x, y, tally, settings, table);
+}
+
+const OrderSheetStyle& Layout5Option3Style() {
+  static const OrderSheetStyle style = [] {
+    OrderSheetStyle s = Layout5Option2Style();
+    s.placeholders = {{"$工事名", HeaderField::kNone, PlaceholderMatch::kEquals},
+                      {"$工事名", HeaderField::kProjectName},
+                      {"$頭記号", HeaderField::kHeadSymbol},
+                      {"$項目", HeaderField::kItemTitle},
+                      {"$ﾘｽﾄNo", HeaderField::kListNumber2Counted},
+                      {"$担当", HeaderField::kPersonInCharge},
+                      {"$作成日", HeaderField::kCreationDate},
+                      {"$工区", HeaderField::kWorkZone2},
+                      {"$メッキ名称", HeaderField::kNone},
+                      {"$会社名", HeaderField::kCompanyName}};
+    return s;
+  }();
+  return style;
+}
+
+OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
+                                      const SheetSettings& settings,
+                                      const std::vector<TemplateEntity>& table) {
+  return RunTableSheet<Option3Rows>(Layout5Option3Style(), x, y, tally, settings, table);
+}
+
+}  // namespace zelvart

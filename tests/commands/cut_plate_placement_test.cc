@@ -1,0 +1,170 @@
+// The cut-plate placement: the block of the sheet's plates (rows per page, labels on a change of
+// material and thickness), its preview at the cursor and its placement on a point.
+#include "commands/cut_plate_placement.h"
+
+#include "panel/panel_request.h"
+#include "tally_flow_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+class CutPlateTest : public TallyFlowTest {
+ protected:
+  void SetUp() override {
+    TallyFlowTest::SetUp();
+    ThreePlates();
+    ExpectCompletionBox();
+    SelectWindow(-10, -10, 800, 200);
+    PanelRequest().RequestCode = "0";
+  }
+  TallyResult& tally = SessionTally();
+  // The plate index whose part name is `name`.
+  std::int32_t Index(const std::string& name) {
+    for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
+      if (tally.PlateTable[static_cast<std::size_t>(i)].PartName == name) return i;
+    }
+    ADD_FAILURE() << name;
+    return 0;
+  }
+  std::string Lists(const std::vector<std::vector<std::string>>& pages) {
+    std::string s;
+    for (const auto& page : pages) {
+      if (!s.empty()) s += "$";
+      for (std::size_t k = 0; k < page.size(); ++k) {
+        s += (k ? "," : "") + std::to_string(Index(page[k]));
+      }
+    }
+    return s;
+  }
+  // The left edge and the top of the four sides from item `first` on.
+  template <typename Items>
+  static double Left(const Items& items, std::size_t first) {
+    double x = 1e9;
+    for (std::size_t i = first; i < first + 4; ++i)
+      x = std::min({x, items[i].element.StartX(), items[i].element.EndX()});
+    return x;
+  }
+  template <typename Items>
+  static double Top(const Items& items, std::size_t first) {
+    double y = -1e9;
+    for (std::size_t i = first; i < first + 4; ++i)
+      y = std::max({y, items[i].element.StartY(), items[i].element.EndY()});
+    return y;
+  }
+  static std::vector<const CutPlateItem*> Labels(const CutPlateBlock& b) {
+    std::vector<const CutPlateItem*> out;
+    for (const CutPlateItem& i : b.items) {
+      if (i.kind == CutPlateItem::Kind::kRowLabel) out.push_back(&i);
+    }
+    return out;
+  }
+};
+
+// Rows per page, plates 100 apart at their top edges, a label only where material and
+// thickness change, and a malformed list read as far as it names plates.
+TEST_F(CutPlateTest, BlockRowsGapsAndLabels) {
+  const std::string lists = Lists({{"G1", "G2"}, {"G3"}});
+  const CutPlateBlock block = BuildCutPlateBlock(*doc_, lists, tally);
+  // Each plate: four sides, its hole and its four texts.
+  ASSERT_EQ(block.items.size(), 3u * 9 + 1);
+  const auto labels = Labels(block);
+  ASSERT_EQ(labels.size(), 1u);  // the same SS400 12 on both rows
+  EXPECT_EQ(labels[0]->label, "SS400  t=12");
+  EXPECT_EQ(labels[0]->colour, 8);
+  EXPECT_EQ(labels[0]->row_top, 0);
+  EXPECT_NEAR(Left(block.items, 0), 0, 1e-9);
+  EXPECT_NEAR(Top(block.items, 0), 0, 1e-9);
+  // The second plate of the first row starts 100 right of the first (200 wide).
+  EXPECT_NEAR(Left(block.items, 10), 300, 1e-9);
+  // The second row's top lies a row height (100) and a gap below the first.
+  EXPECT_NEAR(Top(block.items, 19), -200, 1e-9);
+  // The label takes the tallest text copied so far.
+  EXPECT_GT(labels[0]->label_height, 0);
+
+  const struct {
+    std::string lists;
+    std::size_t items;
+  } odd[] = {{"", 0}, {"x,,$$99", 0}, {"-1,1e3", 0}, {Lists({{"G3"}}) + ",,x", 10}};
+  for (const auto& c : odd) {
+    SCOPED_TRACE(c.lists);
+    EXPECT_EQ(BuildCutPlateBlock(*doc_, c.lists, tally).items.size(), c.items);
+  }
+}
+
+// A "$$$" in a plate's text is copied as a text, never read as a label; texts deleted since the
+// tally are left out; a label before any text is 10 high at scale 1.
+TEST_F(CutPlateTest, PlateTextsAreTextsAndDeletedOnesAreSkipped) {
+  PlateRecord& g1 = tally.PlateTable[static_cast<std::size_t>(Index("G1"))];
+  std::vector<std::int32_t> texts;
+  for (std::int32_t id : g1.ContainedElementIds) {
+    if (doc_->PeekElement(id)->Kind() == engine::kKindText) texts.push_back(id);
+  }
+  ASSERT_EQ(texts.size(), 4u);
+  engine::EngineElement odd;
+  odd.Define(doc_->GetElement(texts[0])->TextAttributes(), "0$$$SM490  t=9", 1);
+  doc_->ReplaceElement(texts[0], odd, *doc_->GetAttributes(texts[0]));
+  doc_->DeleteElement(texts[1]);
+  const CutPlateBlock block = BuildCutPlateBlock(*doc_, Lists({{"G1"}}), tally);
+  EXPECT_EQ(Labels(block).size(), 1u);
+  EXPECT_EQ(block.items.size(), 4u + 1 + 3 + 1);
+  for (std::int32_t id : texts) doc_->DeleteElement(id);
+  const CutPlateBlock bare = BuildCutPlateBlock(*doc_, Lists({{"G1"}}), tally);
+  ASSERT_EQ(Labels(bare).size(), 1u);
+  EXPECT_EQ(Labels(bare)[0]->label_height, 10);
+}
+
+// The command: the fill's box, the prompt and the block at the cursor; a point places it with
+// the labels in colour 8, three times the tallest text; request "0" afterwards.
+TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
+  PanelRequest().PagePlateLists = Lists({{"G1", "G2"}, {"G3"}});
+  boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  EXPECT_EQ(driver_->Running(), "GasetSakuzu");
+  EXPECT_EQ(driver_->PromptText(), kCutPlatePrompt);
+  driver_->Move(1000, 500);
+  const auto preview = driver_->TempElements();
+  ASSERT_EQ(preview.size(), 28u);
+  EXPECT_NEAR(Left(preview, 0), 1000, 1e-9);
+  EXPECT_NEAR(Top(preview, 0), 500, 1e-9);
+  for (const engine::TempItem& t : preview) EXPECT_NE(t.attrs.Colour(), 8);
+  const std::int32_t before = doc_->ElementCount();
+  driver_->Point(2000, 0);
+  EXPECT_EQ(driver_->Running(), "");
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+  EXPECT_EQ(doc_->ElementCount() - before, 28);
+  double tallest = 0;
+  const engine::EngineElement* label = nullptr;
+  for (std::int32_t id = before + 1; id <= doc_->ElementCount(); ++id) {
+    const engine::EngineElement* el = doc_->PeekElement(id);
+    if (el->Kind() != engine::kKindText) continue;
+    if (doc_->GetAttributes(id)->Colour() == 8) {
+      label = el;
+    } else {
+      tallest = std::max(tallest, el->TextAttributes().Height());
+    }
+  }
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->TextString(), "SS400  t=12");
+  EXPECT_NEAR(label->TextAttributes().Height(), 3 * tallest, 1e-9);
+  EXPECT_NEAR(label->TextAttributes().X(), 2000 - tallest, 1e-9);
+  EXPECT_NEAR(label->TextAttributes().Y(), tallest, 1e-9);
+}
+
+// Esc places nothing and still ends with request "0"; without a drawing nothing starts.
+TEST_F(CutPlateTest, EscPlacesNothing) {
+  PanelRequest().PagePlateLists = Lists({{"G1"}});
+  PanelRequest().RequestCode = "8";
+  boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  const std::int32_t before = doc_->ElementCount();
+  driver_->Cancel();
+  EXPECT_EQ(driver_->Running(), "");
+  EXPECT_EQ(doc_->ElementCount(), before);
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+  engine_.CloseDocument(doc_, false);
+  driver_->Exec("GasetSakuzu");
+  EXPECT_EQ(driver_->Running(), "");
+}
+
+}  // namespace
+}  // namespace zelvart::testing

@@ -1,0 +1,274 @@
+// The layout-5 table sheets as drawn: rows, gaps, notes, check marks, header and print area.
+#include "sheets/layouts/layout5.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/element.h"
+#include "platform/text.h"
+#include "sheets/frame/template_builder.h"
+#include "sheets/page_count.h"
+#include "sheets/sheets_fixture.h"
+
+namespace zelvart {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A sheet with 4 slots 10 high from y 250 down and column anchors 1..22 at x = 10 n; the
+// anchor points lie at (10 n, 251.5).
+std::vector<TemplateEntity> TableTemplate(const std::string& rows = "$行数=4") {
+  std::vector<TemplateEntity> t = {
+      TemplateText("$縦幅=297", 0, 290),  TemplateText("$横幅=420", 0, 285),
+      TemplateText("$行高さ=10", 0, 280), TemplateText(rows, 0, 275),
+      TemplateText("$余白=10", 0, 270),   TemplateText("切板発注書", 150, 280),
+      TemplateText("$ﾘｽﾄNo", 200, 280),   TemplateText("$発注日", 250, 280),
+      TemplateText("$会社名", 300, 280),
+  };
+  for (int n = 1; n <= 22; ++n) {
+    t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, n % 7 + 1));
+  }
+  return t;
+}
+
+class Layout5Test : public testing::SheetsTest {
+ protected:
+  Layout5Test() {
+    settings.layout_number = 5;
+    settings.layout_option = "2";
+    settings.page_direction = "右";
+    settings.list_number2 = " A-10 ";
+    settings.sheet_date = "2024/3/5";
+    settings.company_name = "鋼材店";
+    settings.hole_keywords = {"孔"};
+  }
+  double RowY(int slot) const { return 251.5 - 10.0 * slot; }
+  Texts TextsAt(std::int32_t after, double x, double y) const {
+    Texts out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6) {
+        out.push_back(el->TextString());
+      }
+    }
+    return out;
+  }
+  // The radii of the circles centred on (x, y).
+  std::vector<double> CirclesAt(std::int32_t after, double x, double y) const {
+    std::vector<double> out;
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindArc) continue;
+      if (std::fabs(el->X() - x) < 1e-6 && std::fabs(el->Y() - y) < 1e-6) {
+        out.push_back(el->Radius());
+      }
+    }
+    return out;
+  }
+  OrderSheetRun Run(double x = 0, double y = 0) {
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    return OrderSheet_Layout5_Opt2(x, y, tally, settings, table);
+  }
+  std::vector<TemplateEntity> table = TableTemplate();
+};
+
+TEST_F(Layout5Test, Option2RowsGapsNotesAndMarks) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"PL-1", "SS400", 12, "PL12", 2});
+  const auto p1 = AddRect(200, 0, 100, 50, {"PL-2", "SM490A", 9, "PL9", 1});
+  const auto p2 = AddPolygon({{400, 0}, {500, 0}, {400, 80}}, {"PL-7", "SS400", 6, "", 3});
+  const auto p3 = AddRect(600, 0, 100, 50, {"PL-8", "SS400", 0, "", 40000});
+  GroupEach();
+  AddInnerText(p0, {10, 10}, "φ22孔");
+  AddInnerText(p1, {210, 10}, "R=500,L=1200");
+  AddInnerText(p2, {410, 10}, "Ｒ＝500，Ｌ＝1200");
+  AddInnerText(p2, {410, 30}, "長孔");
+  const std::int32_t gone = AddInnerText(p3, {610, 10}, "φ22孔");
+  ASSERT_TRUE(doc.DeleteElement(gone));  // a note deleted before the output is skipped
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);  // the preview agrees
+  EXPECT_EQ(run.print_area_name, "PArea,1 [A-10],410,287,0,0,420,0");
+
+  // Slots 0, 1 and 3 (a gap before PL-7); PL-8 fills the last slot... of page 2, the first.
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"PL-1"}));
+  EXPECT_EQ(TextsAt(before, 10, RowY(1)), (Texts{"PL-2"}));
+  EXPECT_EQ(TextsAt(before, 10, RowY(2)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 10, RowY(3)), (Texts{"PL-7"}));
+  EXPECT_EQ(TextsAt(before, 430, RowY(0)), (Texts{"PL-8"}));
+  // Row PL-1: material, thickness prefix and number, the type, the size, the quantity.
+  const double y0 = RowY(0);
+  for (const auto& [n, text] : std::vector<std::pair<int, std::string>>{{2, "SS400"},
+                                                                        {4, "PL"},
+                                                                        {5, "12"},
+                                                                        {3, "型"},
+                                                                        {12, "x"},
+                                                                        {13, "50"},
+                                                                        {14, "100"},
+                                                                        {15, "2"}}) {
+    EXPECT_EQ(TextsAt(before, 10.0 * n, y0), (Texts{text})) << n;
+  }
+  // A shaped plate has no size; a thickness of 0 no thickness; a label without prefix "PL-".
+  EXPECT_EQ(TextsAt(before, 130, RowY(3)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 40, RowY(3)), (Texts{"PL-"}));
+  EXPECT_EQ(TextsAt(before, 420 + 50, RowY(0)), (Texts{}));
+  EXPECT_EQ(TextsAt(before, 420 + 150, RowY(0)), (Texts{"40000"}));
+  // The R/L note in two lines in place of the quantity, half or full width alike.
+  for (int slot : {1, 3}) {
+    const double y = RowY(slot);
+    const Texts upper = TextsAt(before, 150, y + 0.6 * 3);
+    const Texts lower = TextsAt(before, 150, y - 0.35 * 3);
+    ASSERT_EQ(upper.size(), 1u) << slot;
+    ASSERT_EQ(lower.size(), 1u) << slot;
+    EXPECT_EQ(platform::ToHalfWidth(upper[0]), "R=500");
+    EXPECT_EQ(platform::ToHalfWidth(lower[0]), "L=1200");
+    EXPECT_TRUE(TextsAt(before, 150, y).empty());
+  }
+  // Marks: a plain hole at 18 (and nothing at 17); none of the note texts holds a keyword of
+  // another column, so PL-2 gets the circle at 17; the slotted hole of PL-7 names itself there.
+  EXPECT_EQ(CirclesAt(before, 180, y0), (std::vector<double>{2.5}));
+  EXPECT_TRUE(CirclesAt(before, 170, y0).empty());
+  EXPECT_EQ(CirclesAt(before, 170, RowY(1)), (std::vector<double>{2.5}));
+  EXPECT_TRUE(CirclesAt(before, 180, RowY(3)).empty());
+  EXPECT_EQ(TextsAt(before, 170, RowY(3)), (Texts{"抜孔"}));
+  EXPECT_EQ(CirclesAt(before, 590, RowY(0)), (std::vector<double>{2.5}));
+  // The header: the list number counted on per page, the date spelled out.
+  EXPECT_EQ(TextsAt(before, 200, 280), (Texts{"A-10"}));
+  EXPECT_EQ(TextsAt(before, 620, 280), (Texts{"A-11"}));
+  EXPECT_EQ(TextsAt(before, 250, 280), (Texts{"2024年03月05日"}));
+  EXPECT_EQ(TextsAt(before, 300, 280), (Texts{"鋼材店"}));
+}
+
+TEST_F(Layout5Test, Option2BadTemplatesAreRefusedAndTheEndMessageIsAlwaysTheSame) {
+  AddRect(0, 0, 100, 50, {"PL-1"});
+  GroupEach();
+  for (const char* rows : {"$行数=0", "$行数=abc", "$縦幅=297"}) {
+    SCOPED_TRACE(rows);
+    table = TableTemplate(rows);
+    boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+    const std::int32_t before = doc.ElementCount();
+    double x = 0, y = 0;
+    EXPECT_FALSE(OrderSheet_Layout5_Opt2(x, y, tally, settings, table).drawn);
+    EXPECT_EQ(doc.ElementCount(), before);
+  }
+  table = TableTemplate();
+  settings.output_target = "図面とｴｸｾﾙ";
+  EXPECT_TRUE(Run().drawn);  // "作図完了!!", not the file message
+}
+
+// Option "3": four slots a page, pages by plating kind.
+class Layout5Option3Test : public Layout5Test {
+ protected:
+  Layout5Option3Test() {
+    settings.layout_option = "3";
+    settings.project_name = "東京都中央区新橋一丁目計画新築工事棟";  // 18 characters
+    for (int n = 23; n <= 24; ++n) {
+      table.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 250, 0, 1, 7));
+    }
+    table.push_back(TemplateText("$メッキ名称", 200, 270));
+    table.push_back(TemplateText("$工事名", 300, 270, 0, 0, 7, 40));
+    table.push_back(TemplateText("工事名:$工事名", 350, 270));
+    table.push_back(TemplateText("$作成日", 100, 270));
+  }
+  OrderSheetRun Run() {
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 0, y = 0;
+    return OrderSheet_Layout5_Opt3(x, y, tally, settings, table);
+  }
+  const engine::EngineElement* TextAt(std::int32_t after, double x, double y) const {
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6) return el;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(Layout5Option3Test, PagesByKindRowNumbersNotesAndSizes) {
+  const auto a1 = AddRect(0, 0, 1200, 150, {"A1", "SS490", 9, "PL-9", 2});
+  const auto b1 = AddRect(0, 400, 100, 50, {"B1", "SM490A", 12, "PL12", 1});
+  const auto b2 = AddRect(0, 800, 12000, 50, {"B2", "SS400", 12, "", 0});
+  const auto c1 = AddPolygon({{0, 1200}, {100, 1200}, {0, 1300}}, {"C1", "SN400A", 6, "", 1});
+  GroupEach();
+  AddInnerText(a1, {10, 10}, "R=500 L=1200");
+  AddInnerText(a1, {10, 30}, "先孔");
+  AddInnerText(a1, {10, 50}, "曲げ");
+  AddInnerText(b1, {10, 410}, "組立メッキ R=1 L=2");
+  AddInnerText(b1, {10, 430}, "φ22孔");
+  AddInnerText(b2, {10, 810}, "組立メッキ");
+  AddInnerText(c1, {10, 1210}, "現場メッキ");
+  const std::int32_t before = doc.ElementCount();
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 3);  // kinds 0, 1 and 3 each on their own page
+  EXPECT_EQ(CountPartListPages(doc, tally, settings, 4), run.pages);
+
+  // Row numbers down every slot of every page, counted over the pages.
+  for (int page = 0; page < 3; ++page) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(TextsAt(before, 420.0 * page + 230, RowY(k)),
+                (Texts{std::to_string(4 * page + k + 1)}));
+    }
+  }
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
+  EXPECT_EQ(TextsAt(before, 430, RowY(1)), (Texts{"B2"}));
+  // The page's kind, with a circle of 35 near its digit; none on the page of kind 0.
+  EXPECT_TRUE(TextsAt(before, 200, 270).empty());
+  EXPECT_EQ(TextsAt(before, 620, 270), (Texts{"1 組立メッキ"}));
+  EXPECT_EQ(TextsAt(before, 1040, 270), (Texts{"3 現場メッキ"}));
+  int kind_circles = 0;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el->Kind() == engine::kKindArc && el->Radius() == 35) ++kind_circles;
+  }
+  EXPECT_EQ(kind_circles, 2);
+  // The exact "$工事名" is fitted into 680; inside a longer text it keeps its width.
+  const engine::EngineElement* name = TextAt(before, 300, 270);
+  ASSERT_NE(name, nullptr);
+  EXPECT_NEAR(name->TextAttributes().Width(), 680.0 / 18 / 40, 1e-9);
+  const engine::EngineElement* name2 = TextAt(before, 350, 270);
+  ASSERT_NE(name2, nullptr);
+  EXPECT_EQ(name2->TextAttributes().Width(), 1);
+  EXPECT_EQ(TextsAt(before, 100, 270), (Texts{"作成   2024年 03月 05日"}));
+  // Row A1: prefix cut before "-", the remark above the note line, the padded size text.
+  EXPECT_EQ(TextsAt(before, 40, RowY(0)), (Texts{"PL"}));
+  EXPECT_EQ(TextsAt(before, 220, RowY(0) + 2.1), (Texts{"※SS490"}));
+  EXPECT_EQ(TextsAt(before, 220, RowY(0) - 1.4), (Texts{"R=500 L=1200 先孔 曲げPL"}));
+  EXPECT_EQ(TextsAt(before, 60, RowY(0)), (Texts{" 9x 150x1200"}));
+  EXPECT_EQ(CirclesAt(before, 180, RowY(0)), (std::vector<double>{25}));  // fills its rectangle
+  // Row B1: a plating text is no note; its hole keyword gives the circle at 19.
+  EXPECT_TRUE(TextsAt(before, 420 + 220, RowY(0)).empty());
+  EXPECT_EQ(CirclesAt(before, 420 + 190, RowY(0)), (std::vector<double>{25}));
+  // Row B2: a side of 12000 is shown whole; quantity 0 shows nothing.
+  EXPECT_EQ(TextsAt(before, 420 + 60, RowY(1)), (Texts{"12x  50x12000"}));
+  EXPECT_TRUE(TextsAt(before, 420 + 150, RowY(1)).empty());
+  // Row C1: SN400A has no symbol there: "※" at the symbol and the remark; a shape's circle at 17.
+  EXPECT_EQ(TextsAt(before, 840 + 220, RowY(0)), (Texts{"※SN400A"}));
+  EXPECT_EQ(CirclesAt(before, 840 + 170, RowY(0)), (std::vector<double>{25}));
+}
+
+// Texts of height 0 are fitted by no width (the engine refuses them whatever their width); the
+// run draws the rest of the sheet.
+TEST_F(Layout5Option3Test, ZeroHeightTextsLeaveTheRestOfTheSheet) {
+  AddRect(0, 0, 100, 50, {"A1", "ＳＳ４９０ＸＸＸＸＸＸＸＸＸＸＸＸＸ", 9, "PL9", 1});
+  GroupEach();
+  // The exact project name and column 22 (the long remark) have height 0.
+  for (TemplateEntity& e : table) {
+    if (e.Text == "$22" || e.Text == "$工事名") e.TextHeight = 0;
+  }
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"A1"}));
+  EXPECT_EQ(TextsAt(before, 350, 270), (Texts{"東京都中央区新橋一丁目計画新築工事棟"}));
+}
+
+}  // namespace
+}  // namespace zelvart

@@ -1,0 +1,34 @@
+// Tests of the settings snapshot the sheet generators read from the panel.
+#include "sheets/sheet_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "panel/com_menu_form.h"
+#include "sheets/sheets_fixture.h"
+
+namespace zelvart {
+namespace {
+
+class SheetSettingsTest : public testing::SheetsTest {};
+
+// Colour boxes read as numbers; a box holding no colour number reads 0, never a stray colour.
+TEST_F(SheetSettingsTest, ColourBoxesReadAsNumbers) {
+  ComMenu_Form panel(forms);
+  const struct {
+    const char* text;
+    int colour;
+  } cases[] = {{"5", 5}, {"abc", 0}, {"", 0}, {"300", 0}, {"-1", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    panel.Text50.SetText(c.text);
+    panel.Text22.SetText(c.text);
+    panel.Text55.SetText(c.text);
+    const SheetSettings s = SnapshotSheetSettings(panel);
+    EXPECT_EQ(s.note_colour, c.colour);
+    EXPECT_EQ(s.shot_colour, c.colour);
+    EXPECT_EQ(s.scribe_colour, c.colour);
+  }
+}
+
+}  // namespace
+}  // namespace zelvart
