@@ -181,7 +181,8 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   ProgramGlobals& g = Globals();
   const std::string saved_path = g.CurrentDrawingPath;
   const double saved_arg7 = g.NewDrawingArg7;
-  const std::string temp_path = platform::JoinPath(g.SaveFolder, "tmp.zrw");
+  const std::string temp_path =
+      platform::JoinPath(g.SaveFolder.empty() ? folder : g.SaveFolder, "tmp.zrw");
   engine::EngineArgList args;
 
   for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
