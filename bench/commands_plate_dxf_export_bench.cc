@@ -3,70 +3,33 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/class_user_cad.h"
-#include "engine/headless/headless_front_end.h"
-#include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "output/plate_dxf_export.h"
-#include "plate_drawing_generator.h"
 #include "platform/files.h"
-#include "tally/tally_run.h"
-#include "ui/app.h"
-#include "ui/manual_loop.h"
-#include "ui/scripted_file_dialogs.h"
-#include "ui/scripted_message_boxes.h"
+#include "tallied_drawing.h"
 
 namespace zelvart::tally_testing {
 namespace {
 
-struct Session {
-  Session() {
-    Globals().EngineRoot = &engine;
-    Globals().Forms = &app;
+// The sheet benchmarks' session with the system's commands registered and a scratch folder.
+struct ExportSession : Session {
+  ExportSession() {
     folder = (std::filesystem::temp_directory_path() / "zelvart-plate-dxf-bench").string();
     std::filesystem::remove_all(folder);
     platform::CreateFolders(folder);
     Globals().SaveFolder = folder;
   }
-  ~Session() {
-    ResetGlobals();
-    std::filesystem::remove_all(folder);
-  }
-  ui::ManualLoop loop;
-  ui::ScriptedMessageBoxes boxes{/*strict=*/false};
-  ui::ScriptedFileDialogs dialogs{/*strict=*/false};
-  ui::App app{loop, boxes, dialogs};
-  engine::HeadlessFrontEnd front_end;
-  engine::EngineApp engine{&front_end};
+  ~ExportSession() { std::filesystem::remove_all(folder); }
   ClassUserCAD cad{engine};
   std::string folder;
 };
 
-struct Tallied {
-  GeneratedDrawing drawing;
-  TallyResult tally;
-};
-
-const Tallied& TalliedDrawing(Session& s, int plates) {
-  static std::map<int, std::unique_ptr<Tallied>> cache;
-  std::unique_ptr<Tallied>& t = cache[plates];
-  if (!t) {
-    t = std::make_unique<Tallied>();
-    t->drawing = GeneratePlateDrawing(plates, 1, GeneratorOptions{.known_answers = true});
-    std::vector<std::int32_t> ids = t->drawing.ids;
-    TallyRequests requests;
-    RunTally(&t->drawing.doc, ids, TestSettings(), s.app, nullptr, t->tally, requests);
-  }
-  return *t;
-}
-
 void BM_ExportPlates(benchmark::State& state) {
-  Session s;
+  ExportSession s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
   engine::EngineDocument& doc =
       s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
@@ -77,7 +40,7 @@ void BM_ExportPlates(benchmark::State& state) {
   settings.use_cutout_colour = true;
   settings.cutout_colour = kCutout;
   std::size_t files = 0;
-  for (auto _ : state) files = ExportPlatesAsDxf(doc, t.tally, settings).written.size();
+  for (auto _ : state) files = ExportPlatesAsDxf(doc, t.result, settings).written.size();
   state.counters["files"] = static_cast<double>(files);
 }
 BENCHMARK(BM_ExportPlates)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -85,10 +48,10 @@ BENCHMARK(BM_ExportPlates)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->
 // The engine work every plate costs whatever it holds: an empty drawing made, saved twice and
 // closed, as many times as the export of state.range(0) plates writes files.
 void BM_PerPlateSetUpOnly(benchmark::State& state) {
-  Session s;
+  ExportSession s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
   std::int64_t files = 0;
-  for (const PlateRecord& r : t.tally.PlateTable) files += QualifiesForPlateDxf(r) ? 1 : 0;
+  for (const PlateRecord& r : t.result.PlateTable) files += QualifiesForPlateDxf(r) ? 1 : 0;
   const std::string temp = platform::JoinPath(s.folder, "tmp.zrw");
   for (auto _ : state) {
     for (std::int64_t i = 0; i < files; ++i) {
