@@ -7,3 +7,8 @@ if(TARGET app AND TARGET zelvart)
     target_compile_definitions(app_tests PRIVATE ZELVART_BINARY="$<TARGET_FILE:zelvart>")
   endif()
 endif()
+
+# The per-plate export sends the system's new-drawing command: its tests register the commands.
+if(TARGET output_tests AND TARGET commands)
+  target_link_libraries(output_tests PRIVATE commands)
+endif()

@@ -13,6 +13,8 @@
 #include "host/globals.h"
 #include "host/plane_geometry.h"
 #include "host/text_alignment.h"
+#include "output/plate_dxf_export.h"
+#include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
 #include "panel/progress_window.h"
 #include "platform/numbers.h"
@@ -251,8 +253,15 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
   if (code != kEventPoint && code != kEventPick && code != kEventCancel) return;
   engine.CancelInput();
   // Only a point or a pick places the block; Esc leaves the drawing as it was.
-  if (code != kEventCancel)
+  if (code != kEventCancel) {
     PlaceCutPlates(RunningBlock(), input.PickedPoint().X(), input.PickedPoint().Y());
+    // DXF出力: one file per plate of the tally for the cutting machines.
+    const ComMenu_Form* panel = Globals().Forms ? Globals().Forms->Loaded<ComMenu_Form>() : nullptr;
+    engine::EngineDocument* doc = engine.ActiveDocument();
+    if (panel != nullptr && doc != nullptr && panel->Check27.Value() == ui::CheckBox::kChecked) {
+      ExportPlatesAsDxf(*doc, SessionTally(), SnapshotPlateDxfSettings(*panel));
+    }
+  }
   FocusEngineWindow(&engine);
   state = kStateFinish;
   PanelRequest().RequestCode = std::string(kRequestIdle);

@@ -6,6 +6,7 @@
 #include "output/pdf_output_form.h"
 #include "output/print_form.h"
 #include "output/spreadsheet_handoff.h"
+#include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_dialogs.h"
 #include "sheets/output_dispatcher.h"
@@ -44,6 +45,7 @@ void ConnectOutputDialogs() {
   SetPanelDialogOpener(kPrintDialog, OpenPrintDialog);
   SetPanelDialogOpener(kCsvDialog, OpenCsvDialog);
   SetPanelDialogOpener(kPdfOutput, OpenPdfOutput);
+  SetPanelDialogOpener(kDrawingExportDialog, OpenDrawingExportDialog);
 }
 
 }  // namespace zelvart

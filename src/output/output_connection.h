@@ -17,7 +17,8 @@ void DisconnectOutputDispatch();
 // (the parts-list placement command).
 void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally);
 
-// Connects the print, CSV and PDF output dialogs to the panel's buttons (at start-up).
+// Connects the print, CSV, PDF output and drawing export dialogs to the panel's buttons (at
+// start-up).
 void ConnectOutputDialogs();
 
 }  // namespace zelvart

@@ -2,7 +2,9 @@
 // material and thickness), its preview at the cursor and its placement on a point.
 #include "commands/cut_plate_placement.h"
 
+#include "output/plate_dxf_export.h"
 #include "panel/panel_request.h"
+#include "platform/files.h"
 #include "tally_flow_fixture.h"
 
 namespace zelvart::testing {
@@ -148,6 +150,31 @@ TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
   EXPECT_NEAR(label->TextAttributes().Height(), 3 * tallest, 1e-9);
   EXPECT_NEAR(label->TextAttributes().X(), 2000 - tallest, 1e-9);
   EXPECT_NEAR(label->TextAttributes().Y(), tallest, 1e-9);
+}
+
+// With DXF出力 on, placing the block writes one file per plate into the panel's folder; the
+// user's drawing stays active with the block in it. Off, nothing is written.
+TEST_F(CutPlateTest, DxfOutputWritesAFilePerPlateAfterThePlacement) {
+  const std::string out = Path("dxf");
+  ASSERT_TRUE(platform::CreateFolders(out));
+  panel_->Text41.SetText(out);
+  for (int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    panel_->Check27.SetValue(on);
+    PanelRequest().PagePlateLists = Lists({{"G1", "G2"}, {"G3"}});
+    boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
+    driver_->Exec("GasetSakuzu");
+    if (on) boxes().Expect("確認", kPlateDxfDoneMessage, ui::Answer::kOk);
+    const std::int32_t before = doc_->ElementCount();
+    driver_->Point(2000, 0);
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_EQ(PanelRequest().RequestCode, "0");
+    EXPECT_EQ(doc_->ElementCount() - before, 28);
+    EXPECT_EQ(engine_.ActiveDocument(), doc_);
+    for (const char* name : {"Ｇ１ 12t 2.DXF", "Ｇ２ 12t 2.DXF", "Ｇ３ 12t 2.DXF"}) {
+      EXPECT_EQ(platform::FileExists(platform::JoinPath(out, name)), on == 1) << name;
+    }
+  }
 }
 
 // Esc places nothing and still ends with request "0"; without a drawing nothing starts.

@@ -262,6 +262,18 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
 ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int type,
                              const EngineRect* region, double, double scale) {
   std::string error;
+  if (SaveCopy(doc, path, type, region, scale, error) == ExecStatus::kOk) return ExecStatus::kOk;
+  Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
+  return ExecStatus::kFailed;
+}
+
+ExecStatus EngineApp::SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
+                                    std::string& error) {
+  return SaveCopy(doc, path, type, nullptr, 1.0, error);
+}
+
+ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int type,
+                               const EngineRect* region, double scale, std::string& error) {
   bool ok = false;
   if (path.empty()) {
     error = "ファイル名がありません";
@@ -270,10 +282,7 @@ ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int t
   } else {
     ok = files_.save(doc, path, type, region, scale, &error);
   }
-  if (!ok) {
-    Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
-    return ExecStatus::kFailed;
-  }
+  if (!ok) return ExecStatus::kFailed;
   if (type == 0) doc.SetModified(false);
   return ExecStatus::kOk;
 }

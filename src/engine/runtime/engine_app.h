@@ -100,6 +100,10 @@ class EngineApp {
   // native save clears the modified flag. A failure is reported and returns kFailed.
   ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
                     const EngineRect* region = nullptr, double unused = 0.0, double scale = 1.0);
+  // As SaveAs(path, type) without a box: a failure is handed back in `error` (a run of many
+  // saves names its failures once).
+  ExecStatus SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
+                           std::string& error);
   // The view of a drawing (null for a drawing not open here) and the active view (a view
   // without drawing when none is open).
   EngineViewControl* ViewOf(const EngineDocument* doc) const;
@@ -310,6 +314,8 @@ class EngineApp {
   // Runs a handler at the callback edge: false (with the message) when it threw.
   bool Guard(const std::function<void()>& call, std::string* error);
   void Report(const std::string& message);
+  ExecStatus SaveCopy(EngineDocument& doc, const std::string& path, int type,
+                      const EngineRect* region, double scale, std::string& error);
   void PrintRangeProc(std::int16_t& state, const EngineInput& input);
   void DrawRubberBand();
   void RebuildDragPreview();

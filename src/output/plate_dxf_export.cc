@@ -1,0 +1,267 @@
+// One DXF file per tallied plate.
+#include "output/plate_dxf_export.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <numbers>
+
+#include "engine/runtime/arg_list.h"
+#include "engine/runtime/engine_app.h"
+#include "host/drawing_layers.h"
+#include "host/drawing_wrappers.h"
+#include "host/element_geometry.h"
+#include "host/globals.h"
+#include "host/plane_geometry.h"
+#include "host/point_in_loop.h"
+#include "host/text_alignment.h"
+#include "panel/com_menu_form.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "sheets/sheet_settings.h"
+#include "sheets/sheet_text.h"
+#include "ui/app.h"
+
+namespace zelvart {
+namespace {
+
+constexpr DrawGate kUngated = DrawGate::kDrawingEdit;  // an export is not sheet output
+
+// The plate's frame: every exported point P is placed at P - origin.
+struct Frame {
+  double min_x = std::numeric_limits<double>::infinity();
+  double min_y = std::numeric_limits<double>::infinity();
+  double max_x = -std::numeric_limits<double>::infinity();
+  double max_y = -std::numeric_limits<double>::infinity();
+};
+
+void DrawLineOrArc(const engine::EngineElement& e, int colour, const Frame& f) {
+  if (e.Kind() == engine::kKindLine) {
+    DrawLine(e.StartX() - f.min_x, e.StartY() - f.min_y, e.EndX() - f.min_x, e.EndY() - f.min_y, 1,
+             colour, kUngated);
+  } else if (e.Kind() == engine::kKindArc) {
+    DrawArc(e.X() - f.min_x, e.Y() - f.min_y, e.Radius(), e.StartAngle(), e.SweepAngle(), 1, colour,
+            kUngated);
+  }
+}
+
+void DrawLoop(const PlateRecord& r, const Frame& f) {
+  for (std::int32_t i = 0; i < r.ElementCount(); ++i)
+    DrawLineOrArc(r.Elements.Item(i), r.Colour, f);
+}
+
+void DrawInnerElement(const engine::EngineDocument& source, std::int32_t id, const Frame& f) {
+  const std::optional<engine::EngineElement> e = source.GetElement(id);
+  const std::optional<engine::EngineAttributes> attrs = source.GetAttributes(id);
+  if (!e || !attrs) return;
+  if (e->Kind() != engine::kKindText) {
+    DrawLineOrArc(*e, attrs->Colour(), f);
+    return;
+  }
+  const std::optional<engine::EngineTextAttributes> ta = source.GetTextAttributes(id);
+  if (!ta) return;
+  int h = 0, v = 0;
+  TextAlignCode(source, id, h, v);
+  const engine::EngineElement anchor = e->Vertex(h + 3 * v);
+  const engine::EngineElement base0 = e->Vertex(0), base2 = e->Vertex(2);
+  const double angle =
+      LineAngle(base0.X(), base0.Y(), base2.X(), base2.Y()) * 180.0 / std::numbers::pi;
+  const double scale = DrawingScale(source);
+  std::string text = e->TextString();
+  DrawTextWithFont(anchor.X() - f.min_x, anchor.Y() - f.min_y, angle, text, ta->Height() / scale,
+                   ta->Width(), h, v, attrs->Colour(), scale, attrs->FontIndex(), kUngated);
+}
+
+// Start points of the records step "enclosed loops" may draw, sorted by x, so a plate finds the
+// candidates inside its box without testing every record.
+struct LoopStart {
+  double x, y;
+  std::int32_t record;
+};
+
+std::vector<LoopStart> EnclosedLoopCandidates(const TallyResult& tally, int outline_colour,
+                                              int cutout_colour) {
+  std::vector<LoopStart> starts;
+  for (std::int32_t k = 0; k < tally.PlateCount(); ++k) {
+    const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(k)];
+    if (r.ElementCount() < 3 || r.Colour == cutout_colour || r.Colour == outline_colour) continue;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (ElementEndpoints(r.Elements.Item(0), x1, y1, x2, y2) == 0) continue;
+    starts.push_back({x1, y1, k});
+  }
+  std::sort(starts.begin(), starts.end(),
+            [](const LoopStart& a, const LoopStart& b) { return a.x < b.x; });
+  return starts;
+}
+
+// Writes one line per file name under a head.
+void AppendList(std::string& text, const char* head, const std::vector<std::string>& items) {
+  if (items.empty()) return;
+  text += std::string("\r\r") + head;
+  for (const std::string& item : items) text += "\r" + item;
+}
+
+void ShowFinalMessage(const PlateDxfReport& report) {
+  ui::App* forms = Globals().Forms;
+  if (forms == nullptr) return;
+  const bool trouble = report.stopped || !report.failed.empty() || !report.skipped.empty();
+  std::string text = trouble ? kPlateDxfPartlyMessage : kPlateDxfDoneMessage;
+  if (report.stopped) text += std::string("\r\r") + kPlateDxfStoppedLine;
+  AppendList(text, kPlateDxfFailedHead, report.failed);
+  AppendList(text, kPlateDxfOpenHead, report.skipped);
+  AppendList(text, kPlateDxfCollisionHead, report.collided);
+  forms->MsgBox(text, ui::Buttons::kOk, trouble ? kPlateDxfErrorTitle : kPlateDxfDoneTitle);
+}
+
+void CloseByPath(engine::EngineApp& engine, engine::EngineArgList& args, const std::string& path) {
+  args.Clear();
+  args.SetItem(0, path);
+  engine.ExecCommand("%DeleteModel", &args, true);
+}
+
+}  // namespace
+
+PlateDxfSettings SnapshotPlateDxfSettings(const ComMenu_Form& panel) {
+  const SheetSettings s = SnapshotSheetSettings(panel);
+  PlateDxfSettings p;
+  p.use_outline_colour = s.use_outline_colour;
+  p.outline_colour = s.outline_colour;
+  p.use_cutout_colour = s.use_cutout_colour;
+  p.cutout_colour = s.cutout_colour;
+  p.dxf_folder = panel.Text41.Text();
+  return p;
+}
+
+bool QualifiesForPlateDxf(const PlateRecord& r) {
+  return r.ParentIndex < 0 && !r.PartName.empty() && r.Thickness > 0 && r.Quantity >= 1;
+}
+
+std::string PlateDxfFileName(const PlateRecord& r) {
+  std::string name;
+  for (char32_t c : platform::ToCodePoints(platform::ToFullWidth(r.PartName))) {
+    platform::AppendUtf8(name, c < 0x20 || c == 0x7f ? U'＿' : c);
+  }
+  return name + " " + platform::FormatNumber(r.Thickness) + "t " + platform::FormatInt(r.Quantity) +
+         ".DXF";
+}
+
+PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResult& tally,
+                                 const PlateDxfSettings& settings) {
+  PlateDxfReport report;
+  if (tally.PlateCount() == 0) return report;
+  engine::EngineApp* engine = Globals().EngineRoot;
+  ui::App* forms = Globals().Forms;
+  // The folder as typed, blanks around it dropped; one trailing separator is allowed.
+  std::string folder = TrimBlanks(settings.dxf_folder);
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  if (engine == nullptr || folder.empty() || !platform::FolderExists(folder)) {
+    if (forms) forms->MsgBox(kPlateDxfNoFolderMessage, ui::Buttons::kOk, kPlateDxfErrorTitle);
+    report.refused = true;
+    return report;
+  }
+  const int outline_colour = settings.use_outline_colour ? settings.outline_colour : 0;
+  const int cutout_colour = settings.use_cutout_colour ? settings.cutout_colour : 0;
+  const std::vector<LoopStart> candidates =
+      EnclosedLoopCandidates(tally, outline_colour, cutout_colour);
+
+  // Part group of each record, so members of one group sharing a file are not reported.
+  std::vector<std::int64_t> group_of(tally.PlateTable.size());
+  for (std::size_t i = 0; i < group_of.size(); ++i) group_of[i] = -1 - static_cast<std::int64_t>(i);
+  for (std::size_t g = 0; g < tally.PartGroups.size(); ++g) {
+    for (std::int32_t member : tally.PartGroups[g]) {
+      if (member >= 0 && static_cast<std::size_t>(member) < group_of.size()) {
+        group_of[static_cast<std::size_t>(member)] = static_cast<std::int64_t>(g);
+      }
+    }
+  }
+  std::map<std::string, std::int64_t> writer_of;
+
+  ProgramGlobals& g = Globals();
+  const std::string saved_path = g.CurrentDrawingPath;
+  const double saved_arg7 = g.NewDrawingArg7;
+  const std::string temp_path =
+      platform::JoinPath(g.SaveFolder.empty() ? folder : g.SaveFolder, "tmp.zrw");
+  engine::EngineArgList args;
+
+  for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
+    const PlateRecord& plate = tally.PlateTable[static_cast<std::size_t>(i)];
+    if (!QualifiesForPlateDxf(plate)) continue;
+    const std::string path = platform::JoinPath(folder, PlateDxfFileName(plate));
+    // Closing the drawing open under the path would lose the user's edits: skip that plate.
+    if (engine->FindDocument(path) == &source) {
+      report.skipped.push_back(path);
+      continue;
+    }
+    g.CurrentDrawingPath = path;
+    CloseByPath(*engine, args, path);
+    g.NewDrawingArg7 = 1.0;
+    engine->ExecCommand("@DNEWZRW", nullptr, true);
+    engine::EngineDocument* doc = engine->ActiveDocument();
+    if (doc == nullptr || doc == &source || doc->FilePath() != path) {
+      report.stopped = true;
+      break;
+    }
+
+    Frame f;
+    LoopExtents(f.min_x, f.min_y, f.max_x, f.max_y, plate.Elements, plate.ElementCount());
+    DrawLoop(plate, f);
+    std::vector<char> drawn(tally.PlateTable.size(), 0);
+    for (std::int32_t h : plate.HoleList) {
+      if (h < 0 || h >= tally.PlateCount()) continue;
+      DrawLoop(tally.PlateTable[static_cast<std::size_t>(h)], f);
+      drawn[static_cast<std::size_t>(h)] = 1;
+    }
+    for (std::int32_t id : plate.InnerElementIds) DrawInnerElement(source, id, f);
+    const PreparedLoop outline(plate.Elements, plate.ElementCount());
+    auto first = std::lower_bound(candidates.begin(), candidates.end(), f.min_x - 0.01,
+                                  [](const LoopStart& s, double x) { return s.x < x; });
+    std::vector<std::int32_t> enclosed;
+    for (auto it = first; it != candidates.end() && it->x <= f.max_x + 0.01; ++it) {
+      if (drawn[static_cast<std::size_t>(it->record)] || it->y < f.min_y - 0.01 ||
+          it->y > f.max_y + 0.01) {
+        continue;
+      }
+      if (PointInLoop(1.0, outline, it->x, it->y, 1) == 1) enclosed.push_back(it->record);
+    }
+    std::sort(enclosed.begin(), enclosed.end());  // table order, as a full scan draws them
+    for (std::int32_t k : enclosed) DrawLoop(tally.PlateTable[static_cast<std::size_t>(k)], f);
+
+    std::string error;
+    if (engine->SaveAsQuietly(*doc, path, 3, error) == engine::ExecStatus::kOk) {
+      report.written.push_back(path);
+      auto [at, first_writer] = writer_of.emplace(path, group_of[static_cast<std::size_t>(i)]);
+      if (!first_writer && at->second != group_of[static_cast<std::size_t>(i)] &&
+          std::find(report.collided.begin(), report.collided.end(), path) ==
+              report.collided.end()) {
+        report.collided.push_back(path);
+      }
+    } else {
+      // The reason without the path it may quote again.
+      const std::string quoted = "\"" + path + "\" ";
+      if (const std::size_t at = error.find(quoted); at != std::string::npos) {
+        error.erase(at, quoted.size());
+      }
+      report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
+    }
+    // The native save leaves the drawing clean, so closing it asks nothing.
+    std::string temp_error;
+    const bool temp_saved =
+        engine->SaveAsQuietly(*doc, temp_path, 0, temp_error) == engine::ExecStatus::kOk;
+    if (platform::FileExists(temp_path)) platform::DeleteFile(temp_path);
+    if (temp_saved) {
+      CloseByPath(*engine, args, path);
+    } else {
+      engine->CloseDocument(doc, /*ask=*/false);
+    }
+  }
+
+  g.CurrentDrawingPath = saved_path;
+  g.NewDrawingArg7 = saved_arg7;
+  engine->Activate(&source);
+  ShowFinalMessage(report);
+  return report;
+}
+
+}  // namespace zelvart
