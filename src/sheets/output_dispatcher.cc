@@ -12,6 +12,7 @@
 #include "sheets/layouts/layout11.h"
 #include "sheets/layouts/layout4.h"
 #include "sheets/layouts/layout5.h"
+#include "sheets/layouts/layout7.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/parts_list.h"
@@ -136,7 +137,8 @@ bool HasSheetGenerator(SheetGeneratorId id) {
          BuiltInLayout4Option(id) != nullptr || id == SheetGeneratorId::kLayout6 ||
          id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
          id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt2 ||
-         id == SheetGeneratorId::kLayout5Opt3 || Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout5Opt3 || id == SheetGeneratorId::kLayout7 ||
+         Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -194,6 +196,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
     OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout7) {
+    OrderSheet_Layout7(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -123,6 +123,8 @@ std::string HeaderValue(const OrderSheetStyle& style, const SheetSettings& s, He
       return Trimmed(s.head_symbol);
     case HeaderField::kWorkZone2:
       return Trimmed(s.work_zone2);
+    case HeaderField::kHeadSymbolAndOrderNumber:
+      return Trimmed(s.head_symbol) + "-" + Trimmed(s.order_sheet_number);
     case HeaderField::kNone:
       return "";
   }
@@ -218,6 +220,7 @@ class OrderSheetRunner {
   int thickness_width_ = 1;
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
+  double column_x_ = 0;  // the current sheet column's shift from the page origin
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
   PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
@@ -249,7 +252,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
   if (!CheckTemplateRows(params_)) return run;
   const RowOrder rows =
-      style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
+      hooks_.order_rows                               ? hooks_.order_rows()
+      : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
       : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
       : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
                                                       : OrderRowsByName(tally_, settings_, &doc_);
@@ -323,6 +327,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
       if (place.new_page) PlacePage(x, y);
       row_on_page_ = place.slot;
+      column_x_ = place.column * params_.ColumnWidth * s_;
     } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y);
     }
@@ -342,8 +347,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       continue;
     }
     if (hooks_.draw_row) {
-      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_, origin_y_,
-                               row_on_page_});
+      hooks_.draw_row(SheetRow{tally_, rep, members, quantity, params_, s_, origin_x_ + column_x_,
+                               origin_y_, row_on_page_});
       ++row_on_page_;
       continue;
     }
@@ -367,6 +372,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     ++row_on_page_;
   }
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
+  if (hooks_.after_rows) hooks_.after_rows();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "sheets/frame/template_parameters.h"
+#include "sheets/row_order.h"
 #include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
@@ -72,7 +73,8 @@ enum class HeaderField {
   kCreationDate,        // "作成", three blanks and the date as "yyyy年 mm月 dd日"
   kHeadSymbol,
   kWorkZone2,
-  kNone,  // no value: the text vanishes (a placeholder a layout only locates)
+  kHeadSymbolAndOrderNumber,  // the head symbol, "-" and the order sheet number
+  kNone,                      // no value: the text vanishes (a placeholder a layout only locates)
 };
 
 // How a placeholder's marker is compared with a template text: found anywhere in it, the whole
@@ -266,6 +268,7 @@ struct OrderSheetPageStart {
 struct RowPlace {
   bool new_page = false;
   std::int32_t slot = 0;
+  std::int32_t column = 0;  // the sheet column, shifted right by "$列幅=" × s a column
 };
 
 // What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
@@ -317,6 +320,10 @@ struct OrderSheetHooks {
   std::function<void(std::int32_t page, double origin_x, double origin_y,
                      const TemplateParameters& params)>
       on_page;
+  // A layout's own row order (the style's row order when not set).
+  std::function<RowOrder()> order_rows;
+  // After the last row, before the print area item (also when no page began).
+  std::function<void()> after_rows;
 };
 
 // The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a
