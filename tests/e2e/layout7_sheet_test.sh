@@ -71,7 +71,7 @@ if auditor.has_errors:
     sys.exit("layout7_sheet_test: DXF audit: %s" % auditor.errors)
 PY
 text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)
-for want in 切板発注書 無印-SS400 印-SM490A スケッチ工事 L-3 ※SS490 開先有り 天; do
+for want in 切板発注書 無印-SS400 印-SN490B スケッチ工事 L-3 ※SS490 開先有り 天; do
   grep -q -- "$want" <<<"$text" || {
     echo "layout7_sheet_test: the PDF lacks $want" >&2
     exit 1
