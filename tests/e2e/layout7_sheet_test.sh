@@ -34,15 +34,15 @@ set ComMenu_Form.Text10 2020/04/05
 
 click ComMenu_Form.Command3
 expect prompt 隅点１を指示
-point -200 -700
+point -200 -200
 expect prompt 隅点２を指示
 expect box 確認 集計完了 answer ok
-point 1700 1400
+point 3000 1500
 
 advance 1000
 expect prompt 作図基準点を指示
 expect box 確認 作図完了 answer ok
-point 2000 0
+point 3200 0
 
 save sheet.zrw
 save sheet.dxf

@@ -52,19 +52,6 @@ class Layout7Test : public testing::SheetsTest {
     settings.bevel_keywords = {"開先", "A"};
     settings.plating_keywords = {"ﾒｯｷ"};
   }
-  // The texts added after `after` at (x, y).
-  Texts TextsAt(std::int32_t after, double x, double y) const {
-    Texts out;
-    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
-      const engine::EngineElement* el = doc.PeekElement(id);
-      if (el == nullptr || el->Kind() != engine::kKindText) continue;
-      const engine::EngineTextAttributes& ta = el->TextAttributes();
-      if (std::fabs(ta.X() - x) < 1e-6 && std::fabs(ta.Y() - y) < 1e-6) {
-        out.push_back(el->TextString());
-      }
-    }
-    return out;
-  }
   // Where the texts reading `text` were drawn after `after`.
   std::vector<engine::Vec2> Where(std::int32_t after, const std::string& text) const {
     std::vector<engine::Vec2> out;
@@ -105,12 +92,12 @@ TEST_F(Layout7Test, RowsFillTwoSheetColumnsThenAPageAndThePrintAreaNamesThePages
       {"6", 2, 1, 0}, {"7", 0, 0, 1}, {"8", 1, 0, 1}};
   for (const auto& [mark, slot, column, page] : places) {
     const engine::Vec2 p = Point(1, slot, column, page);
-    EXPECT_EQ(TextsAt(before, p.x, p.y), (Texts{mark})) << mark;
+    EXPECT_EQ(TextsNear(before, p.x, p.y), (Texts{mark})) << mark;
   }
-  EXPECT_EQ(TextsAt(before, Point(1, 2).x, Point(1, 2).y), (Texts{}));
+  EXPECT_EQ(TextsNear(before, Point(1, 2).x, Point(1, 2).y), (Texts{}));
   // A rectangle without the sketch mark shows its sides; the header drops what follows its key.
-  EXPECT_EQ(TextsAt(before, Point(7, 0).x, Point(7, 0).y), (Texts{"50"}));
-  EXPECT_EQ(TextsAt(before, Point(9, 0).x, Point(9, 0).y), (Texts{"100"}));
+  EXPECT_EQ(TextsNear(before, Point(7, 0).x, Point(7, 0).y), (Texts{"50"}));
+  EXPECT_EQ(TextsNear(before, Point(9, 0).x, Point(9, 0).y), (Texts{"100"}));
   EXPECT_EQ(Where(before, "新館").size(), 2u);
   EXPECT_TRUE(Where(before, "$ﾒｯｷ2").empty());
   // The print area's point is in colour 5.
@@ -147,8 +134,8 @@ TEST_F(Layout7Test, TheSketchTakesItsRowsLineAndARowWithoutOneGetsNoMarkerOrLabe
   EXPECT_NEAR(std::fabs(markers[0].y - b.y), 6.265, 1e-9);
   // No sizes for a sketched catalogue shape; the second row has no sketch and no "型" either.
   for (int slot : {0, 1}) {
-    EXPECT_EQ(TextsAt(before, Point(7, slot).x, Point(7, slot).y), (Texts{})) << slot;
-    EXPECT_EQ(TextsAt(before, Point(4, slot).x, Point(4, slot).y), (Texts{})) << slot;
+    EXPECT_EQ(TextsNear(before, Point(7, slot).x, Point(7, slot).y), (Texts{})) << slot;
+    EXPECT_EQ(TextsNear(before, Point(4, slot).x, Point(4, slot).y), (Texts{})) << slot;
   }
 }
 
@@ -176,10 +163,10 @@ TEST_F(Layout7Test, MaterialsTheSymbolDoesNotKnowGetARemarkAndTheLegendFollowsTh
     const std::int32_t before = doc.ElementCount();
     ASSERT_TRUE(Run().drawn);
     const engine::Vec2 mark = Point(1, 0);
-    EXPECT_EQ(TextsAt(before, mark.x, mark.y + 4.5).size(), c.remark ? 1u : 0u);
-    EXPECT_EQ(TextsAt(before, Point(26, 0).x, Point(26, 0).y),
+    EXPECT_EQ(TextsNear(before, mark.x, mark.y + 4.5).size(), c.remark ? 1u : 0u);
+    EXPECT_EQ(TextsNear(before, Point(26, 0).x, Point(26, 0).y),
               c.column26.empty() ? Texts{} : Texts{c.column26});
-    EXPECT_EQ(TextsAt(before, Point(30, 0).x, Point(30, 0).y), (Texts{c.legend}));
+    EXPECT_EQ(TextsNear(before, Point(30, 0).x, Point(30, 0).y), (Texts{c.legend}));
   }
 }
 
@@ -210,8 +197,8 @@ TEST_F(Layout7Test, NotesGiveTheProcessingTextTheHoleCircleAndTheSlottedHoleText
   GroupEach();
   const std::int32_t before = doc.ElementCount();
   ASSERT_TRUE(Run().drawn);
-  EXPECT_EQ(TextsAt(before, Point(28, 0).x, Point(28, 0).y), (Texts{"開先有り"}));
-  EXPECT_EQ(TextsAt(before, Point(27, 0).x, Point(27, 0).y), (Texts{"ﾙｰｽﾞ孔有り"}));
+  EXPECT_EQ(TextsNear(before, Point(28, 0).x, Point(28, 0).y), (Texts{"開先有り"}));
+  EXPECT_EQ(TextsNear(before, Point(27, 0).x, Point(27, 0).y), (Texts{"ﾙｰｽﾞ孔有り"}));
   int circles = 0;
   for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
     const engine::EngineElement* el = doc.PeekElement(id);
