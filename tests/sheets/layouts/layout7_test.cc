@@ -68,7 +68,7 @@ class Layout7Test : public testing::SheetsTest {
   }
   // Anchor n's row point on `slot` of sheet column `column` of page `page` (direction "右").
   engine::Vec2 Point(int n, int slot, int column = 0, int page = 0) const {
-    const ColumnAnchor& a = Params().Anchors[static_cast<std::size_t>(n)];
+    const ColumnAnchor a = Params().Anchors[static_cast<std::size_t>(n)];
     return {a.X + 200.0 * column + 420.0 * page, a.Y - 10.0 * slot};
   }
   TemplateParameters Params() const { return ReadTemplateParameters(table, 1, ParameterGateOf(7)); }
