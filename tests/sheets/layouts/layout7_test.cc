@@ -110,6 +110,16 @@ TEST_F(Layout7Test, RowsFillTwoSheetColumnsThenAPageAndThePrintAreaNamesThePages
   EXPECT_EQ(colour5_points, 1);
 }
 
+TEST_F(Layout7Test, SeparatorsInTheHeaderDoNotBreakThePrintAreaName) {
+  AddRect(0, 0, 100, 50, {"G,$&1"});
+  GroupEach();
+  settings.head_symbol = "G,$&";
+  settings.order_sheet_number = "1&2";
+  const OrderSheetRun run = Run();
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.print_area_name, "PArea,1 [G，＄＆-1＆2],410,287,0,0");
+}
+
 TEST_F(Layout7Test, TheSketchTakesItsRowsLineAndARowWithoutOneGetsNoMarkerOrLabels) {
   table = SketchTemplate(1);  // a sketch line on the first row of each column only
   for (const char* name : {"G1", "G2"}) {
