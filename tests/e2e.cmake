@@ -142,3 +142,16 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     endif()
   endforeach()
 endif()
+
+# The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).
+if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  add_test(NAME e2e_layout7_sheet
+           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout7_sheet_test.sh" $<TARGET_FILE:zelvart>
+                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                   "${zelvart_e2e_out}/layout7")
+  set_tests_properties(e2e_layout7_sheet PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(e2e_layout7_sheet PROPERTIES DISABLED ON)
+  endif()
+endif()

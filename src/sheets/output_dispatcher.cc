@@ -14,6 +14,7 @@
 #include "sheets/layouts/layout13.h"
 #include "sheets/layouts/layout4.h"
 #include "sheets/layouts/layout5.h"
+#include "sheets/layouts/layout7.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/layouts/plate_list_layouts.h"
 #include "sheets/parts_list.h"
@@ -140,7 +141,7 @@ bool HasSheetGenerator(SheetGeneratorId id) {
          id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt1 ||
          id == SheetGeneratorId::kLayout5Opt2 || id == SheetGeneratorId::kLayout5Opt3 ||
          id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 ||
-         Generators().count(id) > 0;
+         id == SheetGeneratorId::kLayout7 || Generators().count(id) > 0;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -207,6 +208,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout13) {
     OrderSheet_Layout13(x, y, tally, settings, report.write_back);
+    report.generator_ran = true;
+  } else if (report.generator == SheetGeneratorId::kLayout7) {
+    OrderSheet_Layout7(x, y, tally, settings, TemplateTable());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.

@@ -54,6 +54,7 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
       {5, "1", {"Text2", "Text37", "Text35", "Text36", "Text28", "Text24", "Text49"}},
       {5, "2", {"Text2", "Text37", "Text38", "Text39", "Text33", "Text23", "Text49"}},
       {5, "3", {"Text2", "Text35", "Text37", "Text47", "Text33", "Text23", "Text49"}},
+      {7, "", {"Text2", "Text37", "Text35", "Text36", "Text28", "Text24"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);

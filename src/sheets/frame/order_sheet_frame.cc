@@ -242,7 +242,7 @@ class OrderSheetRunner {
   int thickness_width_ = 1;
   std::int32_t page_number_ = 0;
   std::int32_t row_on_page_ = 0;
-  double column_x_ = 0;  // the current row's column offset (layouts with their own page rule)
+  double column_x_ = 0;  // the current sheet column's shift from the page origin
   double origin_x_ = 0, origin_y_ = 0, dx_ = 0, dy_ = 0;
   PageTotals totals_;
   double total_x_ = 0, total_y_ = 0;
@@ -274,7 +274,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
   if (!CheckTemplateRows(params_)) return run;
   const RowOrder rows =
-      style_.row_order == RowOrderKind::kByGroup      ? OrderRowsByGroup(tally_)
+      hooks_.order_rows                               ? hooks_.order_rows()
+      : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
       : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
       : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
       : style_.row_order == RowOrderKind::kWithPrefix ? RowsWithPrefix(tally_, settings_, doc_)
@@ -349,7 +350,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
       if (place.new_page) PlacePage(x, y, members);
       row_on_page_ = place.slot;
-      column_x_ = place.column_x;
+      column_x_ = place.column * params_.ColumnWidth * s_;
     } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
       PlacePage(x, y, members);
     }
@@ -393,6 +394,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     ++row_on_page_;
   }
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
+  if (hooks_.after_rows) hooks_.after_rows();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
   const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
   run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "sheets/frame/template_parameters.h"
+#include "sheets/row_order.h"
 #include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
@@ -276,8 +277,7 @@ struct OrderSheetPageStart {
 struct RowPlace {
   bool new_page = false;
   std::int32_t slot = 0;
-  // The row's x distance from the page origin (a second column's offset), in drawing units.
-  double column_x = 0;
+  std::int32_t column = 0;  // the sheet column, shifted right by "$列幅=" × s a column
 };
 
 // What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
@@ -337,6 +337,10 @@ struct OrderSheetHooks {
       placeholder_value;
   // Where page `page` (from 0) lies for the base point (x, y), in place of the page direction.
   std::function<std::pair<double, double>(std::int32_t page, double x, double y)> page_origin;
+  // A layout's own row order (the style's row order when not set).
+  std::function<RowOrder()> order_rows;
+  // After the last row, before the print area item (also when no page began).
+  std::function<void()> after_rows;
 };
 
 // The sheet date as a date text "yyyy年mm月dd日" when it is a real calendar date written with a

@@ -428,8 +428,7 @@ class Option1Rows {
     mark_ = ValueBetweenDelimiters(plate.PartName, head_, number_);
     const bool bent = shape_.kind == PlateShapeKind::kCatalogue && shape_.bend_kind == 2;
     place_ = pager_->Next(mark_, plated_.count(rep) > 0, bent);
-    const double column_x = place_.column == 1 && params_ ? params_->ColumnWidth * s_ : 0;
-    return {place_.new_page, place_.slot, column_x};
+    return {place_.new_page, place_.slot, place_.column};
   }
 
   // A page was begun: the legend of the page before it is drawn at that page's origin.
