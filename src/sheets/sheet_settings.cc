@@ -58,6 +58,8 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_in_brackets = panel.Check20.Value() == 1;
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
+  s.structure_name2 = panel.Text34.Text();
+  s.member_position = panel.Text45.Text();
   s.order_sheet_number = panel.Text36.Text();
   s.project_number = panel.Text26.Text();
   s.classification = panel.Text27.Text();

@@ -54,6 +54,8 @@ struct SheetSettings {
   bool name_in_brackets = false;                  // Check20
   std::string name_brackets;                      // Text12
   std::string head_symbol;                        // Text35
+  std::string structure_name2;                    // Text34
+  std::string member_position;                    // Text45
   std::string order_sheet_number;                 // Text36
   std::string project_number;                     // Text26
   std::string classification;                     // Text27

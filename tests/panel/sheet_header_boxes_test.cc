@@ -47,6 +47,9 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        "4",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
         "Text42"}},
+      {4,
+       "6",
+       {"Text2", "Text26", "Text35", "Text45", "Text4", "Text3", "Text11", "Text34", "Text24"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);
@@ -58,6 +61,7 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
     if (option == "2") panel.Option4.UserClick();
     if (option == "3") panel.Option5.UserClick();
     if (option == "4") panel.Option6.UserClick();
+    if (option == "6") panel.Option8.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
     // The extra-item box of option 1: in view with its caption, clear of its neighbours.
     EXPECT_EQ(panel.Check25.Left() < 5220, option == "1");

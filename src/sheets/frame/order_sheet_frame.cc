@@ -380,29 +380,31 @@ void OrderSheetRunner::CopyTemplatePage() {
         TemplateTextAnchor(e, ax, ay);
         map(ax, ay, x1, y1);
         const double angle = e.TextAngle * 180 / kPi;
-        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
+        const bool flags = style_.raise_flagged_texts || style_.flag_texts;
+        if (flags) Globals().TextStyleFlag = 0;
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
         if (hooks_.on_placeholder) {
           if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
             hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
-        if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+        if (flags && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
           Globals().TextStyleFlag = -1;
-          y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
+          if (style_.raise_flagged_texts) y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
         }
         if (t.empty()) {
-          if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
+          if (flags) Globals().TextStyleFlag = 0;
           break;
         }
         if (style_.template_font_rule == TemplateFont::kEngineFirst) {
           Globals().SheetFontName.clear();
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
-          Globals().SheetFontName = style_.template_font;
+          const bool plain = !style_.plain_font_title.empty() && e.Text == style_.plain_font_title;
+          Globals().SheetFontName = plain ? std::string() : style_.template_font;
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
         if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();
-        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
+        if (flags) Globals().TextStyleFlag = 0;
         break;
       }
       default:

@@ -117,7 +117,9 @@ struct OrderSheetStyle {
   bool widen_replacements = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
   std::string template_font;         // with TemplateFont::kNamed
+  std::string plain_font_title;      // with TemplateFont::kNamed: this exact text in the first font
   bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
+  bool flag_texts = false;           // format-flagged texts drawn flagged but not raised
   ItemColumns columns = ItemColumns::kList;
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
