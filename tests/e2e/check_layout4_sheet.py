@@ -8,10 +8,11 @@ For a drawing (two sheets made in one session from the running number 7): the DX
 ezdxf and passes its audit; it holds two output block groups and two print area groups
 "PArea,n [A-12],410,287,x,y" (the sheet less its margin, one page each); the PDF has two pages,
 each showing 切板発注書, the supplier, its sheet number (A-12-7, then A-12-8; option 1 writes
-the hyphen and number full width) and every part name; the count of every part is on the sheet;
+the hyphen and number full width) and every part name, option 6 also the project number K-100
+in its boxes and its own header fields; the count of every part is on the sheet;
 no "$" text shows; there is a PNG per page. For the hand-off: the data file (CP932) holds the
 fixed cells, the page block of page 0 and one item row per part from row 29 with its name,
-material and (options 1 and 2) count. Prints a summary line; exit 1 on a mismatch.
+material and (options 1, 2 and 6) count. Prints a summary line; exit 1 on a mismatch.
 """
 import json
 import re
@@ -95,7 +96,14 @@ def main():
         for want in ("切板発注書", "切板センター", "A-12-%d" % number):
             if want not in text:
                 fail("page %d does not show %s:\n%s" % (number, want, page[:400]))
+        if option == "6":
+            flat = "".join(text.split())  # the text extractor may break a short value
+            for want in ("H1", "大梁", "二次A", "現寸係", "2024/05/01"):
+                if want not in flat:
+                    fail("page %d does not show %s" % (number, want))
         words = text.split()
+        if option == "6" and not all(c in words for c in ("K", "-", "1", "0")):
+            fail("page %d does not spell K-100 into its boxes" % number)
         for r in rows:
             if r["name"] not in words:
                 fail("part %s is not on page %d" % (r["name"], number))
