@@ -561,6 +561,67 @@ TEST_F(Layout4Test, Option1RowCellCopyTakesOnlyTheRunsElements) {
 }
 
 // A run for the spreadsheet warns when a page holds more rows than a block's 20.
+// Option "5": the material code, the thickness and sizes, the cut kind, "Ｚ＝"/"Ｙ＝" notes cut
+// from the trimmed text, "○" marks under the shot rule, only the name in the cells, and its own
+// header keys.
+TEST_F(Layout4Test, Option5RowsNotesMarksCellsAndHeaderKeys) {
+  const std::int32_t a = AddRect(0, 0, 100, 200, {"A", "SS400", 12, "PL-12", 2});
+  const std::int32_t b =
+      AddPolygon({{2000, 0}, {2100, 0}, {2000, 200}}, {"B", "SN490B", 0, "PL12", 0});
+  const std::int32_t c = AddRect(3000, 0, 100, 50, {"C", "ss400", 9, "P9"});
+  AddInnerText(a, {10, 10}, " Ｚ＝120 ");
+  AddInnerText(a, {20, 10}, "Y=80");
+  AddInnerText(a, {30, 10}, "ｷﾘ");
+  AddInnerText(b, {2010, 10}, "Ｚ＝");
+  AddInnerText(b, {2020, 10}, "z=12");
+  AddInnerText(b, {2030, 10}, "ｷﾘ ｼｮｯﾄ 開先");
+  AddInnerText(c, {3010, 10}, "Ｚ＝1");
+  AddInnerText(c, {3020, 10}, "Ｚ＝2");
+  GroupEach();
+  settings.hole_keywords = {"キリ"};
+  settings.shot_keywords = {"ショット"};
+  settings.bevel_keywords = {"開先"};
+  for (const char* key :
+       {"$工事番号", "$部位", "$略号", "略号", "$備考", "$区分2", "$明細番号", "$作成日"})
+    table.push_back(TemplateText(key, 300, 200));
+  settings.project_number = " P-1 ";
+  settings.member_position = "柱";
+  settings.remarks = "BJ";
+  settings.classification2 = "二";
+  settings.sheet_date = " 2024/05/01 ";
+  settings.running_number = "5";
+  settings.detail_number = "A12";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("5");
+  EXPECT_EQ(run.next_sheet_number, 6);
+  struct Expect {
+    int anchor, row;
+    Strings texts;
+  } const kExpected[] = {
+      {1, 0, {"A"}},    {2, 0, {"0"}},   {5, 0, {"PL"}},  {3, 0, {"12"}}, {6, 0, {"×"}},
+      {7, 0, {"100"}},  {8, 0, {"×"}},   {9, 0, {"200"}}, {4, 0, {"寸"}}, {15, 0, {"2"}},
+      {10, 0, {"120"}}, {14, 0, {"80"}}, {13, 0, {"○"}},  {11, 0, {"○"}}, {12, 0, {}},
+      {2, 1, {"4"}},    {5, 1, {"P"}},   {3, 1, {}},      {7, 1, {}},     {4, 1, {"カ"}},
+      {15, 1, {}},      {10, 1, {}},     {14, 1, {}},     {13, 1, {}},    {11, 1, {"○"}},
+      {12, 1, {"○"}},   {2, 2, {"7"}},   {10, 2, {"2"}},
+  };
+  for (const Expect& e : kExpected) {
+    EXPECT_EQ(Column(before, e.anchor, e.row), e.texts) << e.anchor << " row " << e.row;
+  }
+  EXPECT_EQ(CellRow(29), (std::map<int, std::string>{{1, "A"}}));
+  EXPECT_EQ(CellRow(30), (std::map<int, std::string>{{1, "B"}}));
+  EXPECT_EQ(CellRow(26)[13], "2024/05/01");
+  const Strings texts = AllTexts(before);
+  const auto count = [&](const std::string& t) {
+    return std::count(texts.begin(), texts.end(), t);
+  };
+  for (const char* t : {"(P-1)", "柱", "二", "略号", "A12-5", "2024/05/01"})
+    EXPECT_EQ(count(t), 1) << t;
+  EXPECT_EQ(count("BJ"), 1);  // "$略号" only; the plain "略号" stays
+  EXPECT_EQ(count("$備考"), 0);
+}
+
 // Option "6" end to end: the project number spelled into nine exact boxes, full-width sheet
 // numbers, the template font but for the exact title, a flagged text drawn in place, rows with
 // the cut kind and padded sizes, the weight only in the cells and a "○" per matching text.
@@ -737,6 +798,7 @@ const ShippedLayout4 kShipped[] = {
     {"1", {1, 2, 5, 9, 15, 16, 17, 18, 19, 20}},
     {"2", {1, 2, 5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
     {"4", {1, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}},
+    {"5", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
     {"6", {1, 2, 3, 4, 5, 15, 16, 17, 18}},
 };
 
