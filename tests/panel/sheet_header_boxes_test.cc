@@ -44,15 +44,15 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        {"Text2", "Text26", "Text27", "Text28", "Text4", "Text3", "Text11", "Text16", "Text29"}},
       {4, "2", {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11"}},
       {4,
-       "4",
-       {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
-        "Text42"}},
-      {4,
        "5",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text45", "Text42"}},
       {4,
        "6",
        {"Text2", "Text26", "Text35", "Text45", "Text4", "Text3", "Text11", "Text34", "Text24"}},
+      {4,
+       "4",
+       {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
+        "Text42"}},
   };
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "-" + c.option);

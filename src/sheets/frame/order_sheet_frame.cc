@@ -380,20 +380,22 @@ void OrderSheetRunner::CopyTemplatePage() {
         TemplateTextAnchor(e, ax, ay);
         map(ax, ay, x1, y1);
         const double angle = e.TextAngle * 180 / kPi;
-        const bool flags = style_.raise_flagged_texts || style_.flag_texts;
-        if (flags) Globals().TextStyleFlag = 0;
+        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         std::string t = FillHeaderPlaceholder(style_, settings_, e.Text, page_number_);
         if (hooks_.on_placeholder) {
           if (const Placeholder* p = MatchPlaceholder(style_, e.Text)) {
             hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
-        if (flags && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+        if (style_.flag_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
           Globals().TextStyleFlag = -1;
-          if (style_.raise_flagged_texts) y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
+        }
+        if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+          Globals().TextStyleFlag = -1;
+          y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
         }
         if (t.empty()) {
-          if (flags) Globals().TextStyleFlag = 0;
+          if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
           break;
         }
         if (style_.template_font_rule == TemplateFont::kEngineFirst) {
@@ -404,12 +406,13 @@ void OrderSheetRunner::CopyTemplatePage() {
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
         if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();
-        if (flags) Globals().TextStyleFlag = 0;
+        if (style_.raise_flagged_texts) Globals().TextStyleFlag = 0;
         break;
       }
       default:
         break;
     }
+    if (style_.flag_texts) Globals().TextStyleFlag = 0;  // after every text, drawn or not
   }
 }
 

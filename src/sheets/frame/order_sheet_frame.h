@@ -115,11 +115,13 @@ struct OrderSheetStyle {
   std::vector<Placeholder> placeholders;
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
+  // With TemplateFont::kNamed, a template text reading exactly `plain_font_title` is drawn in the
+  // first font; `flag_texts`: format-flagged texts drawn flagged where they stand.
+  std::string plain_font_title;
+  bool flag_texts = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
   std::string template_font;         // with TemplateFont::kNamed
-  std::string plain_font_title;      // with TemplateFont::kNamed: this exact text in the first font
   bool raise_flagged_texts = false;  // format-flagged texts raised 0.75 S a character
-  bool flag_texts = false;           // format-flagged texts drawn flagged but not raised
   ItemColumns columns = ItemColumns::kList;
   bool skip_ss400 = false;        // no material text for SS400 (layout 1)
   bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
