@@ -208,15 +208,23 @@ TEST_F(Layout4Test, SeparatorsInTheBoxesStayInTheirValues) {
   settings.detail_number = "D,$&1";
   settings.supplier = "鋼,材$&";
   settings.project_name = "工,事";
-  const std::int32_t before = doc.ElementCount();
-  ExpectDone();
-  const OrderSheetRun run = Run("2");
-  EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
-  EXPECT_EQ(TextsAt(before, 300, 200), Strings{"D,$&1-1"});
-  EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
-  EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
-  EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
-  EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+  const struct {
+    const char* option;
+    const char* sheet_number;
+  } kCases[] = {{"2", "D,$&1-1"}, {"5", "D,$&1-1"}, {"6", "D,$&1－１"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.option);
+    Globals().OutputBlockCounter = 1;
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    const OrderSheetRun run = Run(c.option);
+    EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
+    EXPECT_EQ(TextsAt(before, 300, 200), Strings{c.sheet_number});
+    EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
+    EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
+    EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
+    EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+  }
 }
 
 // The running number: empty or not a number starts at 1; a number is rounded; a negative one,
@@ -725,6 +733,30 @@ TEST_F(Layout4Test, Option6BoxesFontsRowsMarksAndCells) {
   EXPECT_EQ(CellRow(30), (Row{{1, "B"}, {2, "SM490A"}, {3, "○"}, {10, "1"}, {12, "0.0"}}));
   EXPECT_EQ(CellRow(31), (Row{{1, "C"}, {2, "SS400"}, {4, "○"}, {5, "9"}}));
   EXPECT_EQ(CellRow(53)[1], "D");
+}
+
+// A 12000 x 2500 plate counted past 16 bits: sizes, count and weight stay whole.
+TEST_F(Layout4Test, Options5And6KeepLargeSizesAndCountsWhole) {
+  AddRect(0, 0, 12000, 2500, {"L", "SS400", 12, "PL12", 40000});
+  GroupEach();
+  const struct {
+    const char* option;
+    std::map<int, Strings> columns;
+  } kCases[] = {
+      {"5", {{7, {"2500"}}, {9, {"12000"}}, {4, {"寸"}}, {15, {"40000"}}}},
+      {"6", {{4, {"12000* 2500"}}, {5, {"寸"}}, {15, {"40000"}}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.option);
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    Run(c.option);
+    for (const auto& [anchor, texts] : c.columns)
+      EXPECT_EQ(Column(before, anchor), texts) << anchor;
+  }
+  // 12000 x 2500 x 12 mm is 2826 kg a plate.
+  EXPECT_EQ(CellRow(29)[10], "40000");
+  EXPECT_EQ(CellRow(29)[12], "113040000.0");
 }
 
 // A project number of more than nine characters shows its last nine; an empty one leaves nine
