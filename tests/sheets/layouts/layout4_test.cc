@@ -73,6 +73,11 @@ class Layout4Test : public testing::SheetsTest {
   std::vector<std::string> Column(std::int32_t after, int n, int r = 0) {
     return TextsAt(after, 10.0 * n, kRowTop - 10.0 * r);
   }
+  // How many of the texts drawn after `after` read `text`.
+  std::ptrdiff_t CountOf(std::int32_t after, const std::string& text) {
+    const std::vector<std::string> texts = AllTexts(after);
+    return std::count(texts.begin(), texts.end(), text);
+  }
   std::vector<std::string> AllTexts(std::int32_t after) {
     std::vector<std::string> out;
     for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
@@ -620,14 +625,10 @@ TEST_F(Layout4Test, Option5RowsNotesMarksCellsAndHeaderKeys) {
   EXPECT_EQ(CellRow(29), (std::map<int, std::string>{{1, "A"}}));
   EXPECT_EQ(CellRow(30), (std::map<int, std::string>{{1, "B"}}));
   EXPECT_EQ(CellRow(26)[13], "2024/05/01");
-  const Strings texts = AllTexts(before);
-  const auto count = [&](const std::string& t) {
-    return std::count(texts.begin(), texts.end(), t);
-  };
   for (const char* t : {"(P-1)", "柱", "二", "略号", "A12-5", "2024/05/01"})
-    EXPECT_EQ(count(t), 1) << t;
-  EXPECT_EQ(count("BJ"), 1);  // "$略号" only; the plain "略号" stays
-  EXPECT_EQ(count("$備考"), 0);
+    EXPECT_EQ(CountOf(before, t), 1) << t;
+  EXPECT_EQ(CountOf(before, "BJ"), 1);  // "$略号" only; the plain "略号" stays
+  EXPECT_EQ(CountOf(before, "$備考"), 0);
 }
 
 // Option "6" end to end: the project number spelled into nine exact boxes, full-width sheet
@@ -676,14 +677,10 @@ TEST_F(Layout4Test, Option6BoxesFontsRowsMarksAndCells) {
     EXPECT_EQ(TextsAt(before, 200 + 10.0 * i, 150), Strings{kSpelled[i]}) << kBoxes[i];
   }
   EXPECT_EQ(TextsAt(before, 300, 140), Strings{});
-  const Strings texts = AllTexts(before);
-  const auto count = [&](const std::string& t) {
-    return std::count(texts.begin(), texts.end(), t);
-  };
-  EXPECT_EQ(count("K－５"), 1);
-  EXPECT_EQ(count("K－６"), 1);
-  EXPECT_EQ(count(" R6.5.1"), 4);  // both date keys, as typed
-  for (const char* t : {"H", "柱", "二次", "現寸係"}) EXPECT_EQ(count(t), 2) << t;
+  EXPECT_EQ(CountOf(before, "K－５"), 1);
+  EXPECT_EQ(CountOf(before, "K－６"), 1);
+  EXPECT_EQ(CountOf(before, " R6.5.1"), 4);  // both date keys, as typed
+  for (const char* t : {"H", "柱", "二次", "現寸係"}) EXPECT_EQ(CountOf(before, t), 2) << t;
 
   // Fonts and the flag: the exact title in the first font, every other template text in the
   // sheet font, row texts in the first font; the flagged text stays where it stands.
