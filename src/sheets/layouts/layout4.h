@@ -1,6 +1,6 @@
-// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6"): the frame's runs
-// with measure-only rows and processing marks in fixed columns, and the pieces the other layout-4
-// options share.
+// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6"): the frame's
+// runs with measure-only rows and processing marks in fixed columns, and the pieces the other
+// layout-4 options share.
 #pragma once
 
 #include <cstdint>
