@@ -87,7 +87,7 @@ endif()
 # The numbered order sheets of layout 4 (options 1, 2 and 4), two in one session each, made at the
 # panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
 if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  foreach(sheet_option 1 2 4)
+  foreach(sheet_option 1 2 4 5 6)
     add_test(NAME e2e_layout4_sheet_${sheet_option}
              COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout4_sheet_test.sh" $<TARGET_FILE:zelvart>
                      $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

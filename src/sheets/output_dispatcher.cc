@@ -32,6 +32,10 @@ const char* BuiltInLayout4Option(SheetGeneratorId id) {
       return "2";
     case SheetGeneratorId::kLayout4Opt4:
       return "4";
+    case SheetGeneratorId::kLayout4Opt5:
+      return "5";
+    case SheetGeneratorId::kLayout4Opt6:
+      return "6";
     default:
       return nullptr;
   }

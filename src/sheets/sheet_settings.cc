@@ -69,6 +69,8 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_in_brackets = panel.Check20.Value() == 1;
   s.name_brackets = panel.Text12.Text();
   s.head_symbol = panel.Text35.Text();
+  s.structure_name2 = panel.Text34.Text();
+  s.member_position = panel.Text45.Text();
   s.order_sheet_number = panel.Text36.Text();
   s.project_number = panel.Text26.Text();
   s.classification = panel.Text27.Text();
@@ -104,7 +106,6 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.diameter_keywords = panel.Combo24.Items();
   s.other_keywords = panel.Combo25.Items();
   s.job_number2 = panel.Text32.Text();
-  s.member_position = panel.Text45.Text();
   return s;
 }
 

@@ -62,6 +62,8 @@ struct SheetSettings {
   bool name_in_brackets = false;                  // Check20
   std::string name_brackets;                      // Text12
   std::string head_symbol;                        // Text35
+  std::string structure_name2;                    // Text34
+  std::string member_position;                    // Text45
   std::string order_sheet_number;                 // Text36
   std::string project_number;                     // Text26
   std::string classification;                     // Text27
@@ -97,7 +99,6 @@ struct SheetSettings {
   std::vector<std::string> diameter_keywords;     // Combo24
   std::vector<std::string> other_keywords;        // Combo25
   std::string job_number2;                        // Text32
-  std::string member_position;                    // Text45
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

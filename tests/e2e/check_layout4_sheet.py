@@ -2,16 +2,18 @@
 """Checks the numbered cut-plate order sheets of layout 4 drawn by the program on a sample.
 
 check_layout4_sheet.py OPTION EXPECTED.json OUT.dxf SHEETS_BASE
-check_layout4_sheet.py handoff EXPECTED.json DATA.gst
+check_layout4_sheet.py handoff EXPECTED.json DATA.gst OPTION
 
 For a drawing (two sheets made in one session from the running number 7): the DXF loads in
 ezdxf and passes its audit; it holds two output block groups and two print area groups
 "PArea,n [A-12],410,287,x,y" (the sheet less its margin, one page each); the PDF has two pages,
 each showing 切板発注書, the supplier, its sheet number (A-12-7, then A-12-8; option 1 writes
-the hyphen and number full width) and every part name; the count of every part is on the sheet;
+the hyphen and number full width) and every part name, option 6 also the project number K-100
+in its boxes and its own header fields, option 5 the project number in parentheses, the member
+position and the remarks; the count of every part is on the sheet;
 no "$" text shows; there is a PNG per page. For the hand-off: the data file (CP932) holds the
 fixed cells, the page block of page 0 and one item row per part from row 29 with its name,
-material and (options 1 and 2) count. Prints a summary line; exit 1 on a mismatch.
+material and count (option 5 writes only the name). Prints a summary line; exit 1 on a mismatch.
 """
 import json
 import re
@@ -32,7 +34,7 @@ def half(s):
     return "".join(chr(ord(c) - 0xFEE0) if 0xFF01 <= ord(c) <= 0xFF5E else c for c in s)
 
 
-def check_handoff(rows, path):
+def check_handoff(rows, path, option):
     with open(path, encoding="cp932", newline="") as f:
         lines = f.read().split("\r\n")
     cells = {}
@@ -52,6 +54,10 @@ def check_handoff(rows, path):
         fail("item rows %s, expected the parts %s by name" % (items, sorted(by_name)))
     for i, name in enumerate(items):
         r = 29 + i
+        if option == "5":
+            if any((r, c) in cells for c in (2, 10, 12)):
+                fail("row %d holds more than the name" % r)
+            continue
         if cells.get((r, 2)) != by_name[name]["material"]:
             fail("row %d material %r" % (r, cells.get((r, 2))))
         if cells.get((r, 10)) != str(by_name[name]["pieces"]):
@@ -62,9 +68,9 @@ def check_handoff(rows, path):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "handoff":
+    if len(sys.argv) == 5 and sys.argv[1] == "handoff":
         with open(sys.argv[2], encoding="utf-8") as f:
-            check_handoff(json.load(f)["rows"], sys.argv[3])
+            check_handoff(json.load(f)["rows"], sys.argv[3], sys.argv[4])
         return
     if len(sys.argv) != 5:
         fail("usage: check_layout4_sheet.py OPTION EXPECTED.json OUT.dxf SHEETS_BASE")
@@ -95,7 +101,15 @@ def main():
         for want in ("切板発注書", "切板センター", "A-12-%d" % number):
             if want not in text:
                 fail("page %d does not show %s:\n%s" % (number, want, page[:400]))
+        flat = "".join(text.split())  # the text extractor may break a short value
+        own = {"5": ("(K-100)", "大梁", "BJ", "鉄骨"), "6": ("H1", "大梁", "二次A", "現寸係")}
+        if option in own:
+            for want in own[option] + ("2024/05/01",):
+                if want not in flat:
+                    fail("page %d does not show %s" % (number, want))
         words = text.split()
+        if option == "6" and not all(c in words for c in ("K", "-", "1", "0")):
+            fail("page %d does not spell K-100 into its boxes" % number)
         for r in rows:
             if r["name"] not in words:
                 fail("part %s is not on page %d" % (r["name"], number))

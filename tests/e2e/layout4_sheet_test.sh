@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The numbered cut-plate order sheets of layout 4 (options 1, 2 and 4) as a user makes them: the
+# The numbered cut-plate order sheets of layout 4 (options 1, 2, 4, 5 and 6) as a user makes them: the
 # program runs on samples/beam-joints.dxf with a copy of the shipped program folder (mykey.dat 4),
 # the option picked, the header fields and the running number typed, and two sheets made in one
 # session (集計実行, window, base point, twice) so the second numbers on from the first; the
 # drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and checked
-# (check_layout4_sheet.py). Option 2 is also handed to the spreadsheet ("図面とｴｸｾﾙ") and the
+# (check_layout4_sheet.py). Options 2, 5 and 6 are also handed to the spreadsheet ("図面とｴｸｾﾙ") and the
 # data file read back.
 #   layout4_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [OPTION...]
 set -euo pipefail
@@ -21,6 +21,8 @@ for option in "${options[@]}"; do
     1) button=Option3 ;;
     2) button=Option4 ;;
     4) button=Option6 ;;
+    5) button=Option7 ;;
+    6) button=Option8 ;;
     *) echo "layout4_sheet_test: unknown option $option" >&2; exit 2 ;;
   esac
   out=$work/4-$option
@@ -70,6 +72,10 @@ set ComMenu_Form.Text16 第二工場
 set ComMenu_Form.Text31 鉄骨
 set ComMenu_Form.Text42 BJ
 set ComMenu_Form.Text44 梁継手
+set ComMenu_Form.Text35 H1
+set ComMenu_Form.Text45 大梁
+set ComMenu_Form.Text34 二次A
+set ComMenu_Form.Text24 現寸係
 set ComMenu_Form.Text10 2024/05/01
 set ComMenu_Form.Text30 7
 EOF
@@ -92,7 +98,7 @@ EOF
   /usr/bin/python3 "$here/check_layout4_sheet.py" "$option" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet"
 
-  [ "$option" = 2 ] || continue
+  case $option in 2 | 5 | 6) ;; *) continue ;; esac
   # The same first sheet handed to the spreadsheet as well; its data file read back.
   run=$out/handoff
   mkdir -p "$run/home/Desktop"
@@ -110,10 +116,10 @@ EOF
   if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
           --app-folder "$out/program" --script handoff.script \
           "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
-    echo "layout4_sheet_test: option 2 hand-off: zelvart failed:" >&2
+    echo "layout4_sheet_test: option $option hand-off: zelvart failed:" >&2
     sed 's/^/  /' "$run/zelvart.log" >&2
     exit 1
   fi
   /usr/bin/python3 "$here/check_layout4_sheet.py" handoff "$root/samples/beam-joints.json" \
-    "$run/home/Desktop/発注.gst"
+    "$run/home/Desktop/発注.gst" "$option"
 done

@@ -45,6 +45,12 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        {"Text2", "Text26", "Text27", "Text28", "Text4", "Text3", "Text11", "Text16", "Text29"}},
       {4, "2", {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11"}},
       {4,
+       "5",
+       {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text45", "Text42"}},
+      {4,
+       "6",
+       {"Text2", "Text26", "Text35", "Text45", "Text4", "Text3", "Text11", "Text34", "Text24"}},
+      {4,
        "4",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
         "Text42"}},
@@ -66,6 +72,8 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
     if (option == "2") panel.Option4.UserClick();
     if (option == "3") panel.Option5.UserClick();
     if (option == "4") panel.Option6.UserClick();
+    if (option == "5") panel.Option7.UserClick();
+    if (option == "6") panel.Option8.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
     // The extra-item box of option 1: in view with its caption, clear of its neighbours.
     const bool extra_item = c.layout == 4 && option == "1";

@@ -507,6 +507,9 @@ void OrderSheetRunner::CopyTemplatePage() {
             if (hooks_.on_placeholder) hooks_.on_placeholder(*p, index, x1, y1);
           }
         }
+        if (style_.flag_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
+          Globals().TextStyleFlag = -1;
+        }
         if (style_.raise_flagged_texts && engine::ConstantsObject().FormatFlag(e.TextFormat)) {
           Globals().TextStyleFlag = -1;
           y1 += static_cast<double>(platform::Len(t)) * 0.75 * s_;
@@ -520,6 +523,7 @@ void OrderSheetRunner::CopyTemplatePage() {
           Globals().SheetFontName.clear();
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
           const bool engine_font =
+              (!style_.plain_font_title.empty() && e.Text == style_.plain_font_title) ||
               std::any_of(style_.engine_font_texts.begin(), style_.engine_font_texts.end(),
                           [&](const std::string& k) { return t.find(k) != std::string::npos; });
           Globals().SheetFontName = engine_font ? std::string() : style_.template_font;
@@ -532,6 +536,7 @@ void OrderSheetRunner::CopyTemplatePage() {
       default:
         break;
     }
+    if (style_.flag_texts) Globals().TextStyleFlag = 0;  // after every text, drawn or not
   }
 }
 

@@ -163,6 +163,10 @@ struct OrderSheetStyle {
   std::vector<Placeholder> placeholders;
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
+  // With TemplateFont::kNamed, a template text reading exactly `plain_font_title` is drawn in the
+  // first font; `flag_texts`: format-flagged texts drawn flagged where they stand.
+  std::string plain_font_title;
+  bool flag_texts = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
   std::string template_font;               // with TemplateFont::kNamed
   bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character

@@ -1,6 +1,7 @@
-// The numbered order sheets of layout number 4 (options "1", "2" and "4").
+// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6").
 #include "sheets/layouts/layout4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,6 +38,9 @@ std::string Classification2Value(const SheetSettings& s, std::int32_t) {
 std::string DateAsTypedValue(const SheetSettings& s, std::int32_t) { return s.sheet_date; }
 std::string LotValue(const SheetSettings& s, std::int32_t) { return Trimmed(s.lot); }
 std::string RemarksValue(const SheetSettings& s, std::int32_t) { return Trimmed(s.remarks); }
+std::string MemberPositionValue(const SheetSettings& s, std::int32_t) {
+  return Trimmed(s.member_position);
+}
 std::string ProductNameValue(const SheetSettings& s, std::int32_t) {
   return Trimmed(s.product_name);
 }
@@ -292,6 +296,171 @@ const OrderSheetStyle& Option1Style() {
   return style;
 }
 
+// Option "5": the project number in parentheses.
+std::string BracketedProjectNumberValue(const SheetSettings& s, std::int32_t) {
+  return "(" + Trimmed(s.project_number) + ")";
+}
+
+// Option "5": the one-digit code of a material ("7" for any other than the listed ones).
+std::string MaterialCode(const std::string& material) {
+  static const char* const kCodes[] = {"ＳＳ４００",      "ＳＭ４９０Ａ", "ＳＮ４００Ａ",
+                                       "ＳＮ４００Ｂ",    "ＳＮ４９０Ｂ", "ＳＮ４９０Ｃ",
+                                       "ＴＭＣＰ３２５Ｃ"};
+  const std::string wide = platform::ToFullWidth(material);
+  for (std::size_t i = 0; i < std::size(kCodes); ++i) {
+    if (wide == kCodes[i]) return std::to_string(i);
+  }
+  return "7";
+}
+
+// The value of a note "Ｚ＝..." (or "Ｙ＝..."): the text after its first two characters, at most
+// fifty, taken from the trimmed text; none when the text is no such note.
+std::optional<std::string> NoteValue(const std::string& stored, std::string_view wide_head) {
+  const std::string trimmed = Trimmed(stored);
+  if (platform::ToFullWidth(trimmed).rfind(wide_head, 0) != 0) return std::nullopt;
+  return platform::Mid(trimmed, 3, 50);
+}
+
+void Option5Row(ItemRow& r) {
+  const PlateRecord& p = r.plate;
+  NameColumn(r);
+  r.Text(2, MaterialCode(p.Material));
+  r.Text(5, ThicknessPrefix(p.ThicknessLabel));
+  if (p.Thickness > 0) {
+    r.Text(3, Number(p.Thickness));
+    r.Text(6, "×");
+    r.Text(7, Number(RoundTo(p.SizeB, 0)));
+    r.Text(8, "×");
+    r.Text(9, Number(RoundTo(p.SizeA, 0)));
+  }
+  if (HasSize(p)) r.Text(4, IsRectangle(p) ? "寸" : "カ");
+  if (r.quantity > 0) r.Text(15, std::to_string(r.quantity));
+
+  // Notes and marks, each where no mark of the run stands yet.
+  if (p.InnerElementIds.empty()) return;
+  const SheetSettings& s = r.settings;
+  const KeywordMatcher shots(s.shot_keywords), holes(s.hole_keywords), bevel(s.bevel_keywords);
+  std::string z_note, y_note;
+  bool shot = false, hole = false, bevelled = false;
+  ForEachPlateText(r, [&](const std::string& t, const std::string& stored) {
+    if (std::optional<std::string> v = NoteValue(stored, "Ｚ＝")) z_note = *v;
+    if (std::optional<std::string> v = NoteValue(stored, "Ｙ＝")) y_note = *v;
+    shot = shot || Holds(shots, t);
+    hole = hole || Holds(holes, t);
+    bevelled = bevelled || Holds(bevel, t);
+  });
+  const struct {
+    bool on;
+    const std::string text;
+    int anchor;
+  } marks[] = {{!z_note.empty(), z_note, 10},
+               {!y_note.empty(), y_note, 14},
+               {hole && !shot, "○", 13},
+               {hole, "○", 11},
+               {bevelled, "○", 12}};
+  for (const auto& m : marks) {
+    if (m.on && TakeMarkPosition(r, m.anchor)) r.Text(m.anchor, m.text);
+  }
+}
+
+const OrderSheetStyle& Option5Style() {
+  static const OrderSheetStyle style = [] {
+    OrderSheetStyle s = Layout4BaseStyle();
+    s.placeholders = HeaderKeys(TrimmedDateValue);
+    for (Placeholder& key : s.placeholders) {
+      if (std::string_view(key.marker) == "$工事番号") key.value = BracketedProjectNumberValue;
+    }
+    s.placeholders.push_back({"略号", HeaderField::kNone, kIn, kAsStored, RemarksValue});
+    s.placeholders.push_back({"$部位", HeaderField::kNone, kIn, kAsStored, MemberPositionValue});
+    s.row_writer = Option5Row;
+    return s;
+  }();
+  return style;
+}
+
+// Option "6": the project number spelled into nine one-character boxes, "$I" (first) to "$A"
+// (last), padded with blanks on the left and cut to its last nine characters.
+template <int kFromEnd>
+std::string ProjectNumberBox(const SheetSettings& s, std::int32_t) {
+  const std::string padded = platform::Right(std::string(9, ' ') + Trimmed(s.project_number), 9);
+  return platform::Mid(padded, 10 - kFromEnd, 1);
+}
+std::string HeadSymbolValue(const SheetSettings& s, std::int32_t) { return Trimmed(s.head_symbol); }
+std::string StructureName2Value(const SheetSettings& s, std::int32_t) {
+  return Trimmed(s.structure_name2);
+}
+
+// The two sides of a size joined by "*", the shorter one padded on the left to the longer.
+std::string JoinedSize(const PlateRecord& p) {
+  std::string a = Number(RoundTo(p.SizeA, 0)), b = Number(RoundTo(p.SizeB, 0));
+  const std::size_t la = platform::Len(a), lb = platform::Len(b);
+  if (la < lb) a = std::string(std::min<std::size_t>(lb - la, 10), ' ') + a;
+  if (lb < la) b = std::string(std::min<std::size_t>(la - lb, 10), ' ') + b;
+  return a + "*" + b;
+}
+
+void Option6Row(ItemRow& r) {
+  const PlateRecord& p = r.plate;
+  NameColumn(r);
+  AppendCell(r, 2, r.Text(2, p.Material));
+  if (p.Thickness > 0) AppendCell(r, 5, r.Text(3, Number(p.Thickness)));
+  if (HasSize(p)) {
+    const bool rectangle = IsRectangle(p);
+    r.Text(5, rectangle ? "寸" : "型");
+    AppendCell(r, rectangle ? 4 : 3, "○");
+    r.Text(4, JoinedSize(p));
+  }
+  CountAndWeightColumns(r);
+
+  // "○" once for each of the plate's texts that holds a hole, bevel or bend keyword.
+  if (p.InnerElementIds.empty()) return;
+  const SheetSettings& s = r.settings;
+  const KeywordMatcher holes(s.hole_keywords), bevel(s.bevel_keywords), bend(s.bend_keywords);
+  const struct {
+    const KeywordMatcher& keys;
+    int anchor;
+  } marks[] = {{holes, 18}, {bevel, 16}, {bend, 17}};
+  ForEachPlateText(r, [&](const std::string& t, const std::string&) {
+    for (const auto& m : marks) {
+      if (Holds(m.keys, t)) r.Text(m.anchor, "○");
+    }
+  });
+}
+
+const OrderSheetStyle& Option6Style() {
+  static const OrderSheetStyle style = [] {
+    OrderSheetStyle s = Layout4BaseStyle();
+    constexpr PlaceholderMatch kWhole = PlaceholderMatch::kEquals;
+    s.placeholders = {{"$会社名称", HeaderField::kSupplier},
+                      {"$工事名", HeaderField::kProjectName},
+                      {"$作成日和名", HeaderField::kNone, kIn, kAsStored, DateAsTypedValue},
+                      {"$作成日", HeaderField::kNone, kIn, kAsStored, DateAsTypedValue},
+                      {"$作成者", HeaderField::kAuthor},
+                      {"$明細番号", HeaderField::kNone, kIn, kAsStored, WideSheetNumberValue},
+                      {"$工事番号", HeaderField::kNone, kIn, kAsStored, ProjectNumberValue},
+                      {"$HEAD", HeaderField::kNone, kIn, kAsStored, HeadSymbolValue},
+                      {"$部位", HeaderField::kNone, kIn, kAsStored, MemberPositionValue},
+                      {"$二次注文", HeaderField::kNone, kIn, kAsStored, StructureName2Value},
+                      {"$現寸", HeaderField::kFullScaleBy},
+                      {"$A", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<1>},
+                      {"$B", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<2>},
+                      {"$C", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<3>},
+                      {"$D", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<4>},
+                      {"$E", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<5>},
+                      {"$F", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<6>},
+                      {"$G", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<7>},
+                      {"$H", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<8>},
+                      {"$I", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<9>}};
+    s.template_font_rule = TemplateFont::kNamed;
+    s.template_font = "ＭＳ 明朝";
+    s.plain_font_title = "切板発注書";
+    s.flag_texts = true;
+    s.row_writer = Option6Row;
+    return s;
+  }();
+  return style;
+}
+
 // Whether a character reads as a digit on its own (half or full width).
 bool IsDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); }
 
@@ -329,6 +498,8 @@ const OrderSheetStyle* Layout4Style(const std::string& option) {
   if (option == "1") return &Option1Style();
   if (option == "2") return &Option2Style();
   if (option == "4") return &Option4Style();
+  if (option == "5") return &Option5Style();
+  if (option == "6") return &Option6Style();
   return nullptr;
 }
 

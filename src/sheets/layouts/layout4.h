@@ -1,6 +1,6 @@
-// The numbered order sheets of layout number 4 (options "1", "2" and "4"): the frame's runs with
-// measure-only rows and processing marks in fixed columns, and the pieces the other layout-4
-// options share.
+// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6"): the frame's
+// runs with measure-only rows and processing marks in fixed columns, and the pieces the other
+// layout-4 options share.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace zelvart {
 
-// The style of a layout-4 option ("1", "2" or "4"); null for another option.
+// The style of a layout-4 option ("1", "2", "4", "5" or "6"); null for another option.
 const OrderSheetStyle* Layout4Style(const std::string& option);
 
 // The skeleton every numbered layout-4 sheet shares: rows by part name, pages numbered from the

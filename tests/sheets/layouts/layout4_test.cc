@@ -10,6 +10,9 @@
 #include <memory>
 #include <set>
 
+#include "engine/constants.h"
+#include "engine/font_table.h"
+#include "engine/text_format.h"
 #include "host/output_target.h"
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -69,6 +72,11 @@ class Layout4Test : public testing::SheetsTest {
   // Texts at column anchor n of row r of the first page.
   std::vector<std::string> Column(std::int32_t after, int n, int r = 0) {
     return TextsAt(after, 10.0 * n, kRowTop - 10.0 * r);
+  }
+  // How many of the texts drawn after `after` read `text`.
+  std::ptrdiff_t CountOf(std::int32_t after, const std::string& text) {
+    const std::vector<std::string> texts = AllTexts(after);
+    return std::count(texts.begin(), texts.end(), text);
   }
   std::vector<std::string> AllTexts(std::int32_t after) {
     std::vector<std::string> out;
@@ -205,15 +213,23 @@ TEST_F(Layout4Test, SeparatorsInTheBoxesStayInTheirValues) {
   settings.detail_number = "D,$&1";
   settings.supplier = "鋼,材$&";
   settings.project_name = "工,事";
-  const std::int32_t before = doc.ElementCount();
-  ExpectDone();
-  const OrderSheetRun run = Run("2");
-  EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
-  EXPECT_EQ(TextsAt(before, 300, 200), Strings{"D,$&1-1"});
-  EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
-  EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
-  EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
-  EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+  const struct {
+    const char* option;
+    const char* sheet_number;
+  } kCases[] = {{"2", "D,$&1-1"}, {"5", "D,$&1-1"}, {"6", "D,$&1－１"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.option);
+    Globals().OutputBlockCounter = 1;
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    const OrderSheetRun run = Run(c.option);
+    EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
+    EXPECT_EQ(TextsAt(before, 300, 200), Strings{c.sheet_number});
+    EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
+    EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
+    EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
+    EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+  }
 }
 
 // The running number: empty or not a number starts at 1; a number is rounded; a negative one,
@@ -558,6 +574,214 @@ TEST_F(Layout4Test, Option1RowCellCopyTakesOnlyTheRunsElements) {
 }
 
 // A run for the spreadsheet warns when a page holds more rows than a block's 20.
+// Option "5": the material code, the thickness and sizes, the cut kind, "Ｚ＝"/"Ｙ＝" notes cut
+// from the trimmed text, "○" marks under the shot rule, only the name in the cells, and its own
+// header keys.
+TEST_F(Layout4Test, Option5RowsNotesMarksCellsAndHeaderKeys) {
+  const std::int32_t a = AddRect(0, 0, 100, 200, {"A", "SS400", 12, "PL-12", 2});
+  const std::int32_t b =
+      AddPolygon({{2000, 0}, {2100, 0}, {2000, 200}}, {"B", "SN490B", 0, "PL12", 0});
+  const std::int32_t c = AddRect(3000, 0, 100, 50, {"C", "ss400", 9, "P9"});
+  AddInnerText(a, {10, 10}, " Ｚ＝120 ");
+  AddInnerText(a, {20, 10}, "Y=80");
+  AddInnerText(a, {30, 10}, "ｷﾘ");
+  AddInnerText(b, {2010, 10}, "Ｚ＝");
+  AddInnerText(b, {2020, 10}, "z=12");
+  AddInnerText(b, {2030, 10}, "ｷﾘ ｼｮｯﾄ 開先");
+  AddInnerText(c, {3010, 10}, "Ｚ＝1");
+  AddInnerText(c, {3020, 10}, "Ｚ＝2");
+  GroupEach();
+  settings.hole_keywords = {"キリ"};
+  settings.shot_keywords = {"ショット"};
+  settings.bevel_keywords = {"開先"};
+  for (const char* key :
+       {"$工事番号", "$部位", "$略号", "略号", "$備考", "$区分2", "$明細番号", "$作成日"})
+    table.push_back(TemplateText(key, 300, 200));
+  settings.project_number = " P-1 ";
+  settings.member_position = "柱";
+  settings.remarks = "BJ";
+  settings.classification2 = "二";
+  settings.sheet_date = " 2024/05/01 ";
+  settings.running_number = "5";
+  settings.detail_number = "A12";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("5");
+  EXPECT_EQ(run.next_sheet_number, 6);
+  struct Expect {
+    int anchor, row;
+    Strings texts;
+  } const kExpected[] = {
+      {1, 0, {"A"}},    {2, 0, {"0"}},   {5, 0, {"PL"}},  {3, 0, {"12"}}, {6, 0, {"×"}},
+      {7, 0, {"100"}},  {8, 0, {"×"}},   {9, 0, {"200"}}, {4, 0, {"寸"}}, {15, 0, {"2"}},
+      {10, 0, {"120"}}, {14, 0, {"80"}}, {13, 0, {"○"}},  {11, 0, {"○"}}, {12, 0, {}},
+      {2, 1, {"4"}},    {5, 1, {"P"}},   {3, 1, {}},      {7, 1, {}},     {4, 1, {"カ"}},
+      {15, 1, {}},      {10, 1, {}},     {14, 1, {}},     {13, 1, {}},    {11, 1, {"○"}},
+      {12, 1, {"○"}},   {2, 2, {"7"}},   {10, 2, {"2"}},
+  };
+  for (const Expect& e : kExpected) {
+    EXPECT_EQ(Column(before, e.anchor, e.row), e.texts) << e.anchor << " row " << e.row;
+  }
+  EXPECT_EQ(CellRow(29), (std::map<int, std::string>{{1, "A"}}));
+  EXPECT_EQ(CellRow(30), (std::map<int, std::string>{{1, "B"}}));
+  EXPECT_EQ(CellRow(26)[13], "2024/05/01");
+  for (const char* t : {"(P-1)", "柱", "二", "略号", "A12-5", "2024/05/01"})
+    EXPECT_EQ(CountOf(before, t), 1) << t;
+  EXPECT_EQ(CountOf(before, "BJ"), 1);  // "$略号" only; the plain "略号" stays
+  EXPECT_EQ(CountOf(before, "$備考"), 0);
+}
+
+// Option "6" end to end: the project number spelled into nine exact boxes, full-width sheet
+// numbers, the template font but for the exact title, a flagged text drawn in place, rows with
+// the cut kind and padded sizes, the weight only in the cells and a "○" per matching text.
+TEST_F(Layout4Test, Option6BoxesFontsRowsMarksAndCells) {
+  const std::int32_t a = AddRect(0, 0, 300, 100, {"A", "SS400", 12, "PL12", 2});
+  AddPolygon({{2000, 0}, {3200, 0}, {3200, 85}, {2100, 85}, {2100, 40}, {2000, 40}},
+             {"B", "SM490A", 0, "", 1});
+  AddRect(4000, 0, 100, 50, {"C", "SS400", 9, "PL9", 0});
+  AddRect(5000, 0, 100, 50, {"D", "SS400", 9, "PL9", 1});
+  AddInnerText(a, {10, 10}, "ｷﾘ 22");
+  AddInnerText(a, {20, 10}, " キリ ");
+  AddInnerText(a, {30, 10}, "開先");
+  GroupEach();
+  settings.hole_keywords = {"キリ"};
+  settings.bevel_keywords = {"レ開先", "開先"};
+  settings.bend_keywords = {"曲げ"};
+  // The boxes "$I" .. "$A" left to right at x = 200 .. 280, and texts that only look like one.
+  const char* kBoxes[] = {"$I", "$H", "$G", "$F", "$E", "$D", "$C", "$B", "$A"};
+  for (int i = 0; i < 9; ++i) table.push_back(TemplateText(kBoxes[i], 200 + 10.0 * i, 150));
+  for (const char* t : {"$A ", " $A", "$AB"}) table.push_back(TemplateText(t, 300, 140));
+  for (const char* key : {"$作成日和名", "$作成日", "$明細番号", "$HEAD", "$部位", "$二次注文",
+                          "$現寸", "切板発注書 "})
+    table.push_back(TemplateText(key, 300, 200));
+  TemplateEntity flagged = TemplateText("注記", 320, 130);
+  flagged.TextFormat = static_cast<std::int16_t>(engine::MakeTextFormat(0, 0, -1));
+  table.push_back(flagged);
+  settings.page_direction = "右";
+  settings.running_number = "5";
+  settings.detail_number = "K";
+  settings.project_number = " 2024-015 ";
+  settings.sheet_date = " R6.5.1";
+  settings.head_symbol = "H";
+  settings.member_position = "柱";
+  settings.structure_name2 = "二次";
+  settings.full_scale_by = "現寸係";
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("6");
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.next_sheet_number, 7);
+
+  const Strings kSpelled = {" ", "2", "0", "2", "4", "-", "0", "1", "5"};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(TextsAt(before, 200 + 10.0 * i, 150), Strings{kSpelled[i]}) << kBoxes[i];
+  }
+  EXPECT_EQ(TextsAt(before, 300, 140), Strings{});
+  EXPECT_EQ(CountOf(before, "K－５"), 1);
+  EXPECT_EQ(CountOf(before, "K－６"), 1);
+  EXPECT_EQ(CountOf(before, " R6.5.1"), 4);  // both date keys, as typed
+  for (const char* t : {"H", "柱", "二次", "現寸係"}) EXPECT_EQ(CountOf(before, t), 2) << t;
+
+  // Fonts and the flag: the exact title in the first font, every other template text in the
+  // sheet font, row texts in the first font; the flagged text stays where it stands.
+  const auto font_of = [&](const std::string& text) {
+    std::set<std::string> fonts;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el && el->Kind() == engine::kKindText && el->TextString() == text)
+        fonts.insert(engine::SharedFontTable().FontName(el->FontIndex()));
+    }
+    return fonts;
+  };
+  using Fonts = std::set<std::string>;
+  EXPECT_EQ(font_of("切板発注書"), (Fonts{"標準ﾌｫﾝﾄ"}));
+  EXPECT_EQ(font_of("切板発注書 "), (Fonts{"ＭＳ 明朝"}));
+  EXPECT_EQ(font_of("柱"), (Fonts{"ＭＳ 明朝"}));
+  EXPECT_EQ(font_of("A"), (Fonts{"標準ﾌｫﾝﾄ"}));
+  EXPECT_EQ(TextsAt(before, 320, 130), Strings{"注記"});
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el && el->Kind() == engine::kKindText) {
+      const bool flag = engine::ConstantsObject().FormatFlag(el->TextAttributes().Format());
+      EXPECT_EQ(flag, el->TextString() == "注記") << el->TextString();
+    }
+  }
+  EXPECT_EQ(Globals().SheetFontName, "");
+  EXPECT_EQ(Globals().TextStyleFlag, 0);
+
+  // Rows by name: A (a 300 x 100 rectangle, two "○" for two hole texts), B (an L, no thickness),
+  // C (no count); D on the second page.
+  struct Expect {
+    int anchor, row;
+    Strings texts;
+  } const kExpected[] = {
+      {1, 0, {"A"}},  {2, 0, {"SS400"}},     {3, 0, {"12"}}, {5, 0, {"寸"}}, {4, 0, {"300*100"}},
+      {15, 0, {"2"}}, {18, 0, {"○", "○"}},   {16, 0, {"○"}}, {17, 0, {}},    {3, 1, {}},
+      {5, 1, {"型"}}, {4, 1, {"1200*  85"}}, {15, 1, {"1"}}, {15, 2, {}},    {12, 0, {}},
+  };
+  for (const Expect& e : kExpected) {
+    EXPECT_EQ(Column(before, e.anchor, e.row), e.texts) << e.anchor << " row " << e.row;
+  }
+  EXPECT_EQ(TextsAt(before, 420 + 10, kRowTop), Strings{"D"});
+  using Row = std::map<int, std::string>;
+  // 300 x 100 x 12 mm, two plates: 5.652 kg.
+  EXPECT_EQ(CellRow(29),
+            (Row{{1, "A"}, {2, "SS400"}, {4, "○"}, {5, "12"}, {10, "2"}, {12, "5.7"}}));
+  EXPECT_EQ(CellRow(30), (Row{{1, "B"}, {2, "SM490A"}, {3, "○"}, {10, "1"}, {12, "0.0"}}));
+  EXPECT_EQ(CellRow(31), (Row{{1, "C"}, {2, "SS400"}, {4, "○"}, {5, "9"}}));
+  EXPECT_EQ(CellRow(53)[1], "D");
+}
+
+// A 12000 x 2500 plate counted past 16 bits: sizes, count and weight stay whole.
+TEST_F(Layout4Test, Options5And6KeepLargeSizesAndCountsWhole) {
+  AddRect(0, 0, 12000, 2500, {"L", "SS400", 12, "PL12", 40000});
+  GroupEach();
+  const struct {
+    const char* option;
+    std::map<int, Strings> columns;
+  } kCases[] = {
+      {"5", {{7, {"2500"}}, {9, {"12000"}}, {4, {"寸"}}, {15, {"40000"}}}},
+      {"6", {{4, {"12000* 2500"}}, {5, {"寸"}}, {15, {"40000"}}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.option);
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    Run(c.option);
+    for (const auto& [anchor, texts] : c.columns)
+      EXPECT_EQ(Column(before, anchor), texts) << anchor;
+  }
+  // 12000 x 2500 x 12 mm is 2826 kg a plate.
+  EXPECT_EQ(CellRow(29)[10], "40000");
+  EXPECT_EQ(CellRow(29)[12], "113040000.0");
+}
+
+// A project number of more than nine characters shows its last nine; an empty one leaves nine
+// blanks.
+TEST_F(Layout4Test, Option6BoxesKeepTheLastNineCharacters) {
+  AddRect(0, 0, 100, 50, {"A"});
+  GroupEach();
+  const char* kBoxes[] = {"$I", "$H", "$G", "$F", "$E", "$D", "$C", "$B", "$A"};
+  for (int i = 0; i < 9; ++i) table.push_back(TemplateText(kBoxes[i], 200 + 10.0 * i, 150));
+  const struct {
+    const char* number;
+    const char* spelled;
+  } kCases[] = {{"ABCDEFGHIJKL", "DEFGHIJKL"}, {"", "         "}, {"工事１", "      工事１"}};
+  for (const auto& c : kCases) {
+    settings.project_number = c.number;
+    const std::int32_t before = doc.ElementCount();
+    ExpectDone();
+    Run("6");
+    std::string spelled;
+    for (int i = 0; i < 9; ++i) {
+      const Strings at = TextsAt(before, 200 + 10.0 * i, 150);
+      ASSERT_EQ(at.size(), 1u) << c.number << " " << kBoxes[i];
+      spelled += at[0];
+    }
+    EXPECT_EQ(spelled, c.spelled) << c.number;
+  }
+}
+
 TEST_F(Layout4Test, MoreThanTwentyRowsForTheSpreadsheetAreWarnedAbout) {
   AddRect(0, 0, 100, 50, {"G"});
   GroupEach();
@@ -603,6 +827,8 @@ const ShippedLayout4 kShipped[] = {
     {"1", {1, 2, 5, 9, 15, 16, 17, 18, 19, 20}},
     {"2", {1, 2, 5, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
     {"4", {1, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}},
+    {"5", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+    {"6", {1, 2, 3, 4, 5, 15, 16, 17, 18}},
 };
 
 class ShippedLayout4Test : public testing::SheetsTest {
