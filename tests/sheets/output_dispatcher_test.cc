@@ -44,14 +44,13 @@ class DispatchTest : public testing::SheetsTest {
   // A generator that adds one zero-height text and one ordinary text, and a cell when asked.
   void RegisterFake(SheetGeneratorId id) {
     registered_.push_back(id);
-    RegisterSheetGenerator(
-        id, [this, id](double& x, double& y, TallyResult&, const SheetSettings&, CellList& cells,
-                       PanelWriteBack&) {
-          calls.push_back(id);
-          AddText(x, y, 0);
-          AddText(x, y, 3);
-          cells.AppendCell(1, 2, "a&b");
-        });
+    RegisterSheetGenerator(id, [this, id](double& x, double& y, TallyResult&, const SheetSettings&,
+                                          CellList& cells, PanelWriteBack&) {
+      calls.push_back(id);
+      AddText(x, y, 0);
+      AddText(x, y, 3);
+      cells.AppendCell(1, 2, "a&b");
+    });
   }
   std::int32_t AddText(double x, double y, double height) {
     return builder.Text({x, y}, "t", tally_testing::kTextColour, height);
@@ -87,9 +86,9 @@ TEST_F(DispatchTest, PurgesOnlyTheZeroHeightTextsOfThisRun) {
 }
 
 TEST_F(DispatchTest, WithoutZeroHeightTextsNothingIsDeletedOrCommitted) {
-  RegisterSheetGenerator(SheetGeneratorId::kLayout6,
-                         [](double&, double&, TallyResult&, const SheetSettings&, CellList&,
-                            PanelWriteBack&) {});
+  RegisterSheetGenerator(
+      SheetGeneratorId::kLayout6,
+      [](double&, double&, TallyResult&, const SheetSettings&, CellList&, PanelWriteBack&) {});
   registered_.push_back(SheetGeneratorId::kLayout6);
   AddText(0, 0, 2);
   doc.CommitEdit();
