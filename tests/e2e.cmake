@@ -8,6 +8,19 @@
 # Outputs go to <build>/e2e-out.
 set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
 
+# zelvart_e2e_test(NAME name COMMAND command...): a test labelled e2e that runs the program
+# offscreen with the Qt leak suppressions; reported as not run while the tally commands of the
+# engine are missing (zelvart_tally_commands, set below).
+function(zelvart_e2e_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "COMMAND")
+  add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
+  if(NOT zelvart_tally_commands)
+    set_tests_properties(${arg_NAME} PROPERTIES DISABLED ON)
+  endif()
+endfunction()
+
 if(TARGET zelvart_samples)
   add_test(NAME e2e_samples_current
            COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/samples_current.sh"
@@ -39,10 +52,6 @@ endif()
 # The whole demo needs the tally commands of the engine (range selection and the parts-list
 # placement); until they are registered the test is reported as not run.
 if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  add_test(NAME e2e_demo
-           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/demo_test.sh" $<TARGET_FILE:zelvart>
-                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                   "${zelvart_e2e_out}/demo")
   file(GLOB_RECURSE zelvart_command_sources "${PROJECT_SOURCE_DIR}/src/commands/*.cc")
   set(zelvart_tally_commands OFF)
   foreach(source IN LISTS zelvart_command_sources)
@@ -51,107 +60,59 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
       set(zelvart_tally_commands ON)
     endif()
   endforeach()
-  set_tests_properties(e2e_demo PROPERTIES LABELS e2e
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-  if(NOT zelvart_tally_commands)
-    set_tests_properties(e2e_demo PROPERTIES DISABLED ON)
-  endif()
+  zelvart_e2e_test(NAME e2e_demo
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/demo_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/demo")
   # The rule editors driven from the panel, then the demo's tally with the set they saved.
-  add_test(NAME e2e_rule_editors
-           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/rule_editors_test.sh" $<TARGET_FILE:zelvart>
-                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                   "${zelvart_e2e_out}/rule-editors")
-  set_tests_properties(e2e_rule_editors PROPERTIES LABELS e2e
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-  if(NOT zelvart_tally_commands)
-    set_tests_properties(e2e_rule_editors PROPERTIES DISABLED ON)
-  endif()
-endif()
+  zelvart_e2e_test(NAME e2e_rule_editors
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/rule_editors_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/rule-editors")
 
-# The cut-plate order sheets of layouts 1, 2, 3, 4 with option 3, 6, 8, 9 and 10, one test each, made at the
-# panel from the shipped templates (tests/e2e/order_sheet_test.sh).
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  # The cut-plate order sheets of layouts 1, 2, 3, 4 with option 3, 6, 8, 9 and 10, one test each, made at the
+  # panel from the shipped templates (tests/e2e/order_sheet_test.sh).
   foreach(sheet_case 1 2 3 4-3 6 8 9 10)
-    add_test(NAME e2e_order_sheet_${sheet_case}
-             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/order_sheet_test.sh" $<TARGET_FILE:zelvart>
-                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                     "${zelvart_e2e_out}/order-sheets" ${sheet_case})
-    set_tests_properties(e2e_order_sheet_${sheet_case} PROPERTIES LABELS e2e
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-    if(NOT zelvart_tally_commands)
-      set_tests_properties(e2e_order_sheet_${sheet_case} PROPERTIES DISABLED ON)
-    endif()
+    zelvart_e2e_test(NAME e2e_order_sheet_${sheet_case}
+                     COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/order_sheet_test.sh" $<TARGET_FILE:zelvart>
+                             $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                             "${zelvart_e2e_out}/order-sheets" ${sheet_case})
   endforeach()
-endif()
 
-# The numbered order sheets of layout 4 (options 1, 2 and 4), two in one session each, made at the
-# panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  # The numbered order sheets of layout 4 (options 1, 2 and 4), two in one session each, made at the
+  # panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
   foreach(sheet_option 1 2 4 5 6)
-    add_test(NAME e2e_layout4_sheet_${sheet_option}
-             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout4_sheet_test.sh" $<TARGET_FILE:zelvart>
-                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                     "${zelvart_e2e_out}/layout4-sheets" ${sheet_option})
-    set_tests_properties(e2e_layout4_sheet_${sheet_option} PROPERTIES LABELS e2e
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-    if(NOT zelvart_tally_commands)
-      set_tests_properties(e2e_layout4_sheet_${sheet_option} PROPERTIES DISABLED ON)
-    endif()
+    zelvart_e2e_test(NAME e2e_layout4_sheet_${sheet_option}
+                     COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout4_sheet_test.sh" $<TARGET_FILE:zelvart>
+                             $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                             "${zelvart_e2e_out}/layout4-sheets" ${sheet_option})
   endforeach()
-endif()
 
-# The order sheet by drawing number (layout 11) on the sample with count texts added.
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  add_test(NAME e2e_count_sheet
-           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_test.sh" $<TARGET_FILE:zelvart>
-                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                   "${zelvart_e2e_out}/count-sheet")
-  set_tests_properties(e2e_count_sheet PROPERTIES LABELS e2e
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-  if(NOT zelvart_tally_commands)
-    set_tests_properties(e2e_count_sheet PROPERTIES DISABLED ON)
-  endif()
-endif()
+  # The order sheet by drawing number (layout 11) on the sample with count texts added.
+  zelvart_e2e_test(NAME e2e_count_sheet
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/count-sheet")
 
-# The layout-5 sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  # The layout-5 sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
   foreach(l5_option 1 2 3)
-    add_test(NAME e2e_layout5_option${l5_option}
-             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout5_sheet_test.sh" $<TARGET_FILE:zelvart>
-                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                     "${zelvart_e2e_out}/layout5" ${l5_option})
-    set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES LABELS e2e
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-    if(NOT zelvart_tally_commands)
-      set_tests_properties(e2e_layout5_option${l5_option} PROPERTIES DISABLED ON)
-    endif()
+    zelvart_e2e_test(NAME e2e_layout5_option${l5_option}
+                     COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout5_sheet_test.sh" $<TARGET_FILE:zelvart>
+                             $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                             "${zelvart_e2e_out}/layout5" ${l5_option})
   endforeach()
-endif()
 
-# The order sheets of layouts 12 and 13 from the shipped templates (tests/e2e/sheet_12_13_test.sh).
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
+  # The order sheets of layouts 12 and 13 from the shipped templates (tests/e2e/sheet_12_13_test.sh).
   foreach(sheet_layout 12 13)
-    add_test(NAME e2e_order_sheet_${sheet_layout}
-             COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_12_13_test.sh" $<TARGET_FILE:zelvart>
-                     $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                     "${zelvart_e2e_out}/order-sheets/${sheet_layout}" ${sheet_layout})
-    set_tests_properties(e2e_order_sheet_${sheet_layout} PROPERTIES LABELS e2e
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-    if(NOT zelvart_tally_commands)
-      set_tests_properties(e2e_order_sheet_${sheet_layout} PROPERTIES DISABLED ON)
-    endif()
+    zelvart_e2e_test(NAME e2e_order_sheet_${sheet_layout}
+                     COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_12_13_test.sh" $<TARGET_FILE:zelvart>
+                             $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                             "${zelvart_e2e_out}/order-sheets/${sheet_layout}" ${sheet_layout})
   endforeach()
-endif()
 
-# The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).
-if(TARGET zelvart AND TARGET zelvart_sheet_export)
-  add_test(NAME e2e_layout7_sheet
-           COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout7_sheet_test.sh" $<TARGET_FILE:zelvart>
-                   $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
-                   "${zelvart_e2e_out}/layout7")
-  set_tests_properties(e2e_layout7_sheet PROPERTIES LABELS e2e
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
-  if(NOT zelvart_tally_commands)
-    set_tests_properties(e2e_layout7_sheet PROPERTIES DISABLED ON)
-  endif()
+  # The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).
+  zelvart_e2e_test(NAME e2e_layout7_sheet
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout7_sheet_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/layout7")
 endif()

@@ -8,17 +8,13 @@
 # item of the saved drawing reads back with every value under its heading.
 #   count_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR
 set -euo pipefail
-zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
-mkdir -p "$4"
-out=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sheet_steps.sh
+source "$here/sheet_steps.sh"
+sheet_args "$@"
+out=$work
 rm -rf "$out"/*
-mkdir -p "$out/program"
-for entry in "$root"/install/*; do
-  [ "$(basename "$entry")" = src ] || cp -r "$entry" "$out/program/"
-done
-cp "$root"/samples/program/data/* "$out/program/data/"
-printf '11\r\n' >"$out/program/mykey.dat"
+sheet_program "$out" 11
 
 # The sample drawing with the texts added as records of the native format (colour 4: the
 # panel's shot colour; colour 1: processing notes).
@@ -34,7 +30,7 @@ T 159 1 1 1 1 0 950 750 5 1 1 0 0 3 0 1 "オK"
 end
 TEXTS
 
-cat >"$out/sheet.script" <<'SCRIPT'
+cat >"$out/sheet.script" <<SCRIPT
 # 切板発注書 by drawing number of the sample drawing, as a user makes it at the panel.
 click ComMenu_Form.Check15
 click ComMenu_Form.Check16
@@ -47,34 +43,14 @@ set ComMenu_Form.Text11 D-1
 set ComMenu_Form.Text30 7
 set ComMenu_Form.Text10 2020/04/05
 
-click ComMenu_Form.Command3
-expect prompt 隅点１を指示
-point -200 -200
-expect prompt 隅点２を指示
-expect box 警告 部品名が重複する answer no
-expect box 確認 集計完了 answer ok
-point 3000 1500
-
-advance 1000
-expect prompt 作図基準点を指示
-expect box 確認 作図完了 answer ok
-point 1900 0
+$(sheet_tally 1900 0)
 expect text ComMenu_Form.Text30 8
 
 save sheet.zrw
 save sheet.dxf
 SCRIPT
-if ! (cd "$out" && "$zelvart" --app-folder "$out/program" --script sheet.script drawing.zrw) \
-    >"$out/zelvart.log" 2>&1; then
-  echo "count_sheet_test: zelvart failed:" >&2
-  sed 's/^/  /' "$out/zelvart.log" >&2
-  exit 1
-fi
-"$export_tool" "$out/sheet.zrw" "$out/sheet" >/dev/null 2>"$out/export.log" || {
-  echo "count_sheet_test: export failed:" >&2
-  cat "$out/export.log" >&2
-  exit 1
-}
+sheet_zelvart count_sheet_test "$out" sheet.script drawing.zrw
+sheet_export count_sheet_test "$out"
 /usr/bin/python3 - "$out" "$here" <<'CHECK'
 import csv, re, subprocess, sys
 out, here = sys.argv[1], sys.argv[2]

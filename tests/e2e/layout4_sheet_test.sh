@@ -8,13 +8,13 @@
 # data file read back.
 #   layout4_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [OPTION...]
 set -euo pipefail
-zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
-mkdir -p "$4"
-work=$(realpath "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sheet_steps.sh
+source "$here/sheet_steps.sh"
+sheet_args "$@"
 shift 4
 options=("$@")
 [ ${#options[@]} -gt 0 ] || options=(1 2 4)
-here=$(cd "$(dirname "$0")" && pwd)
 
 for option in "${options[@]}"; do
   case $option in
@@ -27,26 +27,11 @@ for option in "${options[@]}"; do
   esac
   out=$work/4-$option
   rm -rf "$out"
-  mkdir -p "$out/program"
-  for entry in "$root"/install/*; do
-    [ "$(basename "$entry")" = src ] || cp -r "$entry" "$out/program/"
-  done
-  cp "$root"/samples/program/data/* "$out/program/data/"
-  printf '4\r\n' >"$out/program/mykey.dat"
+  sheet_program "$out" 4
 
   run_sheet() {  # one tally and sheet at base point $1 $2, the panel's Text30 then $3
+    sheet_tally "$1" "$2"
     cat <<EOF
-click ComMenu_Form.Command3
-expect prompt 隅点１を指示
-point -200 -200
-expect prompt 隅点２を指示
-expect box 警告 部品名が重複する answer no
-expect box 確認 集計完了 answer ok
-point 3000 1500
-advance 1000
-expect prompt 作図基準点を指示
-expect box 確認 作図完了 answer ok
-point $1 $2
 advance 1000
 expect text ComMenu_Form.Text30 $3
 EOF
@@ -54,10 +39,7 @@ EOF
   {
     cat <<EOF
 # 切板発注書 of layout 4, option $option: two sheets of the sample drawing in one session.
-click ComMenu_Form.Check15
-click ComMenu_Form.Check16
-select ComMenu_Form.Combo8 ガセット
-advance 1000
+$(sheet_panel_start)
 click ComMenu_Form.$button
 advance 1000
 set ComMenu_Form.Text2 3階 梁継手
@@ -84,17 +66,9 @@ EOF
     echo "save sheet.zrw"
     echo "save sheet.dxf"
   } >"$out/sheet.script"
-  if ! (cd "$out" && "$zelvart" --app-folder "$out/program" --script sheet.script \
-          "$root/samples/beam-joints.dxf") >"$out/zelvart.log" 2>&1; then
-    echo "layout4_sheet_test: option $option: zelvart failed:" >&2
-    sed 's/^/  /' "$out/zelvart.log" >&2
-    exit 1
-  fi
-  "$export_tool" "$out/sheet.zrw" "$out/sheet" >/dev/null 2>"$out/export.log" || {
-    echo "layout4_sheet_test: option $option: export failed:" >&2
-    cat "$out/export.log" >&2
-    exit 1
-  }
+  sheet_zelvart "layout4_sheet_test: option $option" "$out" sheet.script \
+    "$root/samples/beam-joints.dxf"
+  sheet_export "layout4_sheet_test: option $option" "$out"
   /usr/bin/python3 "$here/check_layout4_sheet.py" "$option" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet"
 
@@ -113,13 +87,9 @@ EOF
     { print }
     END { print "answer discard" }
   ' "$out/sheet.script" >"$run/handoff.script"
-  if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
-          --app-folder "$out/program" --script handoff.script \
-          "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
-    echo "layout4_sheet_test: option $option hand-off: zelvart failed:" >&2
-    sed 's/^/  /' "$run/zelvart.log" >&2
-    exit 1
-  fi
+  HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" \
+    sheet_zelvart "layout4_sheet_test: option $option hand-off" "$run" handoff.script \
+    "$root/samples/beam-joints.dxf" "$out/program"
   /usr/bin/python3 "$here/check_layout4_sheet.py" handoff "$root/samples/beam-joints.json" \
     "$run/home/Desktop/発注.gst" "$option"
 done

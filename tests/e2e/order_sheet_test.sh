@@ -10,13 +10,13 @@
 # also 図面とｴｸｾﾙ/ and ｴｸｾﾙ/, each with the spreadsheet data file (home/Desktop/発注.gst) and
 # the row pictures (frm/) of a run with that output target.
 set -euo pipefail
-zelvart=$(realpath "$1") export_tool=$(realpath "$2") root=$(realpath "$3")
-mkdir -p "$4"
-work=$(realpath "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sheet_steps.sh
+source "$here/sheet_steps.sh"
+sheet_args "$@"
 shift 4
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(1 2 3 4-3 6 8 9 10)
-here=$(cd "$(dirname "$0")" && pwd)
 
 # The area label holds the separators of the print area name: "," "$" "&".
 label='D-1,$&2'
@@ -25,12 +25,7 @@ for case in "${cases[@]}"; do
   layout=${case%%-*}
   out=$work/$case
   rm -rf "$out"
-  mkdir -p "$out/program"
-  for entry in "$root"/install/*; do
-    [ "$(basename "$entry")" = src ] || cp -r "$entry" "$out/program/"
-  done
-  cp "$root"/samples/program/data/* "$out/program/data/"
-  printf '%s\r\n' "$layout" >"$out/program/mykey.dat"
+  sheet_program "$out" "$layout"
 
   # The header fields each layout reads; the area label goes where the layout takes it from.
   case $case in
@@ -44,7 +39,7 @@ set ComMenu_Form.Text18 A工区
 set ComMenu_Form.Text3 鉄骨工作課
 set ComMenu_Form.Text11 $label"
        date=令和２年０４月０５日 ;;
-    3 | 4-3)
+    3 | 4-3 | 6 | 8)
        header="set ComMenu_Form.Text5 K-100
 set ComMenu_Form.Text15 $label
 set ComMenu_Form.Text16 第二工場
@@ -52,16 +47,7 @@ set ComMenu_Form.Text14 L-
 set ComMenu_Form.Text23 タナカ
 set ComMenu_Form.Text24 ｽｽﾞｷ
 set ComMenu_Form.Text25 A班"
-       date=令和２年０４月０５日 ;;
-    6 | 8)
-       header="set ComMenu_Form.Text5 K-100
-set ComMenu_Form.Text15 $label
-set ComMenu_Form.Text16 第二工場
-set ComMenu_Form.Text14 L-
-set ComMenu_Form.Text23 タナカ
-set ComMenu_Form.Text24 ｽｽﾞｷ
-set ComMenu_Form.Text25 A班"
-       date=２０２０／０４／０５ ;;
+       if [ "$case" = 3 ]; then date=令和２年０４月０５日; else date=２０２０／０４／０５; fi ;;
     9)
        header="set ComMenu_Form.Text15 $label
 set ComMenu_Form.Text16 第二工場
@@ -125,44 +111,22 @@ expect running"
 
   cat >"$out/sheet.script" <<EOF
 # 切板発注書 (case $case) of the sample drawing, as a user makes it at the panel.
-click ComMenu_Form.Check15
-click ComMenu_Form.Check16
-select ComMenu_Form.Combo8 ガセット
-advance 1000
+$(sheet_panel_start)
 $option
 set ComMenu_Form.Text2 $project
 $header
 set ComMenu_Form.Text10 2020/04/05
 
-click ComMenu_Form.Command3
-expect prompt 隅点１を指示
-point -200 -200
-expect prompt 隅点２を指示
-expect box 警告 部品名が重複する answer no
-expect box 確認 集計完了 answer ok
-point 3000 1500
-
-advance 1000
-expect prompt 作図基準点を指示
-expect box 確認 作図完了 answer ok
-point 1900 0
+$(sheet_tally 1900 0)
 $placement
 $after
 
 save sheet.zrw
 save sheet.dxf
 EOF
-  if ! (cd "$out" && "$zelvart" --app-folder "$out/program" --script sheet.script \
-          "$root/samples/beam-joints.dxf") >"$out/zelvart.log" 2>&1; then
-    echo "order_sheet_test: case $case: zelvart failed:" >&2
-    sed 's/^/  /' "$out/zelvart.log" >&2
-    exit 1
-  fi
-  "$export_tool" "$out/sheet.zrw" "$out/sheet" >/dev/null 2>"$out/export.log" || {
-    echo "order_sheet_test: case $case: export failed:" >&2
-    cat "$out/export.log" >&2
-    exit 1
-  }
+  sheet_zelvart "order_sheet_test: case $case" "$out" sheet.script \
+    "$root/samples/beam-joints.dxf"
+  sheet_export "order_sheet_test: case $case" "$out"
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet" "$date" "$label" "$project"
   if [ "$case" = 8 ]; then
@@ -194,13 +158,9 @@ EOF
       END { print "answer discard" }
     ' "$out/sheet.script" >"$run/handoff.script"
     rm -f "$out"/program/frm/d*.EMF
-    if ! (cd "$run" && HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$zelvart" \
-            --app-folder "$out/program" --script handoff.script \
-            "$root/samples/beam-joints.dxf") >"$run/zelvart.log" 2>&1; then
-      echo "order_sheet_test: case $case, $target: zelvart failed:" >&2
-      sed 's/^/  /' "$run/zelvart.log" >&2
-      exit 1
-    fi
+    HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" \
+      sheet_zelvart "order_sheet_test: case $case, $target" "$run" handoff.script \
+      "$root/samples/beam-joints.dxf" "$out/program"
     mkdir -p "$run/frm"
     cp "$out"/program/frm/d*.EMF "$run/frm/" 2>/dev/null || true
   done
