@@ -123,7 +123,9 @@ EnclosingRectangle ComputePlateSize(PlateRecord& plate) {
   if (!r.found) return r;
   plate.SizeA = r.SizeA();
   plate.SizeB = r.SizeB();
-  plate.NetPercent = r.Area() > 0 ? plate.Area / r.Area() * 100 : 0;
+  // A loop closed across a joint gap (within the tolerance) can trace a hair more area than the
+  // rectangle round its points: the net part of a plate is never more than the whole.
+  plate.NetPercent = r.Area() > 0 ? std::min(100.0, plate.Area / r.Area() * 100) : 0;
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,17 @@ TEST(PlateSizeTest, SmallestRectangleOfTypicalPlates) {
   disc.Area = engine::kPi * 2500;
   disc.CentroidX = 10;
   disc.CentroidY = 20;
+  // A loop closed across a joint gap within the tolerance: the tracing gives it a hair more area
+  // than the rectangle round its points holds; its net part is still never more than the whole.
+  PlateRecord jog;
+  for (const auto& [x1, y1, x2, y2] : std::vector<std::array<double, 4>>{
+           {90, 20, 50, 20}, {50, 20, 50, 0}, {50, 0, 90.07, 0.07}, {90, 0, 90, 20}}) {
+    line.Define(x1, y1, x2, y2);
+    jog.Elements.Add(line);
+  }
+  jog.Area = 801.75;
+  jog.CentroidX = 70;
+  jog.CentroidY = 10;
   // A plate of 20 000 x 15 000: far beyond any fixed seed of the search.
   const SizeCase cases[] = {
       {"rectangle", LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}), 200, 100, 100},
@@ -46,6 +58,7 @@ TEST(PlateSizeTest, SmallestRectangleOfTypicalPlates) {
       {"half disc", half, 100, 50, 78.5398},
       {"triangle", LoopRecord({{0, 0}, {300, 0}, {0, 400}}), 400, 300, 50},
       {"large", LoopRecord({{0, 0}, {20000, 0}, {20000, 15000}, {0, 15000}}), 20000, 15000, 100},
+      {"joint jog", jog, 40.07, 20, 100},
       // A sliver with no width: net ratio 0 instead of a division by zero.
       {"flat", LoopRecord({{0, 0}, {100, 0}}), 100, 0, 0},
   };
