@@ -523,9 +523,7 @@ void OrderSheetRunner::CopyTemplatePage() {
           Globals().SheetFontName.clear();
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
           const bool engine_font =
-              (!style_.plain_font_title.empty() && e.Text == style_.plain_font_title) ||
-              std::any_of(style_.engine_font_texts.begin(), style_.engine_font_texts.end(),
-                          [&](const std::string& k) { return t.find(k) != std::string::npos; });
+              style_.engine_font_text != nullptr && style_.engine_font_text(e.Text, t);
           Globals().SheetFontName = engine_font ? std::string() : style_.template_font;
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);

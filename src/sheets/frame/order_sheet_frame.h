@@ -163,9 +163,10 @@ struct OrderSheetStyle {
   std::vector<Placeholder> placeholders;
   bool accepts_wide_dollar = false;  // "＄" opens a placeholder too
   bool widen_replacements = false;
-  // With TemplateFont::kNamed, a template text reading exactly `plain_font_title` is drawn in the
-  // first font; `flag_texts`: format-flagged texts drawn flagged where they stand.
-  std::string plain_font_title;
+  // With TemplateFont::kNamed, the copied template texts (as stored, and as drawn) for which
+  // `engine_font_text` says so are drawn in the engine's first font (none: all in the named
+  // font); `flag_texts`: format-flagged texts drawn flagged where they stand.
+  bool (*engine_font_text)(const std::string& stored, const std::string& drawn) = nullptr;
   bool flag_texts = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
   std::string template_font;               // with TemplateFont::kNamed
@@ -209,8 +210,6 @@ struct OrderSheetStyle {
   // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
   bool end_message_names_file = true;
   bool page_totals = true;  // the weight total at anchor 11 of each page
-  // Copied template texts holding one of these are drawn in the engine's first font.
-  std::vector<std::string> engine_font_texts;
 };
 
 // One item row handed to a layout's row writer, with the run state it may use.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -185,7 +187,13 @@ const OrderSheetStyle& Layout12Style() {
         {kDateMarker, HeaderField::kNone}};
     s.template_font_rule = TemplateFont::kNamed;
     s.template_font = kMinchoFont;
-    s.engine_font_texts = {"ファイル名＜", "データ切断", "開先長", "レ型＝", "Ｋ型＝"};
+    // The footer texts holding one of these keys keep the engine's first font.
+    s.engine_font_text = [](const std::string&, const std::string& drawn) {
+      static constexpr std::string_view kKeys[] = {"ファイル名＜", "データ切断", "開先長", "レ型＝",
+                                                   "Ｋ型＝"};
+      return std::any_of(std::begin(kKeys), std::end(kKeys),
+                         [&](std::string_view k) { return drawn.find(k) != std::string::npos; });
+    };
     s.area_label = HeaderField::kDetailNumber;
     s.print_area_less_margin = true;
     s.end_message_names_file = false;

@@ -453,7 +453,10 @@ const OrderSheetStyle& Option6Style() {
                       {"$I", HeaderField::kNone, kWhole, kAsStored, ProjectNumberBox<9>}};
     s.template_font_rule = TemplateFont::kNamed;
     s.template_font = "ＭＳ 明朝";
-    s.plain_font_title = "切板発注書";
+    // The title alone, exactly as written, keeps the engine's first font.
+    s.engine_font_text = [](const std::string& stored, const std::string&) {
+      return stored == "切板発注書";
+    };
     s.flag_texts = true;
     s.row_writer = Option6Row;
     return s;
