@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/temp_dir.h"
 #include "support/loopback_server.h"
 
 namespace zelvart::ui {
@@ -48,15 +49,9 @@ void ServeDownloads(int fd, const std::string& path, zelvart::testing::LoopbackS
 class HttpTest : public ::testing::Test {
  protected:
   HttpTest() {
-    dir_ = fs::temp_directory_path() /
-           ("ui_http_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     target_ = (dir_ / "ZelvartMsg.txt").string();
     std::ofstream(target_) << "old news";
   }
-  ~HttpTest() override { fs::remove_all(dir_); }
 
   std::string Read() const {
     std::ifstream in(target_, std::ios::binary);
@@ -67,7 +62,8 @@ class HttpTest : public ::testing::Test {
   }
 
   zelvart::testing::LoopbackServer server_{ServeDownloads};
-  fs::path dir_;
+  zelvart::testing::TempDir scratch_;
+  fs::path dir_{scratch_.path()};
   std::string target_;
 };
 
