@@ -456,9 +456,8 @@ void OrderSheetRunner::PlacePage(double x, double y, const std::vector<std::int3
   if (hooks_.page_origin) std::tie(origin_x_, origin_y_) = hooks_.page_origin(k, x, y);
   origins_.push_back({origin_x_, origin_y_});
   CopyTemplatePage();
-  if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 2);
-  if (hooks_.on_page) hooks_.on_page(page_number_, origin_x_, origin_y_, params_);
+  if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
   total_x_ = s_ * Anchor(11).X + origin_x_;
   total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
   totals_ = {};
@@ -793,11 +792,10 @@ std::string ItemRow::Text(int n, std::string text) const {
 }
 
 std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings) {
-  const std::optional<double> v = platform::ParseDouble(settings.running_number);
-  if (!v) return 1;
-  const double n = platform::RoundHalfEven(*v);
-  if (n < 0 || n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int64_t>(n);
+  if (!platform::ParseDouble(platform::Trim(settings.running_number))) return 1;
+  const std::optional<std::int32_t> n = ListNumberValue(settings.running_number);
+  if (!n || *n < 0) return std::nullopt;
+  return *n;
 }
 
 std::int32_t RunningNumberStart(const SheetSettings& settings) {

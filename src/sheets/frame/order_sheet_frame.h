@@ -316,7 +316,8 @@ struct OrderSheetHooks {
   // and its template not copied yet); a row of the plate `representative` begins on it.
   std::function<void(const SheetRow& first)> on_page_start;
   std::function<void(std::int32_t representative)> on_row_start;
-  // A page was set up: its template is copied, its first row is still to come.
+  // A page was set up: its template is copied and the previous page's total drawn; its first
+  // row is still to come.
   std::function<void(const OrderSheetPageStart& page)> on_page_begun;
   // The row's own columns from the plate's elements, drawn instead of the frame's inner texts.
   std::function<void(const OrderSheetRowView& row)> on_row;
@@ -330,11 +331,6 @@ struct OrderSheetHooks {
   std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
   // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
   std::function<void(const SheetRow& row)> draw_row;
-  // A page was begun: its index (from 0), its origin and the sheet geometry, after its template
-  // was copied.
-  std::function<void(std::int32_t page, double origin_x, double origin_y,
-                     const TemplateParameters& params)>
-      on_page;
   // The value of a placeholder on page `page` (from 0); none: the frame's value.
   std::function<std::optional<std::string>(const Placeholder& placeholder, std::int32_t page)>
       placeholder_value;

@@ -224,8 +224,9 @@ class Option3Rows {
     OrderSheetHooks hooks;
     hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
-    hooks.on_page = [this](std::int32_t page, double ox, double oy,
-                           const TemplateParameters& params) { NumberRows(page, ox, oy, params); };
+    hooks.on_page_begun = [this](const OrderSheetPageStart& page) {
+      NumberRows(page.page, page.origin_x, page.origin_y, page.params);
+    };
     hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double px, double py) {
       DrawSpecialText(p, index, px, py);
     };
@@ -410,8 +411,9 @@ class Option1Rows {
     OrderSheetHooks hooks;
     hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
-    hooks.on_page = [this](std::int32_t page, double ox, double oy,
-                           const TemplateParameters& params) { BeginPage(page, ox, oy, params); };
+    hooks.on_page_begun = [this](const OrderSheetPageStart& page) {
+      BeginPage(page.page, page.origin_x, page.origin_y, page.params);
+    };
     hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double px, double py) {
       if (std::string_view(p.marker) == "$ﾒｯｷ") plating_anchor_ = PlatingAnchor{px, py, index};
     };

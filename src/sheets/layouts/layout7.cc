@@ -110,11 +110,11 @@ class Layout7Rows {
     hooks.on_placeholder = [this](const Placeholder& p, std::size_t index, double x, double y) {
       if (std::string_view(p.marker) == "$ﾒｯｷ2") plating_ = PlatingPlace{index, x, y};
     };
-    hooks.on_page = [this](std::int32_t page, double ox, double oy, const TemplateParameters& p) {
-      if (page > 0) DrawLegend(p);
-      legend_x_ = ox;
-      legend_y_ = oy;
-      params_ = &p;
+    hooks.on_page_begun = [this](const OrderSheetPageStart& page) {
+      if (page.page > 0) DrawLegend(page.params);
+      legend_x_ = page.origin_x;
+      legend_y_ = page.origin_y;
+      params_ = &page.params;
     };
     hooks.on_page_total = [](const OrderSheetPageView&) {};
     hooks.after_rows = [this] {
