@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the order sheet of layout 12 or 13 drawn on a sample drawing.
 
-check_sheet_12_13.py LAYOUT EXPECTED.json OUT.dxf SHEETS_BASE BASE_X BASE_Y
+check_sheet_12_13.py LAYOUT EXPECTED.json OUT.dxf SHEETS_BASE BASE_X BASE_Y [--full-layers]
 
 EXPECTED.json is the sample's plate list; each plate's "sketch" entry "cut" names the cut
 method ("1" to "4") its row takes on layout 13, which also says whether it has a hole text (2, 4).
@@ -21,6 +21,8 @@ need; every page of a section shows the section's list number (12, 13, ...) and 
 holds only rows of its code, and a page cut to shape shows "(データー)" once; the pages are
 stacked downwards; the sheet's texts are on "M2-0", the full-size outlines on "M2-1" (cut-out
 copies there in red, the engine's colour 2), the notes show the cut-outs, bends and bevels.
+With --full-layers (a drawing at 255 layers, no room for those two) all of the sheet and the
+strip is on the layer "0" and neither layer was made.
 Prints a summary line; exit 1 on a mismatch.
 """
 import json
@@ -114,7 +116,7 @@ def check_layout12(pages, rows, per_page):
         fail("a hole text's 22φ became a note")
 
 
-def check_layout13(pages, rows, per_page, origins, doc):
+def check_layout13(pages, rows, per_page, origins, doc, full_layers):
     if any(x != origins[0][0] or y >= prev for (x, y), (_, prev) in zip(origins[1:], origins)):
         fail("pages not stacked downwards from the base point: %s" % origins)
     sections = sorted({r["cut"] for r in rows})
@@ -146,18 +148,25 @@ def check_layout13(pages, rows, per_page, origins, doc):
         if note not in text:
             fail("the note %s is not on the sheet" % note)
     msp = list(doc.groups.get("Action,1"))
-    strip = [e for e in msp if e.dxf.layer == "M2-1"]
-    off_sheet_layer = [e for e in msp if e.dxftype() in ("TEXT", "MTEXT")
-                       and e.dxf.layer != "M2-0"]
-    if off_sheet_layer:
-        fail("%d texts off the layer M2-0" % len(off_sheet_layer))
-    if not strip or any(e.dxftype() not in ("LINE", "ARC", "CIRCLE") for e in strip):
-        fail("the strip's outlines are not on M2-1")
-    # The engine's colour 2 is red, written as colour 1 in DXF.
-    if not any(e.dxf.color == 1 for e in strip):
-        fail("no cut-out copy on M2-1 in red")
-    if sum(1 for e in strip if e.dxf.color != 1) < 4 * len(rows):
-        fail("fewer outline elements on M2-1 than rows")
+    if full_layers:
+        # No room for the sheet's layers: all of it on the layer current before the run.
+        off = {e.dxf.layer for e in msp if e.dxf.layer != "0"}
+        made = [n for n in ("M2-0", "M2-1") if n in doc.layers]
+        if off or made:
+            fail("drawn on %s, layers %s made in a full drawing" % (sorted(off), made))
+    else:
+        strip = [e for e in msp if e.dxf.layer == "M2-1"]
+        off_sheet_layer = [e for e in msp if e.dxftype() in ("TEXT", "MTEXT")
+                           and e.dxf.layer != "M2-0"]
+        if off_sheet_layer:
+            fail("%d texts off the layer M2-0" % len(off_sheet_layer))
+        if not strip or any(e.dxftype() not in ("LINE", "ARC", "CIRCLE") for e in strip):
+            fail("the strip's outlines are not on M2-1")
+        # The engine's colour 2 is red, written as colour 1 in DXF.
+        if not any(e.dxf.color == 1 for e in strip):
+            fail("no cut-out copy on M2-1 in red")
+        if sum(1 for e in strip if e.dxf.color != 1) < 4 * len(rows):
+            fail("fewer outline elements on M2-1 than rows")
     # Each name twice: in the row and under its sketch.
     drawn = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]
     missing = sorted(r["name"] for r in rows if drawn.count(r["name"]) < 2)
@@ -167,6 +176,7 @@ def check_layout13(pages, rows, per_page, origins, doc):
 
 def main():
     layout, expected_path, out_dxf, base, base_x, base_y = sys.argv[1:7]
+    full_layers = sys.argv[7:] == ["--full-layers"]
     with open(expected_path, encoding="utf-8") as f:
         expected = json.load(f)
     cut = {p["name"]: p.get("sketch", {}).get("cut") for p in expected["plates"]}
@@ -196,7 +206,7 @@ def main():
     if layout == "12":
         check_layout12(pages, rows, per_page)
     else:
-        check_layout13(pages, rows, per_page, origins, doc)
+        check_layout13(pages, rows, per_page, origins, doc, full_layers)
     check_pngs(base, len(pages))
     print("check_sheet_12_13: layout %s, %d rows, %d page(s) as expected"
           % (layout, len(rows), len(pages)))
