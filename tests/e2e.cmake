@@ -109,6 +109,11 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                              $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                              "${zelvart_e2e_out}/order-sheets/${sheet_layout}" ${sheet_layout})
   endforeach()
+  # Layout 13 on the sample filled up to 255 layers: one box for the layers it cannot add.
+  zelvart_e2e_test(NAME e2e_order_sheet_13_full_layers
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_12_13_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/order-sheets/13-full" 13 full)
 
   # The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).
   zelvart_e2e_test(NAME e2e_layout7_sheet

@@ -7,6 +7,20 @@
 #include "ui/app.h"
 
 namespace zelvart {
+namespace {
+
+// The LayerMessageOnce scopes alive (all on the UI thread), and whether one of them has shown
+// the message.
+int once_scopes = 0;
+bool once_shown = false;
+
+}  // namespace
+
+LayerMessageOnce::LayerMessageOnce() {
+  if (once_scopes++ == 0) once_shown = false;
+}
+
+LayerMessageOnce::~LayerMessageOnce() { --once_scopes; }
 
 void SetCurrentLayer(engine::EngineDocument& doc, std::string_view name) {
   if (name.empty()) return;
@@ -21,6 +35,10 @@ void SetCurrentLayer(engine::EngineDocument& doc, std::string_view name) {
     doc.SetLayerGroupOf(index, doc.FindLayerGroup(group_name));
     g.CurrentLayerIndex = static_cast<std::int16_t>(index);
     return;
+  }
+  if (once_scopes > 0) {
+    if (once_shown) return;
+    once_shown = true;
   }
   if (g.Forms != nullptr) g.Forms->MsgBox("画層設定に失敗しました", ui::Buttons::kOk);
 }

@@ -14,6 +14,17 @@ namespace zelvart {
 // refuses a new layer the message "画層設定に失敗しました" is shown and the target stays. An
 // empty name changes nothing.
 void SetCurrentLayer(engine::EngineDocument& doc, std::string_view name);
+// While one is alive, a refused layer is reported once: the first refusal shows the message,
+// later ones keep the target without it. A sheet run that asks for the same layers for every
+// row and every element of a sketch holds one, so a full drawing gives one box, not hundreds.
+class LayerMessageOnce {
+ public:
+  LayerMessageOnce();
+  ~LayerMessageOnce();
+  LayerMessageOnce(const LayerMessageOnce&) = delete;
+  LayerMessageOnce& operator=(const LayerMessageOnce&) = delete;
+};
+
 // Exact, case-sensitive comparison with every layer name.
 bool LayerExists(const engine::EngineDocument& doc, std::string_view name);
 // The first layer index 1..count with that name, 0 when none.

@@ -582,6 +582,68 @@ TEST_F(WindowTest, LayoutFourOptionOnePanelShowsItsBoxes) {
   }
 }
 
+// Layouts 12 and 13: the header boxes their sheets read come into view inside the panel, each
+// with the caption of what the sheet prints there, none over another.
+TEST_F(WindowTest, LayoutTwelveAndThirteenPanelsShowTheirHeaderBoxes) {
+  struct Box {
+    const char* button;
+    const char* caption;  // "" keeps the designed caption
+    const char* box;
+  };
+  const struct {
+    const char* layout;
+    std::vector<Box> boxes;
+  } cases[] = {
+      {"12",
+       {{"Command11", "", "Text2"},
+        {"Command32", "", "Text26"},
+        {"Command52", "", "Text45"},
+        {"Command40", "ﾘｽﾄNo", "Text33"},
+        {"Command55", "資材", "Text48"},
+        {"Command39", "製造", "Text32"},
+        {"Command30", "", "Text24"},
+        {"Command29", "現図", "Text23"}}},
+      {"13",
+       {{"Command11", "", "Text2"},
+        {"Command32", "", "Text26"},
+        {"Command13", "部位", "Text3"},
+        {"Command14", "", "Text11"},
+        {"Command12", "工区", "Text4"},
+        {"Command37", "備考", "Text31"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("layout ") + c.layout);
+    {
+      std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << c.layout << "\r\n";
+    }
+    auto session = StartOn(drawing_);
+    ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    QWidget* window = ShownWindow(*session, *panel);
+    ASSERT_NE(window, nullptr);
+    Screenshot(*window, std::string("panel_layout") + c.layout);
+    std::vector<std::pair<const char*, QRect>> placed;
+    for (const Box& b : c.boxes) {
+      if (*b.caption) {
+        EXPECT_EQ(panel->Find(b.button)->Caption(), b.caption);
+      }
+      for (const char* name : {b.button, b.box}) {
+        ui::Control* control = panel->Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        QWidget* widget = session->binder().WidgetOf(*control);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isVisible()) << name;
+        const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(window->rect().contains(r)) << name;
+        for (const auto& [other, at] : placed)
+          EXPECT_FALSE(r.intersects(at)) << name << " " << other;
+        placed.push_back({name, r});
+      }
+    }
+  }
+}
+
 TEST_F(WindowTest, ClosingWithChangesOffersToSaveAndEndsTheProgram) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();

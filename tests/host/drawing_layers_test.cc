@@ -45,6 +45,27 @@ TEST_F(DrawingLayersTest, RefusedLayerShowsTheMessageAndKeepsTheTarget) {
   EXPECT_EQ(Globals().CurrentLayerIndex, target);
 }
 
+// A sheet run asks for its layers again and again: in one scope a full drawing says so once; the
+// next run says it again.
+TEST_F(DrawingLayersTest, InOneScopeARefusedLayerIsReportedOnce) {
+  engine::EngineDocument& doc = NewDrawing();
+  while (doc.AddLayer("x" + std::to_string(doc.LayerCount())) != 0) {
+  }
+  for (int run = 0; run < 2; ++run) {
+    boxes.Expect("", "画層設定に失敗しました", ui::Answer::kOk);
+    const LayerMessageOnce once;
+    {
+      const LayerMessageOnce inner;  // a routine of the run holding its own
+      SetCurrentLayer(doc, "M2-0");
+    }
+    SetCurrentLayer(doc, "M2-1");
+    SetCurrentLayer(doc, "M2-0");
+    EXPECT_TRUE(boxes.Pending().empty());
+  }
+  EXPECT_EQ(boxes.Log().size(), 2u);
+  EXPECT_EQ(doc.LayerCount(), engine::EngineDocument::kMaxLayers);
+}
+
 TEST_F(DrawingLayersTest, LayerNamesCompareExactly) {
   engine::EngineDocument& doc = NewDrawing();
   doc.AddLayer("Frame");

@@ -245,6 +245,7 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
+  const LayerMessageOnce one_layer_message;
   const double s = DrawingScale(*doc);
   AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
                        settings.use_cutout_colour ? settings.cutout_colour : 0);

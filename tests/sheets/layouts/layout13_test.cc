@@ -218,5 +218,45 @@ TEST_F(Layout13Test, StripOnItsLayerWithNamesUnderTheSketches) {
   EXPECT_EQ(strip_starts.count({1670, 0}), 1u);  // B-10's
 }
 
+// A drawing at the layer limit, with no room for either layer of the sheet or with room for one:
+// the layer it cannot add is reported once, however often the rows and sketches ask for it, and
+// everything is drawn on the layer the run could get; the run ends as usual.
+class Layout13LayerLimitTest : public Layout13Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Layout13LayerLimitTest, ARefusedLayerIsReportedOnceAndTheSheetDrawnOnTheLayerItHas) {
+  const int free_layers = GetParam();
+  const std::int32_t p = Cut("P1", '1', 0);
+  AddInnerText(p, {10, 10}, "SS400");
+  Plate(p).ContainedElementIds.push_back(builder.Circle({150, 50}, 11, 7));
+  Plate(p).ContainedElementIds.push_back(builder.Circle({100, 50}, 20, 5));  // a cut-out: code 3
+  Cut("P2", '2', 1000);
+  GroupEach();
+  while (doc.LayerCount() < engine::EngineDocument::kMaxLayers - free_layers) {
+    doc.AddLayer("L" + std::to_string(doc.LayerCount()));
+  }
+  const int before_layer = TargetLayer(doc);
+  settings.running_number = "1";
+  const std::int32_t before = doc.ElementCount();
+  boxes.Expect("", "画層設定に失敗しました", ui::Answer::kOk);
+  const OrderSheetRun run = Run(Sheet(10));
+  EXPECT_EQ(run.pages, 2);
+  EXPECT_EQ(write_back.running_number, "3");
+  EXPECT_EQ(doc.LayerCount(), engine::EngineDocument::kMaxLayers);
+  EXPECT_EQ(FindLayer(doc, kStripLayer), 0);
+  const int drawn_on = free_layers == 0 ? before_layer : FindLayer(doc, kSheetLayer);
+  ASSERT_NE(drawn_on, 0);
+  int drawn = 0;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const auto attrs = doc.GetAttributes(id);
+    if (!attrs) continue;
+    ++drawn;
+    EXPECT_EQ(attrs->Layer(), drawn_on) << id;
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(TargetLayer(doc), drawn_on);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeLayers, Layout13LayerLimitTest, ::testing::Values(0, 1));
+
 }  // namespace
 }  // namespace zelvart
