@@ -496,18 +496,20 @@ const OrderSheetStyle& Option7Style() {
     s.layout = 4;
     s.run_font.clear();
     s.era_date = false;
-    s.placeholders = {{"$工番", HeaderField::kJobNumber},
-                      {"$工事名", HeaderField::kProjectName},
-                      {"$工事番号", HeaderField::kProjectNumber},
-                      {"$納入先", HeaderField::kDeliveryPlace},
-                      {"$作成日", HeaderField::kSheetDate},
-                      {"＄現寸", HeaderField::kFullScaleBy},
-                      {"＄担当", HeaderField::kPersonInCharge},
-                      {"$加工班", HeaderField::kProcessingTeam},
-                      {"$構造名", HeaderField::kStructureName},
-                      {"$リストNo", HeaderField::kNone, kIn, kAsStored, SheetNumberValue},
-                      {"＄検査", HeaderField::kInspection},
-                      {"＄会社名", HeaderField::kCompanyName}};
+    // Layout 3's header keys with the project number after the project name, the list number
+    // counted on from the running number, then the inspector and the company.
+    std::vector<Placeholder>& keys = s.placeholders;
+    const auto project = std::find_if(keys.begin(), keys.end(), [](const Placeholder& p) {
+      return p.field == HeaderField::kProjectName;
+    });
+    keys.insert(project + 1, {"$工事番号", HeaderField::kProjectNumber});
+    for (Placeholder& p : keys) {
+      if (p.field == HeaderField::kListNumberAndPage) {
+        p = {p.marker, HeaderField::kNone, kIn, kAsStored, SheetNumberValue};
+      }
+    }
+    keys.push_back({"＄検査", HeaderField::kInspection});
+    keys.push_back({"＄会社名", HeaderField::kCompanyName});
     s.widen_replacements = false;
     s.combined.count_unit.clear();
     s.combined.columns = Option7Columns;
