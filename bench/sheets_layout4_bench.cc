@@ -1,6 +1,7 @@
-// Benchmarks of the numbered layout-4 order sheet (option "2", for the drawing and the
-// spreadsheet) on the generated drawings: the whole run from the tally's result to the end
-// message (row order by name, plate sizes, pages, rows, circle marks, cells), beside the tally of
+// Benchmarks of the numbered layout-4 order sheets on the generated drawings: option "2" (for the
+// drawing and the spreadsheet: row order by name, plate sizes, pages, rows, circle marks, cells)
+// and option "7" (row order by fields, pages by material, rows, marks, page and sheet totals, the
+// CSV table), each the whole run from the tally's result to the end message, beside the tally of
 // the same drawing.
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,19 @@ std::vector<TemplateEntity> Layout4SheetTemplate() {
   return t;
 }
 
+// Option "7"'s sheet: the same page with option "7"'s header keys, anchor 24 on the first row and
+// the totals anchors 25, 26 and 27 under the rows.
+std::vector<TemplateEntity> Option7SheetTemplate() {
+  std::vector<TemplateEntity> t = Layout4SheetTemplate();
+  for (const char* key : {"$工番", "$工事名", "$工事番号", "$納入先", "$作成日", "＄現寸", "＄担当",
+                          "$加工班", "$構造名", "$リストNo", "＄検査", "＄会社名"}) {
+    t.push_back(TemplateText(key, 20 + 25.0 * (t.size() % 12), 250));
+  }
+  t.push_back(TemplateText("$24", 400, 205, 1, 1));
+  for (int n = 25; n <= 27; ++n) t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 20));
+  return t;
+}
+
 SheetSettings Layout4Settings() {
   SheetSettings settings;
   settings.layout_number = 4;
@@ -85,10 +99,29 @@ void BM_Layout4Option2(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(cells_made);
 }
 
+// One run of option "7" on a fresh copy of the drawing.
+void BM_Layout4Option7(benchmark::State& state) {
+  SheetSettings settings = Layout4Settings();
+  settings.layout_option = "7";
+  settings.output_target = "図面";
+  settings.drill_keywords = {"ﾄﾞﾘﾙ"};
+  const std::vector<TemplateEntity> table = Option7SheetTemplate();
+  std::int32_t pages = 0;
+  std::size_t csv_bytes = 0;
+  TimeSheetOnFreshCopy(state, [&](TallyResult& result) {
+    const OrderSheetRun run = RunLayout4Option7(0, -1000, result, settings, table);
+    pages = run.pages;
+    csv_bytes = run.csv_table_name.size();
+  });
+  state.counters["pages"] = pages;
+  state.counters["csv_bytes"] = static_cast<double>(csv_bytes);
+}
+
 // The tally of the same drawing, for comparison.
 void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
 
 BENCHMARK(BM_Layout4Option2)->Apply(Sizes);
+BENCHMARK(BM_Layout4Option7)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);
 
 }  // namespace

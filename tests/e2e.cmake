@@ -79,9 +79,9 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                              "${zelvart_e2e_out}/order-sheets" ${sheet_case})
   endforeach()
 
-  # The numbered order sheets of layout 4 (options 1, 2 and 4), two in one session each, made at the
-  # panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
-  foreach(sheet_option 1 2 4 5 6)
+  # The numbered order sheets of layout 4 (options 1, 2, 4, 5, 6 and 7), two in one session each,
+  # made at the panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
+  foreach(sheet_option 1 2 4 5 6 7)
     zelvart_e2e_test(NAME e2e_layout4_sheet_${sheet_option}
                      COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout4_sheet_test.sh" $<TARGET_FILE:zelvart>
                              $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

@@ -36,6 +36,8 @@ const char* BuiltInLayout4Option(SheetGeneratorId id) {
       return "5";
     case SheetGeneratorId::kLayout4Opt6:
       return "6";
+    case SheetGeneratorId::kLayout4Opt7:
+      return "7";
     default:
       return nullptr;
   }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The numbered cut-plate order sheets of layout 4 (options 1, 2, 4, 5 and 6) as a user makes them: the
+# The numbered cut-plate order sheets of layout 4 (options 1, 2, 4, 5, 6 and 7) as a user makes them: the
 # program runs on samples/beam-joints.dxf with a copy of the shipped program folder (mykey.dat 4),
 # the option picked, the header fields and the running number typed, and two sheets made in one
 # session (集計実行, window, base point, twice) so the second numbers on from the first; the
 # drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and checked
 # (check_layout4_sheet.py). Options 2, 5 and 6 are also handed to the spreadsheet ("図面とｴｸｾﾙ") and the
-# data file read back.
+# data file read back; option 7's first sheet is saved through the CSV save dialog and the file
+# read back.
 #   layout4_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,11 +24,29 @@ for option in "${options[@]}"; do
     4) button=Option6 ;;
     5) button=Option7 ;;
     6) button=Option8 ;;
+    7) button=Option9 ;;
     *) echo "layout4_sheet_test: unknown option $option" >&2; exit 2 ;;
   esac
   out=$work/4-$option
   rm -rf "$out"
   sheet_program "$out" 4
+  # Option 7's own header boxes, and its CSV table saved through the CSV save dialog.
+  own=
+  csv_save=
+  if [ "$option" = 7 ]; then
+    own="set ComMenu_Form.Text5 J-100
+set ComMenu_Form.Text15 A棟
+set ComMenu_Form.Text23 タナカ
+set ComMenu_Form.Text25 A班
+set ComMenu_Form.Text48 検査係
+set ComMenu_Form.Text49 鋼材商事"
+    mkdir -p "$out/csv"
+    csv_save="click ComMenu_Form.Command47
+set CsvSave_Form.Text2 $out/csv
+set CsvSave_Form.Text1 sheet
+expect box 確認 保存しました!! answer ok
+click CsvSave_Form.Command10"
+  fi
 
   run_sheet() {  # one tally and sheet at base point $1 $2, the panel's Text30 then $3
     sheet_tally "$1" "$2"
@@ -60,17 +79,30 @@ set ComMenu_Form.Text34 二次A
 set ComMenu_Form.Text24 現寸係
 set ComMenu_Form.Text10 2024/05/01
 set ComMenu_Form.Text30 7
+$own
 EOF
-    run_sheet 1900 0 8
-    run_sheet 1900 -400 9
+    # Option 7 pages by material: the sample's two materials make two pages a sheet, one above
+    # the other, so the second sheet goes further down.
+    if [ "$option" = 7 ]; then
+      run_sheet 1900 0 9
+      run_sheet 1900 -700 11
+    else
+      run_sheet 1900 0 8
+      run_sheet 1900 -400 9
+    fi
     echo "save sheet.zrw"
     echo "save sheet.dxf"
+    echo "$csv_save"
   } >"$out/sheet.script"
   sheet_zelvart "layout4_sheet_test: option $option" "$out" sheet.script \
     "$root/samples/beam-joints.dxf"
   sheet_export "layout4_sheet_test: option $option" "$out"
   /usr/bin/python3 "$here/check_layout4_sheet.py" "$option" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet"
+  if [ "$option" = 7 ]; then
+    /usr/bin/python3 "$here/check_layout4_sheet.py" csv "$root/samples/beam-joints.json" \
+      "$out/csv/sheet.csv"
+  fi
 
   case $option in 2 | 5 | 6) ;; *) continue ;; esac
   # The same first sheet handed to the spreadsheet as well; its data file read back.

@@ -51,6 +51,10 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
        "6",
        {"Text2", "Text26", "Text35", "Text45", "Text4", "Text3", "Text11", "Text34", "Text24"}},
       {4,
+       "7",
+       {"Text5", "Text2", "Text26", "Text15", "Text16", "Text23", "Text24", "Text25", "Text48",
+        "Text49"}},
+      {4,
        "4",
        {"Text2", "Text26", "Text27", "Text31", "Text4", "Text3", "Text11", "Text28", "Text44",
         "Text42"}},
@@ -74,6 +78,7 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
     if (option == "4") panel.Option6.UserClick();
     if (option == "5") panel.Option7.UserClick();
     if (option == "6") panel.Option8.UserClick();
+    if (option == "7") panel.Option9.UserClick();
     EXPECT_TRUE(boxes().Log().empty());
     // The extra-item box of option 1: in view with its caption, clear of its neighbours.
     const bool extra_item = c.layout == 4 && option == "1";

@@ -283,8 +283,16 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
     sheet_number = FirstSheetNumber(settings_);
-    const std::int64_t pages =
-        (static_cast<std::int64_t>(rows.size()) + params_.RowsPerPage - 1) / params_.RowsPerPage;
+    // The pages the rows take, a change of the page key beginning one too.
+    Pager counted(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN,
+                  params_.RowsPerPage, style_.first_page_key);
+    for (const std::int32_t row : rows) {
+      const bool plate = row >= 0 && row < tally_.PlateCount();
+      counted.BeginsPage(style_.page_key && plate
+                             ? style_.page_key(tally_.PlateTable[static_cast<std::size_t>(row)])
+                             : std::string());
+    }
+    const std::int64_t pages = counted.Pages();
     if (!sheet_number || *sheet_number + pages > std::numeric_limits<std::int32_t>::max()) {
       if (ui::App* forms = Globals().Forms) {
         forms->MsgBox(kRunningNumberMessage, ui::Buttons::kOk, "警告");
@@ -597,51 +605,59 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
   const CombinedRow& c = style_.combined;
   CombinedRowTexts texts;
   Globals().SheetFontName = style_.row_font;
-  std::vector<std::string> line;
-  texts.mark = ColumnText(1, platform::ToFullWidth(ItemName(plate, settings_)));
-  texts.material = ColumnText(2, platform::ToFullWidth(plate.Material));
-  line.push_back(texts.mark);
-  line.push_back(texts.material);
-  line.push_back(platform::FormatNumber(plate.Thickness));
-  std::string prefix = MarkPrefix(plate.ThicknessLabel);
-  if (prefix.empty()) prefix = "PL-";
+  texts.mark = platform::ToFullWidth(ItemName(plate, settings_));
+  texts.material = platform::ToFullWidth(plate.Material);
   const std::string a = platform::FormatNumber(RoundTo(plate.SizeA, 0));
   const std::string b = platform::FormatNumber(RoundTo(plate.SizeB, 0));
-  const bool long_side_first = style_.size_long_side_first || c.long_side_first;
-  const std::string thickness = platform::FormatNumber(
-      style_.size_long_side_first ? plate.Thickness : RoundTo(plate.Thickness, thickness_width_));
-  const std::string& first = long_side_first ? a : b;
-  const std::string& second = long_side_first ? b : a;
-  const std::string size = prefix +
-                           FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) + "x" +
-                           FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
-  ColumnText(5, platform::ToFullWidth(size));
-  line.push_back(a + " x " + b);
-  const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-  if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
-  std::string count_text;
-  std::string weight_text;
+  double shift = 0;
   if (quantity > 0) {
-    const std::string count = (quantity <= 9 ? " " : "") + std::to_string(quantity) + "枚";
-    const double shift = quantity >= 100 ? (c.count_shift_scaled ? -3 * s_ : -3) : 0;
-    count_text = texts.count = ColumnText(15, platform::ToFullWidth(count), shift);
+    texts.count =
+        platform::ToFullWidth((quantity <= 9 ? " " : "") + std::to_string(quantity) + c.count_unit);
+    shift = quantity >= 100 ? (c.count_shift_scaled ? -3 * s_ : -3) : 0;
     const double weight = PlateWeightKg(plate, static_cast<double>(quantity));
     const double net = weight * plate.NetPercent / 100;
     totals_.count += quantity;
     totals_.weight += RoundTo(weight, 1);
     totals_.net_weight += RoundTo(net, 1);
-    Globals().SheetFontName = c.weight_font;
-    weight_text = texts.weight = ColumnText(11, FormatFixed(RoundTo(weight, 1), 1));
-    if (c.net_weight_anchor) {
-      texts.net_weight = ColumnText(*c.net_weight_anchor, FormatFixed(RoundTo(net, 1), 1));
+    texts.weight = FormatFixed(RoundTo(weight, 1), 1);
+    if (c.net_weight_anchor) texts.net_weight = FormatFixed(RoundTo(net, 1), 1);
+  }
+  if (c.columns != nullptr) {
+    c.columns({plate, quantity, texts, settings_, thickness_width_, shift,
+               [this](int n, const std::string& text, double dx) { ColumnText(n, text, dx); }});
+  } else {
+    // The texts as drawn (the second standard font widens them) go to the CSV table.
+    texts.mark = ColumnText(1, texts.mark);
+    texts.material = ColumnText(2, texts.material);
+    std::string prefix = MarkPrefix(plate.ThicknessLabel);
+    if (prefix.empty()) prefix = "PL-";
+    const bool long_side_first = style_.size_long_side_first || c.long_side_first;
+    const std::string thickness = platform::FormatNumber(
+        style_.size_long_side_first ? plate.Thickness : RoundTo(plate.Thickness, thickness_width_));
+    const std::string& first = long_side_first ? a : b;
+    const std::string& second = long_side_first ? b : a;
+    const std::string size = prefix +
+                             FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) +
+                             "x" + FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
+    ColumnText(5, platform::ToFullWidth(size));
+    const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
+    if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
+    if (quantity > 0) {
+      texts.count = ColumnText(15, texts.count, shift);
+      Globals().SheetFontName = c.weight_font;
+      texts.weight = ColumnText(11, texts.weight);
+      if (c.net_weight_anchor) {
+        texts.net_weight = ColumnText(*c.net_weight_anchor, texts.net_weight);
+      }
+      if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
     }
-    if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
+    ColumnText(17, "○");
   }
   // A row without a count still ends its line: six fields whatever the row holds.
-  line.push_back(count_text);
-  line.push_back(weight_text);
-  if (csv_) csv_->AddRow(std::move(line));
-  ColumnText(17, "○");
+  if (csv_) {
+    csv_->AddRow({texts.mark, texts.material, platform::FormatNumber(plate.Thickness),
+                  a + " x " + b, texts.count, texts.weight});
+  }
   Globals().SheetFontName.clear();
   return texts;
 }

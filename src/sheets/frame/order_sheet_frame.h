@@ -125,6 +125,23 @@ struct ItemRow;
 // no row picture and no page total for it.
 using ItemRowWriter = void (*)(ItemRow& row);
 
+// The texts of a combined item row as drawn; count and weights empty without a count.
+struct CombinedRowTexts {
+  std::string mark, material, count, weight, net_weight;
+};
+
+// A combined row as a layout's own column writer sees it (see CombinedRow::columns).
+struct CombinedColumns {
+  const PlateRecord& plate;
+  std::int64_t quantity;
+  const CombinedRowTexts& texts;  // mark, material and count widened, weights as written
+  const SheetSettings& settings;
+  int thickness_width;  // characters of the widest thickness among the run's plates
+  double count_shift;   // the count's shift along x (a count of 100 or more moves left)
+  std::function<void(int anchor, const std::string& text, double dx)> draw;  // on this row
+};
+using CombinedColumnsWriter = void (*)(const CombinedColumns& row);
+
 // The combined item row (size, shape circles, count, weight): the order of the two sides in the
 // size text, whether the count's shift left is scaled, the weight's font and the anchor of the
 // NET weight (none: not drawn).
@@ -133,6 +150,10 @@ struct CombinedRow {
   bool count_shift_scaled = false;
   std::string weight_font = kSecondStandardFontName;
   std::optional<int> net_weight_anchor;
+  std::string count_unit = "枚";  // written after the count
+  // The layout's own columns, drawn in the row font in place of the size, shape, count and weight
+  // columns (none: those); the row still adds to the page totals and the CSV table.
+  CombinedColumnsWriter columns = nullptr;
 };
 
 // The key whose change begins a new page (besides a full page).
@@ -237,11 +258,6 @@ struct ItemRow {
   // Draws `text` at column anchor n of the row in the anchor's height, alignment and colour;
   // returns the text.
   std::string Text(int n, std::string text) const;
-};
-
-// The texts of a combined item row as drawn; count and weights empty without a count.
-struct CombinedRowTexts {
-  std::string mark, material, count, weight, net_weight;
 };
 
 // What a page's rows added up to (rows with a count only; weights rounded per row).

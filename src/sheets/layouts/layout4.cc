@@ -1,4 +1,4 @@
-// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6").
+// The numbered order sheets of layout number 4 (options "1", "2", "4", "5", "6" and "7").
 #include "sheets/layouts/layout4.h"
 
 #include <algorithm>
@@ -7,13 +7,16 @@
 
 #include "engine/element.h"
 #include "engine/lists.h"
+#include "engine/runtime/engine_app.h"
 #include "host/drawing_wrappers.h"
 #include "host/fixed_decimals.h"
+#include "host/globals.h"
 #include "host/rounding.h"
 #include "host/window_selection.h"
 #include "panel/template_loader.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/layouts/list_layouts.h"
 #include "tally/keyword_parsers.h"
 #include "tally/plate_size.h"
 
@@ -464,6 +467,148 @@ const OrderSheetStyle& Option6Style() {
   return style;
 }
 
+// Option "7": the page's running number for "$リストNo".
+std::string SheetNumberValue(const SheetSettings& s, std::int32_t page) {
+  return std::to_string(SheetNumberOf(s, page));
+}
+
+// Option "7"'s columns: the name in half width, the material as stored, thickness and sides right
+// aligned in fixed widths (never cut), the cut kind, the bare count and the weight.
+void Option7Columns(const CombinedColumns& r) {
+  const PlateRecord& p = r.plate;
+  const std::size_t thickness_width = static_cast<std::size_t>(r.thickness_width);
+  r.draw(1, platform::ToHalfWidth(ItemName(p, r.settings)), 0);
+  r.draw(2, p.Material, 0);
+  r.draw(6, FixedWidth(Number(RoundTo(p.Thickness, r.thickness_width)), thickness_width), 0);
+  r.draw(7, FixedWidth(Number(RoundTo(p.SizeB, 0)), 4), 0);
+  r.draw(8, FixedWidth(Number(RoundTo(p.SizeA, 0)), 4), 0);
+  r.draw(5, IsRectangle(p) ? "寸" : "型", 0);
+  if (r.quantity > 0) {
+    r.draw(18, platform::ToHalfWidth(r.texts.count), r.count_shift);
+    r.draw(11, r.texts.weight, 0);
+  }
+}
+
+const OrderSheetStyle& Option7Style() {
+  static const OrderSheetStyle style = [] {
+    // Layout 3's copy policy, pages by material, row order, thickness width and print area label.
+    OrderSheetStyle s = Layout3Style();
+    s.layout = 4;
+    s.run_font.clear();
+    s.era_date = false;
+    // Layout 3's header keys with the project number after the project name, the list number
+    // counted on from the running number, then the inspector and the company.
+    std::vector<Placeholder>& keys = s.placeholders;
+    const auto project = std::find_if(keys.begin(), keys.end(), [](const Placeholder& p) {
+      return p.field == HeaderField::kProjectName;
+    });
+    keys.insert(project + 1, {"$工事番号", HeaderField::kProjectNumber});
+    for (Placeholder& p : keys) {
+      if (p.field == HeaderField::kListNumberAndPage) {
+        p = {p.marker, HeaderField::kNone, kIn, kAsStored, SheetNumberValue};
+      }
+    }
+    keys.push_back({"＄検査", HeaderField::kInspection});
+    keys.push_back({"＄会社名", HeaderField::kCompanyName});
+    s.widen_replacements = false;
+    s.combined.count_unit.clear();
+    s.combined.columns = Option7Columns;
+    s.keyword_marks.clear();  // the plate's texts are read by the option's row hook
+    s.colour2_notes = false;
+    s.figure_cell = false;
+    s.csv_table = true;
+    s.numbered_sheets = true;
+    return s;
+  }();
+  return style;
+}
+
+// What option "7" adds to a run of the frame: the "Ｚ＝" note and the processing marks of the
+// plate's texts, each page's weight and count totals at anchors 26 and 25, and the run's weight
+// total at anchor 27 of every page once the rows are drawn.
+class Option7Sheet {
+ public:
+  Option7Sheet(const SheetSettings& settings, engine::EngineDocument& doc) : doc_(doc) {
+    for (const Mark& m : kMarks) matchers_.emplace_back(settings.*m.keywords);
+  }
+
+  OrderSheetHooks Hooks() {
+    OrderSheetHooks hooks;
+    hooks.on_row = [this](const OrderSheetRowView& row) { Marks(row); };
+    hooks.on_page_total = [this](const OrderSheetPageView& page) { PageTotals(page); };
+    hooks.after_rows = [this] { GrandTotals(); };
+    return hooks;
+  }
+
+ private:
+  struct Mark {
+    std::vector<std::string> SheetSettings::*keywords;
+    int anchor;
+    bool text_itself;  // the plate's text, trimmed, instead of "○"
+  };
+  static constexpr Mark kMarks[] = {{&SheetSettings::bevel_keywords, 16, false},
+                                    {&SheetSettings::drill_keywords, 17, false},
+                                    {&SheetSettings::dip_plating_keywords, 3, true},
+                                    {&SheetSettings::hole_keywords, 20, false},
+                                    {&SheetSettings::shot_keywords, 22, false},
+                                    {&SheetSettings::plating_keywords, 21, false},
+                                    {&SheetSettings::bend_keywords, 24, false}};
+
+  // A text at column anchor n of the page, in the anchor's style.
+  struct Placed {
+    double x, y;
+    const ColumnAnchor* anchor;
+  };
+  static Placed At(const OrderSheetPageView& page, int n) {
+    const ColumnAnchor& a = page.params.Anchors[static_cast<std::size_t>(n)];
+    return {page.origin_x + page.scale * a.X, page.origin_y + page.scale * a.Y, &a};
+  }
+  void Draw(const Placed& at, std::string text) const {
+    const ColumnAnchor& a = *at.anchor;
+    DrawText(at.x, at.y, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, a.Colour, scale_);
+  }
+
+  void Marks(const OrderSheetRowView& row) {
+    for (std::int32_t id : row.plate.InnerElementIds) {
+      const engine::EngineElement* el = doc_.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindText) continue;
+      const std::string& text = el->TextString();
+      Globals().SheetFontName = kGothicFontName;
+      if (std::optional<std::string> z = NoteValue(text, "Ｚ＝"); z && !z->empty()) {
+        row.draw(4, *z);
+      }
+      for (std::size_t m = 0; m < matchers_.size(); ++m) {
+        if (matchers_[m].Matches(text)) {
+          row.draw(kMarks[m].anchor, kMarks[m].text_itself ? Trimmed(text) : "○");
+        }
+      }
+      Globals().SheetFontName.clear();
+    }
+  }
+
+  void PageTotals(const OrderSheetPageView& page) {
+    scale_ = page.scale;
+    Globals().SheetFontName = kGothicFontName;
+    Draw(At(page, 26), FormatFixed(RoundTo(page.totals.weight, 1), 1));
+    grand_at_.push_back(At(page, 27));
+    Draw(At(page, 25), std::to_string(page.totals.count));
+    Globals().SheetFontName.clear();
+    grand_ += page.totals.weight;
+  }
+
+  void GrandTotals() const {
+    Globals().SheetFontName = kGothicFontName;
+    for (const Placed& at : grand_at_) Draw(at, Number(RoundTo(grand_, 1)));
+    Globals().SheetFontName.clear();
+  }
+
+  engine::EngineDocument& doc_;
+  std::vector<KeywordMatcher> matchers_;
+  std::vector<Placed> grand_at_;  // anchor 27 of every finished page
+  double grand_ = 0;
+  double scale_ = 1;
+};
+
 // Whether a character reads as a digit on its own (half or full width).
 bool IsDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); }
 
@@ -503,7 +648,19 @@ const OrderSheetStyle* Layout4Style(const std::string& option) {
   if (option == "4") return &Option4Style();
   if (option == "5") return &Option5Style();
   if (option == "6") return &Option6Style();
+  if (option == "7") return &Option7Style();
   return nullptr;
+}
+
+OrderSheetRun RunLayout4Option7(double x, double y, TallyResult& tally,
+                                const SheetSettings& settings,
+                                const std::vector<TemplateEntity>& table) {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return {};
+  Option7Sheet sheet(settings, *doc);
+  CellList none;  // the option fills no cells
+  return RunOrderSheet(Option7Style(), x, y, tally, settings, table, none, sheet.Hooks());
 }
 
 std::optional<std::int32_t> OrderSheet_Layout4(const std::string& option, double& x, double& y,
@@ -511,7 +668,9 @@ std::optional<std::int32_t> OrderSheet_Layout4(const std::string& option, double
                                                CellList& cells) {
   const OrderSheetStyle* style = Layout4Style(option);
   if (style == nullptr) return std::nullopt;
-  const OrderSheetRun run = RunOrderSheet(*style, x, y, tally, settings, TemplateTable(), cells);
+  const OrderSheetRun run =
+      option == "7" ? RunLayout4Option7(x, y, tally, settings, TemplateTable())
+                    : RunOrderSheet(*style, x, y, tally, settings, TemplateTable(), cells);
   return run.drawn ? run.next_sheet_number : std::nullopt;
 }
 

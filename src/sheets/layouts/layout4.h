@@ -1,6 +1,6 @@
-// The numbered order sheets of layout number 4 (options "1", "2", "4", "5" and "6"): the frame's
-// runs with measure-only rows and processing marks in fixed columns, and the pieces the other
-// layout-4 options share.
+// The numbered order sheets of layout number 4 (options "1", "2", "4", "5", "6" and "7"): the
+// frame's runs with measure-only rows and processing marks in fixed columns (option "7": pages by
+// material with page and grand totals and a CSV table), and the pieces the options share.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,16 @@
 
 namespace zelvart {
 
-// The style of a layout-4 option ("1", "2", "4", "5" or "6"); null for another option.
+// The style of a layout-4 option ("1", "2", "4", "5", "6" or "7"); null for another option.
+// Option "7" draws its marks and totals through the hooks of RunLayout4Option7.
 const OrderSheetStyle* Layout4Style(const std::string& option);
+
+// Option "7" from the base point (x, y) with the template table given: pages by material, the
+// weight and count totals of each page at anchors 26 and 25, the run's weight total at anchor 27
+// of every page, the CSV table item; no cells.
+OrderSheetRun RunLayout4Option7(double x, double y, TallyResult& tally,
+                                const SheetSettings& settings,
+                                const std::vector<TemplateEntity>& table);
 
 // The skeleton every numbered layout-4 sheet shares: rows by part name, pages numbered from the
 // running number, cells with the company (supplier) value and 20 item rows a page block, texts in
@@ -23,8 +31,8 @@ const OrderSheetStyle* Layout4Style(const std::string& option);
 OrderSheetStyle Layout4BaseStyle();
 
 // Draws the option's order sheet from the base point (x, y) with the loaded sheet template and
-// fills `cells`; returns the running number the next sheet starts from (none when nothing was
-// drawn).
+// fills `cells` (option "7" leaves them as they are); returns the running number the next sheet
+// starts from (none when nothing was drawn).
 std::optional<std::int32_t> OrderSheet_Layout4(const std::string& option, double& x, double& y,
                                                TallyResult& tally, const SheetSettings& settings,
                                                CellList& cells);

@@ -54,6 +54,7 @@ class Layout4Test : public testing::SheetsTest {
   ~Layout4Test() override { platform::SetClock(nullptr); }
 
   OrderSheetRun Run(const std::string& option) {
+    if (option == "7") return RunLayout4Option7(0, 0, tally, settings, table);
     return RunOrderSheet(*Layout4Style(option), 0, 0, tally, settings, table, cells);
   }
   void ExpectDone() { boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk); }
@@ -732,8 +733,211 @@ TEST_F(Layout4Test, Option6BoxesFontsRowsMarksAndCells) {
   EXPECT_EQ(CellRow(53)[1], "D");
 }
 
+// Option "7"'s sheet: the test sheet with anchor 24 on the first row and the page's totals at
+// anchors 25 (count), 26 (weight) and 27 (the run's weight total) on the line y = 100.
+std::vector<TemplateEntity> Option7Template(int rows) {
+  std::vector<TemplateEntity> t = Layout4Template(rows);
+  t.push_back(TemplateText("$24", 240, kRowTop, 0, 0, 4));
+  for (int n : {25, 26, 27}) t.push_back(TemplateText("$" + std::to_string(n), 10.0 * n, 100));
+  return t;
+}
+
+// Option "7" end to end: pages by material and by rows numbered on from the running number, the
+// twelve header keys in both dollar forms, rows with fixed-width numbers, the count shift and
+// the marks of the plate's texts, each page's totals at 25 and 26 and the run's weight total at 27
+// of every page, the print area without the margin and the CSV table; no cells.
+TEST_F(Layout4Test, Option7PagesRowsTotalsAndCsvTable) {
+  const std::int32_t a = AddRect(0, 0, 200, 100, {"<B12>", "SS400", 12, "PL12", 3});
+  AddRect(1000, 0, 200, 95.5, {"<ｶ1>", "SS400", 4.5, "PL4.5", 120});
+  AddPolygon({{2000, 0}, {2300, 0}, {2300, 80}, {2100, 80}, {2100, 40}, {2000, 40}},
+             {"<C3>", "SS400", 9, "PL9", 0});
+  AddRect(4000, 0, 12000, 2500, {"<D4>", "SN490B", 12, "PL12", 5});
+  AddInnerText(a, {10, 10}, " Z=120 ");
+  AddInnerText(a, {20, 10}, "z=12");
+  AddInnerText(a, {30, 10}, "孔 22");
+  AddInnerText(a, {40, 10}, "孔 18 ｷﾘ");
+  AddInnerText(a, {50, 10}, " ドブメッキ ");
+  AddInnerText(a, {60, 10}, "ﾄﾞﾘﾙ");
+  AddInnerText(a, {70, 10}, "曲げ");
+  GroupEach();
+  settings.hole_keywords = {"孔", "ｷﾘ"};
+  settings.drill_keywords = {"ドリル"};
+  settings.dip_plating_keywords = {"ドブ"};
+  settings.bend_keywords = {"", "曲げ"};
+  settings.shot_keywords = {};
+  settings.name_in_brackets = true;
+  settings.name_brackets = "<>";
+  table = Option7Template(2);
+  const char* kKeys[] = {"$工番",  "工事名：$工事名", "$工事番号", "$納入先", "$作成日",
+                         "＄現寸", "＄担当",          "$加工班",   "$構造名", "$リストNo",
+                         "＄検査", "＄会社名",        "$ﾘｽﾄNo",    "$会社名", "＄その他"};
+  for (int i = 0; i < 15; ++i) table.push_back(TemplateText(kKeys[i], 300, 280 - 5.0 * i));
+  TemplateEntity flagged = TemplateText("注記あり", 320, 130);
+  flagged.TextFormat = static_cast<std::int16_t>(engine::MakeTextFormat(0, 0, -1));
+  table.push_back(flagged);
+  settings.layout_option = "7";
+  settings.page_direction = "右";
+  settings.running_number = "5";
+  settings.job_number = "J-1";
+  settings.project_name = " 工事,X ";
+  settings.project_number = "P-9";
+  settings.delivery_place = "第二工場";
+  settings.sheet_date = " 2024/05/01 ";
+  settings.full_scale_by = "現寸係";
+  settings.person_in_charge = "担当者";
+  settings.processing_team = "A班";
+  settings.structure_name = "A$棟";
+  settings.inspection = "検査係";
+  settings.company_name = "鋼材商事";
+  Globals().OutputBlockCounter = 4;
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = RunLayout4Option7(0, 0, tally, settings, table);
+  ASSERT_TRUE(run.drawn);
+  EXPECT_EQ(run.pages, 3);
+  EXPECT_EQ(run.next_sheet_number, 8);
+  EXPECT_EQ(run.print_area_name, "PArea,4 [A＄棟],420,297,0,0,420,0,840,0");
+  EXPECT_EQ(run.csv_table_name,
+            "CArea4$工事，X$2024/05/01$ﾏｰｸ,材質,板厚,横x縦,枚数,重量$"
+            "カ１,ＳＳ４００,4.5,200 x 96,１２０,81.0$"
+            "Ｃ３,ＳＳ４００,9,300 x 80,,$"
+            "Ｂ１２,ＳＳ４００,12,200 x 100,　３,5.7$"
+            "Ｄ４,ＳＮ４９０Ｂ,12,12000 x 2500,　５,14130.0$");
+
+  // Header keys: page k shows the list number 5 + k; the other forms and unknown keys vanish.
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    const double x = 300 + 420.0 * page;
+    const Strings kValues[] = {
+        {"J-1"},    {"工事,X"},   {"P-9"}, {"第二工場"}, {"2024/05/01"},
+        {"現寸係"}, {"担当者"},   {"A班"}, {"A$棟"},     {std::to_string(5 + page)},
+        {"検査係"}, {"鋼材商事"}, {},      {},           {}};
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(TextsAt(before, x, 280 - 5.0 * i), kValues[i]) << i;
+  }
+  // Rows: ｶ1 and C3 on page 5, B12 on page 6, D4 (another material) on page 7.
+  struct Expect {
+    int page, anchor, row;
+    Strings texts;
+  } const kExpected[] = {
+      {0, 1, 0, {"ｶ1"}},
+      {0, 2, 0, {"SS400"}},
+      {0, 6, 0, {"4.5"}},
+      {0, 7, 0, {"  96"}},
+      {0, 8, 0, {" 200"}},
+      {0, 5, 0, {"寸"}},
+      {0, 11, 0, {"81.0"}},
+      {0, 18, 0, {}},
+      {0, 1, 1, {"C3"}},
+      {0, 6, 1, {"  9"}},
+      {0, 7, 1, {"  80"}},
+      {0, 8, 1, {" 300"}},
+      {0, 5, 1, {"型"}},
+      {0, 18, 1, {}},
+      {0, 11, 1, {}},
+      {1, 1, 0, {"B12"}},
+      {1, 6, 0, {" 12"}},
+      {1, 18, 0, {" 3"}},
+      {1, 11, 0, {"5.7"}},
+      {1, 4, 0, {"120"}},
+      {1, 20, 0, {"○", "○"}},
+      {1, 17, 0, {"○"}},
+      {1, 3, 0, {"ドブメッキ"}},
+      {1, 24, 0, {"○"}},
+      {1, 16, 0, {}},
+      {1, 22, 0, {}},
+      {1, 21, 0, {}},
+      {2, 1, 0, {"D4"}},
+      {2, 2, 0, {"SN490B"}},
+      {2, 7, 0, {"2500"}},
+      {2, 8, 0, {"12000"}},
+      {2, 18, 0, {" 5"}},
+      {2, 11, 0, {"14130.0"}},
+  };
+  for (const Expect& e : kExpected) {
+    const double x = 420.0 * e.page + 10.0 * e.anchor;
+    EXPECT_EQ(TextsAt(before, x, kRowTop - 10.0 * e.row), e.texts)
+        << "page " << e.page << " anchor " << e.anchor << " row " << e.row;
+  }
+  // A count of 100 or more moves 3 drawing units left of its anchor.
+  EXPECT_EQ(TextsAt(before, 180 - 3, kRowTop), Strings{"120"});
+  // Totals: each page's weight and count, and the run's weight total on every page.
+  const Strings kTotals[3][3] = {{{"120"}, {"81.0"}, {"14216.7"}},
+                                 {{"3"}, {"5.7"}, {"14216.7"}},
+                                 {{"5"}, {"14130.0"}, {"14216.7"}}};
+  for (int page = 0; page < 3; ++page) {
+    for (int n = 25; n <= 27; ++n) {
+      EXPECT_EQ(TextsAt(before, 420.0 * page + 10.0 * n, 100), kTotals[page][n - 25])
+          << "page " << page << " anchor " << n;
+    }
+  }
+  // Fonts: every drawn text in ＭＳ ゴシック; the flagged text raised by 0.75 a character.
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el && el->Kind() == engine::kKindText) {
+      EXPECT_EQ(engine::SharedFontTable().FontName(el->FontIndex()), kGothicFontName)
+          << el->TextString();
+    }
+  }
+  EXPECT_EQ(TextsAt(before, 320, 133), Strings{"注記あり"});
+  EXPECT_EQ(Globals().SheetFontName, "");
+  EXPECT_EQ(Globals().TextStyleFlag, 0);
+  EXPECT_EQ(Globals().OutputBlockCounter, 5);
+}
+
+// Option "7" with odd input: a long note is cut to fifty characters and an empty one draws
+// nothing, long names and a page total past 16 bits stay whole.
+TEST_F(Layout4Test, Option7KeepsLongTextsAndLargeTotals) {
+  const std::string long_name(120, 'N');
+  const std::int32_t a = AddRect(0, 0, 200, 100, {long_name, "SS400", 12, "PL12", 30000});
+  AddRect(1000, 0, 200, 100, {"B", "SS400", 12, "PL12", 30000});
+  AddInnerText(a, {10, 10}, "Ｚ＝" + std::string(60, '7'));
+  AddInnerText(a, {20, 10}, "Ｚ＝");
+  GroupEach();
+  table = Option7Template(3);
+  const std::int32_t before = doc.ElementCount();
+  ExpectDone();
+  const OrderSheetRun run = Run("7");
+  EXPECT_EQ(Column(before, 1), Strings{"B"});
+  EXPECT_EQ(Column(before, 1, 1), Strings{long_name});
+  EXPECT_EQ(Column(before, 4, 1), Strings{std::string(50, '7')});
+  EXPECT_EQ(TextsAt(before, 250, 100), Strings{"60000"});
+  EXPECT_EQ(TextsAt(before, 260, 100), Strings{"113040.0"});
+  EXPECT_EQ(TextsAt(before, 270, 100), Strings{"113040"});  // the run's total: no forced decimal
+  EXPECT_NE(run.csv_table_name.find("$" + platform::ToFullWidth(long_name) + ","),
+            std::string::npos);
+}
+
+// The running number must number every page, and pages by material can outnumber the rows a page
+// holds: a run whose last page would pass 32 bits is refused before anything is drawn.
+TEST_F(Layout4Test, Option7CountsItsMaterialPagesBeforeNumberingThem) {
+  AddRect(0, 0, 100, 50, {"A", "SS400"});
+  AddRect(1000, 0, 100, 50, {"B", "SN490B"});
+  GroupEach();
+  table = Option7Template(3);
+  const struct {
+    const char* running;
+    std::optional<std::int32_t> next;
+  } kCases[] = {{"2147483645", 2147483647}, {"2147483646", std::nullopt}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.running);
+    settings.running_number = c.running;
+    const std::int32_t before = doc.ElementCount();
+    if (c.next) {
+      ExpectDone();
+    } else {
+      boxes.Expect("警告", kRunningNumberMessage, ui::Answer::kOk);
+    }
+    const OrderSheetRun run = Run("7");
+    EXPECT_EQ(run.next_sheet_number, c.next);
+    EXPECT_EQ(run.drawn, c.next.has_value());
+    if (!c.next) {
+      EXPECT_EQ(doc.ElementCount(), before);
+    }
+  }
+}
+
 // A 12000 x 2500 plate counted past 16 bits: sizes, count and weight stay whole.
-TEST_F(Layout4Test, Options5And6KeepLargeSizesAndCountsWhole) {
+TEST_F(Layout4Test, Options5To7KeepLargeSizesAndCountsWhole) {
   AddRect(0, 0, 12000, 2500, {"L", "SS400", 12, "PL12", 40000});
   GroupEach();
   const struct {
@@ -742,14 +946,18 @@ TEST_F(Layout4Test, Options5And6KeepLargeSizesAndCountsWhole) {
   } kCases[] = {
       {"5", {{7, {"2500"}}, {9, {"12000"}}, {4, {"寸"}}, {15, {"40000"}}}},
       {"6", {{4, {"12000* 2500"}}, {5, {"寸"}}, {15, {"40000"}}}},
+      {"7", {{7, {"2500"}}, {8, {"12000"}}, {5, {"寸"}}, {18, {"40000"}}, {11, {"113040000.0"}}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.option);
     const std::int32_t before = doc.ElementCount();
     ExpectDone();
     Run(c.option);
-    for (const auto& [anchor, texts] : c.columns)
-      EXPECT_EQ(Column(before, anchor), texts) << anchor;
+    for (const auto& [anchor, texts] : c.columns) {
+      // Option "7" moves a count of 100 or more 3 units left of its anchor.
+      const double dx = std::string(c.option) == "7" && anchor == 18 ? -3 : 0;
+      EXPECT_EQ(TextsAt(before, 10.0 * anchor + dx, kRowTop), texts) << anchor;
+    }
   }
   // 12000 x 2500 x 12 mm is 2826 kg a plate.
   EXPECT_EQ(CellRow(29)[10], "40000");
@@ -804,11 +1012,13 @@ TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
                                [](const TemplateEntity& e) { return e.Text == "$行数=3"; }),
                 table.end());
     if (*rows) table.push_back(TemplateText(rows, 0, 0));
-    const std::int32_t before = doc.ElementCount();
-    boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
-    const OrderSheetRun run = Run("2");
-    EXPECT_FALSE(run.next_sheet_number);
-    EXPECT_EQ(doc.ElementCount(), before);
+    for (const char* option : {"2", "7"}) {
+      const std::int32_t before = doc.ElementCount();
+      boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+      const OrderSheetRun run = Run(option);
+      EXPECT_FALSE(run.next_sheet_number);
+      EXPECT_EQ(doc.ElementCount(), before);
+    }
   }
 }
 
@@ -820,7 +1030,9 @@ namespace {
 
 struct ShippedLayout4 {
   const char* option;
-  std::set<int> anchors;  // every anchor the option writes its rows at
+  std::set<int> anchors;               // every anchor the option writes its rows at
+  bool margin_and_figure_cell = true;  // option "7": neither (no sketch, the whole sheet printed)
+  std::set<int> total_anchors = {};    // under the rows: the page's totals
 };
 
 const ShippedLayout4 kShipped[] = {
@@ -829,6 +1041,7 @@ const ShippedLayout4 kShipped[] = {
     {"4", {1, 3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17, 18, 19}},
     {"5", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
     {"6", {1, 2, 3, 4, 5, 15, 16, 17, 18}},
+    {"7", {1, 2, 3, 4, 5, 6, 7, 8, 11, 16, 17, 18, 20, 21, 22, 24}, false, {25, 26, 27}},
 };
 
 class ShippedLayout4Test : public testing::SheetsTest {
@@ -854,11 +1067,11 @@ TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
     const TemplateParameters p = ReadTemplateParameters(table, 1);
     EXPECT_EQ(p.SheetWidth, 420);
     EXPECT_EQ(p.SheetHeight, 297);
-    EXPECT_EQ(p.SheetMargin, 10);
+    EXPECT_EQ(p.SheetMargin, t.margin_and_figure_cell ? 10 : 0);
     EXPECT_GT(p.RowsPerPage, 0);
     EXPECT_LE(p.RowsPerPage, 20);
     EXPECT_GT(p.RowHeight, 0);
-    EXPECT_GT(p.FigureCellWidth, 0);
+    EXPECT_EQ(p.FigureCellWidth > 0, t.margin_and_figure_cell);
     EXPECT_LE(p.FigureCellHeight, p.RowHeight);
     const double first_row = p.Anchors[1].Y;
     for (int n : t.anchors) {
@@ -868,13 +1081,23 @@ TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
       EXPECT_GT(a.X, 10) << n;
       EXPECT_LT(a.X, 410) << n;
     }
-    // The last row stays inside the frame.
-    EXPECT_GT(first_row - (p.RowsPerPage - 0.5) * p.RowHeight, 10);
+    // The last row stays inside the frame, the totals below it.
+    const double last_row_bottom = first_row - (p.RowsPerPage - 0.5) * p.RowHeight;
+    EXPECT_GT(last_row_bottom, 10);
+    for (int n : t.total_anchors) {
+      const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
+      EXPECT_GT(a.Height, 0) << "no anchor $" << n;
+      EXPECT_LT(a.Y, last_row_bottom) << n;
+      EXPECT_GT(a.Y, 10) << n;
+      EXPECT_GT(a.X, 10) << n;
+      EXPECT_LT(a.X, 410) << n;
+    }
     const OrderSheetStyle& style = *Layout4Style(t.option);
     for (const Placeholder& key : style.placeholders) {
       const bool found = std::any_of(table.begin(), table.end(), [&](const TemplateEntity& e) {
-        return e.Kind == 6 && e.Text.find('$') != std::string::npos &&
-               MatchPlaceholder(style, e.Text) == &key;
+        const bool dollar = e.Text.find('$') != std::string::npos ||
+                            (style.accepts_wide_dollar && e.Text.find("＄") != std::string::npos);
+        return e.Kind == 6 && dollar && MatchPlaceholder(style, e.Text) == &key;
       });
       EXPECT_TRUE(found) << key.marker;
     }
