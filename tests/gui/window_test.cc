@@ -903,12 +903,19 @@ TEST_F(WindowTest, PanelShowsTheHeaderBoxesOfLayouts10And11) {
     Screenshot(*window, "panel_layout" + std::to_string(layout));
     std::vector<ui::Control*> shown;
     if (layout == 10) {
-      shown = {&panel->Text5,  &panel->Text2,  &panel->Text14, &panel->Text48, &panel->Text49,
-               &panel->Text51, &panel->Text52, &panel->Text53, &panel->Text54, &panel->Frame6,
-               &panel->Frame7, &panel->Combo4, &panel->Combo7, &panel->Check29};
+      shown = {&panel->Text5,  &panel->Text2,   &panel->Text14,  &panel->Text48,
+               &panel->Text49, &panel->Text51,  &panel->Text52,  &panel->Text53,
+               &panel->Text54, &panel->Frame6,  &panel->Frame7,  &panel->Combo4,
+               &panel->Combo7, &panel->Check29, &panel->Check31, &panel->Text55};
+      // The scribe colour of option 2 inside the colour frame.
+      EXPECT_LT(panel->Check31.Left() + panel->Check31.Width(), panel->Frame5.Width());
+      EXPECT_LT(panel->Check31.Top() + panel->Check31.Height(), panel->Frame5.Height());
     } else {
-      shown = {&panel->Text2,  &panel->Text4,  &panel->Text11,
-               &panel->Frame6, &panel->Combo4, &panel->Combo7};
+      // The colour of the count texts (ｼｮｯﾄ) inside the colour frame, where the tally reads it.
+      shown = {&panel->Text2,  &panel->Text4,  &panel->Text11,  &panel->Frame6,
+               &panel->Combo4, &panel->Combo7, &panel->Check24, &panel->Text22};
+      EXPECT_LT(panel->Check24.Left() + panel->Check24.Width(), panel->Frame5.Width());
+      EXPECT_LT(panel->Check24.Top() + panel->Check24.Height(), panel->Frame5.Height());
     }
     for (ui::Control* box : shown) {
       QWidget* widget = session->binder().WidgetOf(*box);
