@@ -24,7 +24,7 @@ import subprocess
 import sys
 
 import ezdxf
-from check_outputs import audit, check_pngs
+from check_outputs import audit, check_inside_pages, check_pngs
 
 ROWS_PER_PAGE = 15
 
@@ -200,6 +200,7 @@ def main():
         with open(out_dxf[:-len(".dxf")] + ".zrw", encoding="utf-8") as f:
             zrw_groups = re.findall(r'"(CArea[^"]*)"', f.read())
         check_csv_table(sorted(set(zrw_groups)), block, rows, pages_expected)
+        check_inside_pages(out_dxf)
         for note in NOTES_10 + ["１２５００"]:
             if note not in pdf_text:
                 fail("the PDF does not show %s" % note)

@@ -57,13 +57,15 @@ import csv, re, subprocess, sys
 out, here = sys.argv[1], sys.argv[2]
 sys.path.insert(0, here)
 from check_handoff import read_cells
-from check_outputs import audit, check_pngs
+from check_outputs import audit, check_inside_pages, check_pngs
 
 def fail(why):
     print("count_sheet_test: " + why, file=sys.stderr)
     sys.exit(1)
 
 audit(out + "/sheet.dxf")
+# The sheet's rules lie inside its printed area ("$余白=" less than the paper).
+check_inside_pages(out + "/sheet.dxf")
 with open(out + "/sheet.zrw", encoding="utf-8") as f:
     tables = sorted(set(re.findall(r'"(CArea[^"]*)"', f.read())))
 if len(tables) != 1:
