@@ -88,7 +88,8 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                              "${zelvart_e2e_out}/layout4-sheets" ${sheet_option})
   endforeach()
 
-  # The order sheet by drawing number (layout 11) on the sample with count texts added.
+  # The order sheet by drawing number (layout 11) on samples/marked-plates, then once more for
+  # the drawing and the spreadsheet (the hand-off file holds the cells).
   zelvart_e2e_test(NAME e2e_count_sheet
                    COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_test.sh" $<TARGET_FILE:zelvart>
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

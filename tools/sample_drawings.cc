@@ -59,6 +59,13 @@ struct Slot {
 struct Note {
   Vec2 at;
   std::string text;
+  int colour = kNoteColour;
+};
+
+// A line inside a plate: an arrow's stroke, a bend line, a scribe line.
+struct InnerLine {
+  Vec2 a, b;
+  int colour = kNoteColour;
 };
 
 // One plate type: its shape in its own coordinates and its texts.
@@ -68,7 +75,8 @@ struct PlateShape {
   std::vector<Slot> slots;
   std::vector<Loop> cutouts;
   std::vector<Note> notes;
-  std::vector<std::pair<Vec2, Vec2>> lines;  // inner lines: arrows, bend lines and their marks
+  std::vector<InnerLine> lines;  // arrows, bend lines and their marks, scribe lines
+  int colour = kNoteColour;      // of the notes and lines that follow ("colour N")
   std::vector<std::pair<std::string, std::string>> expected;  // "expect KEY VALUE..." lines
   std::string material;
   std::string thickness;  // as written, "PL-12"
@@ -92,11 +100,13 @@ struct FreeText {
   Vec2 at;
   double height = 10;
   std::string text;
+  int colour = kTextColour;
 };
 
 struct Description {
   std::vector<PlacedPlate> plates;
   std::vector<FreeText> texts;
+  int text_colour = kTextColour;  // of the free texts that follow ("colour N")
 };
 
 // A drawn side: a line a -> b or an arc.
@@ -347,14 +357,19 @@ Description ParseDescription(const std::string& text) {
         ParsePlacement(w, 4, p, line);
         d.plates.push_back(p);
       } else if (verb == "text" && w.size() >= 5) {
-        d.texts.push_back(
-            {{Number(w[1], line), Number(w[2], line)}, Number(w[3], line), RestAfter(raw, 4)});
+        d.texts.push_back({{Number(w[1], line), Number(w[2], line)},
+                           Number(w[3], line),
+                           RestAfter(raw, 4),
+                           d.text_colour});
+      } else if (verb == "colour" && w.size() == 2) {
+        d.text_colour = static_cast<int>(Number(w[1], line));
       } else {
-        throw ParseError{line, "expected plate, copy or text"};
+        throw ParseError{line, "expected plate, copy, text or colour"};
       }
       continue;
     }
     PlateShape& s = open->shape;
+    const auto add_line = [&s](Vec2 a, Vec2 b) { s.lines.push_back({a, b, s.colour}); };
     if (verb == "end") {
       if (s.outline.vertices.size() < 3) throw ParseError{line, "the plate has no outline"};
       open = nullptr;
@@ -391,9 +406,11 @@ Description ParseDescription(const std::string& text) {
                          {Number(w[3], line), Number(w[4], line)},
                          Number(w[5], line)});
     } else if (verb == "note" && w.size() >= 4) {
-      s.notes.push_back({{Number(w[1], line), Number(w[2], line)}, RestAfter(raw, 3)});
+      s.notes.push_back({{Number(w[1], line), Number(w[2], line)}, RestAfter(raw, 3), s.colour});
+    } else if (verb == "colour" && w.size() == 2) {
+      s.colour = static_cast<int>(Number(w[1], line));
     } else if (verb == "line" && w.size() == 3) {
-      s.lines.push_back({ParseVertex(w[1], line).p, ParseVertex(w[2], line).p});
+      add_line(ParseVertex(w[1], line).p, ParseVertex(w[2], line).p);
     } else if (verb == "arrow" && (w.size() == 5 || w.size() == 6)) {
       // arrow X Y DEG LENGTH [BARBS]: the tip at X,Y, the shaft running back along DEG, barbs
       // 3 long at 30 degrees to it (two unless BARBS is 1)
@@ -402,21 +419,21 @@ Description ParseDescription(const std::string& text) {
       auto from_tip = [&tip](double a, double length) {
         return Vec2{tip.x + length * std::cos(a), tip.y + length * std::sin(a)};
       };
-      s.lines.push_back({from_tip(back, Number(w[4], line)), tip});
-      s.lines.push_back({tip, from_tip(back + kPi / 6, 3)});
+      add_line(from_tip(back, Number(w[4], line)), tip);
+      add_line(tip, from_tip(back + kPi / 6, 3));
       if (w.size() == 5 || Number(w[5], line) != 1) {
-        s.lines.push_back({tip, from_tip(back - kPi / 6, 3)});
+        add_line(tip, from_tip(back - kPi / 6, 3));
       }
     } else if (verb == "bend" && w.size() == 3) {
       // bend X,Y X,Y: a bend line with a cross mark of two 6-long strokes 15 from each end
       const Vec2 a = ParseVertex(w[1], line).p;
       const Vec2 b = ParseVertex(w[2], line).p;
-      s.lines.push_back({a, b});
+      add_line(a, b);
       const Vec2 d = Unit(Sub(b, a));
       const Vec2 n{-d.y, d.x};
       for (const Vec2 c : {Add(a, Mul(d, 15)), Sub(b, Mul(d, 15))}) {
-        s.lines.push_back({Sub(c, Mul(Add(d, n), 2.2)), Add(c, Mul(Add(d, n), 2.2))});
-        s.lines.push_back({Sub(c, Mul(Sub(d, n), 2.2)), Add(c, Mul(Sub(d, n), 2.2))});
+        add_line(Sub(c, Mul(Add(d, n), 2.2)), Add(c, Mul(Add(d, n), 2.2)));
+        add_line(Sub(c, Mul(Sub(d, n), 2.2)), Add(c, Mul(Sub(d, n), 2.2)));
       }
     } else if (verb == "expect" && w.size() >= 3) {
       s.expected.push_back({w[1], RestAfter(raw, 2)});
@@ -657,10 +674,10 @@ int Run(const std::string& description_path, const std::string& out_base) {
                   s.text_height, pl.turn, kTextColour);
     }
     for (const Note& n : s.notes) {
-      drawer.Text(pl.Apply(n.at), n.text, s.text_height * 0.8, pl.turn, kNoteColour);
+      drawer.Text(pl.Apply(n.at), n.text, s.text_height * 0.8, pl.turn, n.colour);
     }
-    for (const auto& [a, b] : s.lines)
-      drawer.Draw(Side{false, a, b, {}, 0, 0, 0}, pl, kNoteColour, false);
+    for (const InnerLine& l : s.lines)
+      drawer.Draw(Side{false, l.a, l.b, {}, 0, 0, 0}, pl, l.colour, false);
 
     Answer a;
     a.name = p.name;
@@ -676,7 +693,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
     a.expected = s.expected;
     answers.push_back(a);
   }
-  for (const FreeText& t : d.texts) drawer.Text(t.at, t.text, t.height, 0, kTextColour);
+  for (const FreeText& t : d.texts) drawer.Text(t.at, t.text, t.height, 0, t.colour);
 
   // The native drawing holds what opening the DXF gives: the polylines as lines and arcs.
   zelvart::engine::EngineDocument native = doc;

@@ -3,14 +3,16 @@
 
 check_order_sheet.py CASE EXPECTED.json OUT.dxf SHEETS_BASE DATE LABEL PROJECT
 
-CASE is 1, 2, 3, 4-3, 6, 8 or 9; SHEETS_BASE is what zelvart_sheet_export wrote (SHEETS_BASE.pdf,
+CASE is 1, 2, 3, 4-3, 6, 8, 9 or 10; SHEETS_BASE is what zelvart_sheet_export wrote (SHEETS_BASE.pdf,
 SHEETS_BASE-N.png). Checks: the DXF loads in ezdxf and passes its audit; it holds one output
 block group "Action,n" and one print area group "PArea,n [LABEL],420,297,x1,y1,..." with the
 label's separators made safe and one origin pair per page; the pages are those the layout makes
 of the sample (layout 1: by 15 rows; the others also at each change of material, layout 8 of
 material or thickness); layouts 6, 8 and 9 also leave a CSV table group "CArea" n "$" lines "$"
 that Python's csv module reads as the project name, DATE, the column head, six fields a row and
-one total line a page; every PDF
+one total line a page; layout 10 leaves a CSV table item with the 罫書き column whose rows show
+the processing marks MARKS_10 and whose pages have one total record each, and its PDF shows the
+notes and the 12500 side; every PDF
 page shows 切板発注書, the first one DATE, and the pages together every part name with its count;
 there is a PNG per page. Prints a summary line; exit 1 on a mismatch.
 """
@@ -22,7 +24,7 @@ import subprocess
 import sys
 
 import ezdxf
-from check_outputs import audit, check_pngs
+from check_outputs import audit, check_inside_pages, check_pngs
 
 ROWS_PER_PAGE = 15
 
@@ -43,8 +45,22 @@ def safe(label):
     return label.replace(",", "，").replace("$", "＄").replace("&", "＆")
 
 
+# Layout 10 with option 2 (the 罫書き column) on samples/marked-plates: the processing marks each
+# row must show (every other processing field empty) and the notes in the note colour.
 HEADER_10 = ["ﾏｰｸ", "材質", "板厚", "横", "縦", "枚数", "ﾃﾞｰﾀ", "孔", "ﾒｯｷ", "先ﾒｯｷ", "開先",
-             "ｼｮｯﾄ", "曲げ", "重量", "NET重量"]
+             "ｼｮｯﾄ", "罫書き", "曲げ", "重量", "NET重量"]
+PROCESSING_10 = ["孔", "ﾒｯｷ", "先ﾒｯｷ", "開先", "ｼｮｯﾄ", "罫書き", "曲げ"]
+MARKS_10 = {
+    "G21": {"孔", "ｼｮｯﾄ"},       # 孔, 4－22φ (the hole-diameter rule)
+    "G22": {"ﾒｯｷ", "開先"},      # 溶融亜鉛ﾒｯｷ, ﾚ形開先
+    "G23": {"孔", "先ﾒｯｷ"},      # 先ﾒｯｷ without ﾒｯｷ, 穴 with 先ﾒｯｷ: no shot for ﾌﾞﾗｽﾄ
+    "G27": {"ｼｮｯﾄ"},             # 22φ alone
+    "G24": {"ｼｮｯﾄ", "曲げ"},     # ｼｮｯﾄ, 折曲げ
+    "G26": {"開先"},             # K形開先
+    "G28": set(),
+    "G25": {"ﾒｯｷ", "罫書き"},    # HDZ, scribe lines
+}
+NOTES_10 = ["端部仕上げ", "予備", "現場合せ"]
 
 
 def check_csv_table(tables, block, rows, pages):
@@ -65,6 +81,18 @@ def check_csv_table(tables, block, rows, pages):
     marks = [half(r[0]) for r in body if r[0]]
     if sorted(marks) != sorted(r["name"] for r in rows):
         fail("CSV marks %r" % marks)
+    sizes = {r["name"]: (r["size_a"], r["size_b"]) for r in rows}
+    for record in body:
+        if not record[0]:
+            continue
+        fields = dict(zip(HEADER_10, record))
+        mark = half(record[0])
+        shown = {k for k in PROCESSING_10 if fields[k] == "○"}
+        if shown != MARKS_10[mark] or any(fields[k] not in ("", "○") for k in PROCESSING_10):
+            fail("%s shows the marks %s, expected %s" % (mark, sorted(shown),
+                                                         sorted(MARKS_10[mark])))
+        if (int(fields["横"]), int(fields["縦"])) != sizes[mark]:
+            fail("%s is %sx%s, expected %s" % (mark, fields["横"], fields["縦"], sizes[mark]))
     if len(body) - len(marks) != pages:
         fail("%d total records, expected %d" % (len(body) - len(marks), pages))
     total = sum(int(half(r[5]).strip().rstrip("枚")) for r in body if not r[0])
@@ -172,6 +200,10 @@ def main():
         with open(out_dxf[:-len(".dxf")] + ".zrw", encoding="utf-8") as f:
             zrw_groups = re.findall(r'"(CArea[^"]*)"', f.read())
         check_csv_table(sorted(set(zrw_groups)), block, rows, pages_expected)
+        check_inside_pages(out_dxf)
+        for note in NOTES_10 + ["１２５００"]:
+            if note not in pdf_text:
+                fail("the PDF does not show %s" % note)
     check_pngs(base, len(pages))
     print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
           (case, len(pages), len(rows), date, areas[0]))

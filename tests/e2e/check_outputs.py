@@ -39,6 +39,29 @@ def audit(path):
     return sum(1 for _ in doc.modelspace())
 
 
+def check_inside_pages(path, clearance=1.0):
+    """Every line of the order sheet's output block (group "Action,n") lies on a page of its print
+    area ("PArea,n [label],W,H,x1,y1,x2,y2,...": pages W x H at the origins), at least
+    `clearance` inside the page's edges, so that no rule is cut where the page is printed."""
+    doc = ezdxf.readfile(path)
+    groups = dict(doc.groups)
+    areas = [n for n in groups if n.startswith("PArea,")]
+    blocks = [n for n in groups if n.startswith("Action,")]
+    if len(areas) != 1 or len(blocks) != 1:
+        fail("%s: print areas %s, output blocks %s" % (path, areas, blocks))
+    numbers = [float(v) for v in areas[0].rsplit("],", 1)[1].split(",")]
+    w, h, origins = numbers[0], numbers[1], list(zip(numbers[2::2], numbers[3::2]))
+
+    def on_a_page(p):
+        return any(x + clearance <= p.x <= x + w - clearance and
+                   y + clearance <= p.y <= y + h - clearance for x, y in origins)
+
+    for e in groups[blocks[0]]:
+        if e.dxftype() == "LINE" and not (on_a_page(e.dxf.start) and on_a_page(e.dxf.end)):
+            fail("%s: a line from (%g, %g) to (%g, %g) is not inside a page %gx%g at %s" %
+                 (path, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y, w, h, origins))
+
+
 def check_pngs(base, pdf_pages):
     # One picture per PDF page, none of them nearly empty.
     pngs = 0

@@ -17,7 +17,7 @@ script=$4/look-at-duplicates/look.script
 awk '
   /部品名が重複する/ { sub(/answer no/, "answer yes"); print; next }
   /集計完了/ { next }
-  /^point 3000 1500/ {
+  /^point 13000 1500/ {
     print
     print "advance 1000"
     print "expect running GasetDisp"

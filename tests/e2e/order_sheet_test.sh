@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The cut-plate order sheets as a user makes them: for layouts 1, 2, 3, 4 with option 3, 6, 8 and 9 the
-# program runs on samples/beam-joints.dxf with a copy of the shipped program folder (its
+# program runs on samples/beam-joints.dxf (layout 10 with option 2 on samples/marked-plates.dxf,
+# the hole-diameter rule on and the scribe colour ticked) with a copy of the shipped program folder (its
 # mykey.dat set to the layout), the header fields typed, 集計実行, a window over the plates and
 # the base point; the drawing is saved as .zrw and .dxf, its pages exported as PNG and PDF and
 # the outputs checked (check_order_sheet.py).
@@ -83,7 +84,21 @@ set ComMenu_Form.Text25 A班"
   case $case in 6 | 8 | 9) project="3階 梁継手,東" ;; esac
   after=
   # Layout 10 numbers its pages on from the list number: 7 and two pages leave 9 in the box.
-  [ "$case" = 10 ] && after="expect text ComMenu_Form.Text14 9"
+  # Its sample carries processing texts, "22φ" (the keyword editor's hole-diameter rule makes it
+  # a shot mark) and scribe lines (the 罫書き column of option 2, scribe colour 5 ticked).
+  sample=beam-joints base_point="1900 0" sheet_window=
+  if [ "$case" = 10 ]; then
+    sample=marked-plates base_point="14000 0 unique" sheet_window="-200 -600 13000 1500"
+    after="expect text ComMenu_Form.Text14 9"
+    option="click ComMenu_Form.Command5
+click KeyWord_Form.Check2
+set KeyWord_Form.Text21 18,22
+advance 400
+click KeyWord_Form.Command5
+click ComMenu_Form.Option4
+click ComMenu_Form.Check31
+advance 1000"
+  fi
   if [ "$case" = 4-3 ]; then
     option="click ComMenu_Form.Option5
 advance 1000"
@@ -117,7 +132,7 @@ set ComMenu_Form.Text2 $project
 $header
 set ComMenu_Form.Text10 2020/04/05
 
-$(sheet_tally 1900 0)
+$(sheet_tally $base_point)
 $placement
 $after
 
@@ -125,9 +140,9 @@ save sheet.zrw
 save sheet.dxf
 EOF
   sheet_zelvart "order_sheet_test: case $case" "$out" sheet.script \
-    "$root/samples/beam-joints.dxf"
+    "$root/samples/$sample.dxf"
   sheet_export "order_sheet_test: case $case" "$out"
-  /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/beam-joints.json" \
+  /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/$sample.json" \
     "$out/sheet.dxf" "$out/sheet" "$date" "$label" "$project"
   if [ "$case" = 8 ]; then
     /usr/bin/python3 "$here/check_cut_plates.py" "$root/samples/beam-joints.json" \

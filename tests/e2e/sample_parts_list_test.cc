@@ -205,8 +205,8 @@ TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
 
 std::vector<std::string> SampleNames() {
   std::vector<std::string> names;
-  for (const char* n :
-       {"beam-joints", "brace-gussets", "base-plates", "sketch-plates", "grade-plates"}) {
+  for (const char* n : {"beam-joints", "brace-gussets", "base-plates", "sketch-plates",
+                        "grade-plates", "marked-plates"}) {
     if (platform::FileExists(kSamples + "/" + n + ".json")) names.push_back(n);
   }
   return names;

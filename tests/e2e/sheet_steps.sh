@@ -31,16 +31,19 @@ advance 1000
 SCRIPT
 }
 
-# sheet_tally X Y [unique]: the script lines of 集計実行, the window over the plates and the
-# sheet's base point X Y. With "unique" no duplicate-name warning is expected.
+# sheet_tally X Y [unique]: the script lines of 集計実行, the window over the plates (the corners
+# in sheet_window, "-200 -200 3000 1500" when unset) and the sheet's base point X Y. With
+# "unique" no duplicate-name warning is expected.
 sheet_tally() {
+  local corners
+  read -ra corners <<<"${sheet_window:--200 -200 3000 1500}"
   echo "click ComMenu_Form.Command3"
   echo "expect prompt 隅点１を指示"
-  echo "point -200 -200"
+  echo "point ${corners[0]} ${corners[1]}"
   echo "expect prompt 隅点２を指示"
   [ "${3:-}" = unique ] || echo "expect box 警告 部品名が重複する answer no"
   echo "expect box 確認 集計完了 answer ok"
-  echo "point 3000 1500"
+  echo "point ${corners[2]} ${corners[3]}"
   echo
   echo "advance 1000"
   echo "expect prompt 作図基準点を指示"

@@ -946,33 +946,70 @@ TEST_F(WindowTest, RuleEditorsOpenFromThePanel) {
   session->forms().Entry([&] { dialog->Command2.UserClick(); });
 }
 
-// The header boxes the order sheets of layouts 10 and 11 read come onto the panel.
+// The panel of an installation of layout 10 or 11 as it starts: the header boxes its sheet reads
+// come into view, and no two controls in view cover each other (layout 10 moves the sort order,
+// the layout options, the sheet format and the output target up between the header and the
+// colour settings).
 TEST_F(WindowTest, PanelShowsTheHeaderBoxesOfLayouts10And11) {
-  auto session = StartOn(drawing_);
-  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
-  ASSERT_NE(panel, nullptr);
-  QWidget* window = session->binder().WindowOf(*panel);
-  ASSERT_NE(window, nullptr);
-  const struct {
-    int layout;
-    std::vector<ui::TextBox*> shown;
-  } cases[] = {{10,
-                {&panel->Text5, &panel->Text2, &panel->Text14, &panel->Text48, &panel->Text49,
-                 &panel->Text51, &panel->Text52, &panel->Text53, &panel->Text54}},
-               {11, {&panel->Text2, &panel->Text4, &panel->Text11}}};
-  for (const auto& c : cases) {
-    Globals().LayoutNumber = c.layout;
-    session->forms().Entry([&] { panel->ApplyScreenControlFile(); });
-    Wait(200);
-    Screenshot(*window, "panel_layout" + std::to_string(c.layout));
-    for (ui::TextBox* box : c.shown) {
-      EXPECT_LT(box->Left(), 4800) << c.layout << " " << box->Name();
+  for (const int layout : {10, 11}) {
+    SCOPED_TRACE(layout);
+    {
+      std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << layout << "\r\n";
+    }
+    auto session = StartOn(drawing_);
+    ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    QWidget* window = ShownWindow(*session, *panel);
+    ASSERT_NE(window, nullptr);
+    Screenshot(*window, "panel_layout" + std::to_string(layout));
+    std::vector<ui::Control*> shown;
+    if (layout == 10) {
+      shown = {&panel->Text5,  &panel->Text2,   &panel->Text14,  &panel->Text48,
+               &panel->Text49, &panel->Text51,  &panel->Text52,  &panel->Text53,
+               &panel->Text54, &panel->Frame6,  &panel->Frame7,  &panel->Combo4,
+               &panel->Combo7, &panel->Check29, &panel->Check31, &panel->Text55};
+      // The scribe colour of option 2 inside the colour frame.
+      EXPECT_LT(panel->Check31.Left() + panel->Check31.Width(), panel->Frame5.Width());
+      EXPECT_LT(panel->Check31.Top() + panel->Check31.Height(), panel->Frame5.Height());
+    } else {
+      // The colour of the count texts (ｼｮｯﾄ) inside the colour frame, where the tally reads it.
+      shown = {&panel->Text2,  &panel->Text4,  &panel->Text11,  &panel->Frame6,
+               &panel->Combo4, &panel->Combo7, &panel->Check24, &panel->Text22};
+      EXPECT_LT(panel->Check24.Left() + panel->Check24.Width(), panel->Frame5.Width());
+      EXPECT_LT(panel->Check24.Top() + panel->Check24.Height(), panel->Frame5.Height());
+    }
+    for (ui::Control* box : shown) {
       QWidget* widget = session->binder().WidgetOf(*box);
-      ASSERT_NE(widget, nullptr);
-      EXPECT_TRUE(widget->isVisible()) << c.layout << " " << box->Name();
+      ASSERT_NE(widget, nullptr) << box->Name();
+      EXPECT_TRUE(widget->isVisible()) << box->Name();
+      EXPECT_TRUE(window->rect().contains(widget->mapTo(window, widget->rect().bottomRight())))
+          << box->Name();
+    }
+    // The header buttons in view show their whole captions.
+    for (QPushButton* b : session->binder().WidgetOf(panel->Frame3)->findChildren<QPushButton*>()) {
+      if (!b->isVisible() || b->x() >= session->binder().WidgetOf(panel->Frame3)->width()) continue;
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width())
+          << b->text().toStdString();
+    }
+    // The controls in view on the panel itself (frames hold their own) cover no other.
+    QWidget* surface = session->binder().WidgetOf(panel->Frame6)->parentWidget();
+    std::vector<QWidget*> in_view;
+    for (QWidget* w : surface->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      const QRect r = w->geometry();
+      if (w->isVisible() && r.width() > 0 && r.height() > 0 && surface->rect().contains(r)) {
+        in_view.push_back(w);
+      }
+    }
+    EXPECT_GT(in_view.size(), 40u);
+    for (std::size_t i = 0; i < in_view.size(); ++i) {
+      for (std::size_t j = i + 1; j < in_view.size(); ++j) {
+        EXPECT_FALSE(in_view[i]->geometry().intersects(in_view[j]->geometry()))
+            << in_view[i]->objectName().toStdString() << " and "
+            << in_view[j]->objectName().toStdString() << " overlap";
+      }
     }
   }
-  Globals().LayoutNumber = 0;
 }
 
 }  // namespace
