@@ -15,8 +15,11 @@ option=$5
 out=$work/$option
 rm -rf "$out"
 sheet_program "$out" 5
+# Option 1 runs on the sketch sample (arrows, bends, plated plates, a disc), the others on the beam
+# joints.
+sample=beam-joints base="1900 0" unique=
 case $option in
-  1) button=Option3 ;;
+  1) button=Option3 sample=sketch-plates base="3200 0" unique=unique ;;
   2) button=Option4 ;;
   3) button=Option5 ;;
   *) echo "layout5_sheet_test: unknown option $option" >&2; exit 2 ;;
@@ -38,13 +41,13 @@ set ComMenu_Form.Text23 タナカ
 set ComMenu_Form.Text49 鋼材商事
 set ComMenu_Form.Text10 2020/04/05
 
-$(sheet_tally 1900 0)
+$(sheet_tally $base $unique)
 
 save sheet.zrw
 save sheet.dxf
 SCRIPT
 sheet_zelvart "layout5_sheet_test: option $option" "$out" sheet.script \
-  "$root/samples/beam-joints.dxf"
+  "$root/samples/$sample.dxf"
 sheet_export "layout5_sheet_test: option $option" "$out" "$out/export.txt"
 sheet_pages "layout5_sheet_test: option $option" "$out/export.txt"
 sheet_audit layout5_sheet_test "$out/sheet.dxf"
