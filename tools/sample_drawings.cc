@@ -73,7 +73,7 @@ struct PlateShape {
   std::vector<std::pair<std::string, std::string>> expected;  // "expect KEY VALUE..." lines
   std::string material;
   std::optional<Vec2> material_at;  // the material text's own place; none = under the name
-  std::string thickness;  // as written, "PL-12"
+  std::string thickness;            // as written, "PL-12"
   int count = 1;
   std::optional<Vec2> label;
   double text_height = 7;

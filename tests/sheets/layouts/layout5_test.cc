@@ -440,7 +440,8 @@ TEST_F(Layout5Option1Test, ThePlatingCapsuleFramesItsText) {
       const engine::EngineElement* el = doc.PeekElement(id);
       if (el == nullptr) continue;
       if (el->Kind() == engine::kKindText && el->TextString() == "ﾒｯｷ") text = el;
-      if (el->Kind() == engine::kKindArc && std::fabs(el->Radius() - 2.1) < 1e-9) arcs.push_back(el);
+      if (el->Kind() == engine::kKindArc && std::fabs(el->Radius() - 2.1) < 1e-9)
+        arcs.push_back(el);
       if (el->Kind() == engine::kKindLine && el->StartY() > 270) lines.push_back(el);
     }
     ASSERT_NE(text, nullptr);
