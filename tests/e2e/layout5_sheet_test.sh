@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The layout-5 order sheets as a user makes them: the program runs on samples/beam-joints.dxf
-# with a copy of the shipped program folder (mykey.dat 5), the sheet's option button clicked, the
-# header fields typed, 集計実行, a window over the plates and the base point; the drawing is saved
-# as .zrw and .dxf, its pages exported as PNG and PDF, and the outputs checked: the DXF passes
-# ezdxf's audit, the pages are found through their print area, the PDF holds the title and the
-# header values.
+# The layout-5 order sheets as a user makes them: the program runs on a sample drawing
+# (samples/sketch-plates.dxf, for option 2 samples/beam-joints.dxf) with a copy of the shipped
+# program folder (mykey.dat 5), the sheet's option button clicked, the header fields typed,
+# 集計実行, a window over the plates and the base point; the drawing is saved as .zrw and .dxf,
+# its pages exported as PNG and PDF, and the outputs checked: the DXF passes ezdxf's audit, the
+# pages are found through their print area, the PDF holds the title and the header values, and
+# each option's own marks are where they belong.
 #   layout5_sheet_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR OPTION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,12 +16,12 @@ option=$5
 out=$work/$option
 rm -rf "$out"
 sheet_program "$out" 5
-# Option 1 runs on the sketch sample (arrows, bends, plated plates, a disc), the others on the beam
-# joints.
-sample=beam-joints base="1900 0" unique=
+# Options 1 and 3 run on the sketch sample (arrows, bends, plates of two plating kinds, a disc),
+# option 2 on the beam joints.
+sample=sketch-plates base="3200 0" unique=unique
 case $option in
-  1) button=Option3 sample=sketch-plates base="3200 0" unique=unique ;;
-  2) button=Option4 ;;
+  1) button=Option3 ;;
+  2) button=Option4 sample=beam-joints base="1900 0" unique= ;;
   3) button=Option5 ;;
   *) echo "layout5_sheet_test: unknown option $option" >&2; exit 2 ;;
 esac
@@ -55,10 +56,35 @@ text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)
 # Option 1 shows the marks without the head symbol and a material legend.
 wants="切板発注書 A-10 3階 鋼材商事 G1"
 [ "$option" = 1 ] && wants="切板発注書 A-10 3階 鋼材商事 印-"
+[ "$option" = 3 ] && wants="切板発注書 A-10 3階 鋼材商事 G53 組立メッキ 現場メッキ"
 # shellcheck disable=SC2086  # one word each
 sheet_pdf_has "layout5_sheet_test: option $option" "$text" $wants
 if [ "$option" = 2 ]; then
   grep -q 2020年04月05日 <<<"$text" || { echo "layout5_sheet_test: no order date" >&2; exit 1; }
+fi
+if [ "$option" = 3 ]; then
+  # A page per plating kind (none, 組立メッキ, 現場メッキ); each plated page names its kind with a
+  # circle round the kind's digit, the page without plating has neither.
+  grep -q '^pages 3 ' "$out/export.txt" || {
+    echo "layout5_sheet_test: option 3: not three pages: $(cat "$out/export.txt")" >&2
+    exit 1
+  }
+  /usr/bin/python3 - "$out/sheet.dxf" <<'PY'
+import sys
+import ezdxf
+
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+kinds = [t for t in msp.query("TEXT") if t.dxf.text in ("1 組立メッキ", "3 現場メッキ")]
+circles = [c for c in msp.query("CIRCLE") if abs(c.dxf.radius - 35) < 1e-6]
+if sorted(t.dxf.text for t in kinds) != ["1 組立メッキ", "3 現場メッキ"] or len(circles) != 2:
+    sys.exit("layout5_sheet_test: option 3: kinds %s, %d kind circles"
+             % ([t.dxf.text for t in kinds], len(circles)))
+for t in kinds:
+    x, y, h = t.dxf.insert[0], t.dxf.insert[1], t.dxf.height
+    if not any(x < c.dxf.center[0] < x + h and abs(c.dxf.center[1] - (y + h / 2)) < 1e-6
+               for c in circles):
+        sys.exit("layout5_sheet_test: option 3: no circle round the digit of " + t.dxf.text)
+PY
 fi
 if [ "$option" = 1 ]; then
   # Two pages (the plated plates first), the second numbered on; the notes, the disc, the
