@@ -18,10 +18,10 @@ rm -rf "$out"
 sheet_program "$out" 5
 # Options 1 and 3 run on the sketch sample (arrows, bends, plates of two plating kinds, a disc),
 # option 2 on the beam joints.
-sample=sketch-plates base="3200 0" unique=unique
+sample=sketch-plates base_x=3200 unique=unique
 case $option in
   1) button=Option3 ;;
-  2) button=Option4 sample=beam-joints base="1900 0" unique= ;;
+  2) button=Option4 sample=beam-joints base_x=1900 unique= ;;
   3) button=Option5 ;;
   *) echo "layout5_sheet_test: unknown option $option" >&2; exit 2 ;;
 esac
@@ -42,7 +42,7 @@ set ComMenu_Form.Text23 タナカ
 set ComMenu_Form.Text49 鋼材商事
 set ComMenu_Form.Text10 2020/04/05
 
-$(sheet_tally $base $unique)
+$(sheet_tally "$base_x" 0 $unique)
 
 save sheet.zrw
 save sheet.dxf
