@@ -3,7 +3,9 @@
 // placed on a grid, its sides drawn in random directions and order with small joint gaps
 // (ends stopping short of or overshooting their joint by up to 0.04). With known answers, plate
 // types repeat (turned, mirrored, unnamed, sharing a name, texts in half or full width), and the
-// expected plate list and part groups come with the drawing, in memory and as JSON.
+// expected plate list and part groups come with the drawing, in memory and as JSON. With sketch
+// notes, every other new type of rectangle or chamfered plate carries the note "ｽｹｯﾁ" (drawn as a
+// catalogue sketch by the sketch sheets).
 #pragma once
 
 #include <algorithm>
@@ -45,6 +47,7 @@ struct GeneratedDrawing {
   int holes = 0;  // bolt-hole circles
   int slots = 0;  // cut-out loops
   int columns = 1;
+  int sketch_plates = 0;  // plates carrying the sketch note
   std::vector<ExpectedPlate> expected;
   // Part groups in plate numbers: representative first (the first named plate of its type),
   // then the others ascending; groups in ascending order of their representatives.
@@ -61,6 +64,7 @@ struct GeneratedDrawing {
 
 struct GeneratorOptions {
   bool known_answers = false;
+  bool sketch_notes = false;
 };
 
 namespace generator_internal {
@@ -201,6 +205,7 @@ struct PlateType {
   int kind = 0, holes = 0;
   bool slot = false;
   int thickness = 6;
+  bool sketch = false;  // carries the sketch note
   std::string material;
   int first = -1;  // first plate of the type (named, not mirrored)
 };
@@ -254,6 +259,8 @@ inline GeneratedDrawing GeneratePlateDrawing(int plates, std::uint32_t seed = 1,
       t.thickness = 6 + 3 * (i % 5);
       t.material = options.known_answers && i % 3 == 2 ? "SM490A" : "SS400";
       t.first = i;
+      // Decided without the random numbers, so that the drawing is otherwise the same.
+      t.sketch = options.sketch_notes && t.kind <= 1 && types.size() % 2 == 0;
       types.push_back(t);
     }
     copies.push_back(copy);
@@ -322,6 +329,10 @@ inline GeneratedDrawing GeneratePlateDrawing(int plates, std::uint32_t seed = 1,
     b.Text({0.1 * w, 0.45 * h}, form(t.material, full));
     b.Text({0.3 * w, 0.45 * h}, form("PL" + std::to_string(t.thickness), full));
     b.Text({0.45 * w, 0.45 * h}, form(std::to_string(e.count), full) + "枚");
+    if (t.sketch) {
+      b.Text({0.55 * w, 0.7 * h}, "ｽｹｯﾁ");
+      ++g.sketch_plates;
+    }
     if (full && !e.name.empty()) e.name = platform::ToFullWidth(e.name);
     g.expected.push_back(e);
   }

@@ -1,6 +1,6 @@
-// Benchmarks of the layout-7 sketch sheet on the generated drawings: the whole run from the
-// tally's result to the end message (row order, classification, pages and sheet columns, rows,
-// notes, legends, items), beside the tally of the same drawing.
+// Benchmarks of the layout-7 sketch sheet on the generated drawings with sketch notes: the whole
+// run from the tally's result to the end message (row order, classification, pages and sheet
+// columns, rows, catalogue sketches, notes, legends, items), beside the tally of the same drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,10 +53,13 @@ void BM_Layout7(benchmark::State& state) {
   settings.plating_keywords = {"ﾒｯｷ"};
   const std::vector<TemplateEntity> table = SketchSheetTemplate();
   std::int32_t pages = 0;
-  TimeSheetOnFreshCopy(state, [&](TallyResult& result) {
-    double x = 0, y = -1000;
-    pages = OrderSheet_Layout7(x, y, result, settings, table).pages;
-  });
+  TimeSheetOnFreshCopy(
+      state,
+      [&](TallyResult& result) {
+        double x = 0, y = -1000;
+        pages = OrderSheet_Layout7(x, y, result, settings, table).pages;
+      },
+      /*sketch_notes=*/true);
   state.counters["pages"] = pages;
 }
 
@@ -64,7 +67,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
+void BM_TallyOfSameDrawing(benchmark::State& state) {
+  TimeTallyOfDrawing(state, /*sketch_notes=*/true);
+}
 BENCHMARK(BM_Layout7)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/document.h"
@@ -37,17 +38,19 @@ struct Session {
   engine::EngineApp engine{&front_end};
 };
 
-// The generated drawing of `plates` plates and its tally, made once.
+// The generated drawing of `plates` plates (with sketch notes or without) and its tally, made
+// once.
 struct Tallied {
   GeneratedDrawing drawing;
   TallyResult result;
 };
-inline const Tallied& TalliedDrawing(Session& s, int plates) {
-  static std::map<int, std::unique_ptr<Tallied>> cache;
-  std::unique_ptr<Tallied>& t = cache[plates];
+inline const Tallied& TalliedDrawing(Session& s, int plates, bool sketch_notes = false) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<Tallied>> cache;
+  std::unique_ptr<Tallied>& t = cache[{plates, sketch_notes}];
   if (!t) {
     t = std::make_unique<Tallied>();
-    t->drawing = GeneratePlateDrawing(plates, 1, GeneratorOptions{.known_answers = true});
+    t->drawing = GeneratePlateDrawing(
+        plates, 1, GeneratorOptions{.known_answers = true, .sketch_notes = sketch_notes});
     engine::EngineDocument copy(t->drawing.doc);
     std::vector<std::int32_t> ids = t->drawing.ids;
     TallyRequests requests;
@@ -58,11 +61,11 @@ inline const Tallied& TalliedDrawing(Session& s, int plates) {
 
 // Times `run(result)` (a sheet drawn from the tally's result) on a fresh copy of the drawing of
 // state.range(0) plates and of its tally, made active; the copies are not timed. Counts the part
-// groups and the elements the last run added.
+// groups and the elements the last run added (and the plates with sketch notes when asked for).
 template <class Run>
-void TimeSheetOnFreshCopy(benchmark::State& state, Run run) {
+void TimeSheetOnFreshCopy(benchmark::State& state, Run run, bool sketch_notes = false) {
   Session s;
-  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)), sketch_notes);
   std::int64_t added = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -79,12 +82,13 @@ void TimeSheetOnFreshCopy(benchmark::State& state, Run run) {
   }
   state.counters["groups"] = static_cast<double>(t.result.PartGroupCount());
   state.counters["elements_added"] = static_cast<double>(added);
+  if (sketch_notes) state.counters["sketch_plates"] = t.drawing.sketch_plates;
 }
 
 // The tally of the drawing of state.range(0) plates on a fresh copy (the copy is not timed).
-inline void TimeTallyOfDrawing(benchmark::State& state) {
+inline void TimeTallyOfDrawing(benchmark::State& state, bool sketch_notes = false) {
   Session s;
-  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)), sketch_notes);
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<engine::EngineDocument>(t.drawing.doc);

@@ -1,7 +1,8 @@
 # End-to-end checks on the sample drawings (samples/):
 #   e2e_samples_current   the committed samples are what their descriptions generate
 #   e2e_parts_lists       each sample through the tally and the parts list (in process)
-#   e2e_exports           the parts-list drawings' rows and DXF, checked by ezdxf
+#   e2e_exports           the parts-list drawings' rows and DXF, checked by ezdxf; the sheet of
+#                         material symbols rendered
 #   e2e_demo              scripts/demo's run of the program (zelvart --script samples/demo.script)
 #   e2e_rule_editors      the keyword editor and the colour dialog from the panel, then the demo;
 #                         the layout-10 options in the settings file
@@ -30,7 +31,8 @@ if(TARGET zelvart_samples)
 endif()
 
 if(TARGET sheets AND TARGET rules)
-  add_executable(e2e_tests "${CMAKE_CURRENT_LIST_DIR}/e2e/sample_parts_list_test.cc")
+  add_executable(e2e_tests "${CMAKE_CURRENT_LIST_DIR}/e2e/sample_parts_list_test.cc"
+                           "${CMAKE_CURRENT_LIST_DIR}/e2e/material_symbols_sheet_test.cc")
   target_link_libraries(e2e_tests PRIVATE sheets rules tally host GTest::gtest GTest::gtest_main)
   target_include_directories(e2e_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
   target_compile_definitions(e2e_tests PRIVATE

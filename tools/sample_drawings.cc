@@ -24,6 +24,7 @@
 #include "engine/text_format.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -79,10 +80,12 @@ struct PlateShape {
   int colour = kNoteColour;      // of the notes and lines that follow ("colour N")
   std::vector<std::pair<std::string, std::string>> expected;  // "expect KEY VALUE..." lines
   std::string material;
-  std::string thickness;  // as written, "PL-12"
+  std::optional<Vec2> material_at;  // the material text's own place; none = under the name
+  std::string thickness;            // as written, "PL-12"
   int count = 1;
   std::optional<Vec2> label;
   double text_height = 7;
+  double disc = 0;  // diameter of a round plate (one full circle), 0 = the outline's corners
 };
 
 // One plate as drawn.
@@ -174,6 +177,19 @@ std::vector<Side> LoopSides(std::vector<Vertex> v) {
     sides.push_back(s);
   }
   return sides;
+}
+
+// The sides of a plate's outline: one full circle for a disc, else its loop.
+std::vector<Side> OutlineSides(const PlateShape& s) {
+  if (s.disc <= 0) return LoopSides(s.outline.vertices);
+  const double r = s.disc / 2;
+  Side circle;
+  circle.arc = true;
+  circle.centre = {r, r};
+  circle.r = r;
+  circle.sweep = 2 * kPi;
+  circle.a = circle.b = {s.disc, r};
+  return {circle};
 }
 
 std::vector<Side> SlotSides(const Slot& s) {
@@ -355,6 +371,7 @@ Description ParseDescription(const std::string& text) {
         p.turn_deg = 0;
         p.polyline = false;
         ParsePlacement(w, 4, p, line);
+        if (p.shape.disc > 0 && p.polyline) throw ParseError{line, "a disc is no polyline"};
         d.plates.push_back(p);
       } else if (verb == "text" && w.size() >= 5) {
         d.texts.push_back({{Number(w[1], line), Number(w[2], line)},
@@ -372,9 +389,11 @@ Description ParseDescription(const std::string& text) {
     const auto add_line = [&s](Vec2 a, Vec2 b) { s.lines.push_back({a, b, s.colour}); };
     if (verb == "end") {
       if (s.outline.vertices.size() < 3) throw ParseError{line, "the plate has no outline"};
+      if (s.disc > 0 && open->polyline) throw ParseError{line, "a disc is no polyline"};
       open = nullptr;
-    } else if (verb == "material" && w.size() == 2) {
+    } else if (verb == "material" && (w.size() == 2 || (w.size() == 5 && w[2] == "at"))) {
       s.material = w[1];
+      if (w.size() == 5) s.material_at = Vec2{Number(w[3], line), Number(w[4], line)};
     } else if (verb == "thickness" && w.size() == 2) {
       s.thickness = w[1];
     } else if (verb == "count" && w.size() == 2) {
@@ -385,9 +404,16 @@ Description ParseDescription(const std::string& text) {
       if (loop.vertices.size() < 3) throw ParseError{line, "a loop needs 3 corners"};
       if (verb == "outline") {
         s.outline = loop;
+        s.disc = 0;
       } else {
         s.cutouts.push_back(loop);
       }
+    } else if (verb == "disc" && w.size() == 2) {
+      // disc DIA: a round plate, its circle touching the axes; corners kept for the text place
+      const double d = Number(w[1], line);
+      if (!(d > 0)) throw ParseError{line, "a disc needs a diameter above 0"};
+      s.disc = d;
+      s.outline.vertices = {{{0, 0}}, {{d, 0}}, {{d, d}}, {{0, d}}};
     } else if (verb == "hole" && w.size() == 4) {
       s.holes.push_back({{Number(w[1], line), Number(w[2], line)}, Number(w[3], line)});
     } else if (verb == "holes" && w.size() == 8) {
@@ -625,7 +651,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
   for (const PlacedPlate& p : d.plates) {
     const PlateShape& s = p.shape;
     const Place pl{p.at, p.turn_deg * kPi / 180};
-    const std::vector<Side> outline = LoopSides(s.outline.vertices);
+    const std::vector<Side> outline = OutlineSides(s);
     struct Piece {
       Side side;
       int colour;
@@ -666,12 +692,15 @@ int Run(const std::string& description_path, const std::string& out_base) {
     const double step = 1.6 * s.text_height;
     std::vector<std::string> lines;
     if (!p.name.empty()) lines.push_back(p.name);
-    lines.push_back(s.material);
+    if (!s.material_at) lines.push_back(s.material);
     lines.push_back(s.thickness);
     lines.push_back(std::to_string(s.count) + "枚");
     for (std::size_t i = 0; i < lines.size(); ++i) {
       drawer.Text(pl.Apply({label.x, label.y - step * static_cast<double>(i)}), lines[i],
                   s.text_height, pl.turn, kTextColour);
+    }
+    if (s.material_at) {
+      drawer.Text(pl.Apply(*s.material_at), s.material, s.text_height, pl.turn, kTextColour);
     }
     for (const Note& n : s.notes) {
       drawer.Text(pl.Apply(n.at), n.text, s.text_height * 0.8, pl.turn, n.colour);
@@ -730,7 +759,8 @@ int Run(const std::string& description_path, const std::string& out_base) {
 
   // Expected parts-list rows, with 同形状のｶﾞｾｯﾄを部品名で分ける ticked (the panel's design value):
   // plates of one shape and one part name form a row; a plate of the same shape under another
-  // name has a row of its own, and an unnamed plate is in no row.
+  // name has a row of its own, and an unnamed plate is in no row. Materials are in half width,
+  // as the list shows them.
   std::vector<std::vector<std::size_t>> rows;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     if (answers[i].name.empty()) continue;
@@ -777,7 +807,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
       members += (members.empty() ? "" : ", ") + std::to_string(m);
     }
     j << (k ? ",\n    " : "\n    ") << "{\"name\": " << JsonString(a.name)
-      << ", \"material\": " << JsonString(a.material)
+      << ", \"material\": " << JsonString(zelvart::platform::ToHalfWidth(a.material))
       << ", \"thickness_label\": " << JsonString(a.thickness_label)
       << ", \"size_a\": " << Fmt(std::round(a.size_a))
       << ", \"size_b\": " << Fmt(std::round(a.size_b)) << ", \"pieces\": " << pieces

@@ -37,5 +37,5 @@ sheet_pages layout7_sheet_test "$out/export.txt"
 sheet_audit layout7_sheet_test "$out/sheet.dxf"
 text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)
 sheet_pdf_has layout7_sheet_test "$text" \
-  切板発注書 無印-SS400 印-SN490B スケッチ工事 L-3 ※SS490 開先有り 天
+  切板発注書 無印-SS400 印-SN490B 印-SN400A スケッチ工事 L-3 ※SS490 開先有り 天 ※φ200 ｼﾞｮｲﾝﾄ
 echo "layout 7: $(cat "$out/export.txt"); ezdxf audit clean"

@@ -112,5 +112,37 @@ TEST_F(TallyTest, KnownAnswersOfTwoHundredPlates) {
   EXPECT_EQ(groups, g.expected_groups);
 }
 
+// The sketch notes (asked for by the sketch-sheet benchmark) leave the rest of the drawing as it
+// was, so that the other benchmarks keep their figures: the same plates and groups, the same
+// elements and one more text per noted plate, which the tally gives to that plate.
+TEST_F(TallyTest, SketchNotesAddOneTextEachAndNothingElse) {
+  const GeneratedDrawing plain =
+      GeneratePlateDrawing(200, 1, GeneratorOptions{.known_answers = true});
+  GeneratedDrawing noted =
+      GeneratePlateDrawing(200, 1, GeneratorOptions{.known_answers = true, .sketch_notes = true});
+  EXPECT_EQ(plain.sketch_plates, 0);
+  EXPECT_GT(noted.sketch_plates, 20);
+  EXPECT_EQ(ExpectedPlatesJson(noted), ExpectedPlatesJson(plain));
+  ASSERT_EQ(noted.ids.size(), plain.ids.size() + static_cast<std::size_t>(noted.sketch_plates));
+  boxes.Expect("警告", "部品名が重複する", ui::Answer::kNo);
+  std::vector<std::int32_t> ids = noted.ids;
+  TallyResult r;
+  ASSERT_EQ(RunTally(&noted.doc, ids, settings, app, nullptr, r, requests),
+            TallyOutcome::kCompleted);
+  EXPECT_EQ(r.PlateCount(), noted.Records());
+  std::set<std::int32_t> inner;
+  for (const PlateRecord& p : r.PlateTable)
+    inner.insert(p.InnerElementIds.begin(), p.InnerElementIds.end());
+  int notes = 0;
+  for (const std::int32_t id : noted.ids) {
+    const engine::EngineElement* e = noted.doc.PeekElement(id);
+    if (e == nullptr || e->Kind() != engine::kKindText || e->TextString() != "ｽｹｯﾁ") continue;
+    ++notes;
+    EXPECT_EQ(inner.count(id), 1u) << "a sketch note outside its plate";
+  }
+  EXPECT_EQ(notes, noted.sketch_plates);
+  EXPECT_EQ(r.PartGroupCount(), static_cast<std::int32_t>(noted.expected_groups.size()));
+}
+
 }  // namespace
 }  // namespace zelvart::tally_testing

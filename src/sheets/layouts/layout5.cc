@@ -606,16 +606,21 @@ class Option1Rows {
     if (!note.empty() && marks_.Claim(row.X(28), row.Y(28))) Column(row, 28, note);
   }
 
-  // "ﾒｯｷ" in a capsule at the page's "$ﾒｯｷ" text; a page without that text gets none.
+  // "ﾒｯｷ" in a capsule at the page's "$ﾒｯｷ" text; a page without that text gets none. The
+  // capsule is centred on the text as drawn, whatever the text's alignment and however wide
+  // its half-width characters run.
   void DrawPlatingMark(double m) {
     if (!page_plating_anchor_) return;
     const PlatingAnchor& p = *page_plating_anchor_;
     if (!marks_.Claim(p.x, p.y)) return;
     const TemplateEntity& e = table_[p.index];
     std::string text = "ﾒｯｷ";
-    DrawText(p.x, p.y, 0, text, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
-    const double cx = p.x + e.TextWidth * e.TextHeight * 3 * s_ / 2;
-    const double cy = p.y + e.TextHeight * s_ / 2;
+    const std::int32_t id =
+        DrawText(p.x, p.y, 0, text, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
+    const engine::EngineElement* drawn = id != 0 ? doc_.PeekElement(id) : nullptr;
+    if (drawn == nullptr) return;
+    const double cx = drawn->Vertex(4).X();
+    const double cy = drawn->Vertex(4).Y();
     const double a = 6.7333 * s_ * m / 2;
     const double r = 2.1 * s_ * m;
     DrawArc(cx - a, cy, r, engine::kPi / 2, engine::kPi, 1, e.Colour);

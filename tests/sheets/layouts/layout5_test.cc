@@ -422,6 +422,44 @@ TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
   }
 }
 
+// The capsule frames "ﾒｯｷ" as drawn, for any alignment of the "$ﾒｯｷ" text: its two ends centred
+// level with the text's middle, either side of it, its sides r above and below.
+TEST_F(Layout5Option1Test, ThePlatingCapsuleFramesItsText) {
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1"});
+  GroupEach();
+  AddInnerText(p0, {10, 30}, "メッキ");
+  for (const auto& [h, v] : std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 1}, {2, 2}}) {
+    SCOPED_TRACE("alignment " + std::to_string(h) + "," + std::to_string(v));
+    table = Option1Template(false);
+    table.push_back(TemplateText("$ﾒｯｷ", 250, 280, h, v));
+    const std::int32_t before = doc.ElementCount();
+    ASSERT_TRUE(Run().drawn);
+    const engine::EngineElement* text = nullptr;
+    std::vector<const engine::EngineElement*> arcs, lines;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr) continue;
+      if (el->Kind() == engine::kKindText && el->TextString() == "ﾒｯｷ") text = el;
+      if (el->Kind() == engine::kKindArc && std::fabs(el->Radius() - 2.1) < 1e-9)
+        arcs.push_back(el);
+      if (el->Kind() == engine::kKindLine && el->StartY() > 270) lines.push_back(el);
+    }
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(arcs.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u);
+    const engine::EngineElement middle = text->Vertex(4);
+    const double left = std::min(arcs[0]->X(), arcs[1]->X());
+    const double right = std::max(arcs[0]->X(), arcs[1]->X());
+    EXPECT_NEAR((left + right) / 2, middle.X(), 1e-9);
+    EXPECT_NEAR(right - left, 6.7333, 1e-9);
+    for (const engine::EngineElement* arc : arcs) EXPECT_NEAR(arc->Y(), middle.Y(), 1e-9);
+    EXPECT_NEAR(std::min(lines[0]->StartY(), lines[1]->StartY()), middle.Y() - 2.1, 1e-9);
+    EXPECT_NEAR(std::max(lines[0]->StartY(), lines[1]->StartY()), middle.Y() + 2.1, 1e-9);
+    EXPECT_LT(left - 2.1, text->Vertex(0).X());
+    EXPECT_GT(right + 2.1, text->Vertex(2).X());
+  }
+}
+
 // Notes that arrows attach to a plate: each drawn above the size with a dimension arrow whose
 // barbs follow the arrows at the note (a digit per arrow: 1 two lines, 2 three lines).
 TEST_F(Layout5Option1Test, SideNotesCarryTheirArrowsBarbs) {

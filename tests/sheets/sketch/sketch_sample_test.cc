@@ -70,7 +70,7 @@ TEST_F(SketchSampleTest, TalliedPlatesClassifyAsDescribedAndTheirSketchesAreDraw
   for (const std::string& line : platform::Split(*json, "\n")) {
     if (line.find("\"sketch\": ") != std::string::npos) expected[Field(line, "name")] = line;
   }
-  ASSERT_EQ(expected.size(), 11u);
+  ASSERT_EQ(expected.size(), 15u);
 
   engine::io::OpenDrawingResult opened = engine::io::OpenDrawing(kSamples + "/sketch-plates.dxf");
   ASSERT_TRUE(opened.ok()) << opened.error;
@@ -127,7 +127,7 @@ TEST_F(SketchSampleTest, TalliedPlatesClassifyAsDescribedAndTheirSketchesAreDraw
       }
     }
   }
-  EXPECT_EQ(seen, 11);
+  EXPECT_EQ(seen, 15);
 
   const char* gallery = std::getenv("ZELVART_SKETCH_GALLERY");
   const std::string out = gallery != nullptr ? gallery : folder.path();
