@@ -178,6 +178,22 @@ void DrawCutPlatePreview(engine::EngineDocument& doc, engine::EngineDrawEnv& env
   }
 }
 
+void ConnectCutPlatePreview(engine::EngineRubberBand& rubber, const CutPlateBlock& block) {
+  engine::EngineRubberBand* rb = &rubber;  // the handlers live inside the rubber band
+  rubber.OnUpdate([rb](engine::EngineDocument*, double x, double y, double, bool& accept) {
+    rb->Args().SetItem("p0x", x);
+    rb->Args().SetItem("p0y", y);
+    accept = true;
+  });
+  rubber.OnDraw([rb, &block](engine::EngineDocument* d, engine::EngineDrawEnv& env) {
+    if (d != nullptr) {
+      DrawCutPlatePreview(*d, env, block, rb->Args().ItemDouble("p0x"),
+                          rb->Args().ItemDouble("p0y"));
+    }
+  });
+  rubber.SetTranslatesOnly(true);
+}
+
 void PlaceCutPlates(const CutPlateBlock& block, double x, double y) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
@@ -231,18 +247,7 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
     std::shared_ptr<engine::EngineRubberBand>& rubber = CutPlateRubber();
     if (!rubber) {
       rubber = std::make_shared<engine::EngineRubberBand>();
-      engine::EngineRubberBand* rb = rubber.get();
-      rubber->OnUpdate([rb](engine::EngineDocument*, double x, double y, double, bool& accept) {
-        rb->Args().SetItem("p0x", x);
-        rb->Args().SetItem("p0y", y);
-        accept = true;
-      });
-      rubber->OnDraw([rb](engine::EngineDocument* d, engine::EngineDrawEnv& env) {
-        if (d != nullptr) {
-          DrawCutPlatePreview(*d, env, RunningBlock(), rb->Args().ItemDouble("p0x"),
-                              rb->Args().ItemDouble("p0y"));
-        }
-      });
+      ConnectCutPlatePreview(*rubber, RunningBlock());
     }
     engine.StartRubberBand(doc, 1, rubber);
     FocusEngineWindow(&engine);
