@@ -618,8 +618,10 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
                            FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
   ColumnText(5, platform::ToFullWidth(size));
   line.push_back(a + " x " + b);
-  const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-  if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
+  const bool rectangle = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
+  const std::optional<int> shape_mark =
+      c.shape_mark ? c.shape_mark(rectangle) : std::optional<int>(rectangle ? 19 : 18);
+  if (shape_mark) ColumnText(*shape_mark, "○");
   std::string count_text;
   std::string weight_text;
   if (quantity > 0) {
@@ -636,7 +638,7 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
     if (c.net_weight_anchor) {
       texts.net_weight = ColumnText(*c.net_weight_anchor, FormatFixed(RoundTo(net, 1), 1));
     }
-    if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
+    if (!style_.row_font.empty()) Globals().SheetFontName = style_.row_font;
   }
   // A row without a count still ends its line: six fields whatever the row holds.
   line.push_back(count_text);
@@ -678,7 +680,8 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
     ox = d * t.scale * std::cos(u) + t.cell_cx;
     oy = d * t.scale * std::sin(u) + t.cell_cy;
   };
-  const int colour = style_.outline_from_plate ? plate.Colour : outline_colour_;
+  const int colour =
+      style_.plate_outline_colour ? style_.plate_outline_colour(plate) : outline_colour_;
   for (const engine::EngineElement& el : loop.Items()) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (el.Kind() == engine::kKindLine) {
@@ -701,7 +704,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
-    if (style_.colour2_notes && attrs->Colour() == 2) {
+    if (attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
       int n = 9;
       if (anchor9.empty()) {
@@ -715,8 +718,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
         if (mark_matchers_[m].Matches(el->TextString())) {
-          const KeywordMark& mark = style_.keyword_marks[m];
-          ColumnText(mark.anchor, mark.text_itself ? TrimBlanks(el->TextString()) : "○");
+          ColumnText(style_.keyword_marks[m].anchor, "○");
         }
       }
       Globals().SheetFontName.clear();
