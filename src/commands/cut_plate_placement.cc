@@ -103,19 +103,31 @@ std::shared_ptr<engine::EngineRubberBand>& CutPlateRubber() {
 
 CutPlateBlock BuildCutPlateBlock(const engine::EngineDocument& doc, std::string_view page_lists,
                                  const TallyResult& tally) {
+  std::vector<std::vector<std::int32_t>> pages;
+  std::size_t most = 0;  // items at the most: room made once, not grown item by item
+  for (const std::string& page : platform::Split(page_lists, "$")) {
+    std::vector<std::int32_t>& plates = pages.emplace_back();
+    for (const std::string& piece : platform::Split(page, ",")) {
+      if (const std::optional<std::int32_t> p = PlateIndex(piece, tally)) {
+        plates.push_back(*p);
+        const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(*p)];
+        most += static_cast<std::size_t>(r.ElementCount()) + r.ContainedElementIds.size();
+      }
+    }
+    ++most;  // its label
+  }
   CutPlateBlock block;
+  block.items.reserve(most);
   const double scale = DrawingScale(doc);
   double tallest = 0;
   double row_top = 0;
   std::optional<std::string> last_label;
-  for (const std::string& page : platform::Split(page_lists, "$")) {
+  for (const std::vector<std::int32_t>& plates : pages) {
     double x = 0;
     double row_height = 0;
     bool first = true;
-    for (const std::string& piece : platform::Split(page, ",")) {
-      const std::optional<std::int32_t> p = PlateIndex(piece, tally);
-      if (!p) continue;
-      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(*p)];
+    for (const std::int32_t p : plates) {
+      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(p)];
       const double dx = x - r.MinX;
       const double dy = row_top - r.MaxY;
       if (r.MaxY - r.MinY > row_height) row_height = r.MaxY - r.MinY;
