@@ -1,5 +1,6 @@
 // The cut-plate placement with 200, 2 000 and 20 000 plates on the sheet's pages (15 a page):
-// the fill of the block when the command starts, beside one pointer move over its preview.
+// the fill of the block when the command starts, its first preview, and one pointer move of the
+// preview as the engine runs it (Update, the shift of what was drawn and the front end's notice).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -8,43 +9,37 @@
 #include <vector>
 
 #include "commands/cut_plate_placement.h"
-#include "plate_drawing_generator.h"
-#include "tally/tally_run.h"
-#include "ui/app.h"
-#include "ui/manual_loop.h"
-#include "ui/scripted_file_dialogs.h"
-#include "ui/scripted_message_boxes.h"
+#include "tallied_drawing.h"
 
 namespace zelvart::tally_testing {
 namespace {
 
-struct Recognised {
-  GeneratedDrawing drawing;
-  TallyResult tally;
-  std::string page_lists;  // every part group's first plate, 15 a page
-};
-
-const Recognised& Tallied(int plates) {
-  static std::map<int, std::unique_ptr<Recognised>> cache;
-  std::unique_ptr<Recognised>& r = cache[plates];
-  if (!r) {
-    r = std::make_unique<Recognised>();
-    r->drawing = GeneratePlateDrawing(plates, 1, GeneratorOptions{.known_answers = true});
-    ui::ManualLoop loop;
-    ui::ScriptedMessageBoxes boxes(/*strict=*/false);
-    ui::ScriptedFileDialogs dialogs(/*strict=*/false);
-    ui::App app(loop, boxes, dialogs);
-    std::vector<std::int32_t> ids = r->drawing.ids;
-    TallyRequests requests;
-    RunTally(&r->drawing.doc, ids, TestSettings(), app, nullptr, r->tally, requests);
-    for (std::size_t g = 0; g < r->tally.PartGroups.size(); ++g) {
-      if (r->tally.PartGroups[g].empty()) continue;
-      if (!r->page_lists.empty()) r->page_lists += g % 15 == 0 ? "$" : ",";
-      r->page_lists += std::to_string(r->tally.PartGroups[g].front());
+// Every part group's first plate, 15 a page, as a layout-8 sheet lists them.
+const std::string& PageLists(const Tallied& t) {
+  static std::map<const Tallied*, std::string> cache;
+  std::string& lists = cache[&t];
+  if (lists.empty()) {
+    for (std::size_t g = 0; g < t.result.PartGroups.size(); ++g) {
+      if (t.result.PartGroups[g].empty()) continue;
+      if (!lists.empty()) lists += g % 15 == 0 ? "$" : ",";
+      lists += std::to_string(t.result.PartGroups[g].front());
     }
   }
-  return *r;
+  return lists;
 }
+
+void BM_CutPlateFill(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  std::size_t items = 0;
+  for (auto _ : state) {
+    const CutPlateBlock block = BuildCutPlateBlock(t.drawing.doc, PageLists(t), t.result);
+    items = block.items.size();
+    benchmark::DoNotOptimize(items);
+  }
+  state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CutPlateFill)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 class Collector : public engine::EngineDrawEnv {
  public:
@@ -54,22 +49,12 @@ class Collector : public engine::EngineDrawEnv {
   std::vector<engine::TempItem> items;
 };
 
-void BM_CutPlateFill(benchmark::State& state) {
-  const Recognised& r = Tallied(static_cast<int>(state.range(0)));
-  std::size_t items = 0;
-  for (auto _ : state) {
-    const CutPlateBlock block = BuildCutPlateBlock(r.drawing.doc, r.page_lists, r.tally);
-    items = block.items.size();
-    benchmark::DoNotOptimize(items);
-  }
-  state.counters["items"] = static_cast<double>(items);
-}
-BENCHMARK(BM_CutPlateFill)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-void BM_CutPlateMove(benchmark::State& state) {
-  const Recognised& r = Tallied(static_cast<int>(state.range(0)));
-  engine::EngineDocument doc(r.drawing.doc);
-  const CutPlateBlock block = BuildCutPlateBlock(doc, r.page_lists, r.tally);
+// The preview drawn whole, once when the command starts.
+void BM_CutPlateFirstDraw(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  engine::EngineDocument doc(t.drawing.doc);
+  const CutPlateBlock block = BuildCutPlateBlock(doc, PageLists(t), t.result);
   double x = 0;
   for (auto _ : state) {
     x += 1.5;
@@ -80,7 +65,31 @@ void BM_CutPlateMove(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(block.items.size());
 }
-BENCHMARK(BM_CutPlateMove)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutPlateFirstDraw)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A pointer move over the preview in the engine, after its first Draw.
+void BM_CutPlateMove(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  engine::EngineDocument& doc =
+      s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
+  const CutPlateBlock block = BuildCutPlateBlock(doc, PageLists(t), t.result);
+  auto rubber = std::make_shared<engine::EngineRubberBand>();
+  ConnectCutPlatePreview(*rubber, block);
+  s.engine.StartRubberBand(&doc, 1, rubber);
+  double x = 0;
+  for (auto _ : state) {
+    x += 1.5;
+    s.engine.MoveCursor(x, 100);
+    benchmark::DoNotOptimize(s.engine.TempDrawing().offset);
+  }
+  if (s.engine.TempDrawing().items.size() != block.items.size()) {
+    state.SkipWithError("the preview does not show the whole block");
+  }
+  state.counters["items"] = static_cast<double>(block.items.size());
+  s.engine.CancelInput();
+}
+BENCHMARK(BM_CutPlateMove)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zelvart::tally_testing

@@ -51,9 +51,10 @@ SheetSettings OrderSheetSettings(int layout) {
   return settings;
 }
 
-// One run of the layout's sheet, with the layout's shipped template, on a fresh copy of the
-// drawing (the copy is not timed).
-void RunLayout(benchmark::State& state, const OrderSheetStyle& style, int layout) {
+// One run of the layout's sheet, `draw(result, settings, table)`, with the layout's shipped
+// template, on a fresh copy of the drawing (the copy is not timed).
+template <class Draw>
+void RunLayout(benchmark::State& state, int layout, Draw draw) {
   const SheetSettings settings = OrderSheetSettings(layout);
   const std::string name = "f" + std::to_string(layout) + "-1";
   const std::vector<TemplateEntity>& table = ShippedTemplate(name);
@@ -62,11 +63,18 @@ void RunLayout(benchmark::State& state, const OrderSheetStyle& style, int layout
     return;
   }
   std::int32_t pages = 0;
-  TimeSheetOnFreshCopy(state, [&](TallyResult& result) {
-    CellList cells;
-    pages = RunOrderSheet(style, 0, -1000, result, settings, table, cells).pages;
-  });
+  TimeSheetOnFreshCopy(state,
+                       [&](TallyResult& result) { pages = draw(result, settings, table).pages; });
   state.counters["pages"] = pages;
+}
+// The same for a layout that is a style alone.
+void RunLayout(benchmark::State& state, const OrderSheetStyle& style, int layout) {
+  RunLayout(state, layout,
+            [&](TallyResult& result, const SheetSettings& settings,
+                const std::vector<TemplateEntity>& table) {
+              CellList cells;
+              return RunOrderSheet(style, 0, -1000, result, settings, table, cells);
+            });
 }
 
 // 200, 2 000 and 20 000 plates.
@@ -77,7 +85,14 @@ void Sizes(benchmark::internal::Benchmark* b) {
 void BM_OrderSheetLayout1(benchmark::State& state) { RunLayout(state, Layout1Style(), 1); }
 void BM_OrderSheetLayout3(benchmark::State& state) { RunLayout(state, Layout3Style(), 3); }
 void BM_OrderSheetLayout6(benchmark::State& state) { RunLayout(state, Layout6Style(), 6); }
-void BM_OrderSheetLayout8(benchmark::State& state) { RunLayout(state, Layout8Style(), 8); }
+void BM_OrderSheetLayout8(benchmark::State& state) {
+  RunLayout(state, 8,
+            [](TallyResult& result, const SheetSettings& settings,
+               const std::vector<TemplateEntity>& table) {
+              double x = 0, y = -1000;
+              return OrderSheet_Layout8(x, y, result, settings, table);
+            });
+}
 // The tally of the same drawing, for comparison.
 void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
 BENCHMARK(BM_OrderSheetLayout1)->Apply(Sizes);

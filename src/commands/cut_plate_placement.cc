@@ -103,19 +103,31 @@ std::shared_ptr<engine::EngineRubberBand>& CutPlateRubber() {
 
 CutPlateBlock BuildCutPlateBlock(const engine::EngineDocument& doc, std::string_view page_lists,
                                  const TallyResult& tally) {
+  std::vector<std::vector<std::int32_t>> pages;
+  std::size_t most = 0;  // items at the most: room made once, not grown item by item
+  for (const std::string& page : platform::Split(page_lists, "$")) {
+    std::vector<std::int32_t>& plates = pages.emplace_back();
+    for (const std::string& piece : platform::Split(page, ",")) {
+      if (const std::optional<std::int32_t> p = PlateIndex(piece, tally)) {
+        plates.push_back(*p);
+        const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(*p)];
+        most += static_cast<std::size_t>(r.ElementCount()) + r.ContainedElementIds.size();
+      }
+    }
+    ++most;  // its label
+  }
   CutPlateBlock block;
+  block.items.reserve(most);
   const double scale = DrawingScale(doc);
   double tallest = 0;
   double row_top = 0;
   std::optional<std::string> last_label;
-  for (const std::string& page : platform::Split(page_lists, "$")) {
+  for (const std::vector<std::int32_t>& plates : pages) {
     double x = 0;
     double row_height = 0;
     bool first = true;
-    for (const std::string& piece : platform::Split(page, ",")) {
-      const std::optional<std::int32_t> p = PlateIndex(piece, tally);
-      if (!p) continue;
-      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(*p)];
+    for (const std::int32_t p : plates) {
+      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(p)];
       const double dx = x - r.MinX;
       const double dy = row_top - r.MaxY;
       if (r.MaxY - r.MinY > row_height) row_height = r.MaxY - r.MinY;
@@ -178,6 +190,22 @@ void DrawCutPlatePreview(engine::EngineDocument& doc, engine::EngineDrawEnv& env
   }
 }
 
+void ConnectCutPlatePreview(engine::EngineRubberBand& rubber, const CutPlateBlock& block) {
+  engine::EngineRubberBand* rb = &rubber;  // the handlers live inside the rubber band
+  rubber.OnUpdate([rb](engine::EngineDocument*, double x, double y, double, bool& accept) {
+    rb->Args().SetItem("p0x", x);
+    rb->Args().SetItem("p0y", y);
+    accept = true;
+  });
+  rubber.OnDraw([rb, &block](engine::EngineDocument* d, engine::EngineDrawEnv& env) {
+    if (d != nullptr) {
+      DrawCutPlatePreview(*d, env, block, rb->Args().ItemDouble("p0x"),
+                          rb->Args().ItemDouble("p0y"));
+    }
+  });
+  rubber.SetTranslatesOnly(true);
+}
+
 void PlaceCutPlates(const CutPlateBlock& block, double x, double y) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
@@ -231,18 +259,7 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
     std::shared_ptr<engine::EngineRubberBand>& rubber = CutPlateRubber();
     if (!rubber) {
       rubber = std::make_shared<engine::EngineRubberBand>();
-      engine::EngineRubberBand* rb = rubber.get();
-      rubber->OnUpdate([rb](engine::EngineDocument*, double x, double y, double, bool& accept) {
-        rb->Args().SetItem("p0x", x);
-        rb->Args().SetItem("p0y", y);
-        accept = true;
-      });
-      rubber->OnDraw([rb](engine::EngineDocument* d, engine::EngineDrawEnv& env) {
-        if (d != nullptr) {
-          DrawCutPlatePreview(*d, env, RunningBlock(), rb->Args().ItemDouble("p0x"),
-                              rb->Args().ItemDouble("p0y"));
-        }
-      });
+      ConnectCutPlatePreview(*rubber, RunningBlock());
     }
     engine.StartRubberBand(doc, 1, rubber);
     FocusEngineWindow(&engine);

@@ -57,6 +57,11 @@ CutPlateBlock BuildCutPlateBlock(const engine::EngineDocument& doc, std::string_
 void DrawCutPlatePreview(engine::EngineDocument& doc, engine::EngineDrawEnv& env,
                          const CutPlateBlock& block, double x, double y);
 
+// Makes `rubber` show `block` at the cursor: Update keeps the cursor under "p0x" and "p0y",
+// Draw draws the preview there. The preview only translates, so the engine draws it once and a
+// pointer move shifts it. `block` must outlive the rubber band's use.
+void ConnectCutPlatePreview(engine::EngineRubberBand& rubber, const CutPlateBlock& block);
+
 // Draws the block with its corner at (x, y) through the drawing wrappers and commits the edit.
 void PlaceCutPlates(const CutPlateBlock& block, double x, double y);
 

@@ -70,7 +70,13 @@ void DrawingView::AddMarker(const engine::EngineDocument& doc, const render::Mar
 }
 
 void DrawingView::SetTemporary(const engine::TemporaryDrawing& temp) {
-  temp_ = temp;
+  // A preview that only moved keeps its items: copying them on every pointer move would cost as
+  // much as the move itself.
+  if (temp.items_version != temp_.items_version) temp_.items = temp.items;
+  temp_.items_version = temp.items_version;
+  temp_.offset = temp.offset;
+  temp_.drag_preview = temp.drag_preview;
+  temp_.shape = temp.shape;
   update();
 }
 

@@ -400,15 +400,20 @@ void DrawingRenderer::PaintMarkers(QPainter& painter, const engine::ViewTransfor
 
 void DrawingRenderer::PaintTemporary(QPainter& painter, const engine::ViewTransform& view,
                                      const engine::TemporaryDrawing& temp) {
-  {
-    Canvas canvas(painter, view, options_, text_);
-    for (const auto* list : {&temp.items, &temp.drag_preview}) {
-      for (const engine::TempItem& item : *list) {
-        PaintElement(canvas, item.element, item.attrs.Colour(), item.attrs.LineType());
-      }
+  const auto paint = [&](const engine::ViewTransform& at,
+                         const std::vector<engine::TempItem>& list) {
+    Canvas canvas(painter, at, options_, text_);
+    for (const engine::TempItem& item : list) {
+      PaintElement(canvas, item.element, item.attrs.Colour(), item.attrs.LineType());
     }
     canvas.Flush();
-  }
+  };
+  // The rubber band's items are shown moved by the offset: seen from a view whose centre is
+  // moved the other way.
+  paint(engine::ViewTransform(view.width(), view.height(), view.centre_x() - temp.offset.x,
+                              view.centre_y() - temp.offset.y, view.scale()),
+        temp.items);
+  paint(view, temp.drag_preview);
   if (temp.shape.kind == engine::RubberShape::Kind::kNone) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);

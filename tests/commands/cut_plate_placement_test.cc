@@ -152,6 +152,62 @@ TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
   EXPECT_NEAR(label->TextAttributes().Y(), tallest, 1e-9);
 }
 
+class Collector : public engine::EngineDrawEnv {
+ public:
+  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
+    items.push_back({attrs, el});
+  }
+  std::vector<engine::TempItem> items;
+};
+
+// Moving the pointer shows the whole block where the cursor went: every line, arc, copied text
+// and label just as the preview drawn at that point.
+TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
+  const std::string lists = Lists({{"G1", "G2"}, {"G3"}});
+  PanelRequest().PagePlateLists = lists;
+  boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  driver_->Move(1000, 500);
+  driver_->Move(-250.5, 1750);
+  const std::vector<engine::TempItem> shown = driver_->TempElements();
+  Collector drawn;
+  DrawCutPlatePreview(*doc_, drawn, BuildCutPlateBlock(*doc_, lists, tally), -250.5, 1750);
+  ASSERT_EQ(shown.size(), drawn.items.size());
+  std::size_t lines = 0, arcs = 0, texts = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::EngineElement& s = shown[i].element;
+    const engine::EngineElement& d = drawn.items[i].element;
+    ASSERT_EQ(s.Kind(), d.Kind());
+    EXPECT_EQ(shown[i].attrs.Colour(), drawn.items[i].attrs.Colour());
+    if (s.Kind() == engine::kKindLine) {
+      ++lines;
+      EXPECT_NEAR(s.StartX(), d.StartX(), 1e-9);
+      EXPECT_NEAR(s.StartY(), d.StartY(), 1e-9);
+      EXPECT_NEAR(s.EndX(), d.EndX(), 1e-9);
+      EXPECT_NEAR(s.EndY(), d.EndY(), 1e-9);
+    } else if (s.Kind() == engine::kKindArc) {
+      ++arcs;
+      EXPECT_NEAR(s.X(), d.X(), 1e-9);
+      EXPECT_NEAR(s.Y(), d.Y(), 1e-9);
+      EXPECT_NEAR(s.Radius(), d.Radius(), 1e-9);
+      EXPECT_NEAR(s.StartAngle(), d.StartAngle(), 1e-9);
+    } else {
+      ++texts;
+      EXPECT_EQ(s.TextString(), d.TextString());
+      EXPECT_NEAR(s.TextAttributes().X(), d.TextAttributes().X(), 1e-9);
+      EXPECT_NEAR(s.TextAttributes().Y(), d.TextAttributes().Y(), 1e-9);
+      EXPECT_NEAR(s.TextAttributes().Height(), d.TextAttributes().Height(), 1e-9);
+    }
+  }
+  EXPECT_GT(lines, 0u);
+  EXPECT_GT(arcs, 0u);
+  EXPECT_GT(texts, 0u);
+  EXPECT_NEAR(Left(shown, 0), -250.5, 1e-9);
+  EXPECT_NEAR(Top(shown, 0), 1750, 1e-9);
+  driver_->Cancel();
+}
+
 // With DXF出力 on, placing the block writes one file per plate into the panel's folder; the
 // user's drawing stays active with the block in it. Off, nothing is written.
 TEST_F(CutPlateTest, DxfOutputWritesAFilePerPlateAfterThePlacement) {

@@ -161,6 +161,64 @@ TEST_F(WindowTest, OpensOnADrawingZoomsToExtentsAndShowsIt) {
   EXPECT_FALSE(shot.isNull());
 }
 
+// A preview that only translates (the cut-plate block) is drawn once and shown wherever the
+// pointer goes: the view paints it at the pointer, and nothing stays where it was before.
+TEST_F(WindowTest, ATranslatingPreviewIsShownWhereThePointerWent) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  TypeCommand(w, "_BASEVIEW");
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  const QPoint first = ViewPixel(w, 200, 140), second = ViewPixel(w, 120, 100);
+  const QImage plain = w.view().grab().toImage();
+  ASSERT_FALSE(InkNear(plain, first.x(), first.y(), 3));
+  ASSERT_FALSE(InkNear(plain, second.x(), second.y(), 3));
+
+  auto rubber = std::make_shared<engine::EngineRubberBand>();
+  rubber->SetTranslatesOnly(true);
+  int draws = 0;
+  rubber->OnDraw([&](engine::EngineDocument* doc, engine::EngineDrawEnv& env) {
+    ++draws;
+    const engine::Vec2 c = engine.Cursor();
+    const engine::EngineAttributes red(0, 2, 1, 1);
+    engine::EngineElement line;
+    line.Define(c.x - 8, c.y, c.x + 8, c.y);
+    doc->DrawTemp(env, red, line);
+    line.Define(c.x, c.y - 8, c.x, c.y + 8);
+    doc->DrawTemp(env, red, line);
+  });
+  engine.CommandTable()
+      .Add("PREVIEW", "test")
+      .OnProc([&](std::int16_t& state, const engine::EngineInput& in) {
+        if (state == engine::kStateStart) {
+          engine.SetInputMode(engine::kModeFreePoint, nullptr, 0);
+          engine.StartRubberBand(in.Document(), 1, rubber);
+          state = 1;
+        } else if (state != engine::kStateRelease) {
+          engine.CancelInput();
+          state = engine::kStateFinish;
+        }
+      });
+  const auto move_to = [&](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w.view().mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.view(), &move);
+    Wait(50);
+  };
+  move_to(first);
+  ASSERT_EQ(engine.ExecCommand("PREVIEW"), engine::ExecStatus::kOk);
+  move_to(first);
+  EXPECT_TRUE(InkNear(w.view().grab().toImage(), first.x(), first.y(), 3));
+  move_to(second);
+  const QImage moved = Screenshot(w, "translating_preview");
+  EXPECT_EQ(draws, 1);
+  EXPECT_TRUE(InkNear(w.view().grab().toImage(), second.x(), second.y(), 3));
+  EXPECT_FALSE(InkNear(w.view().grab().toImage(), first.x(), first.y(), 3));
+  engine.SendCancel();
+  Wait(50);
+  EXPECT_FALSE(InkNear(w.view().grab().toImage(), second.x(), second.y(), 3));
+  EXPECT_FALSE(moved.isNull());
+}
+
 TEST_F(WindowTest, ZoomWindowThroughThePromptBarAndTheMouse) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();

@@ -251,6 +251,27 @@ TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
   EXPECT_FALSE(IsWhite(image.pixel(170, 80))) << "rubber box fill";
 }
 
+// A rubber band's items are shown moved by the temporary drawing's offset; a drag preview is not.
+TEST_F(RenderTest, PreviewItemsAreShownAtTheirOffset) {
+  engine::EngineDocument doc;
+  const engine::ViewTransform view = UnitView(200, 100);
+  QImage image = Paint(doc, view);
+  DrawingRenderer renderer;
+  QPainter painter(&image);
+  engine::TemporaryDrawing temp;
+  engine::EngineElement line;
+  line.Define(20, 20, 60, 20);
+  temp.items.push_back({engine::EngineAttributes(0, 2, 1, 1), line});
+  temp.drag_preview.push_back({engine::EngineAttributes(0, 2, 1, 1), line});
+  temp.offset = {100, 40};
+  renderer.PaintTemporary(painter, view, temp);
+  painter.end();
+  EXPECT_GT(image.pixelColor(140, 40).red(), 200) << "the item moved by the offset";
+  EXPECT_GT(image.pixelColor(40, 80).red(), 200) << "the drag preview where it is";
+  EXPECT_TRUE(IsWhite(image.pixel(140, 80)));
+  EXPECT_TRUE(IsWhite(image.pixel(40, 40)));
+}
+
 TEST_F(RenderTest, PngFileAndFailedWrite) {
   std::unique_ptr<engine::EngineDocument> doc = testing::TestDrawing();
   const auto dir = TempDir();

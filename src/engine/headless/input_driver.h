@@ -61,8 +61,14 @@ class InputDriver {
   EngineDocument* ArmedDocument() const { return app_.ArmedDocument(); }
   bool RubberBandActive() const { return app_.RubberBandActive(); }
   bool DragActive() const { return app_.DragActive(); }
-  // The temporary elements of the last rubber-band Draw.
-  const std::vector<TempItem>& TempElements() const { return app_.TempDrawing().items; }
+  // The temporary elements of the last rubber-band Draw, where they are shown (valid until the
+  // next call).
+  const std::vector<TempItem>& TempElements() const {
+    const TemporaryDrawing& temp = app_.TempDrawing();
+    shown_.clear();
+    for (std::size_t i = 0; i < temp.items.size(); ++i) shown_.push_back(temp.ShownItem(i));
+    return shown_;
+  }
   const TemporaryDrawing& Temp() const { return app_.TempDrawing(); }
   EngineApp& app() { return app_; }
 
@@ -72,6 +78,7 @@ class InputDriver {
   EngineApp& app_;
   EngineHost* host_;
   bool strict_ = true;
+  mutable std::vector<TempItem> shown_;  // of the last TempElements
 };
 
 }  // namespace zelvart::engine

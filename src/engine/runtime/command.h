@@ -85,7 +85,8 @@ class EngineCommandTable {
 
 // A live preview a command starts with EngineApp::StartRubberBand. The engine calls Update with
 // the cursor on every pointer move and Draw after an accepted Update, until the next
-// CancelInput.
+// CancelInput. A preview that only translates with the cursor (SetTranslatesOnly) is drawn once;
+// after a later accepted Update what it drew is shown moved by the cursor's travel since then.
 class EngineRubberBand {
  public:
   using UpdateHandler =
@@ -97,9 +98,12 @@ class EngineRubberBand {
   void OnDraw(DrawHandler h) { draw_ = std::move(h); }
   const UpdateHandler& update_handler() const { return update_; }
   const DrawHandler& draw_handler() const { return draw_; }
+  void SetTranslatesOnly(bool on) { translates_only_ = on; }
+  bool translates_only() const { return translates_only_; }
 
  private:
   EngineArgList args_;
+  bool translates_only_ = false;
   UpdateHandler update_;
   DrawHandler draw_;
 };

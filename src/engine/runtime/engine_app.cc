@@ -2,6 +2,7 @@
 #include "engine/runtime/engine_app.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -59,6 +60,9 @@ class TempCollector : public EngineDrawEnv {
 };
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Versions of the temporary drawing's items, unique across the engines of a process.
+std::atomic<std::uint64_t> temp_items_versions{0};
 
 // Distance from p to a segment.
 double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -618,7 +622,7 @@ void EngineApp::SetInteraction(Interaction next) {
   bool had_temp = !temp_.empty();
   ui_ = std::move(next);
   if (prompt_changed) front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
-  temp_.items.clear();
+  ClearTempItems();
   temp_.drag_preview.clear();
   temp_.shape = ui_.shape;
   if (ui_.drag.active) RebuildDragPreview();
@@ -668,6 +672,7 @@ void EngineApp::StartRubberBand(EngineDocument* doc, int, std::shared_ptr<Engine
   if (!rb) return;
   ui_.rubber_band = std::move(rb);
   ui_.rubber_doc = doc;
+  drawn_at_.reset();
   DrawRubberBand();
 }
 
@@ -693,7 +698,7 @@ void EngineApp::DrawRubberBand() {
   auto stop = [&](const std::string& error) {
     if (ui_.rubber_band == rb) {
       ui_.rubber_band.reset();
-      temp_.items.clear();
+      ClearTempItems();
       NotifyTemp();
     }
     Report("プレビューでエラーが発生しました: " + error);
@@ -707,13 +712,26 @@ void EngineApp::DrawRubberBand() {
     accept = true;
   }
   if (!accept) return;
-  temp_.items.clear();
+  if (rb->translates_only() && drawn_at_) {
+    temp_.offset = cursor_ - *drawn_at_;
+    NotifyTemp();
+    return;
+  }
+  ClearTempItems();
   if (const auto& draw = rb->draw_handler()) {
     TempCollector env(temp_.items);
     if (!Guard([&] { draw(doc, env); }, &error)) return stop(error);
     if (ui_.rubber_band != rb) return;
   }
+  if (rb->translates_only()) drawn_at_ = cursor_;
   NotifyTemp();
+}
+
+void EngineApp::ClearTempItems() {
+  temp_.items.clear();
+  temp_.offset = {};
+  temp_.items_version = ++temp_items_versions;
+  drawn_at_.reset();
 }
 
 void EngineApp::StartDragElements(EngineDocument* doc, const EngineEntySet& set, double base_x,
@@ -780,6 +798,12 @@ void EngineApp::RebuildDragPreview() {
 }
 
 void EngineApp::NotifyTemp() { front_end_->TemporaryDrawingChanged(temp_); }
+
+TempItem TemporaryDrawing::ShownItem(std::size_t i) const {
+  const TempItem& item = items.at(i);
+  if (offset.x == 0 && offset.y == 0) return item;
+  return {item.attrs, item.element.Transformed(EngineMatrix::Translation(offset.x, offset.y))};
+}
 
 // ---- input
 // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -318,6 +319,8 @@ class EngineApp {
                       const EngineRect* region, double scale, std::string& error);
   void PrintRangeProc(std::int16_t& state, const EngineInput& input);
   void DrawRubberBand();
+  // Empties the rubber band's items (and its offset): the next Draw starts afresh.
+  void ClearTempItems();
   void RebuildDragPreview();
   void NotifyTemp();
   void ForgetDocument(EngineDocument* doc);
@@ -343,6 +346,8 @@ class EngineApp {
   std::uint64_t arm_serial_ = 0;
   Interaction ui_;
   TemporaryDrawing temp_;
+  // The cursor when a rubber band that only translates drew its items; none: draw them anew.
+  std::optional<Vec2> drawn_at_;
   Vec2 cursor_;
   bool selection_mode_ = false;
   bool shut_down_ = false;

@@ -36,9 +36,17 @@ struct RubberShape {
 
 // Everything drawn over the document that is not part of it.
 struct TemporaryDrawing {
-  std::vector<TempItem> items;  // of the last rubber-band Draw
+  // Of the last rubber-band Draw, shown moved by `offset`: a preview that only follows the
+  // cursor moves by its offset and keeps its items.
+  std::vector<TempItem> items;
+  Vec2 offset;
+  // Changes whenever `items` do (not when only `offset` does), so a front end that keeps a copy
+  // copies the items again only then.
+  std::uint64_t items_version = 0;
   std::vector<TempItem> drag_preview;
   RubberShape shape;
+  // items[i] where it is shown.
+  TempItem ShownItem(std::size_t i) const;
   bool empty() const {
     return items.empty() && drag_preview.empty() && shape.kind == RubberShape::Kind::kNone;
   }

@@ -640,8 +640,10 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
                              FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) +
                              "x" + FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
     ColumnText(5, platform::ToFullWidth(size));
-    const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-    if (!cut || style_.cut_shape_mark) ColumnText(cut ? 18 : 19, "○");
+    const bool rectangle = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
+    const std::optional<int> shape_mark =
+        c.shape_mark ? c.shape_mark(rectangle) : std::optional<int>(rectangle ? 19 : 18);
+    if (shape_mark) ColumnText(*shape_mark, "○");
     if (quantity > 0) {
       texts.count = ColumnText(15, texts.count, shift);
       Globals().SheetFontName = c.weight_font;
@@ -649,7 +651,7 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
       if (c.net_weight_anchor) {
         texts.net_weight = ColumnText(*c.net_weight_anchor, texts.net_weight);
       }
-      if (!style_.weight_font_kept) Globals().SheetFontName = style_.row_font;
+      if (!style_.row_font.empty()) Globals().SheetFontName = style_.row_font;
     }
     ColumnText(17, "○");
   }
@@ -693,7 +695,8 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
     ox = d * t.scale * std::cos(u) + t.cell_cx;
     oy = d * t.scale * std::sin(u) + t.cell_cy;
   };
-  const int colour = style_.outline_from_plate ? plate.Colour : outline_colour_;
+  const int colour =
+      style_.plate_outline_colour ? style_.plate_outline_colour(plate) : outline_colour_;
   for (const engine::EngineElement& el : loop.Items()) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (el.Kind() == engine::kKindLine) {
@@ -716,7 +719,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
-    if (style_.colour2_notes && attrs->Colour() == 2) {
+    if (attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
       int n = 9;
       if (anchor9.empty()) {
@@ -730,8 +733,7 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
         if (mark_matchers_[m].Matches(el->TextString())) {
-          const KeywordMark& mark = style_.keyword_marks[m];
-          ColumnText(mark.anchor, mark.text_itself ? TrimBlanks(el->TextString()) : "○");
+          ColumnText(style_.keyword_marks[m].anchor, "○");
         }
       }
       Globals().SheetFontName.clear();

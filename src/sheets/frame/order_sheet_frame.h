@@ -112,12 +112,10 @@ enum class ItemColumns { kList, kCombined, kNone };
 // first font (SheetFontName emptied before each text), or `template_font` (emptied after each).
 enum class TemplateFont { kRunFont, kEngineFirst, kNamed };
 
-// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list
-// (with `text_itself`, the plate's text, trimmed, instead of the mark).
+// A processing mark: "○" at `anchor` when a plate's text holds one of the keywords of the list.
 struct KeywordMark {
   std::vector<std::string> SheetSettings::*keywords;
   int anchor;
-  bool text_itself = false;
 };
 
 struct ItemRow;
@@ -142,9 +140,13 @@ struct CombinedColumns {
 };
 using CombinedColumnsWriter = void (*)(const CombinedColumns& row);
 
+// The anchor of the shape mark "○" of a plate that fills its enclosing rectangle (`rectangle`)
+// or not; none: no mark.
+using ShapeMarkAnchor = std::optional<int> (*)(bool rectangle);
+
 // The combined item row (size, shape circles, count, weight): the order of the two sides in the
-// size text, whether the count's shift left is scaled, the weight's font and the anchor of the
-// NET weight (none: not drawn).
+// size text, whether the count's shift left is scaled, the weight's font, the anchor of the NET
+// weight (none: not drawn) and a layout's own shape mark (none: 19 for a rectangle, else 18).
 struct CombinedRow {
   bool long_side_first = false;
   bool count_shift_scaled = false;
@@ -154,6 +156,7 @@ struct CombinedRow {
   // The layout's own columns, drawn in the row font in place of the size, shape, count and weight
   // columns (none: those); the row still adds to the page totals and the CSV table.
   CombinedColumnsWriter columns = nullptr;
+  ShapeMarkAnchor shape_mark = nullptr;
 };
 
 // The key whose change begins a new page (besides a full page).
@@ -200,15 +203,13 @@ struct OrderSheetStyle {
   bool anchor_colours = false;    // texts in their anchors' colours (layout 3)
   bool colour2_cell = false;      // the colour-2 texts into spreadsheet column 11 (layout 1)
   bool figure_texts = false;      // the plate's texts drawn into the figure cell (layout 2)
-  std::vector<KeywordMark> keyword_marks;  // processing marks from the plate's other texts
-  bool colour2_notes = true;  // the plate's colour-2 texts go to anchors 9 and 10, not the marks
+  // Processing marks from the plate's texts; its colour-2 texts go to anchors 9 and 10 instead.
+  std::vector<KeywordMark> keyword_marks;
   // Combined columns: the size text gives the long side first with the thickness as it is (else
-  // the short side first, the thickness rounded); a plate that is not a rectangle gets "○" at 18;
-  // the font of the row's texts and marks; whether "標準ﾌｫﾝﾄ2" stays after the weight.
+  // the short side first, the thickness rounded); the font of the row's texts and marks, set
+  // again after the weight (none: the weight's font stays).
   bool size_long_side_first = false;
-  bool cut_shape_mark = true;
   std::string row_font = kGothicFontName;
-  bool weight_font_kept = false;
   // The CSV table item: a head of the project name and the `csv_date` value, then a line per row
   // (name, material, thickness, sides, count, weight) and a total line per page.
   bool csv_table = false;
@@ -218,7 +219,7 @@ struct OrderSheetStyle {
   double figure_margin = 1;
   bool figure_cell = true;  // false: no sketch is fitted or drawn
   std::optional<int> outline_colour;
-  bool outline_from_plate = false;  // the outline in the plate's own colour
+  int (*plate_outline_colour)(const PlateRecord& plate) = nullptr;  // a layout's own, per plate
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
   HeaderField area_label = HeaderField::kDetailNumber;
   bool print_area_less_margin = false;

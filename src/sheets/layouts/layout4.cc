@@ -514,7 +514,6 @@ const OrderSheetStyle& Option7Style() {
     s.combined.count_unit.clear();
     s.combined.columns = Option7Columns;
     s.keyword_marks.clear();  // the plate's texts are read by the option's row hook
-    s.colour2_notes = false;
     s.figure_cell = false;
     s.csv_table = true;
     s.numbered_sheets = true;

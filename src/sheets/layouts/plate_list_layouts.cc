@@ -1,12 +1,19 @@
 // The list order sheets of layout numbers 6, 8 and 9.
 #include "sheets/layouts/plate_list_layouts.h"
 
+#include <optional>
+
+#include "engine/document.h"
+#include "engine/runtime/engine_app.h"
+#include "host/globals.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
 #include "sheets/layouts/list_layouts.h"
 
 namespace zelvart {
 namespace {
+
+constexpr char kCircle[] = "○";
 
 // The three grow from layout 3's combined-column sheet: the long side first, dates as typed, and a
 // CSV table item.
@@ -18,6 +25,43 @@ OrderSheetStyle PlateListStyle(int layout) {
   s.csv_table = true;
   return s;
 }
+
+// Layout 8 marks only a rectangle ("○" at 19): its anchor 18 is the shear column.
+std::optional<int> RectangleMarkOnly(bool rectangle) {
+  return rectangle ? std::optional<int>(19) : std::nullopt;
+}
+
+// Layout 8 outlines each sketch in its plate's own colour.
+int PlateColour(const PlateRecord& plate) { return plate.Colour; }
+
+// Layout 8's columns from the plate's texts: every text, whatever its colour, goes through four
+// keyword checks (bevel "○" at 16, hole at 20 with the text itself, plating "○" at 21, shear
+// "○" at 18), all in the row's font.
+class PlateTextMarks {
+ public:
+  PlateTextMarks(const SheetSettings& settings, const engine::EngineDocument& doc)
+      : doc_(doc),
+        bevel_(settings.bevel_keywords),
+        hole_(settings.hole_keywords),
+        plating_(settings.plating_keywords),
+        shear_(settings.shear_keywords) {}
+
+  void Row(const OrderSheetRowView& row) const {
+    for (std::int32_t id : row.plate.InnerElementIds) {
+      const engine::EngineElement* el = doc_.PeekElement(id);
+      if (el == nullptr || !doc_.GetAttributes(id) || el->Kind() != engine::kKindText) continue;
+      const std::string& text = el->TextString();
+      if (bevel_.Matches(text)) row.draw(16, kCircle);
+      if (hole_.Matches(text)) row.draw(20, TrimBlanks(text));
+      if (plating_.Matches(text)) row.draw(21, kCircle);
+      if (shear_.Matches(text)) row.draw(18, kCircle);
+    }
+  }
+
+ private:
+  const engine::EngineDocument& doc_;
+  KeywordMatcher bevel_, hole_, plating_, shear_;
+};
 
 }  // namespace
 
@@ -39,15 +83,10 @@ const OrderSheetStyle& Layout8Style() {
     s.placeholders.back() = {"$ﾘｽﾄNo", HeaderField::kListNumberAndPage, PlaceholderMatch::kContains,
                              PlaceholderText::kHalfWidth};
     s.template_font = kSecondStandardFontName;
-    s.row_font.clear();
-    s.weight_font_kept = true;
-    s.cut_shape_mark = false;
-    s.colour2_notes = false;
-    s.outline_from_plate = true;
-    s.keyword_marks = {{&SheetSettings::bevel_keywords, 16},
-                       {&SheetSettings::hole_keywords, 20, true},
-                       {&SheetSettings::plating_keywords, 21},
-                       {&SheetSettings::shear_keywords, 18}};
+    s.row_font.clear();  // so the weight's font stays for the column-17 mark
+    s.combined.shape_mark = RectangleMarkOnly;
+    s.plate_outline_colour = PlateColour;
+    s.keyword_marks.clear();  // its marks are its own (PlateTextMarks)
     return s;
   }();
   return style;
@@ -96,6 +135,12 @@ OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
     if (!lists.empty() && lists.back() != '$') lists += ",";
     lists += std::to_string(representative);
   };
+  engine::EngineApp* engine = Globals().EngineRoot;
+  std::optional<PlateTextMarks> marks;
+  if (engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr) {
+    marks.emplace(settings, *doc);
+    hooks.on_row = [&marks](const OrderSheetRowView& row) { marks->Row(row); };
+  }
   CellList none;
   return RunOrderSheet(Layout8Style(), x, y, tally, settings, table, none, hooks);
 }

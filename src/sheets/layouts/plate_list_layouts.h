@@ -8,6 +8,7 @@
 namespace zelvart {
 
 const OrderSheetStyle& Layout6Style();
+// Layout 8's marks from the plate's texts are its run's own (OrderSheet_Layout8).
 const OrderSheetStyle& Layout8Style();
 const OrderSheetStyle& Layout9Style();
 

@@ -287,6 +287,49 @@ TEST_F(InputTest, RubberBandRunsUntilTheNextCancelInput) {
   EXPECT_EQ(cross.updates, 3);
 }
 
+// A preview that only translates is drawn once; a move shows it where the cursor went, a
+// refused update leaves it, and the next start draws it afresh.
+TEST_F(InputTest, TranslatingRubberBandIsDrawnOnceAndShifted) {
+  Cross cross;
+  cross.rb->SetTranslatesOnly(true);
+  drv_.Move(10, 20);
+  probe_.Add("RB", {{kStateStart,
+                     [&](std::int16_t& state, const EngineInput& in) {
+                       app_.CancelInput();
+                       app_.SetInputMode(kModeFreePoint, nullptr, 0);
+                       app_.StartRubberBand(in.Document(), 1, cross.rb);
+                       state = 10;
+                     }},
+                    {10, [&](std::int16_t& state, const EngineInput&) {
+                       app_.CancelInput();
+                       state = kStateFinish;
+                     }}});
+  drv_.Exec("RB");
+  const int updates = fe_.temp_updates;
+  drv_.Move(100, 50);
+  drv_.Move(-40, 75);
+  EXPECT_EQ(cross.updates, 3);
+  EXPECT_EQ(cross.draws, 1);
+  EXPECT_EQ(fe_.temp_updates, updates + 2) << "each move reaches the front end";
+  ASSERT_EQ(drv_.TempElements().size(), 2u);
+  EXPECT_NEAR(drv_.TempElements()[0].element.StartX(), -45, 1e-9);
+  EXPECT_NEAR(drv_.TempElements()[0].element.StartY(), 75, 1e-9);
+  EXPECT_NEAR(drv_.TempElements()[1].element.EndX(), -40, 1e-9);
+  EXPECT_NEAR(drv_.TempElements()[1].element.EndY(), 80, 1e-9);
+  cross.accept = false;
+  drv_.Move(500, 500);
+  EXPECT_NEAR(drv_.TempElements()[0].element.StartX(), -45, 1e-9);
+  cross.accept = true;
+
+  drv_.Point(0, 0);
+  EXPECT_TRUE(drv_.TempElements().empty());
+  drv_.Move(7, 8);
+  drv_.Exec("RB");
+  EXPECT_EQ(cross.draws, 2);
+  EXPECT_DOUBLE_EQ(drv_.TempElements()[0].element.StartX(), 2);
+  EXPECT_DOUBLE_EQ(drv_.TempElements()[0].element.StartY(), 8);
+}
+
 TEST_F(InputTest, RubberBandCallbacksMayRunCommandsAndFailSafely) {
   Cross cross;
   probe_.Add("STOP", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {

@@ -23,21 +23,34 @@ namespace {
 struct Shipped {
   const char* name;  // file name in frm/ without ".zrw"
   const OrderSheetStyle& style;
+  // The anchors of the layout's own marks from the plate's texts; none: the frame's marks and
+  // its colour-2 notes at 9 and 10.
+  std::set<int> own_marks = {};
 };
 
 std::vector<Shipped> ShippedTemplates() {
-  return {{"f1-1", Layout1Style()}, {"f2-1", Layout2Style()}, {"f3-1", Layout3Style()},
-          {"f4-3", Layout3Style()}, {"f6-1", Layout6Style()}, {"f8-1", Layout8Style()},
+  return {{"f1-1", Layout1Style()}, {"f2-1", Layout2Style()},
+          {"f3-1", Layout3Style()}, {"f4-3", Layout3Style()},
+          {"f6-1", Layout6Style()}, {"f8-1", Layout8Style(), {16, 18, 20, 21}},
           {"f9-1", Layout9Style()}};
 }
 
-// The column anchors a style writes its rows at.
-std::set<int> AnchorsOf(const OrderSheetStyle& s) {
+// The column anchors a layout writes its rows at.
+std::set<int> AnchorsOf(const Shipped& t) {
+  const OrderSheetStyle& s = t.style;
   std::set<int> n = {1, 2, 5, 11, 12, 15};
-  if (s.colour2_notes) n.insert({9, 10});
+  if (t.own_marks.empty()) n.insert({9, 10});
+  n.insert(t.own_marks.begin(), t.own_marks.end());
   if (s.columns == ItemColumns::kList) n.insert({3, 4, 6, 7, 13, 14});
-  if (s.columns == ItemColumns::kCombined) n.insert({17, 19});
-  if (s.columns == ItemColumns::kCombined && s.cut_shape_mark) n.insert(18);
+  if (s.columns == ItemColumns::kCombined) {
+    n.insert(17);
+    for (const bool rectangle : {true, false}) {
+      if (!s.combined.shape_mark) n.insert(rectangle ? 19 : 18);
+      if (s.combined.shape_mark && s.combined.shape_mark(rectangle)) {
+        n.insert(*s.combined.shape_mark(rectangle));
+      }
+    }
+  }
   if (s.bevel_hole_marks) n.insert({16, 17});
   for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
   return n;
@@ -86,7 +99,7 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
     // Every anchor the layout writes at, on one first row inside the frame; the figure cell
     // centred on its anchor and no higher than a row.
     const double first_row = p.Anchors[12].Y;
-    for (int n : AnchorsOf(t.style)) {
+    for (int n : AnchorsOf(t)) {
       SCOPED_TRACE(n);
       const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
       EXPECT_GT(a.Height, 0) << "no anchor $" << n;

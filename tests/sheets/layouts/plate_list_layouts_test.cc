@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/font_table.h"
 #include "panel/panel_request.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
@@ -203,6 +204,37 @@ TEST_F(PlateListTest, Layout8PagesMarksAndPagePlateLists) {
   ASSERT_EQ(lines.size(), 3u + 2 + 1 + 1 + 1);  // head, 2 rows, total, 1 row, total
   EXPECT_EQ(lines[5].back(), "８．４");
   EXPECT_EQ(lines[7].back(), "５．７");
+}
+
+// The column-17 mark: in layout 8 the weight's font after a weight, else the name's font (it
+// sets no row font); in layout 6 the row font, weight or not.
+TEST_F(PlateListTest, ColumnSeventeenMarkFont) {
+  AddRect(0, 0, 300, 200, {"G1", "SS400", 9, "PL9", 2});
+  AddRect(0, 400, 300, 200, {"G2", "SS400", 9, "PL9", 0});
+  GroupEach();
+  const auto font_at = [&](std::int32_t after, int n, int row) {
+    for (std::int32_t id = after + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      const engine::EngineTextAttributes& ta = el->TextAttributes();
+      if (el->Kind() == engine::kKindText && std::fabs(ta.X() - 10.0 * n) < 1e-6 &&
+          std::fabs(ta.Y() - (251.5 - 10.0 * row)) < 1e-6) {
+        return engine::SharedFontTable().FontName(el->FontIndex());
+      }
+    }
+    ADD_FAILURE() << "no text at anchor " << n << " of row " << row;
+    return std::string();
+  };
+  std::int32_t before = doc.ElementCount();
+  double x = 0, y = 0;
+  boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+  ASSERT_TRUE(OrderSheet_Layout8(x, y, tally, settings, table).drawn);
+  EXPECT_EQ(font_at(before, 17, 0), font_at(before, 11, 0));
+  EXPECT_EQ(font_at(before, 11, 0), kSecondStandardFontName);
+  EXPECT_EQ(font_at(before, 17, 1), font_at(before, 1, 1));
+  EXPECT_NE(font_at(before, 17, 1), kSecondStandardFontName);
+  before = doc.ElementCount();
+  Run(Layout6Style());
+  for (int row : {0, 1}) EXPECT_EQ(font_at(before, 17, row), kGothicFontName) << row;
 }
 
 // A refused layout-8 run leaves no page plate lists for the placement.
