@@ -46,7 +46,8 @@ void BM_ExportPlates(benchmark::State& state) {
 BENCHMARK(BM_ExportPlates)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The engine work every plate costs whatever it holds: an empty drawing made, saved twice and
-// closed, as many times as the export of state.range(0) plates writes files.
+// closed, as many times as the export of state.range(0) plates writes files, and the saves made
+// durable at the end as the export does.
 void BM_PerPlateSetUpOnly(benchmark::State& state) {
   ExportSession s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
@@ -54,6 +55,7 @@ void BM_PerPlateSetUpOnly(benchmark::State& state) {
   for (const PlateRecord& r : t.result.PlateTable) files += QualifiesForPlateDxf(r) ? 1 : 0;
   const std::string temp = platform::JoinPath(s.folder, "tmp.zrw");
   for (auto _ : state) {
+    platform::WriteBatch batch;  // as the export stages its saves
     for (std::int64_t i = 0; i < files; ++i) {
       const std::string path = platform::JoinPath(s.folder, std::to_string(i) + ".DXF");
       Globals().CurrentDrawingPath = path;
@@ -61,11 +63,15 @@ void BM_PerPlateSetUpOnly(benchmark::State& state) {
       s.engine.ExecCommand("@DNEWZRW");
       engine::EngineDocument* doc = s.engine.ActiveDocument();
       std::string error;
-      s.engine.SaveAsQuietly(*doc, path, 3, error);
-      s.engine.SaveAsQuietly(*doc, temp, 0, error);
-      platform::DeleteFile(temp);
+      {
+        platform::WriteBatch::Scope staged(batch);
+        s.engine.SaveAsQuietly(*doc, path, 3, error);
+        s.engine.SaveAsQuietly(*doc, temp, 0, error);
+        platform::DeleteFile(temp);
+      }
       s.engine.CloseDocument(doc, false);
     }
+    batch.Commit();
   }
   state.counters["files"] = static_cast<double>(files);
 }

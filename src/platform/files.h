@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace zelvart::platform {
 
@@ -18,6 +20,53 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // is returned with a message in `error`. SIGXFSZ is ignored from the first call on, so a file-size
 // limit makes the write fail like a full disk instead of ending the program.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Atomic writes of many files made durable together: while a WriteBatch::Scope is open on a
+// thread, WriteFileAtomic there writes each file to its temporary name without flushing it and
+// leaves the target as it is (a refused write fails at once, as without a batch). Commit flushes
+// the file systems once, then renames each staged file over its target and flushes each folder
+// once, so an old file is only ever replaced by a new one already on disk. A target written
+// again before the commit gets the new bytes; DeleteFile of a staged target drops it. Until the
+// commit, reading a target gives its old file. A batch destroyed without a commit drops what it
+// staged.
+class WriteBatch {
+ public:
+  struct Failure {
+    std::string path;
+    std::string error;  // the message WriteFileAtomic would give
+  };
+  // Stages the atomic writes of this thread into `batch` while it lives.
+  class Scope {
+   public:
+    explicit Scope(WriteBatch& batch);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    WriteBatch* outer_;
+  };
+
+  WriteBatch() = default;
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Puts every staged file in place; returns those that could not be, in staging order.
+  std::vector<Failure> Commit();
+
+  // Used by WriteFileAtomic and DeleteFile.
+  bool Stage(const std::string& path, const std::string& target, std::string_view bytes,
+             unsigned mode, std::string* error);
+  void Drop(const std::string& path);
+
+ private:
+  struct Staged {
+    std::string path, target, temp;  // temp "" once dropped
+  };
+  std::vector<Staged> staged_;
+  std::unordered_map<std::string, std::size_t> index_;  // target -> its entry in staged_
+};
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
