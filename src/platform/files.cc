@@ -218,30 +218,53 @@ WriteBatch::~WriteBatch() {
 
 bool WriteBatch::Stage(const std::string& path, const std::string& target, std::string_view bytes,
                        unsigned mode, std::string* error) {
+  // What a temporary file needs from its folder is checked now, so such a write fails at once.
+  const std::string folder = FolderOrDot(target);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(errno));
+    return false;
+  }
+  std::size_t at = 0;
   if (auto again = index_.find(target); again != index_.end()) {
-    // Written again before the commit: the new bytes replace the staged ones in place.
-    Staged& s = staged_[again->second];
+    at = again->second;
+  } else {
+    std::erase_if(failures_, [&](const Failure& f) { return f.path == path; });
+    at = staged_.size();
+    staged_.push_back({path, target, "", mode});
+    index_.emplace(target, at);
+  }
+  if (held_ && *held_ != at) WriteHeld();
+  held_ = at;
+  held_bytes_.assign(bytes);
+  return true;
+}
+
+void WriteBatch::WriteHeld() {
+  if (!held_) return;
+  Staged& s = staged_[*held_];
+  held_.reset();
+  std::string error;
+  if (s.temp.empty()) {
+    if (WriteTemporary(s.path, s.target, held_bytes_, static_cast<mode_t>(s.mode),
+                       /*flush=*/false, s.temp, &error)) {
+      return;
+    }
+    s.temp.clear();  // removed again by WriteTemporary
+  } else {
+    // Written again: the new bytes replace the staged ones in the same temporary file.
     int fd = ::open(s.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     int err = fd < 0 ? errno : 0;
     if (fd >= 0) {
-      if (!WriteAll(fd, bytes)) err = errno;
+      if (!WriteAll(fd, held_bytes_)) err = errno;
       if (::close(fd) != 0 && err == 0) err = errno;
     }
-    if (err == 0) return true;
+    if (err == 0) return;
     ::unlink(s.temp.c_str());
     s.temp.clear();
-    index_.erase(again);
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-    return false;
+    error = Quoted(s.path) + " に書き込めません: " + ErrnoText(err);
   }
-  std::string tmp;
-  if (!WriteTemporary(path, target, bytes, static_cast<mode_t>(mode), /*flush=*/false, tmp,
-                      error)) {
-    return false;
-  }
-  index_.emplace(target, staged_.size());
-  staged_.push_back({path, target, tmp});
-  return true;
+  failures_.push_back({s.path, error});
+  index_.erase(s.target);
 }
 
 void WriteBatch::Drop(const std::string& path) {
@@ -252,12 +275,16 @@ void WriteBatch::Drop(const std::string& path) {
   }
   if (at == index_.end()) return;
   Staged& s = staged_[at->second];
-  ::unlink(s.temp.c_str());
+  if (held_ == at->second) held_.reset();  // never written: nothing to undo on disk
+  if (!s.temp.empty()) ::unlink(s.temp.c_str());
   s.temp.clear();
   index_.erase(at);
 }
 
 std::vector<WriteBatch::Failure> WriteBatch::Commit() {
+  WriteHeld();
+  std::vector<Failure> failures = std::move(failures_);
+  failures_.clear();
   std::vector<Staged> staged;
   for (Staged& s : staged_) {
     if (!s.temp.empty()) staged.push_back(std::move(s));
@@ -267,8 +294,9 @@ std::vector<WriteBatch::Failure> WriteBatch::Commit() {
   std::vector<std::string> folders;
   for (const Staged& s : staged) {
     std::string folder = FolderOrDot(s.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(folder);
+    }
   }
   // One flush of each file system holding staged files; when one fails, each file is flushed
   // on its own so that only those that cannot be are given up.
@@ -278,7 +306,6 @@ std::vector<WriteBatch::Failure> WriteBatch::Commit() {
     if (dfd < 0 || ::syncfs(dfd) != 0) flushed = false;
     if (dfd >= 0) ::close(dfd);
   }
-  std::vector<Failure> failures;
   for (const Staged& s : staged) {
     if (!flushed) {
       int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);

@@ -199,9 +199,10 @@ TEST(WriteBatchTest, TargetsChangeOnlyAtTheCommit) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"new.dxf", "old.dxf", "ro.dxf"}));
 }
 
-// Only writes inside a scope are staged. A target that cannot be replaced at the commit is named
-// with the reason and keeps what is there; the others are put in place. A batch closed without
-// a commit leaves nothing, and writes after it are direct again.
+// Only writes inside a scope are staged. A file whose folder is missing fails at once; one that
+// cannot be written out (over a size limit) or cannot replace its target is named at the commit
+// with the reason, and its target keeps what is there; the others are put in place. A batch
+// closed without a commit leaves nothing, and writes after it are direct again.
 TEST(WriteBatchTest, FailuresAtTheCommitAndBatchesLeftUncommitted) {
   TempDir dir;
   const std::string a = dir.File("a.dxf"), b = dir.File("b.dxf");
@@ -215,14 +216,30 @@ TEST(WriteBatchTest, FailuresAtTheCommitAndBatchesLeftUncommitted) {
     ASSERT_TRUE(WriteFileAtomic(dir.File("direct.dxf"), "x"));  // outside the scope
     ASSERT_TRUE(DeleteFile(dir.File("direct.dxf")));
     ASSERT_TRUE(std::filesystem::create_directories(b + "/inside"));  // a folder takes its place
+    const std::string big = dir.Put("big.dxf", "keep");
+    {
+      WriteBatch::Scope staged(batch);
+      std::string error;
+      EXPECT_FALSE(WriteFileAtomic(dir.File("gone/c.dxf"), "x", &error));
+      EXPECT_NE(error.find("ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"), std::string::npos) << error;
+      zelvart::testing::FileSizeLimit limit(16);
+      ASSERT_TRUE(WriteFileAtomic(big, std::string(4096, 'x')));
+      ASSERT_TRUE(WriteFileAtomic(dir.File("small.dxf"), "small"));
+    }
     const std::vector<WriteBatch::Failure> failures = batch.Commit();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].path, b);
-    EXPECT_NE(failures[0].error.find("\"" + b + "\" に書き込めません"), std::string::npos)
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].path, big);
+    EXPECT_NE(failures[0].error.find("ﾌｧｲﾙの大きさの上限を超えました"), std::string::npos)
         << failures[0].error;
+    EXPECT_EQ(failures[1].path, b);
+    EXPECT_NE(failures[1].error.find("\"" + b + "\" に書き込めません"), std::string::npos)
+        << failures[1].error;
   }
   EXPECT_EQ(TempDir::Get(a), "a");
+  EXPECT_EQ(TempDir::Get(dir.File("big.dxf")), "keep");
+  EXPECT_EQ(TempDir::Get(dir.File("small.dxf")), "small");
   EXPECT_TRUE(FolderExists(b + "/inside"));
+  ASSERT_TRUE(DeleteFile(dir.File("big.dxf")) && DeleteFile(dir.File("small.dxf")));
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.dxf", "b.dxf"}));
   {
     WriteBatch batch;
