@@ -72,6 +72,15 @@ class WindowTest : public ::testing::Test {
     return session;
   }
 
+  // StartOn(drawing_) with mykey.dat set to `layout`.
+  std::unique_ptr<WindowSession> StartOnLayout(int layout) {
+    {
+      std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << layout << "\r\n";
+    }
+    return StartOn(drawing_);
+  }
+
   // Types a command into the command line and presses Enter.
   static void TypeCommand(MainWindow& w, const QString& name) {
     w.command_line().setFocus();
@@ -494,11 +503,7 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
 // drawing's folder and 参照 is greyed out; every control lies inside the window and shows its
 // whole caption.
 TEST_F(WindowTest, DrawingExportDialogFollowsTheDrawingAndShowsEveryCaption) {
-  {
-    std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
-    key << "10\r\n";
-  }
-  auto session = StartOn(drawing_);
+  auto session = StartOnLayout(10);
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   session->forms().Entry([&] { panel->Command38.UserClick(); });
@@ -604,11 +609,7 @@ TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
 
 // Layout 4 with option 1: the header boxes its sheet reads and the extra-item box come into view.
 TEST_F(WindowTest, LayoutFourOptionOnePanelShowsItsBoxes) {
-  {
-    std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
-    key << "4\r\n";
-  }
-  auto session = StartOn(drawing_);
+  auto session = StartOnLayout(4);
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   session->forms().Entry([&] { panel->Option3.UserClick(); });
