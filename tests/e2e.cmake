@@ -81,6 +81,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                              "${zelvart_e2e_out}/order-sheets" ${sheet_case})
   endforeach()
 
+  # Layout 10's sheet exported through the drawing export dialog opened by PDF出力
+  # (tests/e2e/drawing_export_test.sh).
+  zelvart_e2e_test(NAME e2e_drawing_export
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/drawing_export_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/drawing-export")
+
   # The numbered order sheets of layout 4 (options 1, 2, 4, 5, 6 and 7), two in one session each,
   # made at the panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
   foreach(sheet_option 1 2 4 5 6 7)

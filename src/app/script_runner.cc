@@ -164,6 +164,8 @@ class Session {
   void RunFormAction(const Line& line);
   // expect text FORM.CONTROL TEXT: the control's text (text and combo boxes) or caption.
   void CheckText(const Line& line);
+  // expect enabled|disabled FORM.CONTROL: whether the control takes clicks as far as enabling goes.
+  void CheckEnabled(const Line& line);
   // A control of a loaded form; `for_input`: it must take user input now.
   ui::Control& FindControl(const std::string& path, bool for_input = true);
   // One line of the script after start-up (expectations queued, actions run and checked).
@@ -277,6 +279,16 @@ void Session::CheckText(const Line& line) {
   if (const auto* text = dynamic_cast<const ui::TextBox*>(&c)) shown = text->Text();
   if (const auto* combo = dynamic_cast<const ui::ComboBox*>(&c)) shown = combo->Text();
   if (shown != rest) throw LineError(path + " shows \"" + shown + "\", not \"" + rest + "\"");
+}
+
+void Session::CheckEnabled(const Line& line) {
+  std::string rest = line.rest;
+  const bool want = NextWord(rest) == "enabled";
+  const std::string path = NextWord(rest);
+  if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
+  if (FindControl(path, false).EffectivelyEnabled() != want) {
+    throw LineError(path + " is " + (want ? "disabled" : "enabled"));
+  }
 }
 
 void Session::RunLine(const Line& line) {
@@ -397,6 +409,10 @@ void Session::RunAction(const Line& line) {
   }
   if (IsExpectation(line, "text")) {
     CheckText(line);
+    return;
+  }
+  if (IsExpectation(line, "enabled") || IsExpectation(line, "disabled")) {
+    CheckEnabled(line);
     return;
   }
   std::string rest = line.rest;

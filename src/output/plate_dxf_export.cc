@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 
 #include "engine/runtime/arg_list.h"
 #include "engine/runtime/engine_app.h"
@@ -115,6 +116,15 @@ void ShowFinalMessage(const PlateDxfReport& report) {
   forms->MsgBox(text, ui::Buttons::kOk, trouble ? kPlateDxfErrorTitle : kPlateDxfDoneTitle);
 }
 
+// A save's reason without the path it quotes, for a list that names the path already.
+std::string WithoutQuotedPath(std::string error, const std::string& path) {
+  const std::string quoted = "\"" + path + "\" ";
+  if (const std::size_t at = error.find(quoted); at != std::string::npos) {
+    error.erase(at, quoted.size());
+  }
+  return error;
+}
+
 void CloseByPath(engine::EngineApp& engine, engine::EngineArgList& args, const std::string& path) {
   args.Clear();
   args.SetItem(0, path);
@@ -184,6 +194,10 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   const std::string temp_path =
       platform::JoinPath(g.SaveFolder.empty() ? folder : g.SaveFolder, "tmp.zrw");
   engine::EngineArgList args;
+  // The plate files reach the disk together at the end: one flush for the run instead of two a
+  // plate. An old file is still replaced only by a new one already on disk. Only the saves are
+  // staged: closing a drawing that asks to be saved writes at once.
+  platform::WriteBatch batch;
 
   for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
     const PlateRecord& plate = tally.PlateTable[static_cast<std::size_t>(i)];
@@ -228,6 +242,7 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     std::sort(enclosed.begin(), enclosed.end());  // table order, as a full scan draws them
     for (std::int32_t k : enclosed) DrawLoop(tally.PlateTable[static_cast<std::size_t>(k)], f);
 
+    std::optional<platform::WriteBatch::Scope> staged(std::in_place, batch);
     std::string error;
     if (engine->SaveAsQuietly(*doc, path, 3, error) == engine::ExecStatus::kOk) {
       report.written.push_back(path);
@@ -238,23 +253,26 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
         report.collided.push_back(path);
       }
     } else {
-      // The reason without the path it may quote again.
-      const std::string quoted = "\"" + path + "\" ";
-      if (const std::size_t at = error.find(quoted); at != std::string::npos) {
-        error.erase(at, quoted.size());
-      }
+      error = WithoutQuotedPath(error, path);
       report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
     }
     // The native save leaves the drawing clean, so closing it asks nothing.
     std::string temp_error;
     const bool temp_saved =
         engine->SaveAsQuietly(*doc, temp_path, 0, temp_error) == engine::ExecStatus::kOk;
-    if (platform::FileExists(temp_path)) platform::DeleteFile(temp_path);
+    platform::DeleteFile(temp_path);
+    staged.reset();
     if (temp_saved) {
       CloseByPath(*engine, args, path);
     } else {
       engine->CloseDocument(doc, /*ask=*/false);
     }
+  }
+
+  for (const platform::WriteBatch::Failure& f : batch.Commit()) {
+    std::erase(report.written, f.path);
+    std::erase(report.collided, f.path);
+    report.failed.push_back(f.path + " (" + WithoutQuotedPath(f.error, f.path) + ")");
   }
 
   g.CurrentDrawingPath = saved_path;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -109,6 +110,58 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
   return data;
 }
 
+namespace {
+
+thread_local WriteBatch* open_batch = nullptr;
+
+std::string FolderOrDot(const std::string& target) {
+  std::string folder = FolderOf(target);
+  return folder.empty() ? std::string(".") : folder;
+}
+
+// The bytes in a new temporary file beside `target` with `mode`, flushed to disk when `flush`.
+// On failure nothing is left behind and `error` names `path`.
+bool WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes,
+                    mode_t mode, bool flush, std::string& tmp, std::string* error) {
+  std::string tmpl = JoinPath(FolderOrDot(target), "." + FileName(target) + ".tmp-XXXXXX");
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(errno));
+    return false;
+  }
+  tmp = name.data();
+  int err = 0;
+  if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || (flush && ::fsync(fd) != 0)) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return true;
+  ::unlink(tmp.c_str());
+  SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
+  return false;
+}
+
+// Renames the temporary file over `target`; on failure it is removed and `error` names `path`.
+bool ReplaceWithTemporary(const std::string& path, const std::string& target,
+                          const std::string& tmp, std::string* error) {
+  if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
+  int err = errno;
+  ::unlink(tmp.c_str());
+  SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
+  return false;
+}
+
+// Makes the renames in a folder durable; a failure here does not undo them.
+void FlushFolder(const std::string& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) {
     SetError(error, "ﾌｧｲﾙ名がありません");
@@ -143,45 +196,134 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  std::string folder = FolderOf(target);
-  std::string tmpl =
-      JoinPath(folder.empty() ? std::string(".") : folder, "." + FileName(target) + ".tmp-XXXXXX");
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  if (open_batch != nullptr) return open_batch->Stage(path, target, bytes, mode, error);
+  std::string tmp;
+  if (!WriteTemporary(path, target, bytes, mode, /*flush=*/true, tmp, error) ||
+      !ReplaceWithTemporary(path, target, tmp, error)) {
+    return false;
+  }
+  FlushFolder(FolderOrDot(target));
+  return true;
+}
+
+WriteBatch::Scope::Scope(WriteBatch& batch) : outer_(open_batch) { open_batch = &batch; }
+
+WriteBatch::Scope::~Scope() { open_batch = outer_; }
+
+WriteBatch::~WriteBatch() {
+  for (const Staged& s : staged_) {
+    if (!s.temp.empty()) ::unlink(s.temp.c_str());
+  }
+}
+
+bool WriteBatch::Stage(const std::string& path, const std::string& target, std::string_view bytes,
+                       unsigned mode, std::string* error) {
+  // What a temporary file needs from its folder is checked now, so such a write fails at once.
+  const std::string folder = FolderOrDot(target);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(errno));
     return false;
   }
-  std::string tmp(name.data());
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-    return false;
-  };
-  if (!WriteAll(fd, bytes)) return fail(errno);
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-    return false;
+  std::size_t at = 0;
+  if (auto again = index_.find(target); again != index_.end()) {
+    at = again->second;
+  } else {
+    std::erase_if(failures_, [&](const Failure& f) { return f.path == path; });
+    at = staged_.size();
+    staged_.push_back({path, target, "", mode});
+    index_.emplace(target, at);
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-    return false;
-  }
-  // Make the rename itself durable; a failure here does not undo the write.
-  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (held_ && *held_ != at) WriteHeld();
+  held_ = at;
+  held_bytes_.assign(bytes);
   return true;
+}
+
+void WriteBatch::WriteHeld() {
+  if (!held_) return;
+  Staged& s = staged_[*held_];
+  held_.reset();
+  std::string error;
+  if (s.temp.empty()) {
+    if (WriteTemporary(s.path, s.target, held_bytes_, static_cast<mode_t>(s.mode),
+                       /*flush=*/false, s.temp, &error)) {
+      return;
+    }
+    s.temp.clear();  // removed again by WriteTemporary
+  } else {
+    // Written again: the new bytes replace the staged ones in the same temporary file.
+    int fd = ::open(s.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      if (!WriteAll(fd, held_bytes_)) err = errno;
+      if (::close(fd) != 0 && err == 0) err = errno;
+    }
+    if (err == 0) return;
+    ::unlink(s.temp.c_str());
+    s.temp.clear();
+    error = Quoted(s.path) + " に書き込めません: " + ErrnoText(err);
+  }
+  failures_.push_back({s.path, error});
+  index_.erase(s.target);
+}
+
+void WriteBatch::Drop(const std::string& path) {
+  auto at = index_.find(path);
+  if (at == index_.end()) {
+    at = std::find_if(index_.begin(), index_.end(),
+                      [&](const auto& entry) { return staged_[entry.second].path == path; });
+  }
+  if (at == index_.end()) return;
+  Staged& s = staged_[at->second];
+  if (held_ == at->second) held_.reset();  // never written: nothing to undo on disk
+  if (!s.temp.empty()) ::unlink(s.temp.c_str());
+  s.temp.clear();
+  index_.erase(at);
+}
+
+std::vector<WriteBatch::Failure> WriteBatch::Commit() {
+  WriteHeld();
+  std::vector<Failure> failures = std::move(failures_);
+  failures_.clear();
+  std::vector<Staged> staged;
+  for (Staged& s : staged_) {
+    if (!s.temp.empty()) staged.push_back(std::move(s));
+  }
+  staged_.clear();
+  index_.clear();
+  std::vector<std::string> folders;
+  for (const Staged& s : staged) {
+    std::string folder = FolderOrDot(s.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  // One flush of each file system holding staged files; when one fails, each file is flushed
+  // on its own so that only those that cannot be are given up.
+  bool flushed = true;
+  for (const std::string& folder : folders) {
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::syncfs(dfd) != 0) flushed = false;
+    if (dfd >= 0) ::close(dfd);
+  }
+  for (const Staged& s : staged) {
+    if (!flushed) {
+      int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);
+      int err = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+      if (fd >= 0) ::close(fd);
+      if (err != 0) {
+        ::unlink(s.temp.c_str());
+        failures.push_back({s.path, Quoted(s.path) + " に書き込めません: " + ErrnoText(err)});
+        continue;
+      }
+    }
+    std::string error;
+    if (!ReplaceWithTemporary(s.path, s.target, s.temp, &error)) {
+      failures.push_back({s.path, error});
+    }
+  }
+  for (const std::string& folder : folders) FlushFolder(folder);
+  return failures;
 }
 
 bool FileExists(const std::string& path) {
@@ -211,6 +353,7 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* error
 }
 
 bool DeleteFile(const std::string& path, std::string* error) {
+  if (open_batch != nullptr) open_batch->Drop(path);
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace zelvart::platform {
 
@@ -18,6 +20,63 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // is returned with a message in `error`. SIGXFSZ is ignored from the first call on, so a file-size
 // limit makes the write fail like a full disk instead of ending the program.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Atomic writes of many files made durable together: while a WriteBatch::Scope is open on a
+// thread, WriteFileAtomic there stages each file and leaves the target as it is. A write the
+// target refuses, or whose folder is missing or closed to us, fails at once as without a batch.
+// The last file staged is held in memory until the next one, so one deleted again at once (a
+// scratch file) never reaches the disk; the others go to their temporary names unflushed.
+// Commit flushes the file systems once, then renames each staged file over its target and
+// flushes each folder once, so an old file is only ever replaced by a new one already on disk.
+// A target written again before the commit gets the new bytes; DeleteFile of a staged target
+// drops it. Until the commit, reading a target gives its old file. A batch destroyed without a
+// commit drops what it staged.
+class WriteBatch {
+ public:
+  struct Failure {
+    std::string path;
+    std::string error;  // the message WriteFileAtomic would give
+  };
+  // Stages the atomic writes of this thread into `batch` while it lives.
+  class Scope {
+   public:
+    explicit Scope(WriteBatch& batch);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    WriteBatch* outer_;
+  };
+
+  WriteBatch() = default;
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Puts every staged file in place; returns those that could not be (also those whose
+  // temporary file could not be written), each path once.
+  std::vector<Failure> Commit();
+
+  // Used by WriteFileAtomic and DeleteFile.
+  bool Stage(const std::string& path, const std::string& target, std::string_view bytes,
+             unsigned mode, std::string* error);
+  void Drop(const std::string& path);
+
+ private:
+  struct Staged {
+    std::string path, target;
+    std::string temp;  // "" while held in memory, and once dropped
+    unsigned mode;
+  };
+  void WriteHeld();  // the held file to its temporary name (a failure is kept for the commit)
+
+  std::vector<Staged> staged_;
+  std::unordered_map<std::string, std::size_t> index_;  // target -> its live entry in staged_
+  std::optional<std::size_t> held_;                     // the entry whose bytes are held
+  std::string held_bytes_;
+  std::vector<Failure> failures_;
+};
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory

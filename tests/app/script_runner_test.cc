@@ -180,6 +180,7 @@ class FakePanel : public ui::Form {
     Timer1.OnTimer([this] {
       Note("tick");
       Timer1.SetEnabled(false);
+      Command2.SetEnabled(false);
     });
   }
   void Note(const std::string& what) {
@@ -188,6 +189,7 @@ class FakePanel : public ui::Form {
   ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
   ui::ComboBox& Combo7 = Add<ui::ComboBox>("Combo7");
   ui::Button& Command1 = Add<ui::Button>("Command1");
+  ui::Button& Command2 = Add<ui::Button>("Command2");
   ui::Timer& Timer1 = Add<ui::Timer>("Timer1");
   std::string* log = nullptr;
 };
@@ -211,9 +213,20 @@ TEST_F(ScriptRunnerTest, ThePanelHookShowsAFormThatTheScriptDrives) {
       "expect box 確認 実行します answer no\n"
       "click ComMenu_Form.Command1\n"
       "advance 199\n"
-      "advance 1\n";
+      "expect enabled ComMenu_Form.Command2\n"
+      "advance 1\n"
+      "expect disabled ComMenu_Form.Command2\n"
+      "expect enabled ComMenu_Form.Command1\n";
   EXPECT_EQ(RunScript(script, o, err), kExitOk) << err.str();
   EXPECT_EQ(log, "key 65;target ｴｸｾﾙ;click 第2工区A;no;tick;");
+  for (const char* wrong : {"expect disabled ComMenu_Form.Command2\n",
+                            "advance 200\nexpect enabled ComMenu_Form.Command2\n"}) {
+    EXPECT_EQ(RunScript(wrong, o, err), kExitScriptError) << wrong;
+    EXPECT_NE(err.str().find(std::string("ComMenu_Form.Command2 is ") +
+                             (wrong[0] == 'a' ? "disabled" : "enabled")),
+              std::string::npos)
+        << err.str();
+  }
 
   log.clear();
   EXPECT_EQ(RunScript("select ComMenu_Form.Combo7 Word\n", o, err), kExitScriptError);

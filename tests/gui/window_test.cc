@@ -2,6 +2,7 @@
 // drawing, zoom to extents, a command run through the command line and answered in the drawing
 // and the prompt bar, printing to PDF without a printer, closing with changes, and a window
 // that cannot open without a display. Screenshots are written for people to look at.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -26,6 +27,7 @@
 #include "host/globals.h"
 #include "output/pdf_output_form.h"
 #include "output/print_form.h"
+#include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
@@ -68,6 +70,15 @@ class WindowTest : public ::testing::Test {
     }));
     Wait(50);
     return session;
+  }
+
+  // StartOn(drawing_) with mykey.dat set to `layout`.
+  std::unique_ptr<WindowSession> StartOnLayout(int layout) {
+    {
+      std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << layout << "\r\n";
+    }
+    return StartOn(drawing_);
   }
 
   // Types a command into the command line and presses Enter.
@@ -546,6 +557,44 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
 }
 
+// Layout 10's PDF出力 opens the drawing export dialog: within a tick the folder box shows the
+// drawing's folder and 参照 is greyed out; every control lies inside the window and shows its
+// whole caption.
+TEST_F(WindowTest, DrawingExportDialogFollowsTheDrawingAndShowsEveryCaption) {
+  auto session = StartOnLayout(10);
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  session->forms().Entry([&] { panel->Command38.UserClick(); });
+  ZumenSave_Form* form = session->forms().Loaded<ZumenSave_Form>();
+  ASSERT_NE(form, nullptr);
+  QWidget* dialog = ShownWindow(*session, *form);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), " 図面出力");
+  Wait(300);  // the first tick of the 200 ms timer
+  auto* folder = qobject_cast<QLineEdit*>(session->binder().WidgetOf(form->Text1));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text().toStdString(), dir_.path());
+  EXPECT_FALSE(session->binder().WidgetOf(form->Command2)->isEnabled());
+  Screenshot(*dialog, "drawing_export_form");
+  for (ui::Control* c : form->Controls()) {
+    QWidget* widget = session->binder().WidgetOf(*c);
+    if (widget == nullptr) continue;  // the timer
+    SCOPED_TRACE(c->Name());
+    EXPECT_TRUE(widget->isVisible());
+    const QRect box(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(dialog->rect().contains(box)) << box.x() << "," << box.y() << " " << box.width();
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+      EXPECT_LE(widget->fontMetrics().horizontalAdvance(QString::fromStdString(c->Caption())) + 8,
+                widget->width());
+    } else if (qobject_cast<QLabel*>(widget) != nullptr ||
+               qobject_cast<QAbstractButton*>(widget) != nullptr) {
+      EXPECT_LE(widget->sizeHint().width(), widget->width());
+    }
+  }
+  session->forms().Entry([&] { form->Command3.UserClick(); });
+  EXPECT_EQ(session->forms().Loaded<ZumenSave_Form>(), nullptr);
+}
+
 TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
@@ -618,11 +667,7 @@ TEST_F(WindowTest, CommandPanelStandsAtTheRightEdgeOfTheMaximisedWindow) {
 
 // Layout 4 with option 1: the header boxes its sheet reads and the extra-item box come into view.
 TEST_F(WindowTest, LayoutFourOptionOnePanelShowsItsBoxes) {
-  {
-    std::ofstream key(app_folder_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
-    key << "4\r\n";
-  }
-  auto session = StartOn(drawing_);
+  auto session = StartOnLayout(4);
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   session->forms().Entry([&] { panel->Option3.UserClick(); });

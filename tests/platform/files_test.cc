@@ -164,6 +164,95 @@ TEST(WriteFileAtomicTest, AFileSizeLimitDoesNotEndTheProgram) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
 }
 
+// A batch leaves every target as it was until the commit, then puts the last bytes written to
+// each in place with the old file's permissions; a refused write fails at once, a deleted one
+// never appears, and no temporary file stays.
+TEST(WriteBatchTest, TargetsChangeOnlyAtTheCommit) {
+  TempDir dir;
+  const std::string old = dir.Put("old.dxf", "keep");
+  ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+  const std::string ro = dir.Put("ro.dxf", "keep");
+  ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+  const std::string fresh = dir.File("new.dxf"), scratch = dir.File("tmp.zrw");
+  WriteBatch batch;
+  WriteBatch::Scope staged(batch);
+  ASSERT_TRUE(WriteFileAtomic(old, "first"));
+  ASSERT_TRUE(WriteFileAtomic(fresh, "plate"));
+  ASSERT_TRUE(WriteFileAtomic(old, "second"));
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(ro, "x", &error));
+  EXPECT_NE(error.find("読み取り専用のﾌｧｲﾙです"), std::string::npos) << error;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WriteFileAtomic(scratch, "scratch"));
+    EXPECT_TRUE(DeleteFile(scratch));
+  }
+  EXPECT_EQ(TempDir::Get(old), "keep");
+  EXPECT_FALSE(FileExists(fresh));
+
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(TempDir::Get(old), "second");
+  EXPECT_EQ(TempDir::Get(fresh), "plate");
+  EXPECT_EQ(TempDir::Get(ro), "keep");
+  struct stat st {};
+  ASSERT_EQ(::stat(old.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"new.dxf", "old.dxf", "ro.dxf"}));
+}
+
+// Only writes inside a scope are staged. A file whose folder is missing fails at once; one that
+// cannot be written out (over a size limit) or cannot replace its target is named at the commit
+// with the reason, and its target keeps what is there; the others are put in place. A batch
+// closed without a commit leaves nothing, and writes after it are direct again.
+TEST(WriteBatchTest, FailuresAtTheCommitAndBatchesLeftUncommitted) {
+  TempDir dir;
+  const std::string a = dir.File("a.dxf"), b = dir.File("b.dxf");
+  {
+    WriteBatch batch;
+    {
+      WriteBatch::Scope staged(batch);
+      ASSERT_TRUE(WriteFileAtomic(a, "a"));
+      ASSERT_TRUE(WriteFileAtomic(b, "b"));
+    }
+    ASSERT_TRUE(WriteFileAtomic(dir.File("direct.dxf"), "x"));  // outside the scope
+    ASSERT_TRUE(DeleteFile(dir.File("direct.dxf")));
+    ASSERT_TRUE(std::filesystem::create_directories(b + "/inside"));  // a folder takes its place
+    const std::string big = dir.Put("big.dxf", "keep");
+    {
+      WriteBatch::Scope staged(batch);
+      std::string error;
+      EXPECT_FALSE(WriteFileAtomic(dir.File("gone/c.dxf"), "x", &error));
+      EXPECT_NE(error.find("ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"), std::string::npos) << error;
+      zelvart::testing::FileSizeLimit limit(16);
+      ASSERT_TRUE(WriteFileAtomic(big, std::string(4096, 'x')));
+      ASSERT_TRUE(WriteFileAtomic(dir.File("small.dxf"), "small"));
+    }
+    const std::vector<WriteBatch::Failure> failures = batch.Commit();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].path, big);
+    EXPECT_NE(failures[0].error.find("ﾌｧｲﾙの大きさの上限を超えました"), std::string::npos)
+        << failures[0].error;
+    EXPECT_EQ(failures[1].path, b);
+    EXPECT_NE(failures[1].error.find("\"" + b + "\" に書き込めません"), std::string::npos)
+        << failures[1].error;
+  }
+  EXPECT_EQ(TempDir::Get(a), "a");
+  EXPECT_EQ(TempDir::Get(dir.File("big.dxf")), "keep");
+  EXPECT_EQ(TempDir::Get(dir.File("small.dxf")), "small");
+  EXPECT_TRUE(FolderExists(b + "/inside"));
+  ASSERT_TRUE(DeleteFile(dir.File("big.dxf")) && DeleteFile(dir.File("small.dxf")));
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.dxf", "b.dxf"}));
+  {
+    WriteBatch batch;
+    WriteBatch::Scope staged(batch);
+    ASSERT_TRUE(WriteFileAtomic(a, "lost"));
+    ASSERT_TRUE(WriteFileAtomic(dir.File("c.dxf"), "lost"));
+  }
+  EXPECT_EQ(TempDir::Get(a), "a");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.dxf", "b.dxf"}));
+  ASSERT_TRUE(WriteFileAtomic(a, "direct"));
+  EXPECT_EQ(TempDir::Get(a), "direct");
+}
+
 TEST(FileOpsTest, ExistsCopyDeleteAndModificationTime) {
   TempDir dir;
   std::string a = dir.Put("a", "data");
