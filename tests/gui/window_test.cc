@@ -1068,19 +1068,26 @@ TEST_F(WindowTest, PanelShowsTheHeaderBoxesOfLayouts10And11) {
     Screenshot(*window, "panel_layout" + std::to_string(layout));
     std::vector<ui::Control*> shown;
     if (layout == 10) {
-      shown = {&panel->Text5,  &panel->Text2,   &panel->Text14,  &panel->Text48,
-               &panel->Text49, &panel->Text51,  &panel->Text52,  &panel->Text53,
-               &panel->Text54, &panel->Frame6,  &panel->Frame7,  &panel->Combo4,
-               &panel->Combo7, &panel->Check29, &panel->Check31, &panel->Text55};
-      // The scribe colour of option 2 inside the colour frame.
-      EXPECT_LT(panel->Check31.Left() + panel->Check31.Width(), panel->Frame5.Width());
-      EXPECT_LT(panel->Check31.Top() + panel->Check31.Height(), panel->Frame5.Height());
+      shown = {&panel->Text5,  &panel->Text2,   &panel->Text14, &panel->Text48,  &panel->Text49,
+               &panel->Text51, &panel->Text52,  &panel->Text53, &panel->Text54,  &panel->Frame6,
+               &panel->Frame7, &panel->Combo4,  &panel->Combo7, &panel->Check29, &panel->Check31,
+               &panel->Text55, &panel->Check28, &panel->Text50};
     } else {
-      // The colour of the count texts (ｼｮｯﾄ) inside the colour frame, where the tally reads it.
-      shown = {&panel->Text2,  &panel->Text4,  &panel->Text11,  &panel->Frame6,
-               &panel->Combo4, &panel->Combo7, &panel->Check24, &panel->Text22};
-      EXPECT_LT(panel->Check24.Left() + panel->Check24.Width(), panel->Frame5.Width());
-      EXPECT_LT(panel->Check24.Top() + panel->Check24.Height(), panel->Frame5.Height());
+      shown = {&panel->Text2,  &panel->Text4,   &panel->Text11, &panel->Frame6,  &panel->Combo4,
+               &panel->Combo7, &panel->Check24, &panel->Text22, &panel->Check28, &panel->Text50};
+    }
+    // The colour rows the sheet reads lie inside the colour frame, one under another: the scribe
+    // colour of option 2 (layout 10) or the count texts' colour (ｼｮｯﾄ, layout 11), and the notes'
+    // colour (備考) of both.
+    const ui::CheckBox* fourth = layout == 10 ? &panel->Check31 : &panel->Check24;
+    const ui::CheckBox* rows[] = {&panel->Check15, &panel->Check16, &panel->Check17, fourth,
+                                  &panel->Check28};
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+      EXPECT_LT(rows[r]->Left() + rows[r]->Width(), panel->Frame5.Width()) << rows[r]->Name();
+      EXPECT_LT(rows[r]->Top() + rows[r]->Height(), panel->Frame5.Height()) << rows[r]->Name();
+      if (r > 0) {
+        EXPECT_GE(rows[r]->Top(), rows[r - 1]->Top() + rows[r - 1]->Height());
+      }
     }
     for (ui::Control* box : shown) {
       QWidget* widget = session->binder().WidgetOf(*box);
