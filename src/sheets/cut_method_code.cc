@@ -1,8 +1,6 @@
 // Cut-method codes of layout 13.
 #include "sheets/cut_method_code.h"
 
-#include <cmath>
-
 #include "platform/text.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_size.h"
@@ -10,9 +8,7 @@
 namespace zelvart {
 
 std::string CutMethodCodeOf(const PlateRecord& plate, bool has_hole_text, bool has_cutout) {
-  const bool rectangular =
-      std::abs(plate.SizeA * plate.SizeB - std::abs(plate.Area)) < kRectangleAreaTolerance;
-  if (rectangular && !has_cutout) return has_hole_text ? "2" : "1";
+  if (IsRectangle(plate) && !has_cutout) return has_hole_text ? "2" : "1";
   return has_hole_text ? "4" : "3";
 }
 

@@ -11,9 +11,6 @@
 
 namespace zelvart {
 
-// A plate is rectangular when its area differs from SizeA x SizeB by less than this.
-inline constexpr double kRectangleAreaTolerance = 0.2;
-
 // The code of a plate whose SizeA and SizeB are known: "1" rectangular without hole text, "2"
 // rectangular with hole text, "3" shaped or with a cut-out without hole text, "4" shaped or
 // with a cut-out and with hole text.

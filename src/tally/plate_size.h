@@ -2,6 +2,7 @@
 // straight edges, the net ratio, and the steel weight that follows from them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,14 @@ EnclosingRectangle ComputePlateSize(PlateRecord& plate);
 // The same for record `index` of the table; an index out of range changes nothing (and returns
 // a rectangle not found).
 EnclosingRectangle ComputePlateSize(TallyResult& result, std::int32_t index);
+
+// A plate is a rectangle when its area differs from SizeA x SizeB by less than this.
+inline constexpr double kRectangleAreaTolerance = 0.2;
+// Whether the plate fills its smallest enclosing rectangle (SizeA and SizeB computed): a plain
+// rectangle rather than a cut shape.
+inline bool IsRectangle(const PlateRecord& plate) {
+  return std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < kRectangleAreaTolerance;
+}
 
 // Steel density in kg per cubic metre.
 inline constexpr double kSteelDensity = 7850;

@@ -576,11 +576,10 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
     cell(5, ColumnText(5, prefix + platform::FormatNumber(plate.Thickness)));
   }
   if (plate.SizeA > 0 && plate.SizeB > 0) {
-    const bool cut = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) >= 0.2;
-    if (cut) {
-      cell(3, ColumnText(3, "○"));
-    } else {
+    if (IsRectangle(plate)) {
       cell(4, ColumnText(4, "○"));
+    } else {
+      cell(3, ColumnText(3, "○"));
     }
     cell(7, ColumnText(6, platform::FormatNumber(RoundTo(plate.SizeB, 0))));
     cell(9, ColumnText(7, platform::FormatNumber(RoundTo(plate.SizeA, 0))));
@@ -640,7 +639,7 @@ CombinedRowTexts OrderSheetRunner::DrawCombinedRow(const PlateRecord& plate,
                              FixedWidth(thickness, static_cast<std::size_t>(thickness_width_)) +
                              "x" + FixedWidth(first, 4) + " x" + FixedWidth(second, 4);
     ColumnText(5, platform::ToFullWidth(size));
-    const bool rectangle = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
+    const bool rectangle = IsRectangle(plate);
     const std::optional<int> shape_mark =
         c.shape_mark ? c.shape_mark(rectangle) : std::optional<int>(rectangle ? 19 : 18);
     if (shape_mark) ColumnText(*shape_mark, "○");

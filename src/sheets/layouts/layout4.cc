@@ -750,10 +750,6 @@ MaterialParts SplitMaterial(const std::string& material) {
   return {material, ""};
 }
 
-bool IsRectangle(const PlateRecord& plate) {
-  return std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
-}
-
 std::optional<bool> HoleMarkOf(const KeywordMatcher& holes, std::string_view wide) {
   std::size_t at = 0;
   const std::string* key = holes.FindIn(wide, at);

@@ -71,9 +71,6 @@ struct MaterialParts {
 };
 MaterialParts SplitMaterial(const std::string& material);
 
-// Whether the plate is a rectangle: its fitted rectangle's area is within 0.2 of its own.
-bool IsRectangle(const PlateRecord& plate);
-
 // Whether a hole text marks holes: the first hole keyword the widened text holds decides, and a
 // number of 69 or more written just before or just after it makes the hole too large to mark.
 // Null when no hole keyword is in the text.

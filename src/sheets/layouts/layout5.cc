@@ -25,6 +25,7 @@
 #include "sheets/sketch/shape_classification.h"
 #include "sheets/sketch/side_notes.h"
 #include "sheets/slot_pager.h"
+#include "tally/plate_size.h"
 
 namespace zelvart {
 namespace {
@@ -94,8 +95,7 @@ class Option2Rows {
       Column(row, 5, platform::FormatNumber(plate.Thickness));
     }
     Column(row, 3, "型");
-    if (plate.SizeA > 0 && plate.SizeB > 0 &&
-        std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2) {
+    if (plate.SizeA > 0 && plate.SizeB > 0 && IsRectangle(plate)) {
       Column(row, 12, "x");
       Column(row, 13, platform::FormatNumber(RoundTo(plate.SizeB, 0)));
       Column(row, 14, platform::FormatNumber(RoundTo(plate.SizeA, 0)));
@@ -297,8 +297,7 @@ class Option3Rows {
              FixedWidth(platform::FormatNumber(plate.Thickness), thickness_width_) + "x" +
                  FixedWidth(platform::FormatNumber(RoundTo(plate.SizeB, 0)), 4) + "x" +
                  FixedWidth(platform::FormatNumber(RoundTo(plate.SizeA, 0)), 4));
-      const bool filled = std::fabs(plate.SizeA * plate.SizeB - std::fabs(plate.Area)) < 0.2;
-      Circle(row, filled ? 18 : 17);
+      Circle(row, IsRectangle(plate) ? 18 : 17);
     }
     if (row.quantity > 0) Column(row, 15, std::to_string(row.quantity));
     if (plate.InnerElementIds.empty()) return;
