@@ -242,26 +242,27 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     std::sort(enclosed.begin(), enclosed.end());  // table order, as a full scan draws them
     for (std::int32_t k : enclosed) DrawLoop(tally.PlateTable[static_cast<std::size_t>(k)], f);
 
-    std::optional<platform::WriteBatch::Scope> staged(std::in_place, batch);
-    std::string error;
-    if (engine->SaveAsQuietly(*doc, path, 3, error) == engine::ExecStatus::kOk) {
-      report.written.push_back(path);
-      auto [at, first_writer] = writer_of.emplace(path, group_of[static_cast<std::size_t>(i)]);
-      if (!first_writer && at->second != group_of[static_cast<std::size_t>(i)] &&
-          std::find(report.collided.begin(), report.collided.end(), path) ==
-              report.collided.end()) {
-        report.collided.push_back(path);
+    bool temp_saved = false;
+    {
+      const platform::WriteBatch::Scope staged(batch);
+      std::string error;
+      if (engine->SaveAsQuietly(*doc, path, 3, error) == engine::ExecStatus::kOk) {
+        report.written.push_back(path);
+        auto [at, first_writer] = writer_of.emplace(path, group_of[static_cast<std::size_t>(i)]);
+        if (!first_writer && at->second != group_of[static_cast<std::size_t>(i)] &&
+            std::find(report.collided.begin(), report.collided.end(), path) ==
+                report.collided.end()) {
+          report.collided.push_back(path);
+        }
+      } else {
+        error = WithoutQuotedPath(error, path);
+        report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
       }
-    } else {
-      error = WithoutQuotedPath(error, path);
-      report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
+      // The native save leaves the drawing clean, so closing it asks nothing.
+      std::string temp_error;
+      temp_saved = engine->SaveAsQuietly(*doc, temp_path, 0, temp_error) == engine::ExecStatus::kOk;
+      platform::DeleteFile(temp_path);
     }
-    // The native save leaves the drawing clean, so closing it asks nothing.
-    std::string temp_error;
-    const bool temp_saved =
-        engine->SaveAsQuietly(*doc, temp_path, 0, temp_error) == engine::ExecStatus::kOk;
-    platform::DeleteFile(temp_path);
-    staged.reset();
     if (temp_saved) {
       CloseByPath(*engine, args, path);
     } else {
