@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/cut_plate_placement.h"
+#include "engine/runtime/temp_collector.h"
 #include "tallied_drawing.h"
 
 namespace zelvart::tally_testing {
@@ -41,14 +42,6 @@ void BM_CutPlateFill(benchmark::State& state) {
 }
 BENCHMARK(BM_CutPlateFill)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-class Collector : public engine::EngineDrawEnv {
- public:
-  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
-    items.push_back({attrs, el});
-  }
-  std::vector<engine::TempItem> items;
-};
-
 // The preview drawn whole, once when the command starts.
 void BM_CutPlateFirstDraw(benchmark::State& state) {
   Session s;
@@ -58,7 +51,7 @@ void BM_CutPlateFirstDraw(benchmark::State& state) {
   double x = 0;
   for (auto _ : state) {
     x += 1.5;
-    Collector env;
+    engine::TempCollector env;
     env.items.reserve(block.items.size());
     DrawCutPlatePreview(doc, env, block, x, 100);
     benchmark::DoNotOptimize(env.items.size());

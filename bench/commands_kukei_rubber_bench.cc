@@ -10,6 +10,7 @@
 #include "commands/kukei_rubber.h"
 #include "engine/headless/headless_front_end.h"
 #include "engine/runtime/engine_app.h"
+#include "engine/runtime/temp_collector.h"
 #include "plate_drawing_generator.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"
@@ -75,14 +76,6 @@ void BM_PreviewMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewMove)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-class Collector : public engine::EngineDrawEnv {
- public:
-  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
-    items.push_back({attrs, el});
-  }
-  std::vector<engine::TempItem> items;
-};
-
 // The same move when the plate boxes are made afresh from the plate table each time.
 void BM_PreviewRebuiltEachMove(benchmark::State& state) {
   const Recognised& r = Tallied(static_cast<int>(state.range(0)));
@@ -94,7 +87,7 @@ void BM_PreviewRebuiltEachMove(benchmark::State& state) {
     x += 1.5;
     const PageBlockPreview preview(doc, args, "上", kOutline, r.tally);
     preview.Update(x, 100, args);
-    Collector env;
+    engine::TempCollector env;
     preview.Draw(doc, env, args);
     benchmark::DoNotOptimize(env.items.size());
   }

@@ -2,6 +2,7 @@
 // material and thickness), its preview at the cursor and its placement on a point.
 #include "commands/cut_plate_placement.h"
 
+#include "engine/runtime/temp_collector.h"
 #include "output/plate_dxf_export.h"
 #include "panel/panel_request.h"
 #include "platform/files.h"
@@ -152,14 +153,6 @@ TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
   EXPECT_NEAR(label->TextAttributes().Y(), tallest, 1e-9);
 }
 
-class Collector : public engine::EngineDrawEnv {
- public:
-  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
-    items.push_back({attrs, el});
-  }
-  std::vector<engine::TempItem> items;
-};
-
 // Moving the pointer shows the whole block where the cursor went: every line, arc, copied text
 // and label just as the preview drawn at that point.
 TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
@@ -170,7 +163,7 @@ TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
   driver_->Move(1000, 500);
   driver_->Move(-250.5, 1750);
   const std::vector<engine::TempItem> shown = driver_->TempElements();
-  Collector drawn;
+  engine::TempCollector drawn;
   DrawCutPlatePreview(*doc_, drawn, BuildCutPlateBlock(*doc_, lists, tally), -250.5, 1750);
   ASSERT_EQ(shown.size(), drawn.items.size());
   std::size_t lines = 0, arcs = 0, texts = 0;

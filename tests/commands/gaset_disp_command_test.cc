@@ -4,18 +4,11 @@
 
 #include "engine/constants.h"
 #include "engine/layers.h"
+#include "engine/runtime/temp_collector.h"
 #include "tally_flow_fixture.h"
 
 namespace zelvart::testing {
 namespace {
-
-class Collector : public engine::EngineDrawEnv {
- public:
-  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
-    items.push_back({attrs, el});
-  }
-  std::vector<engine::TempItem> items;
-};
 
 constexpr std::size_t kItemsPerMark = 7;  // five lines, the text, the circle
 
@@ -39,7 +32,7 @@ TEST(DuplicateMarksTest, NeighboursOfEachGroupAreJoinedOnce) {
   centroids[2] = {-40, 30};
   centroids[3] = {-40, 90};
   const TallyResult tally = PlatesAt(centroids);
-  Collector env;
+  engine::TempCollector env;
   DrawDuplicateMarks(doc, env, "4,9,17$2,3", tally);
   ASSERT_EQ(env.items.size(), 3 * kItemsPerMark);
   // 4 -> 9: the middle line joins the centroids, the others lie 2 and 4 to each side.
@@ -66,7 +59,7 @@ TEST(DuplicateMarksTest, NeighboursOfEachGroupAreJoinedOnce) {
 TEST(DuplicateMarksTest, SameCentroidSingleIndexAndBadIndicesDrawNothingWrong) {
   engine::EngineDocument doc;
   const TallyResult tally = PlatesAt({{10, 10}, {10, 10}, {50, 0}});
-  Collector env;
+  engine::TempCollector env;
   DrawDuplicateMarks(doc, env, "0,1", tally);
   ASSERT_EQ(env.items.size(), kItemsPerMark);
   // Zero length: the offsets stand on a vertical line through the centroid.
@@ -75,12 +68,12 @@ TEST(DuplicateMarksTest, SameCentroidSingleIndexAndBadIndicesDrawNothingWrong) {
   EXPECT_NEAR(env.items[4].element.StartPoint().y, 6, 1e-9);
   for (const char* groups : {"", "2", "0,x", "0,3", "-1,2", "0,99999999999", "$$"}) {
     SCOPED_TRACE(groups);
-    Collector none;
+    engine::TempCollector none;
     DrawDuplicateMarks(doc, none, groups, tally);
     EXPECT_TRUE(none.items.empty());
   }
   // A bad index drops only the marks that touch it.
-  Collector partial;
+  engine::TempCollector partial;
   DrawDuplicateMarks(doc, partial, "0,7,1,2", tally);
   EXPECT_EQ(partial.items.size(), kItemsPerMark);
 }
@@ -92,7 +85,7 @@ TEST(DuplicateMarksTest, MarksKeepTheirSizeInDrawingUnitsAtAnyScale) {
   group.SetScaleY(0.1);
   ASSERT_TRUE(doc.UpdateLayerGroup(group));
   const TallyResult tally = PlatesAt({{0, 0}, {0, 100}});
-  Collector env;
+  engine::TempCollector env;
   DrawDuplicateMarks(doc, env, "0,1", tally);
   ASSERT_EQ(env.items.size(), kItemsPerMark);
   EXPECT_NEAR(env.items[3].element.StartPoint().x, -4, 1e-9);  // 4 to the left of "up"

@@ -9,17 +9,10 @@
 
 #include "engine/document.h"
 #include "engine/layers.h"
+#include "engine/runtime/temp_collector.h"
 
 namespace zelvart {
 namespace {
-
-class Collector : public engine::EngineDrawEnv {
- public:
-  void DrawTemp(const engine::EngineAttributes& attrs, const engine::EngineElement& el) override {
-    items.push_back({attrs, el});
-  }
-  std::vector<engine::TempItem> items;
-};
 
 PlateRecord Record(double x0, double y0, double x1, double y1, int colour, std::string name,
                    std::int32_t parent = -1) {
@@ -43,7 +36,7 @@ struct Drawn {
 Drawn DrawAt(const PageBlockPreview& preview, engine::EngineDocument& doc,
              engine::EngineArgList& args, double x, double y) {
   preview.Update(x, y, args);
-  Collector env;
+  engine::TempCollector env;
   preview.Draw(doc, env, args);
   Drawn d;
   const std::size_t plate_items = static_cast<std::size_t>(preview.PlateBoxCount()) * 5;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/failure_detail.h"
+#include "engine/runtime/temp_collector.h"
 #include "platform/numbers.h"
 
 namespace zelvart::engine {
@@ -45,18 +46,6 @@ class SilentFrontEnd : public FrontEnd {
   std::vector<TopLevelWindow> TopLevelWindows() override { return {}; }
   SaveChoice AskSaveChanges(EngineDocument&) override { return SaveChoice::kDiscard; }
   void ReportError(std::string_view, std::string_view) override {}
-};
-
-// Collects what a rubber band's Draw hands to DrawTemp.
-class TempCollector : public EngineDrawEnv {
- public:
-  explicit TempCollector(std::vector<TempItem>& out) : out_(out) {}
-  void DrawTemp(const EngineAttributes& attrs, const EngineElement& el) override {
-    out_.push_back(TempItem{attrs, el});
-  }
-
- private:
-  std::vector<TempItem>& out_;
 };
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
