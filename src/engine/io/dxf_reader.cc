@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/constants.h"
 #include "engine/font_table.h"
+#include "engine/io/coordinate_range.h"
 #include "engine/io/dxf_colours.h"
 #include "engine/io/dxf_text.h"
 #include "engine/io/dxf_tokenizer.h"
@@ -24,8 +26,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Coordinates and sizes beyond this are taken as corrupt (they overflow any later arithmetic).
-constexpr double kMaxMagnitude = 1.0e15;
 constexpr std::size_t kMaxWarnings = 200;
 constexpr int kMaxNesting = 64;
 
@@ -124,8 +124,32 @@ struct StyleDef {
 struct GroupObject {
   std::string description;
   bool unnamed = false;
+  std::uint64_t xdict = 0;  // its extension dictionary (0 none)
   std::vector<std::uint64_t> members;
+  std::int64_t line = 0;
 };
+
+// Binary chunks (code 310, hex) joined into their bytes; nullopt when one is not hex.
+std::optional<std::string> JoinBinaryChunks(const std::vector<std::string_view>& chunks) {
+  std::string bytes;
+  for (std::string_view raw : chunks) {
+    const std::string_view chunk = TrimDxf(raw);
+    if (chunk.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < chunk.size(); i += 2) {
+      int v = 0;
+      for (char c : chunk.substr(i, 2)) {
+        const int d = (c >= '0' && c <= '9')   ? c - '0'
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                               : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + d;
+      }
+      bytes += static_cast<char>(v);
+    }
+  }
+  return bytes;
+}
 
 std::optional<std::uint64_t> ParseHandle(std::string_view s) {
   s = TrimDxf(s);
@@ -181,53 +205,6 @@ EngineElement Place(const EngineElement& e, const EngineMatrix& m) {
   return text;
 }
 
-bool Small(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxMagnitude; }
-bool Small(Vec2 v) { return Small(v.x) && Small(v.y); }
-
-// True when every coordinate and size of the element is finite and of sane magnitude.
-bool Sane(const EngineElement& e) {
-  switch (e.Kind()) {
-    case kKindPoint:
-      return Small(Vec2{e.X(), e.Y()});
-    case kKindLine:
-      return Small(Vec2{e.StartX(), e.StartY()}) && Small(Vec2{e.EndX(), e.EndY()});
-    case kKindArc:
-      return Small(Vec2{e.X(), e.Y()}) && Small(e.Radius()) && std::isfinite(e.StartAngle());
-    case kKindEllipse:
-      return Small(Vec2{e.X(), e.Y()}) && Small(e.ShapeParam1()) && Small(e.ShapeParam2()) &&
-             std::isfinite(e.ShapeParam3()) && std::isfinite(e.StartAngle());
-    case kKindText: {
-      const EngineTextAttributes& t = e.TextAttributes();
-      return Small(Vec2{t.X(), t.Y()}) && Small(t.Height()) && Small(t.Width()) &&
-             std::isfinite(t.Angle());
-    }
-    case kKindSpline: {
-      const EngineSplineData* s = e.Spline();
-      if (!s) return false;
-      for (Vec2 p : s->control_points) {
-        if (!Small(p)) return false;
-      }
-      for (Vec2 p : s->fit_points) {
-        if (!Small(p)) return false;
-      }
-      return true;
-    }
-    case kKindDimension: {
-      const EngineDimensionData* d = e.Dimension();
-      if (!d || !Small(d->text_point)) return false;
-      for (Vec2 p : d->points) {
-        if (!Small(p)) return false;
-      }
-      for (Vec2 p : d->outline) {
-        if (!Small(p)) return false;
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 class Reader {
  public:
   Reader(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options,
@@ -236,6 +213,7 @@ class Reader {
     auto pairs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n') / 2);
     budget_ = std::min(options.max_elements,
                        std::max(options.min_elements, pairs * options.elements_per_pair));
+    utf8_text_ = IsUtf8Text(bytes);
   }
 
   bool Run();
@@ -258,6 +236,8 @@ class Reader {
 
   // ---- sections ------------------------------------------------------------------------------
   void ReadHeader();
+  // How the file's strings are read, decided once from the header and the whole file's bytes.
+  void DecideCodepage();
   void ReadTables();
   void ReadBlocks();
   void ReadObjects();
@@ -311,6 +291,9 @@ class Reader {
   void EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
                      std::vector<std::string_view>& stack);
   const LayerDef& LayerFor(std::string_view raw_name);
+  // The whole name a group carries in its extension dictionary (written when a plain DXF string
+  // could not hold it); nullopt when it has none.
+  std::optional<std::string> WholeGroupName(const GroupObject& group);
   void BuildGroups();
 
   DxfTokenizer tok_;
@@ -327,6 +310,8 @@ class Reader {
   bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
 
   DxfCodepage codepage_ = DxfCodepage::kGuess;
+  bool utf8_text_ = false;  // the file's bytes are UTF-8 text (IsUtf8Text)
+  bool warned_codepage_ = false;
   std::string_view dwgcodepage_;
   double text_size_ = 2.5;
   bool saw_section_ = false;
@@ -334,6 +319,7 @@ class Reader {
   bool truncated_expansion_ = false;
   std::int64_t budget_ = 0;      // elements this file may produce
   std::int64_t placements_ = 0;  // block copies placed
+  int expanding_ = 0;            // inserts being expanded (elements now come from blocks)
 
   std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
   std::string_view last_layer_name_;
@@ -350,6 +336,8 @@ class Reader {
   std::uint64_t root_dict_ = 0;
   bool have_root_dict_ = false;
   std::unordered_map<std::uint64_t, GroupObject> group_objects_;
+  // Binary chunks of the XRECORDs, by handle (views into the file text).
+  std::unordered_map<std::uint64_t, std::vector<std::string_view>> xrecords_;
 };
 
 void Reader::Warn(std::string message) {
@@ -393,7 +381,7 @@ void Reader::CollectPairs() {
 
 double Reader::Number(const DxfPair& p) {
   std::optional<double> v = ParseDxfDouble(p.value);
-  if (!v || std::fabs(*v) > kMaxMagnitude) {
+  if (!v || std::fabs(*v) > kMaxCoordinate) {
     if (!bad_) {
       bad_ = true;
       bad_line_ = p.line;
@@ -420,6 +408,7 @@ std::int64_t Reader::Integer(const DxfPair& p) {
 }
 
 bool Reader::Run() {
+  DecideCodepage();
   // About one element per 100 bytes of DXF text.
   out_.elements.reserve(
       std::min<std::size_t>(tok_.size() / 100 + 16, static_cast<std::size_t>(budget_)));
@@ -443,6 +432,7 @@ bool Reader::Run() {
     std::string_view section = TrimDxf(name.value);
     if (EqualsUpper(section, "HEADER")) {
       ReadHeader();
+      DecideCodepage();
     } else if (EqualsUpper(section, "TABLES")) {
       ReadTables();
     } else if (EqualsUpper(section, "BLOCKS")) {
@@ -513,9 +503,25 @@ void Reader::ReadHeader() {
     } else if (variable == "$INSUNITS" && p.code == 70) {
       if (auto v = ParseDxfInt(p.value)) out_.insunits = static_cast<int>(*v);
     } else if (variable == "$TEXTSIZE" && p.code == 40) {
-      if (auto v = ParseDxfDouble(p.value); v && *v > 0 && *v < kMaxMagnitude) text_size_ = *v;
+      if (auto v = ParseDxfDouble(p.value); v && *v > 0 && *v < kMaxCoordinate) text_size_ = *v;
     }
-    codepage_ = CodepageFor(dwgcodepage_, out_.acadver);
+  }
+}
+
+void Reader::DecideCodepage() {
+  const DxfCodepage declared = CodepageFor(dwgcodepage_, out_.acadver);
+  if (declared == DxfCodepage::kUtf8) {
+    codepage_ = declared;
+  } else if (utf8_text_) {
+    // Some converters write UTF-8 under an older version's code page.
+    codepage_ = DxfCodepage::kUtf8;
+    if (!dwgcodepage_.empty() && !warned_codepage_) {
+      warned_codepage_ = true;
+      Warn("ﾍｯﾀﾞｰの文字ｺｰﾄﾞは " + ShortValue(dwgcodepage_) +
+           " ですが、文字列がすべて UTF-8 のため UTF-8 として読み込みました");
+    }
+  } else {
+    codepage_ = declared == DxfCodepage::kGuess ? DxfCodepage::kLegacy : declared;
   }
 }
 
@@ -538,9 +544,12 @@ void Reader::ReadTables() {
           case 2:
             name = q.value;
             break;
-          case 62:
-            aci = static_cast<int>(std::llabs(Integer(q)));
+          case 62: {
+            // A negative index marks a layer switched off: the colour is kept.
+            const std::int64_t v = Integer(q);
+            aci = v >= -256 && v <= 256 ? static_cast<int>(v < 0 ? -v : v) : 7;
             break;
+          }
           case 420:
             true_colour = static_cast<std::int32_t>(Integer(q) & 0xFFFFFF);
             break;
@@ -663,14 +672,24 @@ void Reader::ReadObjects() {
       }
     } else if (EqualsUpper(type, "GROUP")) {
       GroupObject group;
+      group.line = p.line;
+      bool in_xdict = false;
       for (const DxfPair& q : pairs_) {
         if (q.code == 300) group.description = DecodeText(q.value);
         if (q.code == 70) group.unnamed = ParseDxfInt(q.value).value_or(0) != 0;
         if (q.code == 340) {
           if (auto h = ParseHandle(q.value)) group.members.push_back(*h);
         }
+        if (q.code == 102) in_xdict = EqualsUpper(TrimDxf(q.value), "{ACAD_XDICTIONARY");
+        if (q.code == 360 && in_xdict) group.xdict = ParseHandle(q.value).value_or(0);
       }
       group_objects_.emplace(*handle, std::move(group));
+    } else if (EqualsUpper(type, "XRECORD")) {
+      std::vector<std::string_view> chunks;
+      for (const DxfPair& q : pairs_) {
+        if (q.code == 310) chunks.push_back(q.value);
+      }
+      if (!chunks.empty()) xrecords_.emplace(*handle, std::move(chunks));
     }
   }
 }
@@ -701,9 +720,20 @@ bool Reader::CommonField(const DxfPair& p, Props& props) {
     case 8:
       props.layer = TrimDxf(p.value);
       return true;
-    case 62:
-      props.aci = static_cast<int>(std::llabs(Integer(p)));
+    case 62: {
+      // 0 by block, 1..255, 256 by layer (a negative index is taken as its positive one).
+      const std::optional<std::int64_t> aci = ParseDxfInt(p.value);
+      if (aci && *aci >= -256 && *aci <= 256) {
+        props.aci = static_cast<int>(*aci < 0 ? -*aci : *aci);
+      } else if (aci || ParseDxfDouble(p.value)) {
+        props.aci = 256;
+        Warn(Line(p.line) + ": 色番号 " + ShortValue(p.value) +
+             " が範囲外のため、画層の色にしました");
+      } else {
+        Integer(p);  // not a number: the entity is malformed
+      }
       return true;
+    }
     case 420:
       props.true_colour = static_cast<std::int32_t>(Integer(p) & 0xFFFFFF);
       return true;
@@ -1536,12 +1566,14 @@ void Reader::Emit(EngineElement element, const Resolved& r, std::int64_t line) {
   if (static_cast<std::int64_t>(out_.elements.size()) >= budget_) {
     if (!truncated_expansion_) {
       truncated_expansion_ = true;
-      Warn("ﾌﾞﾛｯｸの展開で要素が " + std::to_string(budget_) +
-           " 個を超えたため、残りの図面を読み込みませんでした");
+      Warn(expanding_ > 0 ? "ﾌﾞﾛｯｸの展開で要素が " + std::to_string(budget_) +
+                                " 個を超えたため、残りの図面を読み込みませんでした"
+                          : "図面の要素が上限の " + std::to_string(budget_) +
+                                " 個を超えたため、残りの図面を読み込みませんでした");
     }
     return;
   }
-  if (element.IsEmpty() || !Sane(element)) {
+  if (element.IsEmpty() || !IsWithinCoordinateRange(element)) {
     ++report_.skipped_entities;
     Warn(Line(line) + ": ﾌﾞﾛｯｸを配置した座標が範囲外のため、要素を飛ばしました");
     return;
@@ -1611,6 +1643,7 @@ void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Reso
 
 void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Resolved& self,
                           std::vector<std::string_view>& stack) {
+  ++expanding_;
   std::string key = Upper(ins.block);
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
@@ -1657,6 +1690,23 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
     Resolved r = ResolveIn(a.props, self);
     Emit(identity ? a.element : Place(a.element, outer), r, a.line);
   }
+  --expanding_;
+}
+
+std::optional<std::string> Reader::WholeGroupName(const GroupObject& group) {
+  if (group.xdict == 0) return std::nullopt;
+  auto dict = dicts_.find(group.xdict);
+  if (dict == dicts_.end()) return std::nullopt;
+  for (const auto& [key, handle] : dict->second) {
+    if (!EqualsUpper(TrimDxf(key), kDxfGroupNameKey)) continue;
+    auto record = xrecords_.find(handle);
+    if (record == xrecords_.end()) break;
+    std::optional<std::string> name = JoinBinaryChunks(record->second);
+    if (name && !name->empty() && IsValidUtf8(*name)) return name;
+    Warn(Line(group.line) + ": ｸﾞﾙｰﾌﾟ名のﾃﾞｰﾀが壊れているため、GROUP の名前を使いました");
+    break;
+  }
+  return std::nullopt;
 }
 
 void Reader::BuildGroups() {
@@ -1676,6 +1726,8 @@ void Reader::BuildGroups() {
     DxfGroup group;
     bool anonymous = !key.empty() && key[0] == '*';
     group.name = (anonymous || g->second.unnamed) ? g->second.description : DecodeText(key);
+    if (std::optional<std::string> whole = WholeGroupName(g->second))
+      group.name = std::move(*whole);
     if (group.name.empty()) continue;
     std::unordered_set<std::uint64_t> seen;
     for (std::uint64_t member : g->second.members) {

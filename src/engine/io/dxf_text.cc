@@ -2,6 +2,7 @@
 #include "engine/io/dxf_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -144,6 +145,12 @@ bool IsValidUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       ++i;
+      // Runs of ASCII eight bytes at a time.
+      std::uint64_t word;
+      while (i + 8 <= n &&
+             (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+        i += 8;
+      }
       continue;
     }
     int len = 0;
@@ -175,6 +182,19 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+bool IsUtf8Text(std::string_view bytes) {
+  // ASCII is skipped eight bytes at a time: most of a drawing's text is numbers.
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i < n && IsValidUtf8(bytes.substr(i));
+}
+
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
   bool ascii = true;
   for (char c : raw) {
@@ -191,9 +211,11 @@ std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
       if (IsValidUtf8(raw)) return std::string(raw);
       return platform::DecodeCp932(raw).text;  // an old writer that mislabelled its version
     case DxfCodepage::kGuess:
+      if (IsValidUtf8(raw)) return std::string(raw);
+      break;
+    case DxfCodepage::kLegacy:
       break;
   }
-  if (IsValidUtf8(raw)) return std::string(raw);
   platform::DecodeResult cp932 = platform::DecodeCp932(raw);
   if (cp932.invalid == 0) return std::move(cp932.text);
   std::string out;
@@ -356,6 +378,20 @@ std::string EncodeDxfCp932(std::string_view utf8) {
     }
   }
   return out;
+}
+
+bool DxfStringKeepsName(std::string_view utf8) {
+  if (utf8.empty() || utf8.size() > 255 || utf8.front() == ' ' || utf8.back() == ' ') return false;
+  bool ascii = true;
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '\\' || c == '%') return false;
+    if (u >= 0x80) ascii = false;
+  }
+  if (ascii) return true;
+  const platform::EncodeResult encoded = platform::EncodeCp932(utf8);
+  if (encoded.unmappable != 0 || encoded.bytes.size() > 255) return false;
+  return platform::DecodeCp932(encoded.bytes).text == utf8;
 }
 
 }  // namespace zelvart::engine::io

@@ -10,16 +10,22 @@ namespace zelvart::engine::io {
 
 // How the bytes of a DXF string are to be read.
 enum class DxfCodepage {
-  kUtf8,   // R2007 and later
-  kCp932,  // $DWGCODEPAGE ANSI_932
-  kGuess,  // anything else or no $DWGCODEPAGE: valid UTF-8 stays UTF-8, else CP932 when the
-           // bytes are clean CP932, else Latin-1
+  kUtf8,    // R2007 and later, or a file whose strings are UTF-8 throughout
+  kCp932,   // $DWGCODEPAGE ANSI_932
+  kGuess,   // anything else or no $DWGCODEPAGE: valid UTF-8 stays UTF-8, else CP932 when the
+            // bytes are clean CP932, else Latin-1
+  kLegacy,  // as kGuess in a file known not to be UTF-8: CP932 when clean, else Latin-1
 };
 
 // Maps a $DWGCODEPAGE value ("ANSI_932", "dbcs_932"...) and the $ACADVER value to the decoding.
 DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver);
 
 bool IsValidUtf8(std::string_view s);
+
+// True when `bytes` is valid UTF-8 with at least one character beyond ASCII. Text in CP932 (or
+// another single- or double-byte code page) is almost never that, so a DXF file for which this
+// holds has its strings in UTF-8 whatever its header declares.
+bool IsUtf8Text(std::string_view bytes);
 
 // Decodes the raw bytes of one DXF string to UTF-8; escapes are left as they are.
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage);
@@ -37,5 +43,15 @@ std::vector<std::string> MtextParagraphs(std::string_view utf8);
 // a CP932 form are written as CP932 bytes, all others as \U+XXXX; line breaks and other control
 // characters become blanks (a DXF value is one line).
 std::string EncodeDxfCp932(std::string_view utf8);
+
+// True when a name written as a plain DXF string (EncodeDxfCp932) reads back byte for byte: at
+// most 255 bytes, no blank at either end, no control character, no "\" or "%" (escape
+// starters) and only characters whose CP932 form decodes to themselves.
+bool DxfStringKeepsName(std::string_view utf8);
+
+// The key, in a group's extension dictionary, of the XRECORD that carries the group's whole name
+// when a plain DXF string cannot (DxfStringKeepsName false): binary chunks (code 310) of the
+// name's UTF-8 bytes.
+inline constexpr std::string_view kDxfGroupNameKey = "ZELVART_GROUP_NAME";
 
 }  // namespace zelvart::engine::io

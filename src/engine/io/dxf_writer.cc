@@ -14,6 +14,7 @@
 #include "engine/io/dxf_colours.h"
 #include "engine/io/dxf_text.h"
 #include "engine/text_format.h"
+#include "platform/text.h"
 
 namespace zelvart::engine::io {
 
@@ -71,6 +72,19 @@ class DxfOut {
     s_.append(buf, r.ptr);
     s_ += '\n';
   }
+  // Bytes as binary chunks: lines of at most 127 bytes in upper-case hex.
+  void Binary(int code, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < bytes.size(); at += 127) {
+      Code(code);
+      for (char c : bytes.substr(at, 127)) {
+        const auto u = static_cast<unsigned char>(c);
+        s_ += kHex[u >> 4];
+        s_ += kHex[u & 0xF];
+      }
+      s_ += '\n';
+    }
+  }
   void Point(int code, Vec2 p) {
     Num(code, p.x);
     Num(code + 10, p.y);
@@ -120,6 +134,26 @@ class NameSet {
  private:
   std::set<std::string> used_;
 };
+
+// The description of an unnamed group: its name as a DXF string, or, when that is too long,
+// the name up to its first "$" or second "," (cut to a DXF string at a character boundary).
+std::string GroupDescription(std::string_view name) {
+  std::string encoded = EncodeDxfCp932(name);
+  if (encoded.size() <= kMaxDxfString) return encoded;
+  std::size_t end = name.find('$');
+  const std::size_t comma = name.find(',');
+  if (comma != std::string_view::npos) end = std::min(end, name.find(',', comma + 1));
+  encoded.clear();
+  std::string one;
+  for (char32_t cp : platform::ToCodePoints(name.substr(0, end))) {
+    one.clear();
+    platform::AppendUtf8(one, cp);
+    const std::string bytes = EncodeDxfCp932(one);
+    if (encoded.size() + bytes.size() > kMaxDxfString) break;
+    encoded += bytes;
+  }
+  return encoded;
+}
 
 class Writer {
  public:
@@ -373,6 +407,10 @@ std::string Writer::Run() {
     std::string name;
     std::vector<std::uint64_t> members;
     std::uint64_t handle = 0;
+    std::string key;  // entry in the group dictionary: its DXF name, or "*An" when unnamed
+    // A name no plain DXF string keeps exactly travels in an XRECORD of the group's extension
+    // dictionary (handles 0 when the GROUP carries it).
+    std::uint64_t xdict = 0, xrecord = 0;
   };
   std::vector<Group> groups;
   for (std::int32_t id = doc_.FirstElementId(); id != 0; id = doc_.NextElementId(id)) {
@@ -401,11 +439,28 @@ std::string Writer::Run() {
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
       path.push_back(*it);
       auto [slot, added] = group_index.emplace(path, groups.size());
-      if (added) groups.push_back({*it, {}, 0});
+      if (added) groups.emplace_back().name = *it;
       groups[slot->second].members.push_back(handle);
     }
   }
-  for (Group& g : groups) g.handle = NewHandle();
+  // Group names: a valid, unique DXF name is the group's name; any other is an unnamed group's
+  // description, cut to its first field when too long for a DXF string (the cut never reads as
+  // an output item: a print area without sizes, a CSV table without rows).
+  std::set<std::string> used_keys;
+  int anonymous = 0;
+  for (Group& g : groups) {
+    g.handle = NewHandle();
+    std::string encoded = EncodeDxfCp932(g.name);
+    if (IsValidDxfName(encoded) && used_keys.insert(UpperAscii(encoded)).second) {
+      g.key = std::move(encoded);
+    } else {
+      g.key = "*A" + std::to_string(++anonymous);
+    }
+    if (!DxfStringKeepsName(g.name)) {
+      g.xdict = NewHandle();
+      g.xrecord = NewHandle();
+    }
+  }
   std::vector<std::uint64_t> style_handles;
   for (std::size_t i = 0; i < styles_.size(); ++i) style_handles.push_back(NewHandle());
   std::vector<std::uint64_t> layer_handles;
@@ -613,18 +668,7 @@ std::string Writer::Run() {
   }
   o.Str(0, "ENDSEC");
 
-  // ---- objects: the root dictionary and the groups ----
-  std::vector<std::pair<std::string, const Group*>> entries;
-  std::set<std::string> used;
-  int anonymous = 0;
-  for (const Group& g : groups) {
-    std::string encoded = EncodeDxfCp932(g.name);
-    if (IsValidDxfName(encoded) && used.insert(UpperAscii(encoded)).second) {
-      entries.emplace_back(encoded, &g);
-    } else if (encoded.size() <= kMaxDxfString) {
-      entries.emplace_back("*A" + std::to_string(++anonymous), &g);
-    }
-  }
+  // ---- objects: the root dictionary, the groups and the names they cannot carry ----
   o.Str(0, "SECTION");
   o.Str(2, "OBJECTS");
   o.Str(0, "DICTIONARY");
@@ -639,20 +683,45 @@ std::string Writer::Run() {
   o.Hex(330, kRootDict);
   o.Str(100, "AcDbDictionary");
   o.Int(281, 1);
-  for (const auto& [key, g] : entries) {
-    o.Str(3, key);
-    o.Hex(350, g->handle);
+  for (const Group& g : groups) {
+    o.Str(3, g.key);
+    o.Hex(350, g.handle);
   }
-  for (const auto& [key, g] : entries) {
-    bool unnamed = key[0] == '*';
+  for (const Group& g : groups) {
+    const bool unnamed = g.key[0] == '*';
     o.Str(0, "GROUP");
-    o.Hex(5, g->handle);
+    o.Hex(5, g.handle);
+    if (g.xdict != 0) {
+      o.Str(102, "{ACAD_XDICTIONARY");
+      o.Hex(360, g.xdict);
+      o.Str(102, "}");
+    }
     o.Hex(330, kGroupDict);
     o.Str(100, "AcDbGroup");
-    o.Str(300, unnamed ? EncodeDxfCp932(g->name) : std::string());
+    o.Str(300, unnamed ? GroupDescription(g.name) : std::string());
     o.Int(70, unnamed ? 1 : 0);
     o.Int(71, 1);
-    for (std::uint64_t h : g->members) o.Hex(340, h);
+    for (std::uint64_t h : g.members) o.Hex(340, h);
+  }
+  for (const Group& g : groups) {
+    if (g.xdict == 0) continue;
+    o.Str(0, "DICTIONARY");
+    o.Hex(5, g.xdict);
+    o.Hex(330, g.handle);
+    o.Str(100, "AcDbDictionary");
+    o.Int(280, 1);
+    o.Int(281, 1);
+    o.Str(3, kDxfGroupNameKey);
+    o.Hex(360, g.xrecord);
+    o.Str(0, "XRECORD");
+    o.Hex(5, g.xrecord);
+    o.Str(102, "{ACAD_REACTORS");
+    o.Hex(330, g.xdict);
+    o.Str(102, "}");
+    o.Hex(330, g.xdict);
+    o.Str(100, "AcDbXrecord");
+    o.Int(280, 1);
+    o.Binary(310, g.name);
   }
   o.Str(0, "ENDSEC");
   o.Str(0, "EOF");

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/font_table.h"
+#include "engine/io/coordinate_range.h"
 #include "engine/io/dxf_text.h"
 #include "platform/text.h"
 
@@ -673,6 +674,11 @@ bool NativeReader::Element(int kind, Fields& f) {
       return false;
   }
   if (!ok || !f.AtEnd()) return false;
+  if (!IsWithinCoordinateRange(e)) {
+    ++report_.skipped;
+    Warn(line_, "座標が範囲外の要素を飛ばしました");
+    return true;
+  }
   pending_.push_back(Pending{id, line_, layer,
                              EngineAttributes(1, colour, line_type, font_of(font)), stack,
                              std::move(e), false});

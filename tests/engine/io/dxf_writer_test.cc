@@ -95,15 +95,127 @@ TEST(DxfWriter, OurReaderReadsBackEveryKindWithItsAttributes) {
         EXPECT_NEAR(ea.Evaluate(t).y, eb.Evaluate(t).y, 1e-6) << t;
       }
     }
-    // Group names that fit a DXF string come back, nesting kept; longer ones are left out.
-    std::vector<std::string> want;
-    for (const std::string& name : original.GetElementGroupNames(a)) {
-      if (name.size() <= 255) want.push_back(name);
-    }
-    EXPECT_EQ(loaded.GetElementGroupNames(b), want);
+    // Group names come back whole, nesting kept, however long.
+    EXPECT_EQ(loaded.GetElementGroupNames(b), original.GetElementGroupNames(a));
     b = loaded.NextElementId(b);
   }
   EXPECT_EQ(loaded.Info().at("INSUNITS"), "4");
+}
+
+// Group names of every kind a sheet run and a user make: plain ones, print areas and CSV tables
+// far longer than a DXF string, and short ones a plain DXF string would change.
+struct NamedGroup {
+  std::string what;
+  std::string name;
+};
+
+std::vector<NamedGroup> GroupNamesOfEveryKind() {
+  std::string print_area = "PArea,1 [D-1,$&2],420,297";  // the pages of a 1 400-page sheet
+  for (int page = 0; page < 1400; ++page) {
+    print_area += "," + std::to_string(1000 + 430 * page) + ".5,-307.1";
+  }
+  std::string csv = "CArea1$3階 梁継手,東$２０２０／０４／０５$No,部材名,材質,板厚,数量$";
+  for (int row = 0; row < 21000; ++row) {
+    csv += std::to_string(row + 1) + ",G" + std::to_string(row) + ",SS400,PL-12,3$";
+  }
+  std::string fits(255, 'x');
+  std::string one_over = std::string(253, 'x') + "板";  // 255 bytes in CP932 with the kanji
+  return {
+      {"plain", "Action,1"},
+      {"plain Japanese", "ﾌﾟﾚｰﾄ 板-1"},
+      {"255 bytes", fits},
+      {"256 bytes", fits + "y"},
+      {"255 CP932 bytes", one_over},
+      {"print area of 1 400 pages", print_area},
+      {"CSV table of 21 000 rows", csv},
+      {"escape starters", "50%%d \\U+0041 C:\\work 100%"},
+      {"blanks at the ends", " A-1 "},
+      {"control characters", "line\tone\nline two"},
+      {"no CP932 form", "café 😀 Ω"},
+      {"same name but for case", "action,1"},
+  };
+}
+
+EngineDocument DrawingWithGroups(const std::vector<NamedGroup>& groups) {
+  EngineDocument doc;
+  EngineElement point;
+  // Everything inside an output block, each name on its own point.
+  doc.BeginGroup("Action,9");
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    doc.BeginGroup(groups[i].name);
+    point.Define(static_cast<double>(i), 0.0);
+    doc.AddElement(point, EngineAttributes(1, 3, 1, 1));
+    doc.EndGroup(groups[i].name);
+  }
+  doc.EndGroup("Action,9");
+  return doc;
+}
+
+TEST(DxfWriter, GroupNamesOfAnyLengthAndAnyCharacterComeBackWhole) {
+  const std::vector<NamedGroup> groups = GroupNamesOfEveryKind();
+  const EngineDocument original = DrawingWithGroups(groups);
+  EngineDocument loaded;
+  DxfReadReport report = ImportDxf(WriteDxf(original), loaded);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_TRUE(report.warnings.empty());
+  ASSERT_EQ(loaded.ElementCount(), static_cast<std::int32_t>(groups.size()));
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    SCOPED_TRACE(groups[i].what);
+    const auto id = static_cast<std::int32_t>(i + 1);
+    EXPECT_EQ(loaded.GetElementGroupNames(id),
+              (std::vector<std::string>{groups[i].name, "Action,9"}));
+  }
+
+  // A drawing of plain names is written as before: nothing but the groups.
+  const std::string plain = WriteDxf(DrawingWithGroups({groups[0], groups[1]}));
+  EXPECT_EQ(plain.find("XRECORD"), std::string::npos);
+}
+
+// Other programs see ordinary groups and keep the whole names with them: ezdxf audits the file
+// clean, finds the names in the groups' extension dictionaries, and a file it saves again reads
+// back with every name whole.
+TEST(DxfWriter, EzdxfSeesOrdinaryGroupsAndKeepsTheirWholeNames) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  const std::vector<NamedGroup> groups = GroupNamesOfEveryKind();
+  const EngineDocument original = DrawingWithGroups(groups);
+  const std::string path = TempPath("group-names.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(original)));
+  std::string output;
+  int rc = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+for e in auditor.errors: print("ERROR", e.message)
+whole = []
+for name, group in doc.groups:
+    assert group.dxftype() == "GROUP"
+    if group.has_extension_dict:
+        record = group.get_extension_dict()["ZELVART_GROUP_NAME"]
+        assert record.dxftype() == "XRECORD"
+        whole.append(b"".join(tag.value for tag in record.tags if tag.code == 310).decode("utf-8"))
+print("groups", len(doc.groups), "sizes", sorted(set(len(g) for name, g in doc.groups)))
+print("whole", len(whole), max(len(n) for n in whole))
+doc.saveas(sys.argv[1])
+sys.exit(1 if auditor.has_errors else 0)
+)",
+                     path, &output);
+  ASSERT_EQ(rc, 0) << output;
+  EXPECT_NE(output.find("groups " + std::to_string(groups.size() + 1) + " sizes [1, " +
+                        std::to_string(groups.size()) + "]"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("whole 0"), std::string::npos) << output;
+
+  std::optional<std::string> saved_by_ezdxf = platform::ReadFile(path);
+  ASSERT_TRUE(saved_by_ezdxf);
+  EngineDocument loaded;
+  DxfReadReport report = ImportDxf(*saved_by_ezdxf, loaded);
+  ASSERT_TRUE(report.ok) << report.error;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    SCOPED_TRACE(groups[i].what);
+    EXPECT_EQ(loaded.GetElementGroupName(static_cast<std::int32_t>(i + 1), 0), groups[i].name);
+  }
+  platform::DeleteFile(path);
 }
 
 TEST(DxfWriter, EzdxfLoadsTheFileAndItsAuditorFindsNoError) {
@@ -128,7 +240,7 @@ sys.exit(1 if auditor.has_errors else 0)
   EXPECT_NE(output.find("('LINE', 3)"), std::string::npos) << output;
   EXPECT_NE(output.find("('TEXT', 3)"), std::string::npos) << output;
   EXPECT_NE(output.find("('DIMENSION', 1)"), std::string::npos) << output;
-  EXPECT_NE(output.find("groups [1, 3]"), std::string::npos) << output;
+  EXPECT_NE(output.find("groups [1, 1, 3]"), std::string::npos) << output;
   platform::DeleteFile(path);
 }
 

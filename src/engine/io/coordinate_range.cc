@@ -1,0 +1,58 @@
+// The range of coordinates and sizes the drawing readers accept.
+#include "engine/io/coordinate_range.h"
+
+#include <cmath>
+
+namespace zelvart::engine::io {
+
+namespace {
+
+bool InRange(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool InRange(Vec2 v) { return InRange(v.x) && InRange(v.y); }
+
+}  // namespace
+
+bool IsWithinCoordinateRange(const EngineElement& e) {
+  switch (e.Kind()) {
+    case kKindPoint:
+      return InRange(Vec2{e.X(), e.Y()});
+    case kKindLine:
+      return InRange(Vec2{e.StartX(), e.StartY()}) && InRange(Vec2{e.EndX(), e.EndY()});
+    case kKindArc:
+      return InRange(Vec2{e.X(), e.Y()}) && InRange(e.Radius()) && std::isfinite(e.StartAngle());
+    case kKindEllipse:
+      return InRange(Vec2{e.X(), e.Y()}) && InRange(e.ShapeParam1()) && InRange(e.ShapeParam2()) &&
+             std::isfinite(e.ShapeParam3()) && std::isfinite(e.StartAngle());
+    case kKindText: {
+      const EngineTextAttributes& t = e.TextAttributes();
+      return InRange(Vec2{t.X(), t.Y()}) && InRange(t.Height()) && InRange(t.Width()) &&
+             std::isfinite(t.Angle());
+    }
+    case kKindSpline: {
+      const EngineSplineData* s = e.Spline();
+      if (!s) return false;
+      for (Vec2 p : s->control_points) {
+        if (!InRange(p)) return false;
+      }
+      for (Vec2 p : s->fit_points) {
+        if (!InRange(p)) return false;
+      }
+      return true;
+    }
+    case kKindDimension: {
+      const EngineDimensionData* d = e.Dimension();
+      if (!d || !InRange(d->text_point)) return false;
+      for (Vec2 p : d->points) {
+        if (!InRange(p)) return false;
+      }
+      for (Vec2 p : d->outline) {
+        if (!InRange(p)) return false;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace zelvart::engine::io
