@@ -436,7 +436,19 @@ TEST(DxfReader, TheElementBudgetIsTiedToTheFile) {
   DxfReadReport report;
   std::string grid = Pairs({{0, "INSERT"}, {2, "P"}, {70, "100"}, {71, "100"}});
   EXPECT_EQ(Read(DxfFile(grid, block), &report, options).elements.size(), 777u);
+  EXPECT_TRUE(AnyWarningHas(report, "ﾌﾞﾛｯｸの展開で要素が 777 個を超えた")) << JoinWarnings(report);
   static_assert(DxfReadOptions{}.max_elements == kMaxDrawingElements);
+
+  // A file of plain entities beyond the cap is not told it expanded blocks.
+  std::string lines;
+  for (int i = 0; i < 800; ++i) {
+    lines += Pairs({{0, "LINE"}, {10, "0"}, {20, std::to_string(i)}, {11, "1"}, {21, "0"}});
+  }
+  DxfDrawing plain = Read(DxfFile(lines, block), &report, options);
+  EXPECT_EQ(plain.elements.size(), 777u);
+  EXPECT_TRUE(AnyWarningHas(report, "図面の要素が上限の 777 個を超えたため"))
+      << JoinWarnings(report);
+  EXPECT_FALSE(AnyWarningHas(report, "ﾌﾞﾛｯｸ")) << JoinWarnings(report);
 }
 
 TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
@@ -573,30 +585,114 @@ TEST(DxfReader, ColourTableRoundTrips) {
   EXPECT_EQ(LineTypeFromName("whatever"), 1);
 }
 
+// The code page is decided once for the file: its strings are UTF-8 when the whole file is
+// valid UTF-8 with characters beyond ASCII, whatever an older version's header says; otherwise
+// the header holds.
 TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
   const std::string japanese = "板厚12 ｶﾞｾｯﾄ";
   const std::string cp932 = platform::EncodeCp932(japanese).bytes;
   auto text = [](const std::string& bytes) {
     return Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, bytes}});
   };
+  auto header = [](const std::string& version, const std::string& codepage) {
+    std::string h;
+    if (!version.empty()) h += Pairs({{9, "$ACADVER"}, {1, version}});
+    if (!codepage.empty()) h += Pairs({{9, "$DWGCODEPAGE"}, {3, codepage}});
+    return h;
+  };
+  const std::string read_as_utf8 = "ﾍｯﾀﾞｰの文字ｺｰﾄﾞは ANSI_932 ですが、文字列がすべて UTF-8";
   struct Case {
     std::string name;
     std::string header;
-    std::string bytes;
+    std::vector<std::string> texts;  // bytes as written
+    std::vector<std::string> read;   // what the reader gives
+    std::string warning;             // part of a warning ("" = none)
   };
+  // Half-width katakana in CP932 can happen to be valid UTF-8 ("ﾃｰ" is C3 B0, "ð"): beside
+  // other CP932 text the file is not UTF-8, so it is read as CP932 too.
+  const std::string te_bar = platform::EncodeCp932("ﾃｰ").bytes;
   const std::vector<Case> cases = {
-      {"ANSI_932", Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_932"}}),
-       cp932},
-      {"CP932 without $DWGCODEPAGE", "", cp932},
-      {"CP932 labelled ANSI_1252", Pairs({{9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}}), cp932},
-      {"R2007 UTF-8", Pairs({{9, "$ACADVER"}, {1, "AC1021"}}), japanese},
-      {"escapes", "", "\\U+677F\\U+539A12 \\U+FF76\\U+FF9E\\U+FF7E\\U+FF6F\\U+FF84"},
+      {"ANSI_932 + CP932", header("AC1015", "ANSI_932"), {cp932}, {japanese}, ""},
+      {"ANSI_932 + UTF-8", header("AC1015", "ANSI_932"), {japanese}, {japanese}, read_as_utf8},
+      {"ANSI_1252 + CP932", header("AC1018", "ANSI_1252"), {cp932}, {japanese}, ""},
+      {"no code page + UTF-8", header("AC1015", ""), {japanese}, {japanese}, ""},
+      {"no header + CP932", "", {cp932}, {japanese}, ""},
+      {"R2010 + UTF-8", header("AC1024", "ANSI_932"), {japanese}, {japanese}, ""},
+      {"R2010 + CP932 from a mislabelled writer", header("AC1024", ""), {cp932}, {japanese}, ""},
+      {"ANSI_932, CP932 text that is valid UTF-8",
+       header("AC1015", "ANSI_932"),
+       {te_bar, cp932},
+       {"ﾃｰ", japanese},
+       ""},
+      {"no code page, CP932 text that is valid UTF-8", "", {te_bar, cp932}, {"ﾃｰ", japanese}, ""},
+      {"ASCII escapes",
+       "",
+       {"\\U+677F\\U+539A12 \\U+FF76\\U+FF9E\\U+FF7E\\U+FF6F\\U+FF84"},
+       {japanese},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DxfDrawing d = Read(DxfFile(text(c.bytes), "", c.header));
-    ASSERT_EQ(d.elements.size(), 1u);
-    EXPECT_EQ(d.elements[0].element.TextString(), japanese);
+    std::string entities;
+    for (const std::string& t : c.texts) entities += text(t);
+    DxfReadReport report;
+    DxfDrawing d = Read(DxfFile(entities, "", c.header), &report);
+    std::vector<std::string> read;
+    for (const DxfElement& e : d.elements) read.push_back(e.element.TextString());
+    EXPECT_EQ(read, c.read);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
+    } else {
+      ASSERT_EQ(report.warnings.size(), 1u) << JoinWarnings(report);
+      EXPECT_NE(report.warnings[0].find(c.warning), std::string::npos) << report.warnings[0];
+    }
+  }
+}
+
+// An entity colour no DXF index names takes its layer's colour, and the file says so; a colour
+// that is not a number at all leaves the entity out as malformed.
+TEST(DxfReader, ColoursOutOfRangeTakeTheLayersColourWithAWarning) {
+  const std::string tables = Pairs({{0, "SECTION"},
+                                    {2, "TABLES"},
+                                    {0, "TABLE"},
+                                    {2, "LAYER"},
+                                    {0, "LAYER"},
+                                    {2, "Plates"},
+                                    {62, "3"},
+                                    {0, "ENDTAB"},
+                                    {0, "ENDSEC"}});
+  struct Case {
+    std::string aci;
+    int colour;  // -1: the entity is left out
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"256", 3, ""},  // by layer
+      {"-1", 2, ""},   // red, given negative
+      {"300", 3, "色番号 300 が範囲外"},
+      {"2147483648", 3, "色番号 2147483648 が範囲外"},
+      {"-2147483649", 3, "が範囲外"},
+      {"-9223372036854775808", 3, "が範囲外"},
+      {"1e20", 3, "色番号 1e20 が範囲外"},
+      {"red", -1, "整数ではありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aci);
+    const std::string line = Pairs(
+        {{0, "LINE"}, {8, "Plates"}, {62, c.aci}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    DxfReadReport report;
+    DxfDrawing d = Read(tables + DxfFile(line), &report);
+    if (c.colour < 0) {
+      EXPECT_TRUE(d.elements.empty());
+    } else {
+      ASSERT_EQ(d.elements.size(), 1u);
+      EXPECT_EQ(d.elements[0].colour, c.colour);
+    }
+    if (c.warning.empty()) {
+      EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
+    } else {
+      EXPECT_TRUE(AnyWarningHas(report, c.warning)) << JoinWarnings(report);
+    }
   }
 }
 

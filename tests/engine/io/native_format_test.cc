@@ -157,6 +157,42 @@ TEST(NativeFormat, DamageToOneRecordLosesNoOtherElement) {
   EXPECT_EQ(bare.LiveElementCount(), 2);
 }
 
+// Coordinates and sizes beyond what the DXF reader accepts are refused element by element: the
+// element is skipped and said, its neighbours kept.
+TEST(NativeFormat, ElementsOutOfTheCoordinateRangeAreSkippedOneByOne) {
+  const std::string head = "ZRW 1\nlayer 1 1 \"0\"\nP 1 1 1 1 1 0 0 0\n";
+  const std::string tail = "P 3 1 1 1 1 0 5 5\nend\n";
+  struct Case {
+    std::string name;
+    std::string record;  // id 2
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"point at 1e308", "P 2 1 1 1 1 0 1e308 0", false},
+      {"line end beyond 1e15", "L 2 1 1 1 1 0 0 0 0 -1.5e15", false},
+      {"arc radius", "A 2 1 1 1 1 0 0 0 1e300 0 1", false},
+      {"ellipse axis", "E 2 1 1 1 1 0 0 0 1e16 1 0 0 1", false},
+      {"spline control point", "S 2 1 1 1 1 0 1 0 2 0 0 1e200 1 0 0 0", false},
+      {"text height", "T 2 1 1 1 1 0 0 0 1e20 1 0 0 0 1 0 1 \"A\"", false},
+      {"dimension outline", "D 2 1 1 1 1 0 1 0 0 2.5 0 \"\" 0 2 0 0 1e18 0", false},
+      {"at the limit", "L 2 1 1 1 1 0 -1e15 0 1e15 0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineDocument doc;
+    NativeReadReport report = ReadNative(head + c.record + "\n" + tail, doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_TRUE(doc.IsElementAlive(1));
+    EXPECT_EQ(doc.IsElementAlive(2), c.kept);
+    EXPECT_TRUE(doc.IsElementAlive(3));
+    EXPECT_EQ(report.skipped, c.kept ? 0 : 1);
+    if (!c.kept) {
+      ASSERT_EQ(report.warnings.size(), 1u);
+      EXPECT_EQ(report.warnings[0], "4行目: 座標が範囲外の要素を飛ばしました");
+    }
+  }
+}
+
 TEST(NativeFormat, AByteOrderMarkIsIgnored) {
   std::string text = WriteNative(RichDrawing());
   EngineDocument doc;
