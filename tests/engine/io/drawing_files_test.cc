@@ -167,6 +167,27 @@ TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {
   iotest::ExpectSameDrawing(*r.document, iotest::RichDrawing());
 }
 
+// The rich drawing as DXF files were written before long group names travelled whole: the
+// CSV-like group was left out. Such a file still opens as it did, with every other name.
+TEST(DrawingFiles, ADxfWithALongGroupLeftOutStillOpensAsBefore) {
+  OpenDrawingResult r = OpenDrawing(Data("dxf/rich_long_group_left_out.dxf"));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+  const EngineDocument original = iotest::RichDrawing();
+  ASSERT_EQ(r.document->LiveElementCount(), original.LiveElementCount());
+  std::int32_t b = r.document->FirstElementId();
+  for (std::int32_t a = original.FirstElementId(); a != 0; a = original.NextElementId(a)) {
+    SCOPED_TRACE("element " + std::to_string(a));
+    EXPECT_EQ(r.document->PeekElement(b)->Kind(), original.PeekElement(a)->Kind());
+    std::vector<std::string> want;
+    for (const std::string& name : original.GetElementGroupNames(a)) {
+      if (name.size() <= 255) want.push_back(name);
+    }
+    EXPECT_EQ(r.document->GetElementGroupNames(b), want);
+    b = r.document->NextElementId(b);
+  }
+}
+
 TEST(DrawingFiles, SaveAsWritesACopyByTypeAndKeepsThePath) {
   EngineDocument doc = iotest::RichDrawing();
   doc.SetFilePath("C:/jobs/plan.dxf");
