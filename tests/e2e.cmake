@@ -125,6 +125,18 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/order-sheets/13-full" 13 full)
 
+  # A sheet of 1, 24 and 1 400 pages on a generated drawing saved as DXF: printed and saved as
+  # CSV from the reopened file as from the native one (tests/e2e/sheet_dxf_round_trip_test.sh).
+  if(TARGET zelvart_generated_drawing)
+    foreach(plates 15 360 21000)
+      zelvart_e2e_test(NAME e2e_sheet_dxf_round_trip_${plates}
+                       COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_dxf_round_trip_test.sh"
+                               $<TARGET_FILE:zelvart> $<TARGET_FILE:zelvart_sheet_export>
+                               $<TARGET_FILE:zelvart_generated_drawing> "${PROJECT_SOURCE_DIR}"
+                               "${zelvart_e2e_out}/sheet-dxf" ${plates})
+    endforeach()
+  endif()
+
   # The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).
   zelvart_e2e_test(NAME e2e_layout7_sheet
                    COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout7_sheet_test.sh" $<TARGET_FILE:zelvart>
