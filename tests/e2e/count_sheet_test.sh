@@ -52,6 +52,7 @@ SCRIPT
 HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
   sheet_zelvart count_sheet_test "$out" sheet.script "$root/samples/marked-plates.dxf"
 sheet_export count_sheet_test "$out"
+sheet_prints_from_dxf count_sheet_test "$out/sheet" "$out/program"
 /usr/bin/python3 - "$out" "$here" <<'CHECK'
 import csv, re, subprocess, sys
 out, here = sys.argv[1], sys.argv[2]

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # The demo as a test, on every sample drawing: run_demo.sh in a scratch work folder per sample;
-# its checks decide. Then beam-joints once more, answering Yes to the question about plates that
+# its checks decide; beam-joints' parts list printed again from its saved .zrw and .dxf. Then
+# beam-joints once more, answering Yes to the question about plates that
 # share a part name: the marks are shown (GasetDisp), 終了 ends the look, and the parts list
 # comes out the same.
 #   demo_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sheet_steps.sh
+source "$here/sheet_steps.sh"
+zelvart=$(realpath "$1")
 for json in "$3"/samples/*.json; do
   sample=$(basename "$json" .json)
   mkdir -p "$4/$sample"
   "$here/run_demo.sh" "$1" "$2" "$3" "$4/$sample" "$sample"
 done
+# The parts list saved as DXF prints from the reopened file as from the native one.
+sheet_prints_from_dxf "demo: beam-joints" "$4/beam-joints/out/demo-parts-list" \
+  "$4/beam-joints/out/program"
 
 mkdir -p "$4/look-at-duplicates"
 script=$4/look-at-duplicates/look.script

@@ -97,6 +97,7 @@ EOF
   sheet_zelvart "layout4_sheet_test: option $option" "$out" sheet.script \
     "$root/samples/beam-joints.dxf"
   sheet_export "layout4_sheet_test: option $option" "$out"
+  sheet_prints_from_dxf "layout4_sheet_test: option $option" "$out/sheet" "$out/program"
   /usr/bin/python3 "$here/check_layout4_sheet.py" "$option" "$root/samples/beam-joints.json" \
     "$out/sheet.dxf" "$out/sheet"
   if [ "$option" = 7 ]; then

@@ -50,6 +50,7 @@ SCRIPT
 sheet_zelvart "layout5_sheet_test: option $option" "$out" sheet.script \
   "$root/samples/$sample.dxf"
 sheet_export "layout5_sheet_test: option $option" "$out" "$out/export.txt"
+sheet_prints_from_dxf "layout5_sheet_test: option $option" "$out/sheet" "$out/program"
 sheet_pages "layout5_sheet_test: option $option" "$out/export.txt"
 sheet_audit layout5_sheet_test "$out/sheet.dxf"
 text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)

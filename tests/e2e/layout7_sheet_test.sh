@@ -33,6 +33,7 @@ save sheet.dxf
 SCRIPT
 sheet_zelvart layout7_sheet_test "$out" sheet.script "$root/samples/sketch-plates.dxf"
 sheet_export layout7_sheet_test "$out" "$out/export.txt"
+sheet_prints_from_dxf layout7_sheet_test "$out/sheet" "$out/program"
 sheet_pages layout7_sheet_test "$out/export.txt"
 sheet_audit layout7_sheet_test "$out/sheet.dxf"
 text=$(pdftotext -raw -enc UTF-8 "$out/sheet.pdf" -)

@@ -142,6 +142,7 @@ EOF
   sheet_zelvart "order_sheet_test: case $case" "$out" sheet.script \
     "$root/samples/$sample.dxf"
   sheet_export "order_sheet_test: case $case" "$out"
+  sheet_prints_from_dxf "order_sheet_test: case $case" "$out/sheet" "$out/program"
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/$sample.json" \
     "$out/sheet.dxf" "$out/sheet" "$date" "$label" "$project"
   if [ "$case" = 8 ]; then

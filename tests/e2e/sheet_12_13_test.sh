@@ -61,5 +61,6 @@ save sheet.dxf
 SCRIPT
 sheet_zelvart sheet_12_13_test "$out" sheet.script "$drawing"
 sheet_export sheet_12_13_test "$out"
+sheet_prints_from_dxf sheet_12_13_test "$out/sheet" "$out/program"
 /usr/bin/python3 "$here/check_sheet_12_13.py" "$layout" "$root/samples/grade-plates.json" \
   "$out/sheet.dxf" "$out/sheet" "$base_x" "$base_y" "${check_args[@]}"

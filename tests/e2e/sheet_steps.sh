@@ -108,3 +108,46 @@ sheet_pdf_has() {
     }
   done
 }
+
+# sheet_prints_from_dxf WHAT BASE APP_FOLDER: the drawing saved as BASE.zrw and BASE.dxf prints
+# its first sheet through 印刷 alike from both files, opened anew (into BASE-printed-zrw.pdf and
+# BASE-printed-dxf.pdf, pages counted by pdfinfo): a DXF keeps the sheet's print area item.
+sheet_prints_from_dxf() {
+  local what=$1 base=$2 app=$3 kind page pages printed
+  # The pages of the first print area item (the one the print dialog selects).
+  pages=$(/usr/bin/python3 - "$base.zrw" <<'PY'
+import re
+import sys
+with open(sys.argv[1], encoding="utf-8") as f:
+    for line in f:
+        names = re.findall(r'"((?:[^"\\]|\\.)*)"', line) if line.startswith("groups ") else []
+        if names and "PArea" in names[-1]:
+            print((len(names[-1].split(",")) - 4) // 2)
+            break
+PY
+)
+  [ -n "$pages" ] || { echo "$what: no print area in $base.zrw" >&2; exit 1; }
+  for kind in zrw dxf; do
+    {
+      echo "click ComMenu_Form.Command10"
+      echo "expect dialog open $base-printed-$kind.pdf"
+      for ((page = 1; page < pages; ++page)); do
+        echo "expect box 印刷確認 次頁を印刷します!! answer yes"
+      done
+      echo "expect box 確認 PDFﾌｧｲﾙに出力しました answer ok"
+      echo "click Print_Form.Command10"
+    } >"$base-print-$kind.script"
+    if ! (cd "$(dirname "$base")" &&
+          "$zelvart" --app-folder "$app" --script "$base-print-$kind.script" "$base.$kind") \
+        >"$base-print-$kind.log" 2>&1; then
+      echo "$what: 印刷 from the reopened .$kind failed:" >&2
+      sed 's/^/  /' "$base-print-$kind.log" >&2
+      exit 1
+    fi
+    printed=$(pdfinfo "$base-printed-$kind.pdf" | awk '/^Pages:/ { print $2 }')
+    [ "$printed" = "$pages" ] || {
+      echo "$what: 印刷 from the reopened .$kind printed $printed pages of $pages" >&2
+      exit 1
+    }
+  done
+}
