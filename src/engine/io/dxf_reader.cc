@@ -132,6 +132,9 @@ struct GroupObject {
 // Binary chunks (code 310, hex) joined into their bytes; nullopt when one is not hex.
 std::optional<std::string> JoinBinaryChunks(const std::vector<std::string_view>& chunks) {
   std::string bytes;
+  std::size_t size = 0;
+  for (std::string_view raw : chunks) size += raw.size() / 2;
+  bytes.reserve(size);
   for (std::string_view raw : chunks) {
     const std::string_view chunk = TrimDxf(raw);
     if (chunk.size() % 2 != 0) return std::nullopt;
