@@ -783,5 +783,68 @@ TEST(DxfReader, GroupsBecomeNestedGroupNamesOnImport) {
   EXPECT_FALSE(doc.CanUndo());
 }
 
+// A group's whole name comes from the XRECORD in its extension dictionary; a record that is not
+// hex or not UTF-8 leaves the GROUP's own name, with a warning.
+TEST(DxfReader, AGroupsWholeNameComesFromItsExtensionDictionary) {
+  const std::string entities = Pairs({{0, "POINT"}, {5, "A1"}, {10, "0"}, {20, "0"}});
+  auto file = [&](const std::string& chunk) {
+    std::string objects = Pairs({{0, "SECTION"},
+                                 {2, "OBJECTS"},
+                                 {0, "DICTIONARY"},
+                                 {5, "C"},
+                                 {3, "ACAD_GROUP"},
+                                 {350, "D"},
+                                 {0, "DICTIONARY"},
+                                 {5, "D"},
+                                 {3, "*A1"},
+                                 {350, "E"},
+                                 {0, "GROUP"},
+                                 {5, "E"},
+                                 {102, "{ACAD_XDICTIONARY"},
+                                 {360, "F"},
+                                 {102, "}"},
+                                 {330, "D"},
+                                 {300, "CArea1"},
+                                 {70, "1"},
+                                 {340, "A1"},
+                                 {0, "DICTIONARY"},
+                                 {5, "F"},
+                                 {330, "E"},
+                                 {3, "ZELVART_GROUP_NAME"},
+                                 {360, "10"},
+                                 {0, "XRECORD"},
+                                 {5, "10"},
+                                 {330, "F"},
+                                 {100, "AcDbXrecord"},
+                                 {280, "1"},
+                                 {310, chunk},
+                                 {0, "ENDSEC"}});
+    std::string text = DxfFile(entities);
+    text.insert(text.rfind("0\nEOF"), objects);
+    return text;
+  };
+  struct Case {
+    std::string chunk;
+    std::string name;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"434172656131246124", "CArea1$a$", false},  // the bytes of "CArea1$a$"
+      {"43417265613124E69DBF24", "CArea1$板$", false},
+      {"4341726561312", "CArea1", true},     // an odd digit out
+      {"43417265613124ZZ", "CArea1", true},  // not hex
+      {"4341726561FF", "CArea1", true},      // not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    EngineDocument doc;
+    DxfReadReport report = ImportDxf(file(c.chunk), doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(doc.GetElementGroupName(1, 0), c.name);
+    EXPECT_EQ(AnyWarningHas(report, "ｸﾞﾙｰﾌﾟ名のﾃﾞｰﾀが壊れている"), c.warned)
+        << JoinWarnings(report);
+  }
+}
+
 }  // namespace
 }  // namespace zelvart::engine::io
