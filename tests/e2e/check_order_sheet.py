@@ -24,7 +24,7 @@ import subprocess
 import sys
 
 import ezdxf
-from check_outputs import audit, check_inside_pages, check_pngs
+from check_outputs import audit, check_inside_pages, check_pngs, whole_group_names
 
 ROWS_PER_PAGE = 15
 
@@ -110,7 +110,7 @@ def main():
 
     audit(out_dxf)
     doc = ezdxf.readfile(out_dxf)
-    names = [name for name, _ in doc.groups]
+    names = list(whole_group_names(doc))
     actions = [n for n in names if n.startswith("Action,")]
     areas = [n for n in names if n.startswith("PArea,")]
     if len(actions) != 1 or len(areas) != 1:
@@ -140,16 +140,8 @@ def main():
     if origins != pages_expected:
         fail("%d origin pairs in the print area, expected %d pages" % (origins, pages_expected))
 
-    # A DXF keeps group names of up to 255 bytes: the table of a real sheet is longer, so it is
-    # read from the native file saved beside it (quoted strings with backslash escapes).
+    # The CSV table item, whole in the DXF however long.
     tables = [n for n in names if n.startswith("CArea")]
-    with open(out_dxf[:-4] + ".zrw", encoding="utf-8") as f:
-        native = f.read()
-    for quoted in re.findall(r'"(CArea\d+\$(?:[^"\\]|\\.)*)"', native):
-        name = re.sub(r'\\(.)', lambda m: {"n": "\n", "r": "\r", "t": "\t"}.get(m.group(1), m.group(1)),
-                      quoted)
-        if name not in tables:
-            tables.append(name)
     if case in ("6", "8", "9"):
         if len(tables) != 1 or not tables[0].startswith("CArea%s$" % block):
             fail("groups %s: expected one CArea%s$" % (names, block))
@@ -196,10 +188,7 @@ def main():
         if count not in words:
             fail("no count %s on the sheet (part %s)" % (count, r["name"]))
     if case == "10":
-        # A DXF group name holds at most 255 bytes: the table is read from the saved drawing.
-        with open(out_dxf[:-len(".dxf")] + ".zrw", encoding="utf-8") as f:
-            zrw_groups = re.findall(r'"(CArea[^"]*)"', f.read())
-        check_csv_table(sorted(set(zrw_groups)), block, rows, pages_expected)
+        check_csv_table([n for n in names if n.startswith("CArea")], block, rows, pages_expected)
         check_inside_pages(out_dxf)
         for note in NOTES_10 + ["１２５００"]:
             if note not in pdf_text:

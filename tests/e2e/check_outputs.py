@@ -28,6 +28,21 @@ def half(s):
     return "".join(chr(ord(c) - 0xFEE0) if 0xFF01 <= ord(c) <= 0xFF5E else c for c in s)
 
 
+def whole_group_names(doc):
+    """The groups of a DXF by their whole names: a group whose name a plain DXF string cannot
+    hold (a long print area or CSV table item) carries it in its extension dictionary, an XRECORD
+    "ZELVART_GROUP_NAME" of binary chunks (code 310) of the name's UTF-8 bytes."""
+    groups = {}
+    for name, group in doc.groups:
+        if group.has_extension_dict:
+            xdict = group.get_extension_dict()
+            if "ZELVART_GROUP_NAME" in xdict:
+                record = xdict["ZELVART_GROUP_NAME"]
+                name = b"".join(t.value for t in record.tags if t.code == 310).decode("utf-8")
+        groups[name] = group
+    return groups
+
+
 def audit(path):
     try:
         doc = ezdxf.readfile(path)
@@ -44,7 +59,7 @@ def check_inside_pages(path, clearance=1.0):
     area ("PArea,n [label],W,H,x1,y1,x2,y2,...": pages W x H at the origins), at least
     `clearance` inside the page's edges, so that no rule is cut where the page is printed."""
     doc = ezdxf.readfile(path)
-    groups = dict(doc.groups)
+    groups = whole_group_names(doc)
     areas = [n for n in groups if n.startswith("PArea,")]
     blocks = [n for n in groups if n.startswith("Action,")]
     if len(areas) != 1 or len(blocks) != 1:
