@@ -11,15 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_folder.h"
+#include "app/named_plates.h"
 #include "app/program_hooks.h"
 #include "engine/io/native_format.h"
 #include "gui_fixture.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
-#include "platform/files.h"
-#include "platform/text.h"
-#include "tally/drawing_builder.h"
 #include "ui/scripted_file_dialogs.h"
 #include "ui/scripted_message_boxes.h"
 
@@ -30,27 +27,9 @@ class PlatesWindow {
   // Writes the keyword set and the drawing: plates 200 wide and 100, 120, 140 high at x 0, 300
   // and 600, named G1 to G3.
   PlatesWindow() {
-    std::vector<std::string> categories(22);
-    categories[0] = "SS400";
-    categories[1] = "PL";
-    categories[2] = "枚";
-    categories[3] = "G";
-    EXPECT_TRUE(platform::WriteFileAtomic(
-        app_.File("data/試験.kwd"),
-        platform::JoinFileLines({platform::Join(categories, "&")}).bytes));
-    engine::EngineDocument plan;
-    tally_testing::DrawingBuilder b(plan);
-    double x = 0;
-    for (const auto& [height, name] :
-         std::vector<std::pair<double, std::string>>{{100, "G1"}, {120, "G2"}, {140, "G3"}}) {
-      b.SetPlacement({0, false, {x, 0}});
-      b.Polygon({{0, 0}, {200, 0}, {200, height}, {0, height}}, 3);
-      b.Text({20, height * 0.8}, "SS400");
-      b.Text({20, height * 0.6}, "PL12");
-      b.Text({20, height * 0.4}, "2枚");
-      b.Text({20, height * 0.2}, name);
-      x += 300;
-    }
+    EXPECT_TRUE(zelvart::testing::WriteTestKeywordSet(app_));
+    const engine::EngineDocument plan =
+        zelvart::testing::NamedPlates({{100, "G1"}, {120, "G2"}, {140, "G3"}});
     original_ = plan.LiveElementCount();
     drawing_ = dir_.Put("plan.zrw", engine::io::WriteNative(plan));
   }
@@ -74,7 +53,7 @@ class PlatesWindow {
         })) {
       return nullptr;
     }
-    auto* chooser = qobject_cast<QComboBox*>(session_->binder().WidgetOf(panel->Combo8));
+    auto* chooser = PanelWidget<QComboBox>("Combo8");
     const int set = chooser != nullptr ? chooser->findText("試験") : -1;
     EXPECT_GE(set, 0) << "the keyword set is offered";
     if (set < 0) return nullptr;
@@ -85,24 +64,18 @@ class PlatesWindow {
 
   // Types the project name into the panel's box, as a user does; true once the panel has it.
   bool TypeProjectName(const QString& name) {
-    ComMenu_Form* panel = session_->forms().Loaded<ComMenu_Form>();
-    auto* project = panel != nullptr
-                        ? qobject_cast<QLineEdit*>(session_->binder().WidgetOf(panel->Text2))
-                        : nullptr;
+    auto* project = PanelWidget<QLineEdit>("Text2");
     if (project == nullptr) return false;
     project->setFocus();
     project->setText(name);
     emit project->textEdited(name);
-    return panel->Text2.Text() == name.toStdString();
+    return session_->forms().Loaded<ComMenu_Form>()->Text2.Text() == name.toStdString();
   }
   // 集計実行 on the panel, then the corners (-10, -10) and (900, 200) clicked in the drawing
   // (zoomed to (-100, -200) - (2000, 700)); true once the tally's box was answered and the
   // placement asks for its base point.
   bool RunTally() {
-    ComMenu_Form* panel = session_->forms().Loaded<ComMenu_Form>();
-    auto* run = panel != nullptr
-                    ? qobject_cast<QPushButton*>(session_->binder().WidgetOf(panel->Command3))
-                    : nullptr;
+    auto* run = PanelWidget<QPushButton>("Command3");
     if (run == nullptr) return false;
     run->click();
     if (!WaitFor([] { return Prompt().find("隅点１を指示") != std::string::npos; })) return false;
@@ -124,6 +97,13 @@ class PlatesWindow {
   const ui::ScriptedMessageBoxes& boxes() const { return boxes_; }
 
  private:
+  // The widget of the command panel's control `name` as a T; null without one.
+  template <class T>
+  T* PanelWidget(const char* name) {
+    ComMenu_Form* panel = session_->forms().Loaded<ComMenu_Form>();
+    const ui::Control* control = panel != nullptr ? panel->Find(name) : nullptr;
+    return control != nullptr ? qobject_cast<T*>(session_->binder().WidgetOf(*control)) : nullptr;
+  }
   static std::string Prompt() {
     return Globals().EngineRoot != nullptr ? Globals().EngineRoot->PromptText() : "";
   }
