@@ -1,6 +1,7 @@
 // Benchmarks of the parts list on the generated drawings: the whole dispatch (row order, plate
 // sizes, pages, sketches, items) from the tally's result to the last text, beside the tally of
-// the same drawing, and the row orders and page counts the order sheets use.
+// the same drawing, the row orders and page counts the order sheets use, and the undo and redo
+// of the list.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,6 +58,37 @@ void BM_RowOrdersAndPageCounts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RowOrdersAndPageCounts)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo and redo of the list drawn as one step. Counters: the drawing's elements and the bytes of
+// its element table (element and attributes a slot), and what the history holds with the list
+// as its step and with the list undone (the redo step), in bytes and recorded element states.
+void BM_PartsListUndoRedo(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  engine::EngineDocument& doc =
+      s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
+  doc.ClearUndoHistory();
+  TallyResult result = t.result;
+  double x = 0, y = -1000;
+  DispatchOutput(x, y, result, PartsListSettings(), {});
+  doc.CommitEdit();
+  const engine::EngineDocument::HistorySize drawn = doc.UndoHistorySize();
+  for (auto _ : state) {
+    doc.Undo();
+    doc.Redo();
+  }
+  doc.Undo();
+  const engine::EngineDocument::HistorySize undone = doc.UndoHistorySize();
+  state.counters["drawing_elements"] = doc.ElementCount();
+  state.counters["drawing_table_bytes"] =
+      static_cast<double>(static_cast<std::size_t>(doc.ElementCount()) *
+                          (sizeof(engine::EngineElement) + sizeof(engine::EngineAttributes)));
+  state.counters["step_bytes"] = static_cast<double>(drawn.bytes);
+  state.counters["step_states"] = static_cast<double>(drawn.states);
+  state.counters["undone_bytes"] = static_cast<double>(undone.bytes);
+  state.counters["undone_states"] = static_cast<double>(undone.states);
+}
+BENCHMARK(BM_PartsListUndoRedo)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zelvart::tally_testing

@@ -380,6 +380,22 @@ void EngineDocument::ClearUndoHistory() {
   redo_steps_.clear();
 }
 
+EngineDocument::HistorySize EngineDocument::UndoHistorySize() const {
+  HistorySize size;
+  auto add = [&size](const Step& step) {
+    if (step.empty()) return;
+    ++size.steps;
+    size.changes += step.changes.size();
+    size.states += step.states.size();
+    size.bytes += step.changes.capacity() * sizeof(Change) +
+                  step.states.capacity() * sizeof(SlotState) + sizeof(Step);
+  };
+  add(pending_);
+  for (const Step& step : undo_steps_) add(step);
+  for (const Step& step : redo_steps_) add(step);
+  return size;
+}
+
 // ---- layers --------------------------------------------------------------------------------
 
 std::string EngineDocument::GetLayerName(int index, int /*unused*/) const {

@@ -2,6 +2,7 @@
 // signs and area marking, layers and layer groups, the undo journal and the file identity.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -162,6 +163,17 @@ class EngineDocument {
   bool CanRedo() const { return !redo_steps_.empty(); }
   // Forgets every step (after loading a file).
   void ClearUndoHistory();
+  // What the undo and redo history hold: the steps, their journal entries and the element states
+  // they recorded, and the bytes of those entries and states. A step records only the elements
+  // it changed (an added element by its id alone), never the drawing; text and curve data are
+  // shared with the drawing, not copied, so they are not counted.
+  struct HistorySize {
+    std::size_t steps = 0;
+    std::size_t changes = 0;
+    std::size_t states = 0;
+    std::size_t bytes = 0;
+  };
+  HistorySize UndoHistorySize() const;
 
   // ---- layers --------------------------------------------------------------------------------
   int LayerCount() const { return static_cast<int>(layers_.size()); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/named_plates.h"
 #include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
 #include "engine/io/native_format.h"
@@ -16,7 +17,6 @@
 #include "platform/temp_dir.h"
 #include "platform/text.h"
 #include "support/command_output.h"
-#include "tally/drawing_builder.h"
 
 namespace zelvart {
 namespace {
@@ -37,32 +37,11 @@ struct Outcome {
 
 class TallyFlowEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A keyword set naming the texts of the drawings below (22 categories joined by "&").
-    std::vector<std::string> categories(22);
-    categories[0] = "SS400";
-    categories[1] = "PL";
-    categories[2] = "枚";
-    categories[3] = "G";
-    ASSERT_TRUE(platform::WriteFileAtomic(
-        app.File("data/試験.kwd"),
-        platform::JoinFileLines({platform::Join(categories, "&")}).bytes));
-  }
+  void SetUp() override { ASSERT_TRUE(zelvart::testing::WriteTestKeywordSet(app)); }
 
   // Writes a drawing of named plates 200 wide; returns its path.
   std::string Drawing(const std::vector<std::pair<double, std::string>>& plates) {
-    engine::EngineDocument doc;
-    tally_testing::DrawingBuilder b(doc);
-    double x = 0;
-    for (const auto& [height, name] : plates) {
-      b.SetPlacement({0, false, {x, 0}});
-      b.Polygon({{0, 0}, {200, 0}, {200, height}, {0, height}}, 3);
-      b.Text({20, height * 0.8}, "SS400");
-      b.Text({20, height * 0.6}, "PL12");
-      b.Text({20, height * 0.4}, "2枚");
-      b.Text({20, height * 0.2}, name);
-      x += 300;
-    }
+    const engine::EngineDocument doc = zelvart::testing::NamedPlates(plates);
     elements_ = doc.LiveElementCount();
     return dir.Put("plan.zrw", engine::io::WriteNative(doc));
   }

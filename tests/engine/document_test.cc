@@ -356,6 +356,38 @@ TEST(DocumentUndoTest, UncommittedChangesFoldIntoOneStep) {
   EXPECT_EQ(doc.Undo().success, 0);
 }
 
+// A step keeps what it changed, never the drawing: the history of the same edits is the same
+// on a drawing of ten elements and on one of ten thousand.
+TEST(DocumentUndoTest, AStepHoldsOnlyWhatItChanged) {
+  std::vector<EngineDocument::HistorySize> sizes;
+  for (int drawing : {10, 10000}) {
+    SCOPED_TRACE(drawing);
+    EngineDocument doc;
+    for (int i = 0; i < drawing; ++i) doc.AddElement(Line(0, i, 10, i), kAttrs);
+    doc.ClearUndoHistory();
+    // Five lines added: five entries and no recorded state.
+    for (int i = 0; i < 5; ++i) doc.AddElement(Line(20, i, 30, i), kAttrs);
+    doc.CommitEdit();
+    EngineDocument::HistorySize added = doc.UndoHistorySize();
+    EXPECT_EQ(added.steps, 1u);
+    EXPECT_EQ(added.changes, 5u);
+    EXPECT_EQ(added.states, 0u);
+    // One line changed and one deleted: their states before.
+    doc.ReplaceElement(1, Line(0, 0, 5, 0), kAttrs);
+    doc.DeleteElement(2);
+    doc.CommitEdit();
+    EXPECT_EQ(doc.UndoHistorySize().states, 2u);
+    // Undone, the redo steps hold the states the steps had made: seven in all.
+    doc.Undo();
+    doc.Undo();
+    EXPECT_EQ(doc.UndoHistorySize().states, 7u);
+    EXPECT_EQ(doc.LiveElementCount(), drawing);
+    sizes.push_back(doc.UndoHistorySize());
+  }
+  EXPECT_EQ(sizes[0].bytes, sizes[1].bytes);
+  EXPECT_LT(sizes[1].bytes, 10000 * sizeof(EngineElement));
+}
+
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
   EngineDocument doc;
   EXPECT_EQ(doc.LayerCount(), 1);

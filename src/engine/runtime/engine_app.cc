@@ -424,9 +424,16 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
     // The caller's prompt and input come back (a command started by End keeps its own).
     if (frames_.size() == from) SetInteraction(f->has_saved ? f->saved : Interaction{});
   }
+  // What the command changed is one undo step, closed when no command runs any more (a nested
+  // command's changes belong to the step of the command that started it).
+  if (frames_.empty()) CloseUndoSteps();
   if (!error.empty()) {
     Report(std::string(kCommandFailed) + "\n" + error);
   }
+}
+
+void EngineApp::CloseUndoSteps() {
+  for (Doc& d : docs_) d.doc->CommitEdit();
 }
 
 void EngineApp::EndRunningCommands() {

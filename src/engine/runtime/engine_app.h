@@ -115,7 +115,9 @@ class EngineApp {
   // Runs a registered command ("a registered name takes precedence") or a built-in:
   // "%CreateZRW_" (open: key 0 = path; create: key 1 present), "%DeleteModel" (key 0 = path),
   // "%PageSetup", "%Print". Started at top level, a registered command ends the running one;
-  // started from inside a callback it runs nested and the caller continues afterwards.
+  // started from inside a callback it runs nested and the caller continues afterwards. What a
+  // command changes in the drawings (a sheet its run draws included) becomes one undo step when
+  // it ends, however it ends; a nested command's changes join the step of its caller.
   ExecStatus ExecCommand(std::string_view name, const EngineArgList* args = nullptr,
                          bool wait = true, std::int32_t* result = nullptr);
   // Ends every running command (input cancelled, End raised; Proc not called).
@@ -307,8 +309,10 @@ class EngineApp {
   ExecStatus DeleteModel(const EngineArgList* args);
   void RunProc(const std::shared_ptr<Frame>& frame, std::int16_t state, EngineInput input);
   InputStatus Deliver(EngineInput::Data data);
-  // Ends frames from index `from` up (newest first); raises End on each.
+  // Ends frames from index `from` up (newest first); raises End on each. When no command runs
+  // afterwards, closes the undo step of every open drawing.
   void EndFrames(std::size_t from, const std::string& error = "");
+  void CloseUndoSteps();
   void FinishFrame(const std::shared_ptr<Frame>& frame, const std::string& error = "");
   void ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>>& removed);
   void SetInteraction(Interaction next);

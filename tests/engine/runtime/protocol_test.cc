@@ -1,7 +1,10 @@
 // Command state protocol: start, steps, waiting, restart, finish, cancel, interruption, nested
-// commands, handler failures and release, driven through the headless input driver.
+// commands, handler failures and release, the undo step a command's changes make, driven
+// through the headless input driver.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -318,6 +321,78 @@ TEST_F(ProtocolTest, RunawayNestingIsRefused) {
   drv_.Exec("REC");
   EXPECT_EQ(depth, EngineApp::kMaxNesting);
   EXPECT_FALSE(fe_.errors.empty());
+}
+
+// Whatever a command changes in its steps and in the commands it runs nested becomes one undo
+// step when it ends, however it ends; an edit after it is a step of its own.
+TEST_F(ProtocolTest, ACommandsChangesAreOneUndoStepWhenItEnds) {
+  EngineDocument* doc = nullptr;
+  auto add_line = [&doc](double y) {
+    EngineElement line;
+    line.Define(0, y, 10, y);
+    doc->AddElement(line, MakeAttributes(0, 1, 1, 1));
+  };
+  probe_.Add("INNER", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
+                          add_line(1);
+                          state = kStateFinish;
+                        }}});
+  probe_.Add("OTHER", {{kStateStart, Return(kStateFinish)}});
+  // "DRAW": a line at the start; on the first point one more and INNER nested; on the second
+  // point one more, then it finishes (button 5 there: a line, then a failure).
+  probe_.Add("DRAW", {{kStateStart,
+                       [&](std::int16_t& state, const EngineInput& in) {
+                         add_line(0);
+                         ArmPoint("点を指示", 0)(state, in);
+                       }},
+                      {0,
+                       [&](std::int16_t& state, const EngineInput& in) {
+                         if (in.EventCode() != kEventPoint) return;
+                         add_line(2);
+                         app_.ExecCommand("INNER");
+                         state = 1;
+                       }},
+                      {1, [&](std::int16_t& state, const EngineInput& in) {
+                         if (in.EventCode() == kEventCancel) {
+                           state = kStateFinish;
+                           return;
+                         }
+                         add_line(3);
+                         if (in.EventCode() == 5) throw std::runtime_error("step failed");
+                         if (in.EventCode() == kEventPoint) state = kStateFinish;
+                       }}});
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+    std::int32_t lines;
+  };
+  const Case kCases[] = {
+      {"finished", [this] { drv_.Point(2, 2); }, 4},
+      {"Esc", [this] { drv_.Cancel(); }, 3},
+      {"another command", [this] { drv_.Exec("OTHER"); }, 3},
+      {"failure", [this] { drv_.Button(5); }, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    doc = &app_.AddDocument(std::make_unique<EngineDocument>());
+    drv_.Exec("DRAW");
+    drv_.Point(1, 1);
+    drv_.SetStrict(false);
+    c.end();
+    drv_.SetStrict(true);
+    EXPECT_EQ(drv_.Running(), "");
+    ASSERT_EQ(doc->LiveElementCount(), c.lines);
+    add_line(100);
+    doc->CommitEdit();
+    EXPECT_EQ(doc->Undo().success, 1);
+    EXPECT_EQ(doc->LiveElementCount(), c.lines) << "only the later edit goes";
+    EXPECT_EQ(doc->Undo().success, 1);
+    EXPECT_EQ(doc->LiveElementCount(), 0) << "then the command's changes, all of them";
+    EXPECT_EQ(doc->Undo().success, 0);
+    EXPECT_EQ(doc->Redo().success, 1);
+    EXPECT_EQ(doc->LiveElementCount(), c.lines);
+    EXPECT_EQ(doc->Redo().success, 1);
+    EXPECT_EQ(doc->LiveElementCount(), c.lines + 1);
+  }
 }
 
 // The detail line below a failed callback's box: Japanese for what the engine itself throws.

@@ -1,0 +1,221 @@
+// Undo and redo around a sheet: the sheet a placement draws (every layout and option, on its
+// shipped template), the cut-plate block placed after layout 8's sheet and a drawing export
+// after layout 10's are steps apart from an edit made later. Each undo takes back exactly the
+// last step, and redo brings the steps back in order.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "output/output_connection.h"
+#include "output/zumen_save_form.h"
+#include "panel/panel_request.h"
+#include "sheets/frame/output_items.h"
+#include "tally_flow_fixture.h"
+
+namespace zelvart::testing {
+namespace {
+
+// What the steps are told apart by: the live elements, the elements of each output item
+// ("Action", "PArea", "CArea" groups, by name) and the colour of the element the later edit
+// recolours.
+struct DrawingState {
+  std::int32_t live = 0;
+  std::map<std::string, std::int32_t> output_items;
+  int edited_colour = 0;
+  bool operator==(const DrawingState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawingState& s) {
+  out << s.live << " live, colour " << s.edited_colour;
+  for (const auto& [name, count] : s.output_items)
+    out << ", " << name.substr(0, 24) << " x" << count;
+  return out;
+}
+
+struct SheetCase {
+  int layout;
+  int option;                 // 1..7 for layouts 4 and 5; 0: none
+  const char* template_name;  // in the shipped frm/; "" for the parts list
+};
+
+const SheetCase kSheets[] = {
+    {0, 0, ""},       {1, 0, "f1-1"},   {2, 0, "f2-1"}, {3, 0, "f3-1"},   {4, 1, "f4-1"},
+    {4, 2, "f4-2"},   {4, 3, "f4-3"},   {4, 4, "f4-4"}, {4, 5, "f4-5"},   {4, 6, "f4-6"},
+    {4, 7, "f4-7"},   {5, 1, "f5-1"},   {5, 2, "f5-2"}, {5, 3, "f5-3"},   {6, 0, "f6-1"},
+    {7, 0, "f7-1"},   {8, 0, "f8-1"},   {9, 0, "f9-1"}, {10, 0, "f10-1"}, {11, 0, "f11-1"},
+    {12, 0, "f12-1"}, {13, 0, "f13-1"},
+};
+
+class SheetUndoTest : public TallyFlowTest {
+ protected:
+  void SetUp() override {
+    TallyFlowTest::SetUp();
+    UseShippedInstall();  // the screen control files of every layout
+    ConnectOutputDialogs();
+    // The panel's tick would start the next command of a request; the tests start it.
+    panel_->Timer1.SetEnabled(false);
+  }
+  void TearDown() override {
+    ClearPanelDialogOpeners();
+    TallyFlowTest::TearDown();
+  }
+
+  // A new drawing of `plates` plates of different sizes (six a row), tallied for `c`'s layout
+  // with its template loaded.
+  void Prepare(const SheetCase& c, const std::string& drawing, int plates = 3) {
+    doc_ = &engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path(drawing)));
+    Globals().LayoutNumber = c.layout;
+    ui::OptionButton* options[] = {&panel_->Option3, &panel_->Option4, &panel_->Option5,
+                                   &panel_->Option6, &panel_->Option7, &panel_->Option8,
+                                   &panel_->Option9};
+    for (int k = 0; k < 7; ++k) options[k]->SetValue(k + 1 == c.option);
+    // Layout 11 counts its plates from the count texts ("2枚") of the shot colour.
+    panel_->Check24.SetValue(c.layout == 11 ? 1 : 0);
+    panel_->Text22.SetText(std::to_string(tally_testing::kTextColour));
+    for (int i = 0; i < plates; ++i) {
+      Plate({300.0 * (i % 6), 200.0 * (i / 6)}, 100 + 10 * i, 100, "G" + std::to_string(i + 1));
+    }
+    ExpectCompletionBox();
+    SelectWindow(-10, -10, 1800, 200.0 * ((plates + 5) / 6));
+    ASSERT_EQ(SessionTally().PartGroupCount(), plates);
+    PanelRequest().RequestCode = "0";
+    ClearTemplateTable();
+    if (*c.template_name != '\0') {
+      ASSERT_EQ(LoadSheetTemplateFrom(engine_, std::string("切板発注書 $") + c.template_name,
+                                      ZELVART_INSTALL_DIR, &app())
+                    .outcome,
+                TemplateLoadOutcome::kLoaded);
+    }
+    ASSERT_EQ(engine_.ActiveDocument(), doc_);
+    edited_ = 1;  // the first plate's first outline line
+  }
+
+  // The placement of the sheet at (1000, 0).
+  void PlaceSheet() {
+    boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+    driver_->Exec("Buhinzu");
+    driver_->Point(1000, 0);
+    ASSERT_EQ(driver_->Running(), "");
+    EXPECT_TRUE(boxes().Pending().empty());
+    EXPECT_TRUE(front_end_.errors.empty()) << front_end_.errors.front();
+  }
+
+  // The later edit: the first plate's first outline line recoloured by the line colour command.
+  void Recolour() {
+    Globals().LineColourChoice = 5;
+    Globals().LineTypeChoice = 0;
+    driver_->Exec("SENSYU");
+    driver_->Pick(edited_);
+    driver_->Cancel();
+    ASSERT_EQ(driver_->Running(), "");
+  }
+
+  DrawingState State() const {
+    DrawingState s;
+    s.live = doc_->LiveElementCount();
+    for (std::int32_t id = doc_->FirstElementId(); id != 0; id = doc_->NextElementId(id)) {
+      for (const std::string& name : doc_->GetElementGroupNames(id)) {
+        for (const char* kind : {"Action", "PArea", "CArea"}) {
+          if (name.find(kind) != std::string::npos) ++s.output_items[name];
+        }
+      }
+    }
+    const std::optional<engine::EngineAttributes> a = doc_->GetAttributes(edited_);
+    s.edited_colour = a ? a->Colour() : 0;
+    return s;
+  }
+
+  // Runs `steps` (each leaves one undo step, or none when it changes nothing: `changing` of
+  // them change the drawing), then the later edit; then undoes every step one by one, and
+  // redoes them. After each undo and redo the drawing is exactly as it was after the step it
+  // comes back to.
+  void UndoAndRedoEachStep(const std::vector<std::function<void()>>& steps, std::size_t changing) {
+    std::vector<DrawingState> states = {State()};
+    auto step_done = [&] {
+      const DrawingState s = State();
+      if (!(s == states.back())) states.push_back(s);
+    };
+    for (const auto& step : steps) {
+      step();
+      step_done();
+    }
+    Recolour();
+    step_done();
+    ASSERT_EQ(states.size(), changing + 2);
+    ASSERT_NE(states.back().edited_colour, states.front().edited_colour);
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+      SCOPED_TRACE("undo back to state " + std::to_string(i));
+      driver_->Exec("_UNDO");
+      EXPECT_EQ(State(), states[i]);
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+      SCOPED_TRACE("redo to state " + std::to_string(i));
+      driver_->Exec("_REDO");
+      EXPECT_EQ(State(), states[i]);
+    }
+    EXPECT_FALSE(doc_->CanRedo());
+  }
+
+  std::int32_t edited_ = 0;
+};
+
+TEST_F(SheetUndoTest, EachSheetIsAStepApartFromTheEditAfterIt) {
+  int n = 0;
+  for (const SheetCase& c : kSheets) {
+    SCOPED_TRACE(::testing::Message() << "layout " << c.layout << " option " << c.option);
+    Prepare(c, "plan" + std::to_string(++n) + ".zrw");
+    const std::int32_t before = doc_->LiveElementCount();
+    UndoAndRedoEachStep({[this] { PlaceSheet(); }}, 1);
+    // The sheet drew its print area and its output block.
+    const DrawingState drawn = State();
+    EXPECT_GT(drawn.live, before);
+    int print_areas = 0, blocks = 0;
+    for (const auto& [name, count] : drawn.output_items) {
+      print_areas += name.find("PArea") != std::string::npos;
+      blocks += name.find("Action") != std::string::npos;
+    }
+    EXPECT_GE(print_areas, 1);
+    EXPECT_GE(blocks, 1);
+  }
+}
+
+// The block of plates placed after layout 8's sheet is a step of its own: the first undo after
+// the later edit takes the block, the next the sheet.
+TEST_F(SheetUndoTest, CutPlateBlockIsAStepBetweenTheSheetAndTheEdit) {
+  Prepare({8, 0, "f8-1"}, "plan.zrw");
+  UndoAndRedoEachStep({[this] { PlaceSheet(); },
+                       [this] {
+                         ASSERT_EQ(PanelRequest().RequestCode, "8");
+                         boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
+                         driver_->Exec("GasetSakuzu");
+                         driver_->Point(2000, -1000);
+                         ASSERT_EQ(driver_->Running(), "");
+                       }},
+                      2);
+}
+
+// Layout 10's sheet of two pages exported through PDF出力 (the drawing export dialog) as DXF:
+// the export leaves the history as it was, so an undo after a later colour change keeps both
+// pages.
+TEST_F(SheetUndoTest, DrawingExportLeavesTheSheetItsOwnStep) {
+  Prepare({10, 0, "f10-1"}, "plan.zrw", 17);
+  UndoAndRedoEachStep({[this] { PlaceSheet(); },
+                       [this] {
+                         panel_->Command38.UserClick();
+                         ZumenSave_Form* form = app().Loaded<ZumenSave_Form>();
+                         ASSERT_NE(form, nullptr);
+                         loop().Advance(200);
+                         boxes().Expect("確認", "出力完了!!", ui::Answer::kOk);
+                         form->Command1.UserClick();
+                         EXPECT_TRUE(std::filesystem::exists(Path("plan.DXF")));
+                       }},
+                      1);
+  std::vector<std::string> print_areas = FindOutputItemNames(*doc_, "PArea");
+  ASSERT_EQ(print_areas.size(), 1u);
+  EXPECT_EQ(ReadPrintAreaEntry(PrintAreaListEntry(print_areas[0])).origins.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zelvart::testing
