@@ -1,6 +1,7 @@
 // The installation profile readers.
 #include "panel/installation_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 

@@ -14,7 +14,7 @@ namespace zelvart {
 std::string KeywordSetFault(const std::string& path) {
   const std::optional<platform::TextLines> text = ReadProgramFile(path);
   if (!text) return "ｷｰﾜｰﾄﾞﾌｧｲﾙを読めません!!\r" + path;
-  if (!text->Decoded()) return "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!\r" + path;
+  if (text->binary) return "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!\r" + path;
   const KeywordLists lists = ParseKeywordSetLines(text->lines);
   const bool empty =
       std::all_of(lists.begin(), lists.end(), [](const auto& l) { return l.empty(); });

@@ -9,7 +9,7 @@
 namespace zelvart {
 
 // Why the keyword set file at `path` cannot be used, as a message naming the file: it cannot be
-// read, it is not text (control characters or bytes that do not decode), or it holds no keyword
+// read, it is not text (control characters: a binary file), or it holds no keyword
 // at all. A line of fewer or more lists than the 22 categories is read as it stands (the lists
 // it lacks stay empty, lists past the 22nd are ignored). "" when the set can be used.
 std::string KeywordSetFault(const std::string& path);

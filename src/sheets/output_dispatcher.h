@@ -74,7 +74,7 @@ struct SpreadsheetHandoff {
 };
 
 struct DispatchReport {
-  bool ran = false;  // false: no drawing open, nothing done
+  bool ran = false;  // false: no drawing open, or the hand-off refused the run; nothing done
   SheetGeneratorId generator = SheetGeneratorId::kNone;
   bool generator_ran = false;
   std::vector<std::int32_t> purged_ids;  // height-0 texts removed

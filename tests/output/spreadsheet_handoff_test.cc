@@ -125,8 +125,9 @@ TEST_F(HandoffTest, InstallationUsesTheSystemsDesktopAndMakesItWhenMissing) {
   PutTemplate("workbook");
   const HomeScope home(folder.path(), folder.File("config"));
   // The desktop the system names (XDG user dirs), missing until the hand-off needs it.
-  platform::WriteFileAtomic(folder.File("config/user-dirs.dirs"),
-                            "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
+  ASSERT_TRUE(platform::CreateFolders(folder.File("config")));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.File("config/user-dirs.dirs"),
+                                        "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"));
   std::optional<HandoffPaths> paths = InstallationHandoffPaths(" book ");
   ASSERT_TRUE(paths);
   EXPECT_EQ(paths->desktop, folder.File("デスクトップ"));

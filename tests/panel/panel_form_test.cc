@@ -197,7 +197,6 @@ TEST_F(PanelTest, AnUnusableKeywordSetIsNamedOnceAndTheListsStay) {
       {std::string(21, '&') + "\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
       {"\xFF\xFE&\0&\0"s, "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
       {"PK\x03\x04\0\0\x08"s + std::string(21, '&'), "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!"},
-      {"SS400\x82\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

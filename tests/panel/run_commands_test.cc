@@ -97,7 +97,9 @@ TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
     if (!c.says.empty()) boxes().Expect("警告", c.says, ui::Answer::kOk);
     panel.Command3.UserClick();
     EXPECT_TRUE(boxes().Pending().empty());
-    if (!c.says.empty()) EXPECT_EQ(boxes().Log().back().request.text, c.says);
+    if (!c.says.empty()) {
+      EXPECT_EQ(boxes().Log().back().request.text, c.says);
+    }
     EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
   }
 }
