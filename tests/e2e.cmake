@@ -81,6 +81,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                              "${zelvart_e2e_out}/order-sheets" ${sheet_case})
   endforeach()
 
+  # The spreadsheet hand-off of layout 1's sheet: a standard install, an installed workbook
+  # template and a desktop that cannot take the files (tests/e2e/handoff_test.sh).
+  zelvart_e2e_test(NAME e2e_handoff
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/handoff_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/handoff")
+
   # Layout 10's sheet exported through the drawing export dialog opened by PDF出力
   # (tests/e2e/drawing_export_test.sh).
   zelvart_e2e_test(NAME e2e_drawing_export

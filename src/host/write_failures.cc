@@ -29,6 +29,8 @@ void ReportWriteFailure(UserFile file, const std::string& path, const std::strin
   forms->MsgBox(std::string(head) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
 }
 
+bool FirstReportOf(const std::string& key) { return Reported().insert("\x01" + key).second; }
+
 void ForgetReportedWriteFailures() { Reported().clear(); }
 
 }  // namespace zelvart

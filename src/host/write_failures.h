@@ -15,6 +15,11 @@ enum class UserFile { kSettings, kHistory };
 // forms application exists or after it ended.
 void ReportWriteFailure(UserFile file, const std::string& path, const std::string& error);
 
+// True the first time `key` is asked for since the program started (or since the last
+// ForgetReportedWriteFailures): for other faults of the installation's files that are shown
+// once per run, such as a missing screen control file.
+bool FirstReportOf(const std::string& key);
+
 // Forgets what was shown: the next run of the program reports afresh.
 void ForgetReportedWriteFailures();
 

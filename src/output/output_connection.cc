@@ -24,11 +24,21 @@ void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
       settings = SnapshotSheetSettings(*panel);
     }
   }
-  const std::string workbook = settings.workbook_name;
-  const DispatchReport report = DispatchOutput(
-      x, y, tally, settings, [workbook](const CellList& cells, const std::string& header) {
-        WriteSpreadsheetHandoff(cells, header, workbook);
-      });
+  // The hand-off's folder is settled before the sheet is drawn; its files are written after.
+  std::optional<HandoffPaths> paths;
+  SpreadsheetHandoff handoff;
+  handoff.prepare = [&] {
+    paths = InstallationHandoffPaths(settings.workbook_name);
+    return paths.has_value();
+  };
+  handoff.write = [&](const CellList& cells,
+                      const std::string& header) -> std::optional<std::string> {
+    if (!paths || WriteSpreadsheetHandoff(cells, header, *paths) != HandoffOutcome::kWritten) {
+      return std::nullopt;
+    }
+    return HandoffNote(*paths);
+  };
+  const DispatchReport report = DispatchOutput(x, y, tally, settings, handoff);
   ComMenu_Form* panel = Globals().Forms ? Globals().Forms->Loaded<ComMenu_Form>() : nullptr;
   if (panel == nullptr) return;
   if (report.write_back.running_number) panel->Text30.SetText(*report.write_back.running_number);

@@ -116,15 +116,6 @@ void ShowFinalMessage(const PlateDxfReport& report) {
   forms->MsgBox(text, ui::Buttons::kOk, trouble ? kPlateDxfErrorTitle : kPlateDxfDoneTitle);
 }
 
-// A save's reason without the path it quotes, for a list that names the path already.
-std::string WithoutQuotedPath(std::string error, const std::string& path) {
-  const std::string quoted = "\"" + path + "\" ";
-  if (const std::size_t at = error.find(quoted); at != std::string::npos) {
-    error.erase(at, quoted.size());
-  }
-  return error;
-}
-
 void CloseByPath(engine::EngineApp& engine, engine::EngineArgList& args, const std::string& path) {
   args.Clear();
   args.SetItem(0, path);
@@ -255,7 +246,7 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
           report.collided.push_back(path);
         }
       } else {
-        error = WithoutQuotedPath(error, path);
+        error = platform::ErrorReason(error, path);
         report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
       }
       // The native save leaves the drawing clean, so closing it asks nothing.
@@ -273,7 +264,7 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   for (const platform::WriteBatch::Failure& f : batch.Commit()) {
     std::erase(report.written, f.path);
     std::erase(report.collided, f.path);
-    report.failed.push_back(f.path + " (" + WithoutQuotedPath(f.error, f.path) + ")");
+    report.failed.push_back(f.path + " (" + platform::ErrorReason(f.error, f.path) + ")");
   }
 
   g.CurrentDrawingPath = saved_path;

@@ -13,8 +13,14 @@
 namespace zelvart {
 namespace {
 
-void Report(const std::string& message) {
-  if (ui::App* forms = Globals().Forms) forms->MsgBox(message, ui::Buttons::kOk, "ｴﾗｰ");
+void Show(const std::string& message, const char* title) {
+  if (ui::App* forms = Globals().Forms) forms->MsgBox(message, ui::Buttons::kOk, title);
+}
+
+// One box for a file that could not be written: the message, the file and why.
+void ReportFile(const char* message, const std::string& path, const std::string& error) {
+  const std::string reason = platform::ErrorReason(error, path);
+  Show(std::string(message) + "\r\r" + path + (reason.empty() ? "" : "\r" + reason), "ｴﾗｰ");
 }
 
 }  // namespace
@@ -23,46 +29,72 @@ HandoffPaths MakeHandoffPaths(const std::string& desktop, const std::string& app
                               const std::string& workbook_name) {
   HandoffPaths p;
   const std::string name = TrimBlanks(workbook_name);
+  p.desktop = desktop;
   p.data_file = platform::JoinPath(desktop, name + ".gst");
   p.workbook_copy = platform::JoinPath(desktop, name + ".xls");
   p.workbook_template = platform::JoinPath(app_folder, "frm", "f1-1.xls");
   return p;
 }
 
-bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
-                             const HandoffPaths& paths) {
-  std::vector<std::string> lines{header};
-  for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
-  const platform::EncodeResult bytes = platform::JoinFileLines(lines);
-  if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes)) {
-    Report(std::string(kHandoffDataFailedMessage) + "\r\r" + paths.data_file);
-    return false;
+bool PrepareHandoffFolder(HandoffPaths& paths) {
+  std::string error;
+  if (!platform::FolderExists(paths.desktop)) {
+    if (!platform::CreateFolders(paths.desktop, &error)) {
+      ReportFile(kHandoffDataFailedMessage, paths.data_file, error);
+      return false;
+    }
+    paths.desktop_made = true;
   }
-  if (!platform::FileExists(paths.workbook_template)) {
-    Report(std::string(kHandoffNoTemplateMessage) + "\r\r" + paths.workbook_template);
-    return false;
-  }
-  // The copy goes to a temporary file and is renamed over the old one.
-  if (!platform::CopyFile(paths.workbook_template, paths.workbook_copy)) {
-    Report(kCloseSpreadsheetMessage);
+  if (platform::FolderExists(paths.data_file)) {
+    ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです");
     return false;
   }
   return true;
 }
 
-bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
-                             const std::string& workbook_name) {
+HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
+                                       const HandoffPaths& paths) {
+  // The template is looked for first, so the one box of the run can say all there is to say.
+  const bool has_template = platform::FileExists(paths.workbook_template);
+  std::vector<std::string> lines{header};
+  for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
+  const platform::EncodeResult bytes = platform::JoinFileLines(lines);
+  std::string error;
+  if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes, &error)) {
+    ReportFile(kHandoffDataFailedMessage, paths.data_file, error);
+    return HandoffOutcome::kFailed;
+  }
+  if (!has_template) {
+    Show(std::string(kHandoffDataWrittenMessage) + "\r" + paths.data_file + "\r\r" +
+             kHandoffNoTemplateMessage + "\r" + paths.workbook_template,
+         "警告");
+    return HandoffOutcome::kNoTemplate;
+  }
+  // The copy goes to a temporary file and is renamed over the old one.
+  if (!platform::CopyFile(paths.workbook_template, paths.workbook_copy, &error)) {
+    ReportFile(kCloseSpreadsheetMessage, paths.workbook_copy, error);
+    return HandoffOutcome::kFailed;
+  }
+  return HandoffOutcome::kWritten;
+}
+
+std::optional<HandoffPaths> InstallationHandoffPaths(const std::string& workbook_name) {
   if (workbook_name.find_first_of("/\\") != std::string::npos) {
-    Report(kHandoffBadNameMessage);
-    return false;
+    Show(kHandoffBadNameMessage, "ｴﾗｰ");
+    return std::nullopt;
   }
   std::string desktop;
   if (ui::App* forms = Globals().Forms; forms && forms->desktop()) {
     desktop = forms->desktop()->DesktopFolder();
   }
   if (desktop.empty()) desktop = platform::DesktopFolder();
-  return WriteSpreadsheetHandoff(cells, header,
-                                 MakeHandoffPaths(desktop, AppFolder(), workbook_name));
+  HandoffPaths paths = MakeHandoffPaths(desktop, AppFolder(), workbook_name);
+  if (!PrepareHandoffFolder(paths)) return std::nullopt;
+  return paths;
+}
+
+std::string HandoffNote(const HandoffPaths& paths) {
+  return paths.desktop_made ? std::string(kHandoffDesktopMadeMessage) + "\r" + paths.desktop : "";
 }
 
 }  // namespace zelvart

@@ -2,6 +2,7 @@
 // a fresh copy of the workbook template beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sheets/sheet_text.h"
@@ -10,30 +11,48 @@ namespace zelvart {
 
 inline constexpr char kCloseSpreadsheetMessage[] = "ｴｸｾﾙを閉じてください!!";
 inline constexpr char kHandoffDataFailedMessage[] = "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!";
+inline constexpr char kHandoffDataWrittenMessage[] = "ｴｸｾﾙ用ﾃﾞｰﾀを書き込みました!!";
 inline constexpr char kHandoffNoTemplateMessage[] = "ｴｸｾﾙの雛形ﾌｧｲﾙがありません!!";
 inline constexpr char kHandoffBadNameMessage[] = "ｴｸｾﾙﾌﾞｯｸ保存名に\"/\"や\"\\\"は使えません!!";
+inline constexpr char kHandoffDesktopMadeMessage[] = "ﾃﾞｽｸﾄｯﾌﾟのﾌｫﾙﾀﾞがなかったため作成しました!!";
 
 struct HandoffPaths {
+  std::string desktop;            // the folder both files go to
   std::string data_file;          // desktop / trimmed workbook name + ".gst"
   std::string workbook_copy;      // desktop / trimmed workbook name + ".xls"
   std::string workbook_template;  // program folder / frm / f1-1.xls
+  bool desktop_made = false;      // the desktop folder did not exist and was made for the files
 };
 HandoffPaths MakeHandoffPaths(const std::string& desktop, const std::string& app_folder,
                               const std::string& workbook_name);
 
+// What a hand-off came to. Each outcome but kWritten has shown its one box.
+enum class HandoffOutcome {
+  kWritten,     // the data file and the workbook copy are in place
+  kNoTemplate,  // the data file is written; no workbook template is installed ("警告")
+  kFailed,      // the data file or the copy failed ("ｴﾗｰ", naming the file and the reason)
+};
+
+// Makes sure the files can go where the paths say before anything is drawn: a missing desktop
+// folder is made (`desktop_made`), a folder where the data file belongs is refused. False after
+// a box ("ｴﾗｰ": "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!", the data file and the reason).
+bool PrepareHandoffFolder(HandoffPaths& paths);
+
 // Writes the data file (CP932, CR LF): the header line, then "Sheet1," and each cell record
 // "row,column,text" (separators inside the text made full-width, so a record stays one line),
 // replacing the file through a temporary file; then replaces the workbook copy by the template,
-// the old copy staying until the new one is complete. Failures are reported ("ｴﾗｰ"): the data
-// file with its own message, a missing template naming its path, a failed copy with
-// "ｴｸｾﾙを閉じてください!!". Returns whether both steps succeeded.
-bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
-                             const HandoffPaths& paths);
+// the old copy staying until the new one is complete. Shows no box when both went through.
+HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
+                                       const HandoffPaths& paths);
 
-// The same for the installation: the desktop folder of the forms application (else the user's
-// desktop), the program folder and the panel's workbook name. A name holding a path separator
-// writes nothing (reported).
-bool WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
-                             const std::string& workbook_name);
+// The paths of the installation: the desktop folder of the forms application (else the user's
+// desktop as the system names it), the program folder and the panel's workbook name, prepared by
+// PrepareHandoffFolder. nullopt after a box: a name holding a path separator, or a desktop that
+// cannot be had.
+std::optional<HandoffPaths> InstallationHandoffPaths(const std::string& workbook_name);
+
+// The note the end message of a handed-off run carries: where the files went when the desktop
+// folder had to be made, else "".
+std::string HandoffNote(const HandoffPaths& paths);
 
 }  // namespace zelvart

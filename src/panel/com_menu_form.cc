@@ -509,6 +509,9 @@ void ComMenu_Form::RefillKeywordSetChooser() {
 
 void ComMenu_Form::Combo8_Click() {
   if (PanelLive != -1) return;
+  // The set is looked at once per pick: the timer does not load (nor name as faulty) again what
+  // was just picked.
+  LoadedKeywordSet = platform::Trim(Combo8.Text());
   // A set that cannot be used is named now, not found out by a tally that finds nothing; the
   // lists loaded before stay.
   if (const std::optional<std::string> path = FindKeywordSetFile(AppFolder(), Combo8.Text())) {

@@ -35,6 +35,12 @@ inline constexpr char kPanelTitle[] = "ゼルヴァートプロ";
 inline constexpr char kPanelVersion[] = " Ver1.1_20250131";
 inline constexpr char kToleranceInvalidMessage[] = "接続許容誤差が不正です!!";
 inline constexpr char kToleranceZeroMessage[] = "接続許容誤差の 0 は無効です!!";
+// The largest joint tolerance taken (mm): a larger gap joins lines of different plates, and
+// plates vanish into one another.
+inline constexpr double kLargestJointTolerance = 10.0;
+// Whether a stored "AllowValue" is taken: a number above 0 and at most kLargestJointTolerance.
+// Anything else is treated as missing, and the box keeps its default.
+bool JointToleranceUsable(std::string_view setting);
 inline constexpr char kColourNumberMessage[] = "色番号は 1～16 で入力してください!!";
 
 // Whether a colour box's text is a colour number: "1".."16" exactly.

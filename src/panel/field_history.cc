@@ -11,14 +11,29 @@
 namespace zelvart {
 namespace {
 
-// The file's bytes for these lines: CP932 with CR LF, or UTF-8 with a byte-order mark when a
-// line has no CP932 form (the readers take both), so nothing typed is lost.
-std::string HistoryBytes(const std::vector<std::string>& lines) {
-  platform::EncodeResult encoded = platform::JoinFileLines(lines);
+// The file's bytes for these lines in the form the file had (CP932 with CR LF for a new one),
+// or UTF-8 with a byte-order mark when a CP932 file is to hold a line without a CP932 form (the
+// readers take both), so nothing typed is lost.
+std::string HistoryBytes(const std::vector<std::string>& lines, platform::TextForm form) {
+  platform::EncodeResult encoded = platform::JoinFileLines(lines, form);
   if (encoded.unmappable == 0) return std::move(encoded.bytes);
-  std::string bytes = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
+  return platform::JoinFileLines(lines, platform::TextForm::kUtf8Bom).bytes;
+}
+
+// The file as it is now; nullopt with `error` set when it cannot be read or is not text the
+// program can write back.
+std::optional<platform::TextLines> ReadForRewrite(const std::string& path, std::string* error) {
+  std::string read_error;
+  std::optional<platform::TextLines> text = ReadProgramFile(path, &read_error);
+  if (!text) {
+    if (error != nullptr) *error = read_error;
+    return std::nullopt;
+  }
+  if (!text->Decoded()) {
+    if (error != nullptr) *error = "\"" + path + "\" " + platform::kUndecodedFileReason;
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace
@@ -73,13 +88,10 @@ bool AddHistoryValue(const std::string& path, std::string_view value, std::strin
     }
     return false;
   }
-  std::optional<std::vector<std::string>> lines = ReadProgramFileLines(path);
-  if (!lines) {
-    if (error != nullptr) *error = "\"" + path + "\" を読み込めません";
-    return false;
-  }
+  const std::optional<platform::TextLines> text = ReadForRewrite(path, error);
+  if (!text) return false;
   std::vector<std::string> old;
-  for (const std::string& line : *lines) {
+  for (const std::string& line : text->lines) {
     std::string trimmed = platform::Trim(line);
     if (old.empty() && trimmed.empty()) continue;  // blank lines before the first value
     old.push_back(std::move(trimmed));
@@ -95,15 +107,21 @@ bool AddHistoryValue(const std::string& path, std::string_view value, std::strin
   if (added.empty()) return true;
   if (old.empty()) old.emplace_back();
   added.insert(added.end(), old.begin(), old.end());
-  return platform::WriteFileAtomic(path, HistoryBytes(added), error);
+  return platform::WriteFileAtomic(path, HistoryBytes(added, text->form), error);
 }
 
 bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values,
                         std::string* error) {
+  platform::TextForm form = platform::TextForm::kCp932;
+  if (platform::FileExists(path)) {
+    const std::optional<platform::TextLines> text = ReadForRewrite(path, error);
+    if (!text) return false;
+    form = text->form;
+  }
   std::vector<std::string> lines;
   for (const std::string& v : values) lines.push_back(platform::Trim(v));
   if (lines.empty()) lines.emplace_back();
-  return platform::WriteFileAtomic(path, HistoryBytes(lines), error);
+  return platform::WriteFileAtomic(path, HistoryBytes(lines, form), error);
 }
 
 }  // namespace zelvart

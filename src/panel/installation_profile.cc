@@ -1,6 +1,7 @@
 // The installation profile readers.
 #include "panel/installation_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -64,25 +65,29 @@ LayoutNumberRead ReadLayoutNumberFile(const std::string& app_folder) {
     result.error = "ﾚｲｱｳﾄ番号ﾌｧｲﾙがありません!!\r" + path;
     return result;
   }
-  bool found = false;
+  std::optional<std::string> last;
   for (const std::string& line : *lines) {
     if (platform::Trim(line).empty()) continue;
-    std::optional<std::int32_t> number = WholeNumber(line);
-    if (!number) {
+    if (!platform::IsNumericText(line)) {
       result.number = 0;
       result.error = "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + path + "\r" + ShownProfileValue(line);
       return result;
     }
-    result.number = *number;
-    found = true;
+    last = platform::Trim(line);
   }
-  if (!found) result.error = "ﾚｲｱｳﾄ番号がありません!!\r" + path;
-  if (found && (result.number < kLowestLayout || result.number > kHighestLayout)) {
-    result.error = "ﾚｲｱｳﾄ番号 " + std::to_string(result.number) + " は範囲外です (" +
+  if (!last) {
+    result.error = "ﾚｲｱｳﾄ番号がありません!!\r" + path;
+    return result;
+  }
+  // Only a whole number names a layout: 0.5 is refused like 14, and so is a number past 32 bits.
+  const std::optional<double> value = platform::ParseDouble(*last);
+  if (!value || *value != std::floor(*value) || *value < kLowestLayout || *value > kHighestLayout) {
+    result.error = "ﾚｲｱｳﾄ番号 " + ShownProfileValue(*last) + " は範囲外です (" +
                    std::to_string(kLowestLayout) + "～" + std::to_string(kHighestLayout) + ")!!\r" +
                    path;
-    result.number = 0;
+    return result;
   }
+  result.number = static_cast<std::int32_t>(*value);
   return result;
 }
 
@@ -119,6 +124,12 @@ std::string CheckLayoutLine(const std::string& app_folder, std::int32_t layout_n
 
 std::string ShownProfileValue(std::string_view value) {
   constexpr std::size_t kShown = 80;
+  // Bytes that are no text (a binary file, a character that did not decode) are not shown.
+  const std::u32string cps = platform::ToCodePoints(value);
+  if (std::any_of(cps.begin(), cps.end(),
+                  [](char32_t c) { return c < 0x20 || c == 0x7F || c == 0xFFFD; })) {
+    return kNoTextShown;
+  }
   if (platform::Len(value) <= kShown) return std::string(value);
   return platform::Left(value, kShown) + "…";
 }

@@ -42,7 +42,11 @@ std::vector<std::string> CheckLayoutListFile(const std::string& app_folder);
 // not digits "0".."2". Empty when the line serves.
 std::string CheckLayoutLine(const std::string& app_folder, std::int32_t layout_number);
 
-// A value from a profile file as a message shows it: at most 80 characters, then "…".
+// What a message shows in place of a value that is no text.
+inline constexpr char kNoTextShown[] = "(文字ﾃﾞｰﾀではありません)";
+
+// A value from a profile file as a message shows it: at most 80 characters, then "…";
+// kNoTextShown for a value holding control characters or bytes that did not decode.
 std::string ShownProfileValue(std::string_view value);
 
 // Re-reads "mykey.dat" into Globals().LayoutNumber (0 when it has no valid number), then reads

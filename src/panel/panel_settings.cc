@@ -126,10 +126,15 @@ void ComMenu_Form::LayoutOptionClicked(ui::OptionButton& option) {
   FocusNextField("Text1");
 }
 
+bool JointToleranceUsable(std::string_view setting) {
+  const std::optional<double> value = platform::ParseDouble(setting);
+  return value && *value > 0 && *value <= kLargestJointTolerance;
+}
+
 void ComMenu_Form::Text1_LostFocus() {
   const std::string text = Text1.Text();
   const std::optional<double> value = platform::ParseDouble(text);
-  if (!value || *value < 0) {
+  if (!value || *value < 0 || *value > kLargestJointTolerance) {
     app().MsgBox(kToleranceInvalidMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     Text1.SetFocus();
     return;
@@ -178,8 +183,7 @@ void ComMenu_Form::ApplySettingsFileValues() {
   }
 
   const std::string tolerance = ReadIniValue(kSection, "AllowValue");
-  const std::optional<double> tolerance_value = platform::ParseDouble(tolerance);
-  if (tolerance_value && *tolerance_value > 0) Text1.SetText(tolerance);
+  if (JointToleranceUsable(tolerance)) Text1.SetText(tolerance);
 
   if (ReadIniValue(kSection, "MarkSort") == "1") {
     Option2.SetValue(true);

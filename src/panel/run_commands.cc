@@ -12,6 +12,7 @@
 #include "host/open_file_dialog.h"
 #include "panel/com_menu_form.h"
 #include "panel/installation_profile.h"
+#include "panel/keyword_set_check.h"
 #include "panel/template_loader.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -112,6 +113,10 @@ void ComMenu_Form::Command3_Click() {
     if (Text9.Text().find('.') != std::string::npos) {
       return warn("ｴｸｾﾙﾌﾞｯｸ保存名の . は無効です!!");
     }
+  }
+  // The chosen keyword set must still be there: a tally without its lists would find nothing.
+  if (const std::string fault = ChosenKeywordSetFault(AppFolder(), Combo8.Text()); !fault.empty()) {
+    return warn(fault);
   }
   WriteSetting("DXFout", Check27.Value() == 1 ? "1" : "0");
   if (!LoadSheetTemplate()) return;

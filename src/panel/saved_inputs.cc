@@ -86,8 +86,9 @@ bool SaveInputData(ui::App& app, const std::string& path) {
       dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
   std::string error;
   if (!platform::WriteFileAtomic(path, FormatSavedInputs(stem, FormStateRecords()), &error)) {
-    app.MsgBox("入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path + "\r" + error, ui::Buttons::kOk,
-               "ｴﾗｰ報告");
+    app.MsgBox(
+        "入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path + "\r" + platform::ErrorReason(error, path),
+        ui::Buttons::kOk, "ｴﾗｰ報告");
     return false;
   }
   app.MsgBox("入力ﾃﾞｰﾀを保存しました !!\r\r" + path + "     ", ui::Buttons::kOk, "保存確認");

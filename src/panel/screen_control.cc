@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "host/write_failures.h"
 #include "panel/installation_profile.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -89,7 +90,11 @@ ScreenControlResult ApplyScreenControlFile(ui::Form& form, const std::string& ap
   const std::optional<std::string> bytes =
       platform::FileExists(path) ? platform::ReadFile(path) : std::nullopt;
   if (!bytes) {
-    form.app().MsgBox(kScreenControlMissingMessage, ui::Buttons::kOk, kProfileErrorTitle);
+    // Every form of the panel reads the file: its absence is one fault, named once.
+    if (FirstReportOf("screen control " + path)) {
+      form.app().MsgBox(std::string(kScreenControlMissingMessage) + "\r" + path, ui::Buttons::kOk,
+                        kProfileErrorTitle);
+    }
     return result;
   }
   result.file_found = true;

@@ -40,8 +40,8 @@ struct ScreenControlResult {
 // order. Each form gets its own lists: applying the file to one form never changes another's.
 // When the tab-order list is not empty afterwards, every combo box, button, list box, text box,
 // option button and check box of the form loses its tab stop and the listed controls get theirs
-// back with tab indices 0, 1, ... A missing file shows "画面ｺﾝﾄﾛｰﾙﾌｧｲﾙが存在しません!!"
-// ("環境設定ｴﾗｰ") and changes nothing.
+// back with tab indices 0, 1, ... A missing file shows "画面ｺﾝﾄﾛｰﾙﾌｧｲﾙが存在しません!!" and its
+// path ("環境設定ｴﾗｰ"), once per run of the program, and changes nothing.
 ScreenControlResult ApplyScreenControlFile(ui::Form& form, const std::string& app_folder,
                                            std::int32_t layout_number,
                                            std::string_view layout_option);

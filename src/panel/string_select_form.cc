@@ -6,6 +6,7 @@
 #include "panel/com_menu_form.h"
 #include "panel/field_history.h"
 #include "panel/panel_request.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "ui/app.h"
 
@@ -77,10 +78,12 @@ void StringSelect_Form::Command1_Click() {
   }
   if (!IsHistoryLabel(label_)) return;
   std::string error;
-  if (!WriteHistoryValues(HistoryFilePath(label_), remaining, &error)) {
+  const std::string path = HistoryFilePath(label_);
+  if (!WriteHistoryValues(path, remaining, &error)) {
     // The user asked for this deletion: its failure is shown every time, with the reason.
-    app().MsgBox("履歴ﾌｧｲﾙに書き込めませんでした!!\r\r" + HistoryFilePath(label_) + "\r" + error,
-                 ui::Buttons::kOk, "ｴﾗｰ報告");
+    app().MsgBox(
+        "履歴ﾌｧｲﾙに書き込めませんでした!!\r\r" + path + "\r" + platform::ErrorReason(error, path),
+        ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
   List1.Clear();

@@ -421,6 +421,20 @@ std::string ReplaceExtension(std::string_view path, std::string_view ext) {
   return out;
 }
 
+std::string ErrorReason(std::string_view error, std::string_view path) {
+  const std::string quoted = "\"" + std::string(path) + "\"";
+  if (path.empty() || error.substr(0, quoted.size()) != quoted) return std::string(error);
+  std::string_view rest = error.substr(quoted.size());
+  // " に書き込めません: ..." / " を読み込めません: ...": the particle belonged to the path.
+  for (std::string_view particle : {" に", " を", " が", " の", " "}) {
+    if (rest.substr(0, particle.size()) == particle) {
+      rest.remove_prefix(particle.size());
+      break;
+    }
+  }
+  return std::string(rest);
+}
+
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return home;

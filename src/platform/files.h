@@ -15,6 +15,12 @@ namespace zelvart::platform {
 // names the path.
 std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
 
+// The reason in an error message of this file that begins with `path` ("\"dir/a\" に書き込めません:
+// ﾌｫﾙﾀﾞです" -> "書き込めません: ﾌｫﾙﾀﾞです"): the quoted path and the particle after it are left
+// out, so the reason reads whole after the path in a message. A message that does not name the
+// path first comes back unchanged.
+std::string ErrorReason(std::string_view error, std::string_view path);
+
 // Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
 // `path`. On any failure the temporary file is removed, the old file is left as it was and false
 // is returned with a message in `error`. SIGXFSZ is ignored from the first call on, so a file-size

@@ -46,16 +46,14 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 IniFile IniFile::Parse(std::string_view bytes) {
   IniFile ini;
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    std::string_view rest = bytes.substr(3);
-    if (IsValidUtf8(rest)) {
-      ini.utf8_ = true;
-      for (std::string& l : SplitFileLines(bytes).lines)
-        ini.lines_.push_back({std::move(l), {}, false});
-      return ini;
-    }
-    bytes = rest;
+  TextLines text = SplitFileLines(bytes);
+  ini.form_ = text.form;
+  ini.binary_ = text.binary;
+  if (text.form != TextForm::kCp932) {
+    for (std::string& l : text.lines) ini.lines_.push_back({std::move(l), {}, false});
+    return ini;
   }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   // CR and LF never occur inside a CP932 double-byte character, so lines split on the bytes.
   std::size_t start = 0;
   auto add = [&](std::size_t end) {
@@ -130,7 +128,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   if (quote) text.push_back('"');
   text.append(value);
   if (quote) text.push_back('"');
-  if (!utf8_ && (!IsCp932Encodable(text) || !IsCp932Encodable(section))) {
+  if (form_ == TextForm::kCp932 && (!IsCp932Encodable(text) || !IsCp932Encodable(section))) {
     return reject("\"" + std::string(key) + "\" に設定ﾌｧｲﾙに保存できない文字があります");
   }
 
@@ -163,22 +161,25 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniFile::Serialize() const {
+  if (form_ != TextForm::kCp932) {
+    std::vector<std::string> texts;
+    texts.reserve(lines_.size());
+    for (const Line& line : lines_) texts.push_back(line.text);
+    return JoinFileLines(texts, form_).bytes;
+  }
   std::string out;
-  if (utf8_) out = "\xEF\xBB\xBF";
   for (const Line& line : lines_) {
-    if (utf8_) {
-      out += line.text;
-    } else if (line.has_raw) {
-      out += line.raw;
-    } else {
-      out += EncodeCp932(line.text).bytes;
-    }
+    out += line.has_raw ? line.raw : EncodeCp932(line.text).bytes;
     out += "\r\n";
   }
   return out;
 }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
+  if (binary_) {
+    if (error) *error = "\"" + path + "\" " + kUndecodedFileReason;
+    return false;
+  }
   return WriteFileAtomic(path, Serialize(), error);
 }
 

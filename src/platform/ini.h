@@ -4,7 +4,8 @@
 // first matching key inside it win; the value is trimmed of blanks and one pair of enclosing
 // double quotes is removed. A missing file, section or key reads as "". Lines without "=" and
 // lines before the first section are ignored for lookup (and kept on write). The file is CP932
-// with CR LF; LF-only files and a UTF-8 BOM are accepted.
+// with CR LF; LF-only files, UTF-8 (with or without a BOM) and UTF-16 with a BOM are accepted and
+// written back in their form.
 //
 // Writing: replaces the first matching key line in place, or appends "key=value" at the end of
 // the first matching section (after its last non-blank line), or appends a new section at the end
@@ -25,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace zelvart::platform {
 
@@ -52,9 +55,12 @@ class IniFile {
   // double quotes so that it reads back unchanged.
   bool Set(std::string_view section, std::string_view key, std::string_view value,
            std::string* error = nullptr);
-  // The file's bytes with CR LF: CP932, or UTF-8 with its BOM when it was read that way. Lines
-  // that were not changed are written back byte for byte (invalid CP932 bytes included).
+  // The file's bytes with CR LF in the form it was read in (CP932, UTF-8 with or without its
+  // BOM, UTF-16 with its BOM). Lines of a CP932 file that were not changed are written back byte
+  // for byte (invalid CP932 bytes included).
   std::string Serialize() const;
+  // Writes Serialize() atomically; refuses a file that held control characters (not a settings
+  // file: it is left as it was) with `error` naming it.
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
@@ -64,7 +70,8 @@ class IniFile {
     bool has_raw = false;
   };
   std::vector<Line> lines_;
-  bool utf8_ = false;  // read from a UTF-8 file with a BOM; saved the same way
+  TextForm form_ = TextForm::kCp932;  // the form the file was read in; saved the same way
+  bool binary_ = false;               // not a text file: never saved over
 };
 
 }  // namespace zelvart::platform

@@ -433,27 +433,85 @@ bool IsCp932Encodable(std::string_view utf8) {
   return true;
 }
 
+namespace {
+
+// UTF-16 code units (after the byte-order mark) to UTF-8; an unpaired surrogate or a final odd
+// byte becomes U+FFFD and is counted.
+DecodeResult DecodeUtf16(std::string_view bytes, bool little_endian) {
+  DecodeResult out;
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(little_endian ? (b << 8 | a) : (a << 8 | b));
+  };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out.text, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      u = 0xFFFD;
+      ++out.invalid;
+    }
+    AppendUtf8(out.text, u);
+  }
+  if (i < bytes.size()) {
+    AppendUtf8(out.text, 0xFFFD);
+    ++out.invalid;
+  }
+  return out;
+}
+
+void AppendUtf16(std::string& out, char32_t cp, bool little_endian) {
+  auto put = [&](char32_t u) {
+    const char hi = static_cast<char>((u >> 8) & 0xFF), lo = static_cast<char>(u & 0xFF);
+    out += little_endian ? lo : hi;
+    out += little_endian ? hi : lo;
+  };
+  if (cp >= 0x10000) {
+    put(0xD800 + ((cp - 0x10000) >> 10));
+    put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    put(cp);
+  }
+}
+
+}  // namespace
+
 TextLines SplitFileLines(std::string_view bytes) {
   TextLines out;
-  std::string text;
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    bytes.remove_prefix(3);
-    if (IsValidUtf8(bytes)) {
-      text.assign(bytes);
-    } else {
-      DecodeResult d = DecodeCp932(bytes);
-      text = std::move(d.text);
-      out.invalid = d.invalid;
-    }
+  DecodeResult d;
+  const bool non_ascii = std::any_of(bytes.begin(), bytes.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    const bool little = bytes[0] == '\xFF';
+    out.form = little ? TextForm::kUtf16Le : TextForm::kUtf16Be;
+    d = DecodeUtf16(bytes.substr(2), little);
+  } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && IsValidUtf8(bytes.substr(3))) {
+    out.form = TextForm::kUtf8Bom;
+    d.text.assign(bytes.substr(3));
+  } else if (non_ascii && IsValidUtf8(bytes)) {
+    out.form = TextForm::kUtf8;
+    d.text.assign(bytes);
   } else {
-    DecodeResult d = DecodeCp932(bytes);
-    text = std::move(d.text);
-    out.invalid = d.invalid;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    d = DecodeCp932(bytes);
   }
+  const std::string& text = d.text;
+  out.invalid = d.invalid;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\r' && c != '\n') continue;
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) out.binary = true;
+      continue;
+    }
     out.lines.emplace_back(text, start, i - start);
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
@@ -462,16 +520,31 @@ TextLines SplitFileLines(std::string_view bytes) {
   return out;
 }
 
-EncodeResult JoinFileLines(const std::vector<std::string>& lines) {
+EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form) {
   std::string joined;
-  std::size_t total = 0;
+  std::size_t total = 3;
   for (const auto& l : lines) total += l.size() + 2;
   joined.reserve(total);
+  if (form == TextForm::kUtf8Bom) joined = "\xEF\xBB\xBF";
   for (const auto& l : lines) {
     joined += l;
     joined += "\r\n";
   }
-  return EncodeCp932(joined);
+  switch (form) {
+    case TextForm::kCp932:
+      return EncodeCp932(joined);
+    case TextForm::kUtf8:
+    case TextForm::kUtf8Bom:
+      return {std::move(joined), 0};
+    case TextForm::kUtf16Le:
+    case TextForm::kUtf16Be:
+      break;
+  }
+  const bool little = form == TextForm::kUtf16Le;
+  EncodeResult out;
+  AppendUtf16(out.bytes, 0xFEFF, little);
+  for (const char32_t cp : ToCodePoints(joined)) AppendUtf16(out.bytes, cp, little);
+  return out;
 }
 
 // ---- characters -------------------------------------------------------------------------------

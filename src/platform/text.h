@@ -43,17 +43,33 @@ EncodeResult EncodeCp932(std::string_view utf8);
 // True when the UTF-8 text has a CP932 form for every character.
 bool IsCp932Encodable(std::string_view utf8);
 
-// Reading a line-oriented file of the system: a UTF-8 BOM is removed and the rest taken as UTF-8
-// when it is valid UTF-8 after the BOM; otherwise the bytes are CP932. Lines end at CR LF, LF or
-// a lone CR; a final line without terminator is kept; a final empty line is not produced.
+// The encodings a line file of the system may come in. The system writes CP932; a file the user
+// saved with another editor may be UTF-8 (with or without a byte-order mark) or UTF-16 with a
+// byte-order mark, and is written back in the form it was read in.
+enum class TextForm { kCp932, kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be };
+
+// Reading a line-oriented file of the system: a UTF-16 byte-order mark (either order) gives
+// UTF-16; a UTF-8 BOM gives UTF-8 when the rest is valid UTF-8; BOM-less bytes that are valid
+// UTF-8 and hold non-ASCII characters are UTF-8 (CP932 Japanese text is practically never valid
+// UTF-8); anything else is CP932. Lines end at CR LF, LF or a lone CR; a final line without
+// terminator is kept; a final empty line is not produced.
 struct TextLines {
   std::vector<std::string> lines;
-  std::size_t invalid = 0;  // decoding replacements, see DecodeCp932
+  std::size_t invalid = 0;  // decoding replacements (U+FFFD), see DecodeCp932
+  TextForm form = TextForm::kCp932;
+  bool binary = false;  // control characters other than tab and the line ends: not a text file
+  // Whether the text is what the file holds: a file that is not is never written back.
+  bool Decoded() const { return invalid == 0 && !binary; }
 };
 TextLines SplitFileLines(std::string_view bytes);
 
-// Joins lines with CR LF after each line and encodes them as CP932 (the system's file form).
-EncodeResult JoinFileLines(const std::vector<std::string>& lines);
+// Why a file whose text did not decode (TextLines::Decoded) is left as it is, written after the
+// file's quoted path in an error message.
+inline constexpr char kUndecodedFileReason[] = "を書き換えません: 読み取れない文字があります";
+
+// Joins lines with CR LF after each line and encodes them in `form` (CP932 is the system's file
+// form; a UTF-8 or UTF-16 form gets its byte-order mark back, kUtf8 none).
+EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form = TextForm::kCp932);
 
 // ---- characters (code points) -----------------------------------------------------------------
 

@@ -518,7 +518,9 @@ void KeyWord_Form::Command9_Click() {
     Report("ﾌｧｲﾙが存在しません !!");
     return;
   }
-  const std::optional<KeywordStores> stores = ReadKeywordSetStores(*path);
+  KeywordStores held;
+  for (std::size_t k = 0; k < kKeywordSetSize; ++k) held[k] = stores_[k]->Text();
+  const std::optional<KeywordStores> stores = ReadKeywordSetStores(*path, held);
   if (!stores) {
     Report(std::string(kKeywordSetReadFailedMessage) + "\r\r" + *path);
     return;

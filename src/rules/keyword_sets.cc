@@ -60,22 +60,16 @@ std::vector<SetFile> SetFiles(const std::string& app_folder) {
 
 }  // namespace
 
-KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines,
-                                  KeywordSetReading reading) {
+KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines) {
   KeywordLists lists;
   for (const std::string& line : lines) {
-    if (reading.later_line_replaces && line.empty()) continue;
     const std::vector<std::string> fields = platform::Split(line, "&");
     for (std::size_t k = 0; k < fields.size() && k < kKeywordSetSize; ++k) {
-      if (reading.later_line_replaces) lists[k].clear();
       if (fields[k].empty()) continue;
       for (std::string& keyword : platform::Split(fields[k], "^")) {
-        if (reading.pieces_as_written) {
-          lists[k].push_back(std::move(keyword));
-        } else if (!platform::Trim(keyword).empty()) {
-          lists[k].push_back(KeywordCategoryTrimmed(k) ? platform::Trim(keyword)
-                                                       : std::move(keyword));
-        }
+        if (platform::Trim(keyword).empty()) continue;
+        lists[k].push_back(KeywordCategoryTrimmed(k) ? platform::Trim(keyword)
+                                                     : std::move(keyword));
       }
     }
   }
@@ -133,13 +127,14 @@ bool WriteKeywordSet(const std::string& path, const KeywordStores& stores, std::
   return platform::WriteFileAtomic(path, encoded.bytes, error);
 }
 
-std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path) {
-  const std::optional<std::vector<std::string>> lines = ReadProgramFileLines(path);
-  if (!lines) return std::nullopt;
-  const KeywordLists lists = ParseKeywordSetLines(
-      *lines, KeywordSetReading{.pieces_as_written = true, .later_line_replaces = true});
-  KeywordStores stores;
-  for (std::size_t k = 0; k < kKeywordSetSize; ++k) stores[k] = platform::Join(lists[k], "^");
+std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path, KeywordStores stores) {
+  const std::optional<platform::TextLines> text = ReadProgramFile(path);
+  if (!text || !text->Decoded()) return std::nullopt;
+  for (const std::string& line : text->lines) {
+    if (line.empty()) continue;
+    const std::vector<std::string> fields = platform::Split(line, "&");
+    for (std::size_t k = 0; k < fields.size() && k < kKeywordSetSize; ++k) stores[k] = fields[k];
+  }
   return stores;
 }
 
@@ -175,9 +170,9 @@ KeywordSetLoad LoadKeywordSet(const std::string& app_folder, std::string_view na
                               std::span<ui::ComboBox* const, kKeywordSetSize> boxes) {
   const std::optional<std::string> path = FindKeywordSetFile(app_folder, name);
   if (!path) return KeywordSetLoad::kNoFile;
-  const std::optional<std::string> bytes = platform::ReadFile(*path);
-  if (!bytes) return KeywordSetLoad::kUnreadable;
-  const KeywordLists lists = ParseKeywordSetLines(ProgramFileLines(*bytes));
+  const std::optional<platform::TextLines> text = ReadProgramFile(*path);
+  if (!text) return KeywordSetLoad::kUnreadable;
+  const KeywordLists lists = ParseKeywordSetLines(text->lines);
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
     if (boxes[k] != nullptr) FillKeywordBox(*boxes[k], k, lists[k]);
   }

@@ -32,21 +32,12 @@ using KeywordLists = std::array<std::vector<std::string>, kKeywordSetSize>;
 // The 22 lists as the editor keeps them: each list's keywords joined by "^".
 using KeywordStores = std::array<std::string, kKeywordSetSize>;
 
-// How the lines of a set file become lists.
-struct KeywordSetReading {
-  // false: keywords lose their blanks by the category's rule and keywords empty after trimming
-  // are left out (an empty keyword would match every text). true: every "^"-piece is kept as
-  // written, so that joining a list again gives its field back byte for byte.
-  bool pieces_as_written = false;
-  // false: the keywords of later lines follow those of earlier lines. true: empty lines are
-  // skipped and a later line replaces the lists it holds (fields it lacks are left alone).
-  bool later_line_replaces = false;
-};
-
 // Parses the lines of a set file: each line is split at "&" into the category lists in order
-// (lists after the 22nd are ignored, missing ones stay empty), each list at "^" into keywords.
-KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines,
-                                  KeywordSetReading reading = {});
+// (lists after the 22nd are ignored, missing ones stay empty), each list at "^" into keywords;
+// the keywords of later lines follow those of earlier lines. Keywords lose their blanks by the
+// category's rule, and those empty after trimming are left out (an empty keyword would match
+// every text).
+KeywordLists ParseKeywordSetLines(const std::vector<std::string>& lines);
 
 // Fills one keyword box with the list of set position `index` (0-based): the box is emptied,
 // keywords that are empty after trimming are left out, positions 0 to 16 lose their blanks,
@@ -70,9 +61,12 @@ std::string KeywordSetFilePath(const std::string& app_folder, std::string_view n
 // message in `error` when it cannot be written (the old file, if any, is left as it was).
 bool WriteKeywordSet(const std::string& path, const KeywordStores& stores, std::string* error);
 
-// Reads a set file for the editor: every store empty first, then the lines as written, a later
-// line replacing the stores it holds. nullopt when the file cannot be read.
-std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path);
+// Reads a set file for the editor over `stores` (what the editor holds): each line, as written,
+// replaces the stores it holds, so a line of fewer than 22 lists leaves the later stores as they
+// were; empty lines and lists past the 22nd are skipped. nullopt when the file cannot be read or
+// did not decode as text.
+std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path,
+                                                  KeywordStores stores = {});
 
 // The set file of `name` (blanks trimmed) in the "data" folder of `app_folder`: "<name>.kwd",
 // or a file whose name differs from it only in the case of the extension. nullopt when the

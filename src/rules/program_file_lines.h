@@ -1,5 +1,6 @@
 // Reading the line files of the program folder and of drawings (profiles, screen control
-// files, keyword sets, saved inputs), whether they were saved in CP932 or in UTF-8.
+// files, keyword sets, saved inputs, histories), whether they were saved in CP932, UTF-8 or
+// UTF-16.
 #pragma once
 
 #include <optional>
@@ -7,14 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace zelvart {
 
-// The lines of a file's bytes. CP932 is the files' own encoding; a file with a UTF-8
-// byte-order mark, or one whose bytes are valid UTF-8 and hold non-ASCII characters (an editor
-// saved it in UTF-8; CP932 Japanese text is practically never valid UTF-8), is read as UTF-8.
+// The lines of a file's bytes. CP932 is the files' own encoding; a file another editor saved in
+// UTF-8 or UTF-16 is read as such (platform::SplitFileLines).
 std::vector<std::string> ProgramFileLines(std::string_view bytes);
 
-// Reads the file at `path` and splits it as above; nullopt when it cannot be read.
+// Reads the file at `path` and splits it as above, with the form it was read in and whether it
+// decoded cleanly; nullopt when it cannot be read (`error` then names the file).
+std::optional<platform::TextLines> ReadProgramFile(const std::string& path,
+                                                   std::string* error = nullptr);
+
+// The lines alone; nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadProgramFileLines(const std::string& path);
 
 }  // namespace zelvart

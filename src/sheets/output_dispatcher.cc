@@ -8,6 +8,7 @@
 #include "host/globals.h"
 #include "panel/panel_request.h"
 #include "panel/template_loader.h"
+#include "sheets/end_message.h"
 #include "sheets/layouts/layout10.h"
 #include "sheets/layouts/layout11.h"
 #include "sheets/layouts/layout12.h"
@@ -156,6 +157,11 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return report;
+  const bool handing_off =
+      settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff.write;
+  if (handing_off && handoff.prepare && !handoff.prepare()) return report;
+  std::optional<EndMessageHold> end_message;
+  if (handing_off) end_message.emplace();
   report.ran = true;
   const std::int32_t last_id_before = doc->ElementCount();
   Globals().TextSpacingOverride = 0;
@@ -223,9 +229,11 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   if (engine->ActiveDocument() == doc) {
     report.purged_ids = PurgeZeroHeightTexts(*doc, last_id_before);
   }
-  if (settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff) {
-    handoff(report.cells, TrimBlanks(settings.project_name));
+  if (handing_off) {
+    const std::optional<std::string> note =
+        handoff.write(report.cells, TrimBlanks(settings.project_name));
     report.handed_off = true;
+    if (note) end_message->Release(*note);
   }
   return report;
 }

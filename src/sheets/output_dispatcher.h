@@ -64,11 +64,17 @@ using SheetGenerator =
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
 bool HasSheetGenerator(SheetGeneratorId id);
 
-// The spreadsheet hand-off: the run's cells and the trimmed project name as header.
-using SpreadsheetHandoff = std::function<void(const CellList& cells, const std::string& header)>;
+// The spreadsheet hand-off of a run. `prepare` runs before the generator: false refuses the run
+// (it said why; nothing is drawn, no row picture written). `write` gets the run's cells and the
+// trimmed project name as header; it returns the note the run's end message carries, or nullopt
+// when it failed (it said why, and the end message is dropped).
+struct SpreadsheetHandoff {
+  std::function<bool()> prepare;
+  std::function<std::optional<std::string>(const CellList& cells, const std::string& header)> write;
+};
 
 struct DispatchReport {
-  bool ran = false;  // false: no drawing open, nothing done
+  bool ran = false;  // false: no drawing open, or the hand-off refused the run; nothing done
   SheetGeneratorId generator = SheetGeneratorId::kNone;
   bool generator_ran = false;
   std::vector<std::int32_t> purged_ids;  // height-0 texts removed
@@ -80,7 +86,8 @@ struct DispatchReport {
 // DispatchOutput: with no active drawing nothing happens. Otherwise TextSpacingOverride is reset,
 // at most one generator runs, the texts of height 0 that this run added are deleted (one commit;
 // texts of height 0 that were in the drawing before are kept), and when the output target holds
-// "ｴｸｾﾙ" the cells (empty for layouts that fill none, or when no generator ran) go to `handoff`.
+// "ｴｸｾﾙ" the cells (empty for layouts that fill none, or when no generator ran) go to `handoff`;
+// the run's end message then waits for the hand-off and comes only when it went through.
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
                               const SheetSettings& settings, const SpreadsheetHandoff& handoff);
 

@@ -23,6 +23,7 @@
 #include "platform/collation.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/end_message.h"
 #include "sheets/frame/output_items.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_size.h"
@@ -332,7 +333,7 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
   Globals().OutputBlockCounter = n + 1;
   run.pages = k;
   run.drawn = true;
-  if (forms) forms->MsgBox(kDrawingDoneMessage, ui::Buttons::kOk, "確認");
+  ShowSheetEndMessage(kDrawingDoneMessage);
   doc->AllClearEntySign(1);
   return run;
 }

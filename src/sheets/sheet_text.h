@@ -40,6 +40,8 @@ class KeywordMatcher {
   // The first keyword of the list (widened) that a widened text holds, with the byte offset where
   // it begins; null when none does.
   const std::string* FindIn(std::string_view wide, std::size_t& at) const;
+  // The keywords as sought (widened; empty ones left out).
+  const std::vector<std::string>& Keywords() const { return wide_; }
 
  private:
   std::vector<std::string> wide_;

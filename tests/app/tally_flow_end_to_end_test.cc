@@ -211,10 +211,10 @@ TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {
       "point 900 200\n"
       "advance 1000\n"
       "expect prompt 作図基準点を指示\n";
-  // Without a workbook template: the data file, and a box naming where the template belongs.
+  // Without a workbook template (the standard install): the data file, and one warning that
+  // says so and names where the template belongs; no success before or after it.
   Outcome run = Run(run_script +
-                        "expect box 確認 作図完了!! answer ok\n"
-                        "expect box ｴﾗｰ ｴｸｾﾙの雛形ﾌｧｲﾙがありません!! answer ok\n"
+                        "expect box 警告 ｴｸｾﾙ用ﾃﾞｰﾀを書き込みました!! answer ok\n"
                         "point 1000 0\n"
                         "answer discard\n",
                     drawing, env);

@@ -25,7 +25,34 @@ class HandoffTest : public testing::HostTest {
   void PutTemplate(const std::string& content) {
     platform::WriteFileAtomic(platform::JoinPath(folder.path(), "frm", "f1-1.xls"), content);
   }
+  const std::string& LastBox() { return boxes.Log().back().request.text; }
   std::string desktop = platform::JoinPath(folder.path(), "desk");
+};
+
+// HOME and XDG_CONFIG_HOME pointed into the test's folder while it lives.
+class HomeScope {
+ public:
+  HomeScope(const std::string& home, const std::string& config) {
+    Save("HOME", home);
+    Save("XDG_CONFIG_HOME", config);
+  }
+  ~HomeScope() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void Save(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
@@ -38,7 +65,7 @@ TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
   EXPECT_EQ(paths.data_file, platform::JoinPath(desktop, "集計.gst"));
   // Both names trimmed, so the data file and its workbook belong together.
   EXPECT_EQ(paths.workbook_copy, platform::JoinPath(desktop, "集計.xls"));
-  ASSERT_TRUE(WriteSpreadsheetHandoff(cells, "工事A", paths));
+  ASSERT_EQ(WriteSpreadsheetHandoff(cells, "工事A", paths), HandoffOutcome::kWritten);
   EXPECT_EQ(DataLines(paths.data_file),
             (std::vector<std::string>{"工事A", "Sheet1,29,3,SS400", "Sheet1,30,1,A＆B，C"}));
   const auto raw = platform::ReadFile(paths.data_file);
@@ -51,62 +78,102 @@ TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
 TEST_F(HandoffTest, EmptyCellListStillWritesHeaderAndCopy) {
   PutTemplate("workbook");
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
-  ASSERT_TRUE(WriteSpreadsheetHandoff(CellList{}, "", paths));
+  ASSERT_EQ(WriteSpreadsheetHandoff(CellList{}, "", paths), HandoffOutcome::kWritten);
   EXPECT_EQ(DataLines(paths.data_file), (std::vector<std::string>{""}));
   EXPECT_TRUE(platform::FileExists(paths.workbook_copy));
 }
 
-TEST_F(HandoffTest, MissingTemplateIsNamedAfterTheDataFileAndTheOldCopyStays) {
+// The standard install ships no workbook template: one warning says what was written and where
+// the template would be, and the old copy stays.
+TEST_F(HandoffTest, MissingTemplateIsOneWarningAfterTheDataFile) {
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
   platform::WriteFileAtomic(paths.workbook_copy, "old copy");
-  boxes.Expect("ｴﾗｰ", kHandoffNoTemplateMessage, ui::Answer::kOk);
-  EXPECT_FALSE(WriteSpreadsheetHandoff(CellList{}, "h", paths));
-  EXPECT_NE(boxes.Log().back().request.text.find(paths.workbook_template), std::string::npos);
-  EXPECT_TRUE(platform::FileExists(paths.data_file));
+  boxes.Expect("警告", kHandoffDataWrittenMessage, ui::Answer::kOk);
+  EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kNoTemplate);
+  ASSERT_EQ(boxes.Log().size(), 1u);
+  EXPECT_EQ(LastBox(), std::string(kHandoffDataWrittenMessage) + "\r" + paths.data_file + "\r\r" +
+                           kHandoffNoTemplateMessage + "\r" + paths.workbook_template);
+  EXPECT_EQ(DataLines(paths.data_file), (std::vector<std::string>{"h"}));
   EXPECT_EQ(platform::ReadFile(paths.workbook_copy).value_or(""), "old copy");
 }
 
-TEST_F(HandoffTest, CopyThatCannotBeReplacedAsksToCloseTheWorkbook) {
+// A file that cannot be written gives one error naming it and the reason, the reason read whole
+// (never a particle left over from the path taken out of it).
+TEST_F(HandoffTest, FailedWriteNamesTheFileAndTheReason) {
   PutTemplate("workbook");
-  const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
-  platform::CreateFolders(paths.workbook_copy);  // something that is not a file holds the name
-  boxes.Expect("ｴﾗｰ", kCloseSpreadsheetMessage, ui::Answer::kOk);
-  EXPECT_FALSE(WriteSpreadsheetHandoff(CellList{}, "h", paths));
-  EXPECT_TRUE(platform::FileExists(paths.data_file));
-  EXPECT_TRUE(platform::FolderExists(paths.workbook_copy));
+  struct Case {
+    const char* blocked;  // the file a folder stands in for
+    const char* message;
+  };
+  for (const Case c :
+       {Case{"gst", kHandoffDataFailedMessage}, Case{"xls", kCloseSpreadsheetMessage}}) {
+    SCOPED_TRACE(c.blocked);
+    const HandoffPaths paths =
+        MakeHandoffPaths(desktop, folder.path(), std::string("b") + c.blocked);
+    const std::string& blocked =
+        c.blocked == std::string("gst") ? paths.data_file : paths.workbook_copy;
+    platform::CreateFolders(blocked);
+    boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
+    EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kFailed);
+    EXPECT_EQ(LastBox(), std::string(c.message) + "\r\r" + blocked + "\r書き込めません: ﾌｫﾙﾀﾞです");
+    EXPECT_TRUE(platform::FolderExists(blocked));
+  }
+  EXPECT_EQ(boxes.Log().size(), 2u);
 }
 
-TEST_F(HandoffTest, InstallationUsesTheUsersDesktopAndRefusesSeparatorsInTheName) {
+TEST_F(HandoffTest, InstallationUsesTheSystemsDesktopAndMakesItWhenMissing) {
   PutTemplate("workbook");
-  const char* old_home = std::getenv("HOME");
-  const std::string saved_home = old_home ? old_home : "";
-  const char* old_config = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved_config = old_config ? old_config : "";
-  setenv("HOME", folder.path().c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  platform::CreateFolders(folder.File("Desktop"));
+  const HomeScope home(folder.path(), folder.File("config"));
+  // The desktop the system names (XDG user dirs), missing until the hand-off needs it.
+  ASSERT_TRUE(platform::CreateFolders(folder.File("config")));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.File("config/user-dirs.dirs"),
+                                        "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"));
+  std::optional<HandoffPaths> paths = InstallationHandoffPaths(" book ");
+  ASSERT_TRUE(paths);
+  EXPECT_EQ(paths->desktop, folder.File("デスクトップ"));
+  EXPECT_TRUE(paths->desktop_made);
+  EXPECT_TRUE(platform::FolderExists(paths->desktop));
+  EXPECT_EQ(HandoffNote(*paths), std::string(kHandoffDesktopMadeMessage) + "\r" + paths->desktop);
   CellList cells;
   cells.AppendCell(1, 2, "板");
-  EXPECT_TRUE(WriteSpreadsheetHandoff(cells, "工事", " book "));
-  EXPECT_EQ(platform::ReadFile(folder.File("Desktop/book.gst")).value_or(""),
+  EXPECT_EQ(WriteSpreadsheetHandoff(cells, "工事", *paths), HandoffOutcome::kWritten);
+  EXPECT_EQ(platform::ReadFile(folder.File("デスクトップ/book.gst")).value_or(""),
             platform::EncodeCp932("工事\r\nSheet1,1,2,板\r\n").bytes);
-  EXPECT_EQ(platform::ReadFile(folder.File("Desktop/book.xls")).value_or(""), "workbook");
-  for (const char* name : {"../book", "a\\b"}) {
-    boxes.Expect("ｴﾗｰ", kHandoffBadNameMessage, ui::Answer::kOk);
-    EXPECT_FALSE(WriteSpreadsheetHandoff(cells, "工事", name));
-  }
-  EXPECT_FALSE(platform::FileExists(folder.File("book.gst")));
-  setenv("HOME", saved_home.c_str(), 1);
-  if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+  EXPECT_EQ(platform::ReadFile(folder.File("デスクトップ/book.xls")).value_or(""), "workbook");
+  // Once there, the desktop is simply used: no note.
+  paths = InstallationHandoffPaths("book");
+  ASSERT_TRUE(paths);
+  EXPECT_FALSE(paths->desktop_made);
+  EXPECT_EQ(HandoffNote(*paths), "");
 }
 
-TEST_F(HandoffTest, UnwritableDesktopIsReportedAndLeavesNothing) {
+// What refuses the hand-off before anything is drawn: one box each, nothing written.
+TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
+  const HomeScope home(folder.path(), folder.File("config"));
+  platform::WriteFileAtomic(folder.File("Desktop"), "a file where the desktop belongs");
+  struct Case {
+    const char* name;
+    const char* message;
+    const char* names;  // what the box names beside the message
+  };
+  const Case cases[] = {
+      {"../book", kHandoffBadNameMessage, ""},
+      {"a\\b", kHandoffBadNameMessage, ""},
+      {"book", kHandoffDataFailedMessage, "Desktop/book.gst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
+    EXPECT_FALSE(InstallationHandoffPaths(c.name));
+    EXPECT_NE(LastBox().find(c.names), std::string::npos) << LastBox();
+  }
+  // A folder where the data file belongs is refused before the run, too.
+  platform::DeleteFile(folder.File("Desktop"));
+  platform::CreateFolders(folder.File("Desktop/book.gst"));
   boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
-  PutTemplate("workbook");
-  const HandoffPaths paths =
-      MakeHandoffPaths(platform::JoinPath(desktop, "missing", "deeper"), folder.path(), "book");
-  EXPECT_FALSE(WriteSpreadsheetHandoff(CellList{}, "h", paths));
-  EXPECT_FALSE(platform::FileExists(paths.workbook_copy));
+  EXPECT_FALSE(InstallationHandoffPaths("book"));
+  EXPECT_EQ(boxes.Log().size(), 4u);
+  EXPECT_FALSE(platform::FileExists(folder.File("book.gst")));
 }
 
 }  // namespace

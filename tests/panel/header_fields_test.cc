@@ -202,6 +202,50 @@ TEST_F(HeaderFieldsTest, AHistoryThatCannotBeWrittenIsReportedOnceAndKept) {
   panel.Text1.UserFocus();
 }
 
+// A history another editor saved is extended in its own form, its entries kept; one whose text
+// did not decode is named and left byte for byte as it was, by a field left and by the picker.
+TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
+  using std::string_literals::operator""s;
+  struct Case {
+    const char* what;
+    platform::TextForm form;
+  };
+  const Case forms[] = {
+      {"UTF-16 LE", platform::TextForm::kUtf16Le},
+      {"UTF-16 BE", platform::TextForm::kUtf16Be},
+      {"UTF-8", platform::TextForm::kUtf8Bom},
+  };
+  ComMenu_Form& panel = OpenPanel();
+  for (const Case& c : forms) {
+    SCOPED_TRACE(c.what);
+    const std::string path = HistoryFilePath("工事名");
+    ASSERT_TRUE(
+        platform::WriteFileAtomic(path, platform::JoinFileLines({"梁継手", ""}, c.form).bytes));
+    EXPECT_EQ(ReadHistoryValues(path), (std::vector<std::string>{"梁継手"}));
+    panel.Text2.UserFocus();
+    panel.Text2.SetText("柱脚");
+    panel.Text1.UserFocus();
+    const platform::TextLines after =
+        platform::SplitFileLines(platform::ReadFile(path).value_or(""));
+    EXPECT_EQ(after.form, c.form);
+    EXPECT_EQ(after.lines, (std::vector<std::string>{"柱脚", "梁継手", ""}));
+  }
+
+  const std::string path = HistoryFilePath("工番");
+  const std::string garbled = "J-1\r\n\x82\r\nJ\0-2\r\n"s;
+  ASSERT_TRUE(platform::WriteFileAtomic(path, garbled));
+  boxes().Expect("ｴﾗｰ報告", path, ui::Answer::kOk);
+  panel.Text5.UserFocus();
+  panel.Text5.SetText("J-3");
+  panel.Text1.UserFocus();
+  EXPECT_NE(boxes().Log().back().request.text.find(platform::kUndecodedFileReason),
+            std::string::npos);
+  EXPECT_EQ(platform::ReadFile(path), garbled);
+  std::string error;
+  EXPECT_FALSE(WriteHistoryValues(path, {"J-1"}, &error));
+  EXPECT_EQ(platform::ReadFile(path), garbled);
+}
+
 TEST_F(HeaderFieldsTest, ThePickerPicksIntoItsFieldAndDeletesFromItsFile) {
   PutHistory("工事名", {"C", "B", "A"});
   PutHistory("作成者", {"山田", ""});

@@ -96,8 +96,9 @@ TEST_F(ProfileTest, ALayoutLineThatCannotServeIsNamed) {
   EXPECT_EQ(CheckLayoutLine(dir_.path(), 0), "ﾚｲｱｳﾄ一覧ﾌｧｲﾙがありません!!\r" + file);
 }
 
-// A layout number outside 0..13 is named with its file and falls back to 0, as a line that is
-// not a number does (a huge line is cut in the message).
+// A layout number outside 0..13, or not a whole number, is named with its file and falls back to
+// 0, as a line that is not a number does (a huge line is cut in the message, bytes that are no
+// text are not shown).
 TEST_F(ProfileTest, LayoutNumbersOutsideTheRangeAreNamed) {
   const std::string file = dir_.File("mykey.dat");
   struct Case {
@@ -111,6 +112,12 @@ TEST_F(ProfileTest, LayoutNumbersOutsideTheRangeAreNamed) {
       {"-1", 0, "ﾚｲｱｳﾄ番号 -1 は範囲外です"},
       {"2147483647", 0, "ﾚｲｱｳﾄ番号 2147483647 は範囲外です"},
       {std::string(1 << 20, 'x'), 0, "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + file + "\rxxx"},
+      {"2.0", 2, ""},
+      {"0.5", 0, "ﾚｲｱｳﾄ番号 0.5 は範囲外です (0～13)!!\r" + file},
+      {"99999999999", 0, "ﾚｲｱｳﾄ番号 99999999999 は範囲外です"},
+      {"1e999", 0, "ﾚｲｱｳﾄ番号 1e999 は範囲外です"},
+      {std::string("PK\x03\x04\xFF", 5), 0,
+       "ﾚｲｱｳﾄ番号が数値ではありません!!\r" + file + "\r" + kNoTextShown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 20));

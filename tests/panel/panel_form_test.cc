@@ -177,13 +177,17 @@ TEST_F(PanelTest, ChoosingASetDeletedOutsideTheProgramKeepsTheLists) {
   EXPECT_THAT(panel.Combo3.Items(), ElementsAre("枚"));
 }
 
-// A set that cannot be used is named with its file and its fault when it is chosen; the lists
-// loaded before stay (a tally would otherwise report 集計完了 and find nothing).
-TEST_F(PanelTest, AnUnusableKeywordSetIsNamedAndTheListsStay) {
+// A set that cannot be used (no text, no keyword) is named with its file when it is chosen, once
+// a pick (the timer's next tick does not name it again); the lists loaded before stay (a tally
+// would otherwise report 集計完了 and find nothing).
+TEST_F(PanelTest, AnUnusableKeywordSetIsNamedOnceAndTheListsStay) {
+  using std::string_literals::operator""s;
   PutLines("data/std.kwd", {"SS400&PL&枚" + std::string(19, '&')});
   dir_.Put("data/bad.kwd", "");
+  OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
   panel.Combo8.UserSelect(panel.Combo8.FindItem("std"));
+  loop().Advance(400);
   ASSERT_THAT(panel.Combo1.Items(), ElementsAre("SS400"));
   struct Case {
     std::string bytes;
@@ -191,21 +195,60 @@ TEST_F(PanelTest, AnUnusableKeywordSetIsNamedAndTheListsStay) {
   } cases[] = {
       {"", "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
       {std::string(21, '&') + "\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
-      {"SS400&PL&枚\r\n", "ｷｰﾜｰﾄﾞﾌｧｲﾙの分類の数が 22 ではありません (1 行目: 3)!!"},
-      {std::string(21, '&') + "\r\nA" + std::string(30, '&') + "\r\n",
-       "ｷｰﾜｰﾄﾞﾌｧｲﾙの分類の数が 22 ではありません (2 行目: 31)!!"},
-      {std::string("PK\x03\x04\0\0\x08", 7) + std::string(21, '&'),
-       "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!"},
+      {"\xFF\xFE&\0&\0"s, "ｷｰﾜｰﾄﾞﾌｧｲﾙにｷｰﾜｰﾄﾞがありません!!"},
+      {"PK\x03\x04\0\0\x08"s + std::string(21, '&'), "ｷｰﾜｰﾄﾞﾌｧｲﾙが文字ﾃﾞｰﾀではありません!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     dir_.Put("data/bad.kwd", c.bytes);
+    const std::size_t shown = boxes().Log().size();
     boxes().Expect("ｴﾗｰ報告", std::string(c.says) + "\r" + Path("data/bad.kwd"), ui::Answer::kOk);
     panel.Combo8.UserSelect(panel.Combo8.FindItem("bad"));
+    loop().Advance(400);
     EXPECT_TRUE(boxes().Pending().empty());
+    EXPECT_EQ(boxes().Log().size(), shown + 1);
     EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400"));
     EXPECT_THAT(panel.Combo3.Items(), ElementsAre("枚"));
+    panel.Combo8.UserSelect(panel.Combo8.FindItem("std"));
   }
+}
+
+// A set file of fewer lists fills the first boxes and empties the others, one of more lists fills
+// the 22 and ignores the rest; a set another editor saved in UTF-16 loads too. No box for any.
+TEST_F(PanelTest, SetFilesOfOtherShapesLoadAsTheyStand) {
+  PutLines("data/std.kwd", {"A&B&C&D&E" + std::string(17, '&') + "V"});
+  ComMenu_Form& panel = OpenPanel();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> first, second, last;  // Combo1, Combo2, Combo26
+  };
+  std::string long_line = "SS400";
+  for (int k = 1; k < 30; ++k) long_line += "&" + std::to_string(k);
+  const Case cases[] = {
+      {"short",
+       platform::EncodeCp932("SS400^SN490B&PL\r\n").bytes,
+       {"SS400", "SN490B"},
+       {"PL"},
+       {}},
+      {"long", long_line + "\r\n", {"SS400"}, {"1"}, {"21"}},
+      {"UTF-16",
+       platform::JoinFileLines({"鋼板&厚"}, platform::TextForm::kUtf16Le).bytes,
+       {"鋼板"},
+       {"厚"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel.Combo8.UserSelect(panel.Combo8.FindItem("std"));
+    dir_.Put("data/other.kwd", c.bytes);
+    panel.RefillKeywordSetChooser();
+    panel.Combo8.UserSelect(panel.Combo8.FindItem("other"));
+    EXPECT_EQ(panel.Combo1.Items(), c.first);
+    EXPECT_EQ(panel.Combo2.Items(), c.second);
+    EXPECT_EQ(panel.Combo26.Items(), c.last);
+  }
+  EXPECT_TRUE(boxes().Log().empty());
 }
 
 TEST_F(PanelTest, LayoutOptionWithoutTemplateIsReportedOnce) {

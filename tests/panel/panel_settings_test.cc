@@ -52,8 +52,11 @@ TEST_F(PanelTest, JointToleranceIsCheckedWhenTheBoxLosesTheFocus) {
       {"", kToleranceInvalidMessage},
       {"abc", kToleranceInvalidMessage},
       {"-0.5", kToleranceInvalidMessage},
+      {"1e308", kToleranceInvalidMessage},  // would join every plate to its neighbours
+      {"10.5", kToleranceInvalidMessage},
       {"0.05", nullptr},
       {" 2 ", nullptr},
+      {"10", nullptr},
   };
   ComMenu_Form& panel = OpenPanel();
   ASSERT_TRUE(WriteIniValue("InputData", "AllowValue", "0.1"));
@@ -107,6 +110,9 @@ TEST_F(PanelTest, RestoreRulesTakeTheSettingsFileOverThePanel) {
        [](ComMenu_Form& p) { EXPECT_TRUE(p.Option2.Value()); }},
       {"invalid tolerance is ignored",
        {{"AllowValue", "-3"}},
+       [](ComMenu_Form& p) { EXPECT_EQ(p.Text1.Text(), "0.1"); }},
+      {"a tolerance past any drawing's gaps is ignored",
+       {{"AllowValue", "1e308"}},
        [](ComMenu_Form& p) { EXPECT_EQ(p.Text1.Text(), "0.1"); }},
       {"valid tolerance",
        {{"AllowValue", "0.25"}},

@@ -1,5 +1,8 @@
 // The panel's run buttons: the checks of 集計実行, opening another drawing, ending the program,
 // saving the inputs, and the busy panel.
+#include <filesystem>
+#include <functional>
+
 #include "panel/installation_profile.h"
 #include "panel/panel_fixture.h"
 
@@ -60,6 +63,47 @@ TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
 
 // A profile without a usable line for the layout is reported when the panel opens and stops
 // 集計実行 before anything starts, instead of a run that ends in 作図完了 with nothing drawn.
+// A tally with a chosen keyword set whose file has gone (or is a folder now) would find nothing
+// and still say 集計完了: it is refused before the range selection, naming the set's file.
+TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
+  PutLines("data/std.kwd", {"SS400&PL&枚"});
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  ComMenu_Form& panel = OpenPanel();
+  WriteDrawing("frm/f0-1.zrw");
+  loop().Advance(200);
+  ASSERT_EQ(panel.Combo8.Text(), "std");
+  panel.Text2.SetText("工事");
+  const std::string path = Path("data/std.kwd");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string says;  // "" = the selection starts
+  };
+  const Case cases[] = {
+      {"missing", [&] { std::filesystem::remove(path); }, "ｷｰﾜｰﾄﾞﾌｧｲﾙがありません!!\r" + path},
+      {"a folder", [&] { std::filesystem::create_directory(path); },
+       "ｷｰﾜｰﾄﾞﾌｧｲﾙがﾌｫﾙﾀﾞです!!\r" + path},
+      {"back again",
+       [&] {
+         std::filesystem::remove(path);
+         PutLines("data/std.kwd", {"SS400&PL&枚"});
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const int before = *selections_;
+    if (!c.says.empty()) boxes().Expect("警告", c.says, ui::Answer::kOk);
+    panel.Command3.UserClick();
+    EXPECT_TRUE(boxes().Pending().empty());
+    if (!c.says.empty()) {
+      EXPECT_EQ(boxes().Log().back().request.text, c.says);
+    }
+    EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
+  }
+}
+
 TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
   struct Case {
     std::vector<std::string> lines;

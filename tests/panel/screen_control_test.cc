@@ -89,12 +89,18 @@ TEST_F(ScreenControlTest, EntriesThatCannotBeAppliedAreSkipped) {
   EXPECT_EQ(form().Check1.Top(), 12);
 }
 
-TEST_F(ScreenControlTest, AMissingFileIsReportedAndChangesNothing) {
-  boxes().Expect("環境設定ｴﾗｰ", kScreenControlMissingMessage, ui::Answer::kOk);
-  const ScreenControlResult r = ApplyScreenControlFile(form(), dir_.path(), 7, "");
-  EXPECT_FALSE(r.file_found);
+// A missing file is named with its path once a run, however many forms look for it.
+TEST_F(ScreenControlTest, AMissingFileIsReportedOnceAndChangesNothing) {
+  const std::string path = ScreenControlFilePath(dir_.path(), 7);
+  boxes().Expect("環境設定ｴﾗｰ", std::string(kScreenControlMissingMessage) + "\r" + path,
+                 ui::Answer::kOk);
+  for (int pass = 0; pass < 3; ++pass) {
+    const ScreenControlResult r = ApplyScreenControlFile(form(), dir_.path(), 7, "");
+    EXPECT_FALSE(r.file_found);
+  }
   EXPECT_EQ(form().Label9.Left(), 10);
   EXPECT_TRUE(boxes().Pending().empty());
+  EXPECT_EQ(boxes().Log().size(), 1u);
 }
 
 }  // namespace

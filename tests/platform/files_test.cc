@@ -83,6 +83,22 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
 }
 
+// An error's reason after its path in a message: the path and the particle it took go.
+TEST(ErrorReasonTest, ThePathAndItsParticleGo) {
+  struct Case {
+    const char* error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"\"/d/a.gst\" に書き込めません: ﾌｫﾙﾀﾞです", "書き込めません: ﾌｫﾙﾀﾞです"},
+      {"\"/d/a.gst\" を読み込めません", "読み込めません"},
+      // A message that does not begin with the path keeps it: it is part of the reason.
+      {"ﾌｫﾙﾀﾞ \"/d/a.gst\" を作成できません", "ﾌｫﾙﾀﾞ \"/d/a.gst\" を作成できません"},
+      {"\"/d/other\" に書き込めません", "\"/d/other\" に書き込めません"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorReason(c.error, "/d/a.gst"), c.reason);
+}
+
 // The reasons a user reads are the program's own Japanese texts, naming the path.
 TEST(FileErrorsTest, ReasonsAreGivenInJapanese) {
   TempDir dir;

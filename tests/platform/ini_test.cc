@@ -154,6 +154,26 @@ TEST(IniWriteTest, BomFileStaysUtf8) {
   EXPECT_EQ(TempDir::Get(path), "\xEF\xBB\xBF[A]\r\nname=é😀\r\nK=ü\r\n");
 }
 
+// A settings file another editor saved keeps its form; one that is no text (control bytes) is
+// never written over, and the refusal names it.
+TEST(IniWriteTest, OtherFormsStayAndBinaryFilesAreLeftAlone) {
+  using std::string_literals::operator""s;
+  for (TextForm form : {TextForm::kUtf8, TextForm::kUtf16Le, TextForm::kUtf16Be}) {
+    TempDir dir;
+    const std::string path = dir.Put("s.ini", JoinFileLines({"[入力]", "名=値"}, form).bytes);
+    EXPECT_EQ(ReadIni(path, "入力", "名"), "値");
+    ASSERT_TRUE(WriteIni(path, "入力", "K", "😀"));
+    EXPECT_EQ(TempDir::Get(path), JoinFileLines({"[入力]", "名=値", "K=😀"}, form).bytes);
+  }
+  TempDir dir;
+  const std::string binary = "[A]\r\nK=v\r\n\0\x01\x02PK"s;
+  const std::string path = dir.Put("s.ini", binary);
+  std::string error;
+  EXPECT_FALSE(WriteIni(path, "A", "K", "w", &error));
+  EXPECT_EQ(error, "\"" + path + "\" " + kUndecodedFileReason);
+  EXPECT_EQ(TempDir::Get(path), binary);
+}
+
 TEST(IniWriteTest, CreatesTheFileAndWritesLongValuesWhole) {
   TempDir dir;
   std::string path = dir.File("new.ini");

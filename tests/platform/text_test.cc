@@ -120,6 +120,49 @@ TEST(FileLinesTest, SplitsAtEveryLineEndAndDropsOnlyAFinalEmptyLine) {
   EXPECT_EQ(SplitFileLines("a\xFF\nb").invalid, 1u);
 }
 
+// A file saved by another editor is read in its own form, and written back in it unchanged.
+TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
+  using std::string_literals::operator""s;
+  struct Case {
+    std::string bytes;
+    TextForm form;
+  };
+  const Case cases[] = {
+      {"\x82\xA0\r\nb\r\n", TextForm::kCp932},
+      {"\xE3\x81\x82\r\nb\r\n", TextForm::kUtf8},
+      {"\xEF\xBB\xBF\xE3\x81\x82\r\nb\r\n", TextForm::kUtf8Bom},
+      {"\xFF\xFE\x42\x30\r\0\n\0b\0\r\0\n\0"s, TextForm::kUtf16Le},
+      {"\xFE\xFF\x30\x42\0\r\0\n\0b\0\r\0\n"s, TextForm::kUtf16Be},
+  };
+  for (const Case& c : cases) {
+    const TextLines t = SplitFileLines(c.bytes);
+    EXPECT_EQ(t.form, c.form) << c.bytes;
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"あ", "b"})) << c.bytes;
+    EXPECT_TRUE(t.Decoded()) << c.bytes;
+    EXPECT_EQ(JoinFileLines(t.lines, t.form).bytes, c.bytes);
+  }
+  // A character outside the basic plane travels as a surrogate pair.
+  const std::string wide = JoinFileLines({"😀"}, TextForm::kUtf16Le).bytes;
+  EXPECT_EQ(wide, "\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0"s);
+  EXPECT_EQ(SplitFileLines(wide).lines, (std::vector<std::string>{"😀"}));
+}
+
+// What cannot be taken for the file's text: stray bytes, a broken UTF-16 unit, control bytes.
+TEST(FileLinesTest, TellsWhatDidNotDecode) {
+  using std::string_literals::operator""s;
+  const std::string undecoded[] = {
+      "a\xFF\nb",
+      "\xFF\xFE\x00\xD8"s,
+      "\xFF\xFE"
+      "a"s,
+      "a\0b"s,
+      "PK\x03\x04\x14\0"s,
+      "a\x1B[m",
+  };
+  for (const std::string& bytes : undecoded) EXPECT_FALSE(SplitFileLines(bytes).Decoded()) << bytes;
+  EXPECT_TRUE(SplitFileLines("a\tb\r\n").Decoded());
+}
+
 TEST(FileLinesTest, JoinsWithCrLfInCp932) {
   EncodeResult r = JoinFileLines({"あ", "", "b"});
   EXPECT_EQ(r.bytes, "\x82\xA0\r\n\r\nb\r\n");

@@ -191,14 +191,14 @@ TEST_F(KeywordEditorTest, SaveRecallAndDeleteSets) {
   EXPECT_EQ(platform::ReadFile(dir_.File("data/old.kwd")),
             platform::JoinFileLines({"x&y&z"}).bytes);
 
-  // 呼出 of three lists: the other stores are cleared, as the panel loader does.
+  // 呼出 of three lists: the stores the file lacks keep what the editor held.
   for (int i = 0; i < editor.List3.ListCount(); ++i) editor.List3.SetSelected(i, false);
   editor.List3.UserSelect(editor.List3.FindItem("old"));
   editor.Command9.UserClick();
   EXPECT_EQ(editor.Frame3.Left(), 3420);
   EXPECT_EQ(editor.Store(kMaterial).Text(), "x");
-  EXPECT_EQ(editor.Store(kPartName).Text(), "");
-  EXPECT_THAT(editor.List2.Items(), IsEmpty());  // 部品名 is shown
+  EXPECT_EQ(editor.Store(kPartName).Text(), "B-1");
+  EXPECT_THAT(editor.List2.Items(), ElementsAre("B-1"));  // 部品名 is shown
 
   // Deleted outside the program while listed: 呼出 says so, 削除 skips it.
   editor.Command10.UserClick();

@@ -96,6 +96,19 @@ TEST(KeywordSetReadTest, StoresStartEmptyAndLaterLinesReplaceTheirFields) {
   EXPECT_EQ(ReadKeywordSetStores(dir.File("missing.kwd")), std::nullopt);
 }
 
+// The editor's 呼出 of a file of fewer lists leaves the categories the file lacks as they were;
+// a file that is no text is not read at all.
+TEST(KeywordSetReadTest, AShortFileKeepsTheStoresItLacks) {
+  TempDir dir;
+  const KeywordStores held = Stores({{0, "old"}, {1, "old"}, {5, "孔"}, {21, "備考"}});
+  const std::string path = dir.File("short.kwd");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, platform::EncodeCp932("SS400&\r\n").bytes));
+  EXPECT_EQ(ReadKeywordSetStores(path, held),
+            Stores({{0, "SS400"}, {1, ""}, {5, "孔"}, {21, "備考"}}));
+  ASSERT_TRUE(platform::WriteFileAtomic(path, std::string("SS\0\x01&x", 6)));
+  EXPECT_EQ(ReadKeywordSetStores(path, held), std::nullopt);
+}
+
 TEST(KeywordSetRulesTest, NamesAndKeywordsTheFileCannotHold) {
   for (const char* name : {"ガセット", "A-1_x", "標準　2", "CONSOLE", "COM0", "LPT10"}) {
     EXPECT_TRUE(KeywordSetNameValid(name)) << name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text_format.h"
+#include "sheets/end_message.h"
 #include "sheets/parts_list.h"
 #include "sheets_fixture.h"
 
@@ -56,9 +57,12 @@ class DispatchTest : public testing::SheetsTest {
     return builder.Text({x, y}, "t", tally_testing::kTextColour, height);
   }
   SpreadsheetHandoff Recorder() {
-    return [this](const CellList& cells, const std::string& header) {
+    SpreadsheetHandoff handoff;
+    handoff.write = [this](const CellList& cells, const std::string& header) {
       handoffs.push_back({cells, header});
+      return std::optional<std::string>("");
     };
+    return handoff;
   }
   struct Handoff {
     CellList cells;
@@ -149,6 +153,54 @@ TEST_F(DispatchTest, PartsListRunsThroughTheDispatcher) {
   EXPECT_TRUE(report.generator_ran);
   EXPECT_GT(doc.ElementCount(), before);
   EXPECT_EQ(Globals().TextSpacingOverride, 0);
+}
+
+// The run's end message comes only once the hand-off went through, with the hand-off's note;
+// a failed hand-off (it shows its own box) drops it, and a refused one draws nothing.
+TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
+  struct Case {
+    bool prepared;
+    std::optional<std::string> note;  // what the hand-off's write returns
+    const char* shown;                // the end message after the hand-off; null: none
+  };
+  const Case cases[] = {
+      {true, "", "作図完了!!"},
+      {true, "ﾌｫﾙﾀﾞ", "作図完了!!\r\rﾌｫﾙﾀﾞ"},
+      {true, std::nullopt, nullptr},
+      {false, "", nullptr},
+  };
+  settings.layout_number = 3;
+  settings.output_target = "図面とｴｸｾﾙ";
+  registered_.push_back(SheetGeneratorId::kLayout3);
+  RegisterSheetGenerator(
+      SheetGeneratorId::kLayout3,
+      [this](double&, double&, TallyResult&, const SheetSettings&, CellList&, PanelWriteBack&) {
+        calls.push_back(SheetGeneratorId::kLayout3);
+        ShowSheetEndMessage("作図完了!!");
+      });
+  for (const Case& c : cases) {
+    calls.clear();
+    std::size_t boxes_at_write = 0;
+    bool written = false;
+    SpreadsheetHandoff handoff;
+    handoff.prepare = [&] { return c.prepared; };
+    handoff.write = [&](const CellList&, const std::string&) {
+      written = true;
+      boxes_at_write = boxes.Log().size();
+      return c.note;
+    };
+    if (c.shown) boxes.Expect("確認", c.shown, ui::Answer::kOk);
+    const std::size_t before = boxes.Log().size();
+    double x = 0, y = 0;
+    DispatchOutput(x, y, tally, settings, handoff);
+    EXPECT_EQ(calls.size(), c.prepared ? 1u : 0u) << c.prepared;
+    EXPECT_EQ(written, c.prepared);
+    EXPECT_EQ(boxes_at_write, c.prepared ? before : 0u) << "a box came before the hand-off";
+    EXPECT_EQ(boxes.Log().size(), before + (c.shown ? 1 : 0));
+    if (c.shown) {
+      EXPECT_EQ(boxes.Log().back().request.text, c.shown);
+    }
+  }
 }
 
 TEST_F(DispatchTest, NoDrawingDoesNothing) {

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "sheets/end_message.h"
 #include "sheets/frame/output_items.h"
 #include "sheets/frame/pager.h"
 #include "sheets/parts_list.h"
@@ -419,11 +420,9 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   run.drawn = true;
   run.pages = page_number_;
   if (sheet_number) run.next_sheet_number = static_cast<std::int32_t>(*sheet_number + page_number_);
-  if (ui::App* forms = Globals().Forms) {
-    const bool file =
-        style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
-    forms->MsgBox(file ? kSheetFileDoneMessage : kSheetDoneMessage, ui::Buttons::kOk, "確認");
-  }
+  const bool file =
+      style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
+  ShowSheetEndMessage(file ? kSheetFileDoneMessage : kSheetDoneMessage);
   doc_.AllClearEntySign(1);
   return run;
 }

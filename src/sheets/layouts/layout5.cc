@@ -398,13 +398,10 @@ class Option1Rows {
         head_(platform::Trim(settings.head_symbol)),
         number_(platform::Trim(settings.order_sheet_number)),
         s_(DrawingScale(doc)),
-        legend_(kSymbolLegendLines) {
-    for (const std::string& k : settings.hole_keywords) holes_.push_back(platform::ToFullWidth(k));
-    for (const std::string& k : settings.bevel_keywords)
-      bevels_.push_back(platform::ToFullWidth(k));
-    for (const std::string& k : settings.plating_keywords)
-      platings_.push_back(platform::ToFullWidth(k));
-  }
+        holes_(settings.hole_keywords),
+        bevels_(settings.bevel_keywords),
+        platings_(settings.plating_keywords),
+        legend_(kSymbolLegendLines) {}
 
   OrderSheetHooks Hooks() {
     OrderSheetHooks hooks;
@@ -557,11 +554,12 @@ class Option1Rows {
         continue;
       }
       if (e->Kind() != engine::kKindText && e->Kind() != engine::kKindDimension) continue;
-      std::string t = platform::ToFullWidth(platform::Trim(e->TextString()));
+      std::string t = KeywordMatcher::Widen(e->TextString());
       const auto has = [&t](std::string_view what) { return t.find(what) != std::string::npos; };
-      for (const std::string& k : holes_) {
-        if (has("Ｔ：") || has("Ｐ：") || has("Ｑ：") || has("Ｍ：")) t.clear();
-        if (!has(k)) continue;
+      std::size_t at = 0;
+      // With hole keywords, a text of the processing columns (T:, P:, Q:, M:) is no note.
+      if (!holes_.Empty() && (has("Ｔ：") || has("Ｐ：") || has("Ｑ：") || has("Ｍ："))) t.clear();
+      if (holes_.FindIn(t, at) != nullptr) {
         if (e->TextString().find("長孔") != std::string::npos ||
             platform::ToFullWidth(e->TextString()).find("ルーズ孔") != std::string::npos) {
           f.slotted_hole = true;
@@ -574,19 +572,14 @@ class Option1Rows {
       if (arrow_note) {
         f.bevel = true;
       } else {
-        for (const std::string& k : bevels_) {
+        for (const std::string& k : bevels_.Keywords()) {
           if (IsLetterKeyword(k) ? t == k : has(k)) {
             f.bevel = true;
             break;
           }
         }
       }
-      for (const std::string& k : platings_) {
-        if (has(k)) {
-          f.plating = true;
-          break;
-        }
-      }
+      if (platings_.FindIn(t, at) != nullptr) f.plating = true;
     }
     return f;
   }
@@ -635,7 +628,7 @@ class Option1Rows {
   std::unordered_set<std::int32_t> plated_;
   std::string head_, number_;
   double s_;
-  std::vector<std::string> holes_, bevels_, platings_;
+  KeywordMatcher holes_, bevels_, platings_;
   std::optional<SlotPager> pager_;
   SlotPager::Place place_;
   PlateShape shape_;

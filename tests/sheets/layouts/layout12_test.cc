@@ -318,7 +318,7 @@ TEST_F(Layout12Test, TheDispatcherRunsTheLayoutWithTheLoadedTemplate) {
   ClearTemplateTable();  // no template: refused before anything is drawn
   boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
   double x = 0, y = 0;
-  const DispatchReport report = DispatchOutput(x, y, tally, settings, nullptr);
+  const DispatchReport report = DispatchOutput(x, y, tally, settings, {});
   EXPECT_EQ(report.generator, SheetGeneratorId::kLayout12);
   EXPECT_TRUE(report.generator_ran);
   EXPECT_TRUE(HasSheetGenerator(SheetGeneratorId::kLayout12));

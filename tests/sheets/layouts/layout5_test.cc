@@ -422,6 +422,24 @@ TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
   }
 }
 
+// An empty keyword in a list matches no text: a plate with an ordinary text gets no hole mark, no
+// bevel note and no plating mark.
+TEST_F(Layout5Option1Test, AnEmptyKeywordMarksNothing) {
+  for (auto list : {&SheetSettings::hole_keywords, &SheetSettings::bevel_keywords,
+                    &SheetSettings::plating_keywords}) {
+    settings.*list = {"", "該当なし"};
+  }
+  const auto p0 = AddRect(0, 0, 100, 50, {"P1"});
+  GroupEach();
+  AddInnerText(p0, {10, 10}, "PL-9");
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  EXPECT_EQ(TextsAt(before, 10, RowY(0)), (Texts{"P1"}));
+  EXPECT_EQ(CirclesAt(before, 120, RowY(0)), (std::vector<double>{}));
+  EXPECT_EQ(TextsAt(before, 280, RowY(0)), (Texts{}));
+  EXPECT_EQ(Count(before, "ﾒｯｷ"), 0);
+}
+
 // The capsule frames "ﾒｯｷ" as drawn, for any alignment of the "$ﾒｯｷ" text: its two ends centred
 // level with the text's middle, either side of it, its sides r above and below.
 TEST_F(Layout5Option1Test, ThePlatingCapsuleFramesItsText) {
