@@ -102,11 +102,14 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   engine::ViewTransform view(static_cast<int>(std::ceil(page.width())),
                              static_cast<int>(std::ceil(page.height())), cx, cy, scale);
   // Only the paper rectangle is printed: what lies around it in the drawing stays off the page.
+  // A rule on its edge belongs to it and is drawn whole: the clip leaves room for the pen.
   const double w = paper.width * device_per_mm * factor;
   const double h = paper.height * device_per_mm * factor;
+  const double pen = std::max(options.line_width, 1.0);
   QRectF clip(0, 0, page.width(), page.height());
   if (w > 0 && h > 0) {
-    clip = clip.intersected(QRectF((page.width() - w) / 2, (page.height() - h) / 2, w, h));
+    clip = clip.intersected(QRectF((page.width() - w) / 2 - pen, (page.height() - h) / 2 - pen,
+                                   w + 2 * pen, h + 2 * pen));
   }
   painter.save();
   painter.translate(page.topLeft());
