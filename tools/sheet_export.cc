@@ -4,14 +4,14 @@
 // turned to the sheet, at the layout's print factor), and a picture of the whole drawing.
 //
 //   zelvart_sheet_export DRAWING OUT_BASE [--layout N] [--check] [--stacked-notes-pending]
-//                        [--except-layer NAME]
+//                        [--strips-right]
 //     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf, OUT_BASE-rows.tsv and
 //     OUT_BASE-drawing.png, and prints "pages N rows M". --layout gives the layout number the
 //     sheets were drawn for (its print factor; none: 0.95).
 //
 // With --check the sheets are checked as a reader sees them, each fault a line "fault: ..." on
 // the standard error and exit status 3: every element of a sheet's output block lies inside one
-// of its pages (but those on the layer --except-layer names), no text of a block overlaps
+// of its pages (with --strips-right but those right of them), no text of a block overlaps
 // another, and nothing a page shows is cut at the edge of its print area or of the paper. Texts
 // stacked on one point (a second note written over the first) are faults too, or with
 // --stacked-notes-pending only "note: ..." lines.
@@ -36,6 +36,7 @@
 #include "engine/document.h"
 #include "engine/element.h"
 #include "engine/io/drawing_files.h"
+#include "engine/runtime/view_transform.h"
 #include "engine/text_box.h"
 #include "output/print_pages.h"
 #include "platform/files.h"
@@ -111,7 +112,7 @@ QImage PaintPage(const EngineDocument& doc, zelvart::render::PlacedPage placed, 
 struct Checks {
   bool on = false;
   bool stacked_notes_pending = false;
-  std::string except_layer;
+  bool strips_right = false;  // elements right of a sheet's pages are strips of their own
   int faults = 0;
 
   void Fault(const std::string& what) {
@@ -169,6 +170,10 @@ void CheckBlock(const EngineDocument& doc, long block, const std::vector<Page>& 
   };
   std::vector<Text> texts;
   const double eps = 1e-6 * scale;
+  double right = -1e300;  // the right edge of the sheet's pages
+  for (const Page& p : pages) {
+    if (p.block == block) right = std::max(right, p.x + p.width * scale);
+  }
   for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
     const std::vector<std::string> groups = doc.GetElementGroupNames(id);
     if (std::find(groups.begin(), groups.end(), name) == groups.end()) continue;
@@ -181,10 +186,7 @@ void CheckBlock(const EngineDocument& doc, long block, const std::vector<Page>& 
     }
     const std::optional<zelvart::engine::EngineBox> box = e->Extents();
     if (!box) continue;
-    const std::optional<zelvart::engine::EngineAttributes> attrs = doc.GetAttributes(id);
-    const bool excepted = attrs && !checks.except_layer.empty() &&
-                          doc.GetLayerName(attrs->Layer()) == checks.except_layer;
-    if (excepted) continue;
+    if (checks.strips_right && box->min.x >= right - eps) continue;
     const bool inside = std::any_of(pages.begin(), pages.end(), [&](const Page& p) {
       return p.block == block && box->min.x >= p.x - eps && box->min.y >= p.y - eps &&
              box->max.x <= p.x + p.width * scale + eps &&
@@ -222,19 +224,49 @@ void CheckBlock(const EngineDocument& doc, long block, const std::vector<Page>& 
   }
 }
 
+// Where the points of the print area and CSV table items (which mark the sheet's base point for
+// the program, not for a reader) come out on the painted page.
+std::vector<QPointF> ItemPoints(const EngineDocument& doc,
+                                const zelvart::render::PlacedPage& placed, double px_per_mm,
+                                const QImage& image) {
+  const zelvart::engine::EngineLayerGroup g = doc.GetLayerGroup(0);
+  const double sx = g.ScaleX() != 0 ? g.ScaleX() : 1.0, sy = g.ScaleY() != 0 ? g.ScaleY() : sx;
+  const zelvart::engine::ViewTransform view(
+      image.width(), image.height(), (placed.sheet.x + placed.sheet.width / 2) / sx + g.OriginX(),
+      (placed.sheet.y + placed.sheet.height / 2) / sy + g.OriginY(),
+      px_per_mm * std::fabs(sx) * placed.factor);
+  std::vector<QPointF> points;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const zelvart::engine::EngineElement* e = doc.PeekElement(id);
+    const std::string group = doc.GetElementGroupName(id, 0);
+    if (e == nullptr || e->Kind() != zelvart::engine::kKindPoint) continue;
+    if (group.rfind("PArea,", 0) != 0 && group.rfind("CArea", 0) != 0) continue;
+    const zelvart::engine::WorldPoint p = view.ToScreenExact(e->X(), e->Y());
+    points.emplace_back(p.x, p.y);
+  }
+  return points;
+}
+
 // A page painted as printed shows all that it would show on a larger sheet (nothing is cut at
-// its print area's edge), and nothing reaches the edge of the paper.
+// its print area's edge), and nothing reaches the edge of the paper. The items' points are left
+// out (a point on the page's corner).
 void CheckPageWhole(const EngineDocument& doc, const zelvart::render::PlacedPage& placed,
                     const QImage& image, double px_per_mm, const std::string& where,
                     Checks& checks) {
   const QImage wider = PaintPage(doc, placed, px_per_mm, 3.0);
+  const std::vector<QPointF> items = ItemPoints(doc, placed, px_per_mm, image);
+  const auto at_item = [&](int x, int y) {
+    return std::any_of(items.begin(), items.end(), [&](const QPointF& p) {
+      return std::hypot(p.x() - x, p.y() - y) < px_per_mm;
+    });
+  };
   int cut = 0, edge = 0;
   QPoint first;
   for (int y = 0; y < image.height(); ++y) {
     const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const auto* b = reinterpret_cast<const QRgb*>(wider.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      if (a[x] != b[x] && cut++ == 0) first = QPoint(x, y);
+      if (a[x] != b[x] && !at_item(x, y) && cut++ == 0) first = QPoint(x, y);
       const bool on_edge = x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
       if (on_edge && a[x] != qRgb(255, 255, 255)) ++edge;
     }
@@ -381,13 +413,10 @@ int main(int argc, char** argv) {
       checks.on = true;
     } else if (arg == "--stacked-notes-pending") {
       checks.stacked_notes_pending = true;
-    } else if ((arg == "--layout" || arg == "--except-layer") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (arg == "--layout") {
-        layout = static_cast<std::int32_t>(std::atoi(value.c_str()));
-      } else {
-        checks.except_layer = value;
-      }
+    } else if (arg == "--strips-right") {
+      checks.strips_right = true;
+    } else if (arg == "--layout" && i + 1 < argc) {
+      layout = static_cast<std::int32_t>(std::atoi(argv[++i]));
     } else if (arg.rfind("--", 0) != 0) {
       files.push_back(arg);
     } else {
@@ -397,7 +426,7 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) {
     std::cerr << "usage: zelvart_sheet_export DRAWING OUT_BASE [--layout N] [--check]"
-                 " [--stacked-notes-pending] [--except-layer NAME]\n";
+                 " [--stacked-notes-pending] [--strips-right]\n";
     return 64;
   }
   // Fonts and the PDF writer need a GUI application; no window is shown.

@@ -71,7 +71,8 @@ sheet_zelvart() {
 # at a page's edge); the tool's output to STDOUT (/dev/null when not given), its errors and notes
 # to OUT/export.log; on failure the log is shown under "WHAT: export failed:" and the script
 # exits. sheet_check_flags adds flags of the check (--stacked-notes-pending: notes written over
-# each other at one anchor are reported, not failed; --except-layer NAME).
+# each other at one anchor are reported, not failed; --strips-right: what lies right of the
+# pages is left out).
 sheet_export() {
   local what=$1 out=$2 stdout=${3:-/dev/null} layout=0
   [ -f "$out/program/mykey.dat" ] && layout=$(tr -d '\r' <"$out/program/mykey.dat" | grep . | tail -1)
