@@ -380,6 +380,23 @@ TEST_F(RenderTest, PaperMappingFollowsTheLayerGroupScale) {
   EXPECT_FALSE(DrawingPaperExtents(engine::EngineDocument()).has_value());
 }
 
+// An "@" font is its face written downwards: an unflagged text in "@ＭＳ ゴシック" paints as the
+// same text flagged vertical in "ＭＳ ゴシック", and not as that text written across.
+TEST_F(RenderTest, AnAtFontWritesItsFaceDownwards) {
+  const int upright = engine::AddFont("ＭＳ ゴシック");
+  const int downwards = engine::AddFont("@ＭＳ ゴシック");
+  const auto paint = [&](int font, bool flagged) {
+    engine::EngineDocument doc;
+    AddText(doc, "タナカ", 20, 10, 12, 1, 0.0, font,
+            engine::MakeTextFormat(0, 0, flagged ? -1 : 0));
+    return Paint(doc, UnitView(80, 80));
+  };
+  const QImage at_font = paint(downwards, false);
+  EXPECT_EQ(at_font, paint(upright, true));
+  EXPECT_EQ(at_font, paint(downwards, true));
+  EXPECT_NE(at_font, paint(upright, false));
+}
+
 // Two sheets 10 apart, each framed on its own edges, printed as pages: a page shows its own
 // frame whole (the same as a page of a wider rectangle shows) and nothing of its neighbour, not
 // even as hidden text in the PDF.
