@@ -13,6 +13,7 @@
 #include "output/output_dialogs.h"
 #include "output/print_area_list.h"
 #include "output/print_job_window.h"
+#include "output/print_pages.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/frame/output_items.h"
@@ -20,14 +21,6 @@
 
 namespace zelvart {
 
-// One page to print: the rectangle on paper and whether a later page of its sheet follows.
-struct PrintPage {
-  double x = 0.0;
-  double y = 0.0;
-  double width = 0.0;
-  double height = 0.0;
-  bool more_of_sheet = false;
-};
 struct PrintPlan {
   engine::EngineDocument* doc = nullptr;
   double factor = 0.95;
@@ -152,21 +145,18 @@ void Print_Form::Command10_Click() {
   if (List1.SelCount() == 0) return;
   const std::int64_t first = PageNumber(Text1.Text());
   const std::int64_t last = PageNumber(Text2.Text());
-  const double s = DrawingScale(*doc);
-  const engine::EngineLayerGroup group = doc->GetLayerGroup(0);
   PrintPlan plan;
   plan.doc = doc;
-  const std::int32_t layout = Globals().LayoutNumber;
-  plan.factor = layout == 7 || layout == 8 ? 0.67 : 0.95;
+  plan.factor = PrintFactor(Globals().LayoutNumber);
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (!List1.Selected(i)) continue;
     const PrintAreaPages area = ReadPrintAreaEntry(List1.List(i));
     const auto count = static_cast<std::int64_t>(area.origins.size());
     for (std::int64_t p = 1; p <= count; ++p) {
       if (p < first || p > last) continue;
-      const engine::Vec2& o = area.origins[static_cast<std::size_t>(p - 1)];
-      plan.pages.push_back({o.x / s - group.OriginX() / s, o.y / s - group.OriginY() / s,
-                            area.width, area.height, p < last && p < count});
+      PrintPage page = PrintPageOf(*doc, area, static_cast<std::size_t>(p));
+      page.more_of_sheet = page.more_of_sheet && p < last;
+      plan.pages.push_back(page);
     }
   }
   engine::EngineApp& engine = *Globals().EngineRoot;

@@ -8,6 +8,7 @@
 
 #include "engine/font_table.h"
 #include "engine/text_box.h"
+#include "engine/text_format.h"
 
 namespace zelvart::render {
 namespace {
@@ -258,6 +259,11 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
     }
     case engine::kKindText: {
       engine::EngineTextAttributes attrs = el.TextAttributes();
+      // An "@" font writes downwards: its box is the column of a vertical text.
+      if (IsVerticalFontName(engine::SharedFontTable().FontName(el.FontIndex())) &&
+          !engine::TextFormatFlag(attrs.Format())) {
+        attrs.SetFormat(attrs.Format() | engine::kTextFormatFlagBit);
+      }
       const double h_px = attrs.Height() * s;
       if (!(h_px > 0) || !std::isfinite(h_px)) break;
       const std::array<Vec2, 9> v = engine::TextBoxVertices(attrs);

@@ -99,18 +99,29 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   const double cx = (paper.x + paper.width / 2) / sx + g.OriginX();
   const double cy = (paper.y + paper.height / 2) / sy + g.OriginY();
   const double scale = device_per_mm * std::fabs(sx) * factor;
-  engine::ViewTransform view(static_cast<int>(std::ceil(page.width())),
-                             static_cast<int>(std::ceil(page.height())), cx, cy, scale);
+  // The centre of the paper rectangle comes to the middle of the page (whole device units).
+  const double page_w = std::ceil(page.width()), page_h = std::ceil(page.height());
   // Only the paper rectangle is printed: what lies around it in the drawing stays off the page.
+  // A rule on its edge belongs to it and is drawn whole: the clip leaves room for the pen.
   const double w = paper.width * device_per_mm * factor;
   const double h = paper.height * device_per_mm * factor;
+  const double pen = std::max(options.line_width, 1.0);
   QRectF clip(0, 0, page.width(), page.height());
   if (w > 0 && h > 0) {
-    clip = clip.intersected(QRectF((page.width() - w) / 2, (page.height() - h) / 2, w, h));
+    clip = clip.intersected(QRectF((page.width() - w) / 2 - pen, (page.height() - h) / 2 - pen,
+                                   w + 2 * pen, h + 2 * pen));
   }
+  // The view covers the clip alone, so that nothing around it is painted at all (a PDF would
+  // keep the texts of a neighbouring sheet under the clip).
+  const double left = std::floor(clip.left()), top = std::floor(clip.top());
+  const double view_w = std::max(1.0, std::ceil(clip.right()) - left);
+  const double view_h = std::max(1.0, std::ceil(clip.bottom()) - top);
+  engine::ViewTransform view(static_cast<int>(view_w), static_cast<int>(view_h),
+                             cx + (left + view_w / 2 - page_w / 2) / scale,
+                             cy - (top + view_h / 2 - page_h / 2) / scale, scale);
   painter.save();
-  painter.translate(page.topLeft());
-  painter.setClipRect(clip);
+  painter.translate(page.topLeft() + QPointF(left, top));
+  painter.setClipRect(clip.translated(-left, -top));
   DrawingRenderer renderer(std::move(options));
   renderer.PaintDocument(painter, doc, view);
   painter.restore();

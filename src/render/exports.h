@@ -41,7 +41,8 @@ struct PaperRect {
 std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc);
 
 // Paints `paper` of the drawing centred on `page` (device units; `device_per_mm` of them per
-// millimetre), at paper scale times `factor`, clipped to the paper rectangle and the page.
+// millimetre), at paper scale times `factor`, clipped to the paper rectangle (widened by the
+// pen's width, so that a rule on its edge is whole) and the page.
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options);

@@ -24,7 +24,12 @@ bool IsMinchoName(const std::string& name) {
 
 }  // namespace
 
+bool IsVerticalFontName(const std::string& font_name) {
+  return !font_name.empty() && font_name.front() == '@';
+}
+
 QString FontFamilyFor(const std::string& font_name) {
+  if (IsVerticalFontName(font_name)) return FontFamilyFor(font_name.substr(1));
   if (IsMinchoName(font_name)) return kMincho;
   QString family = QString::fromStdString(font_name);
   if (!family.isEmpty() && QFontDatabase::hasFamily(family) && family != "標準ﾌｫﾝﾄ") return family;
@@ -65,7 +70,7 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
 
   const double width = std::isfinite(attrs.Width()) && attrs.Width() > 0 ? attrs.Width() : 1.0;
   const double spacing = std::isfinite(attrs.Spacing()) ? attrs.Spacing() : 1.0;
-  const bool vertical = engine::TextFormatFlag(attrs.Format());
+  const bool vertical = engine::TextFormatFlag(attrs.Format()) || IsVerticalFontName(font_name);
 
   // Glyphs of each character (one per code point; a missing glyph draws nothing).
   std::vector<quint32> glyphs(static_cast<std::size_t>(code_points.size()), 0);

@@ -17,14 +17,16 @@ namespace zelvart::render {
 // The family drawn for an engine or form font name: Mincho names map to the Mincho face of the
 // shipped CJK font, names the system has are used as they are, anything else (the engine's
 // standard fonts, Windows font names, fonts that do not exist) maps to the Gothic face.
+// A leading "@" names the vertical-writing form of a font: the same face, written downwards.
 QString FontFamilyFor(const std::string& font_name);
+bool IsVerticalFontName(const std::string& font_name);
 
 class TextPainter {
  public:
   // Draws a text whose box in device coordinates has its bottom-left corner at `origin`, its
   // base line in direction `angle` (radians, counter-clockwise as on paper) and whose
   // character height is `height_px` device units. `attrs` supplies the text, width, spacing
-  // and the vertical-writing flag; its position and angle are not read.
+  // and the vertical-writing flag (also set by an "@" font); its position and angle are not read.
   void Draw(QPainter& painter, QPointF origin, double angle, double height_px,
             const engine::EngineTextAttributes& attrs, const std::string& font_name,
             const QColor& colour);

@@ -193,6 +193,14 @@ def main():
         for note in NOTES_10 + ["１２５００"]:
             if note not in pdf_text:
                 fail("the PDF does not show %s" % note)
+        # The stamps written downwards take the vertical form of the font ("@"): a text style
+        # with the vertical flag for the readers of the DXF.
+        vertical = [t.dxf.text for t in doc.modelspace().query("TEXT")
+                    if doc.styles.get(t.dxf.style).dxf.flags & 4]
+        if not vertical or any(doc.styles.get(t.dxf.style).dxf.name != "@ＭＳ ゴシック"
+                               for t in doc.modelspace().query("TEXT")
+                               if doc.styles.get(t.dxf.style).dxf.flags & 4):
+            fail("vertical texts %s" % vertical)
     check_pngs(base, len(pages))
     print("order sheet %s: %d page(s), %d rows, date %s, print area %s; ezdxf audit clean" %
           (case, len(pages), len(rows), date, areas[0]))

@@ -60,6 +60,8 @@ save sheet.zrw
 save sheet.dxf
 SCRIPT
 sheet_zelvart sheet_12_13_test "$out" sheet.script "$drawing"
+# Layout 13 draws every plate at full size in a strip right of its pages, not on a page.
+[ "$layout" = 13 ] && sheet_check_flags="--strips-right"
 sheet_export sheet_12_13_test "$out"
 sheet_prints_from_dxf sheet_12_13_test "$out/sheet" "$out/program"
 /usr/bin/python3 "$here/check_sheet_12_13.py" "$layout" "$root/samples/grade-plates.json" \

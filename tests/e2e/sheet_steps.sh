@@ -65,12 +65,20 @@ sheet_zelvart() {
   fi
 }
 
-# sheet_export WHAT OUT [STDOUT]: OUT/sheet.zrw exported to OUT/sheet.png/.pdf, the tool's
-# output to STDOUT (/dev/null when not given), its errors to OUT/export.log; on failure the log
-# is shown under "WHAT: export failed:" and the script exits.
+# sheet_export WHAT OUT [STDOUT]: OUT/sheet.zrw exported to OUT/sheet-N.png and OUT/sheet.pdf,
+# its pages placed on paper as 印刷 places them for the layout of OUT/program/mykey.dat, and
+# checked as a reader sees them (every element on its page, no text over another, nothing cut
+# at a page's edge); the tool's output to STDOUT (/dev/null when not given), its errors and notes
+# to OUT/export.log; on failure the log is shown under "WHAT: export failed:" and the script
+# exits. sheet_check_flags adds flags of the check (--stacked-notes-pending: notes written over
+# each other at one anchor are reported, not failed; --strips-right: what lies right of the
+# pages is left out).
 sheet_export() {
-  local what=$1 out=$2 stdout=${3:-/dev/null}
-  "$export_tool" "$out/sheet.zrw" "$out/sheet" >"$stdout" 2>"$out/export.log" || {
+  local what=$1 out=$2 stdout=${3:-/dev/null} layout=0
+  [ -f "$out/program/mykey.dat" ] && layout=$(tr -d '\r' <"$out/program/mykey.dat" | grep . | tail -1)
+  # shellcheck disable=SC2086  # the flags are words
+  "$export_tool" "$out/sheet.zrw" "$out/sheet" --layout "$layout" --check ${sheet_check_flags:-} \
+      >"$stdout" 2>"$out/export.log" || {
     echo "$what: export failed:" >&2
     cat "$out/export.log" >&2
     exit 1

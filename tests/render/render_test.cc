@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/text_box.h"
 #include "platform/temp_dir.h"
@@ -376,6 +378,72 @@ TEST_F(RenderTest, PaperMappingFollowsTheLayerGroupScale) {
   EXPECT_DOUBLE_EQ(FitFactor(*paper, 420, 297, 10), 1.0);  // fits: own scale
   EXPECT_DOUBLE_EQ(FitFactor({0, 0, 800, 100}, 420, 297, 10), 400.0 / 800.0);
   EXPECT_FALSE(DrawingPaperExtents(engine::EngineDocument()).has_value());
+}
+
+// An "@" font is its face written downwards: an unflagged text in "@ＭＳ ゴシック" paints as the
+// same text flagged vertical in "ＭＳ ゴシック", and not as that text written across.
+TEST_F(RenderTest, AnAtFontWritesItsFaceDownwards) {
+  const int upright = engine::AddFont("ＭＳ ゴシック");
+  const int downwards = engine::AddFont("@ＭＳ ゴシック");
+  const auto paint = [&](int font, bool flagged) {
+    engine::EngineDocument doc;
+    AddText(doc, "タナカ", 20, 10, 12, 1, 0.0, font,
+            engine::MakeTextFormat(0, 0, flagged ? -1 : 0));
+    return Paint(doc, UnitView(80, 80));
+  };
+  const QImage at_font = paint(downwards, false);
+  EXPECT_EQ(at_font, paint(upright, true));
+  EXPECT_EQ(at_font, paint(downwards, true));
+  EXPECT_NE(at_font, paint(upright, false));
+}
+
+// Two sheets 10 apart, each framed on its own edges, printed as pages: a page shows its own
+// frame whole (the same as a page of a wider rectangle shows) and nothing of its neighbour, not
+// even as hidden text in the PDF.
+TEST_F(RenderTest, APrintedSheetShowsItsFrameWholeAndNothingOfItsNeighbour) {
+  engine::EngineDocument doc;
+  for (const double x : {0.0, 110.0}) {
+    AddLine(doc, x, 0, x + 100, 0);
+    AddLine(doc, x + 100, 0, x + 100, 50);
+    AddLine(doc, x + 100, 50, x, 50);
+    AddLine(doc, x, 50, x, 0);
+  }
+  AddText(doc, "甲板", 40, 20, 8);
+  AddText(doc, "乙板", 150, 20, 8);
+  std::vector<PlacedPage> pages;
+  for (const double x : {0.0, 110.0}) pages.push_back(PlacePage({x, 0, 100, 50}, 0.95, 297, 210));
+  EXPECT_EQ(pages[0].page_width_mm, 297);  // turned to the sheet: landscape
+  EXPECT_DOUBLE_EQ(pages[0].factor, 0.95);
+
+  const double px_per_mm = 8;
+  const auto paint = [&](PaperRect sheet) {
+    QImage image(static_cast<int>(297 * px_per_mm), static_cast<int>(210 * px_per_mm),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), px_per_mm, doc, sheet,
+                   0.95, {});
+    return image;
+  };
+  const QImage page = paint(pages[0].sheet);
+  EXPECT_EQ(page, paint({-3, -3, 106, 56}));  // a wider rectangle about the same middle
+  int inked = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) inked += IsWhite(page.pixel(x, y)) ? 0 : 1;
+  }
+  EXPECT_GT(inked, 4 * 100 * 0.95 * px_per_mm);  // the frame at least
+
+  const auto dir = TempDir();
+  const std::string path = (dir / "pages.pdf").string();
+  std::string error;
+  ASSERT_TRUE(WritePdfPages(doc, path, pages, "test", &error)) << error;
+  for (const auto& [n, own, other] : {std::tuple{1, "甲板", "乙板"}, {2, "乙板", "甲板"}}) {
+    const std::string text = Run("pdftotext -enc UTF-8 -f " + std::to_string(n) + " -l " +
+                                 std::to_string(n) + " '" + path + "' - 2>&1");
+    EXPECT_NE(text.find(own), std::string::npos) << n << ": " << text;
+    EXPECT_EQ(text.find(other), std::string::npos) << n << ": " << text;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

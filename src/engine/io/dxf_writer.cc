@@ -554,7 +554,9 @@ std::string Writer::Run() {
     for (const auto& [font, name] : styles_) {
       EntryHead(o, "STYLE", style_handles[i++], kStyleTable, "AcDbTextStyleTableRecord");
       o.Str(2, name);
-      o.Int(70, 0);
+      // An "@" font is its face written downwards: the style's vertical flag.
+      const std::string engine_font = SharedFontTable().FontName(font);
+      o.Int(70, !engine_font.empty() && engine_font.front() == '@' ? 4 : 0);
       o.Num(40, 0.0);
       o.Num(41, 1.0);
       o.Num(50, 0.0);
@@ -563,7 +565,7 @@ std::string Writer::Run() {
       o.Str(3, "txt");
       o.Str(4, "");
       // The engine's font name, for readers that know it (this program reads it back).
-      std::string font_name = EncodeDxfCp932(SharedFontTable().FontName(font));
+      std::string font_name = EncodeDxfCp932(engine_font);
       if (font_name.size() <= kMaxDxfString) {
         o.Str(1001, "ACAD");
         o.Str(1000, font_name);

@@ -530,7 +530,11 @@ void OrderSheetRunner::CopyTemplatePage() {
         } else if (style_.template_font_rule == TemplateFont::kNamed) {
           const bool engine_font =
               style_.engine_font_text != nullptr && style_.engine_font_text(e.Text, t);
-          Globals().SheetFontName = engine_font ? std::string() : style_.template_font;
+          const bool flagged =
+              Globals().TextStyleFlag == -1 && !style_.flagged_template_font.empty();
+          Globals().SheetFontName = engine_font ? std::string()
+                                    : flagged   ? style_.flagged_template_font
+                                                : style_.template_font;
         }
         DrawText(x1, y1, angle, t, e.TextHeight, e.TextWidth, e.HAlign, e.VAlign, e.Colour, s_);
         if (style_.template_font_rule == TemplateFont::kNamed) Globals().SheetFontName.clear();

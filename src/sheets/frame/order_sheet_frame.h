@@ -194,6 +194,7 @@ struct OrderSheetStyle {
   bool flag_texts = false;
   TemplateFont template_font_rule = TemplateFont::kEngineFirst;
   std::string template_font;               // with TemplateFont::kNamed
+  std::string flagged_template_font;       // with kNamed, of format-flagged texts ("": the same)
   bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character
   std::vector<std::string> omitted_texts;  // template texts reading exactly one of these vanish
   ItemColumns columns = ItemColumns::kList;

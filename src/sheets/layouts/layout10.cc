@@ -216,6 +216,8 @@ OrderSheetStyle Layout10Style(const SheetSettings& settings) {
                                                {"$工区", HeaderField::kWorkZone},
                                                {"＄調達", HeaderField::kProcurement},
                                                {"$配布先", HeaderField::kDistribution}});
+  // The vertical template texts take the vertical-writing form of the font.
+  s.flagged_template_font = std::string("@") + kGothicFontName;
   s.combined.long_side_first = true;
   s.combined.count_shift_scaled = true;
   s.combined.weight_font = kGothicFontName;

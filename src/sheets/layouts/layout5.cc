@@ -669,6 +669,7 @@ const OrderSheetStyle& Layout5Option2Style() {
     s.area_label = HeaderField::kListNumber2;
     s.print_area_less_margin = true;
     s.end_message_names_file = false;
+    s.page_totals = false;  // the sheets of this layout add nothing up
     return s;
   }();
   return style;

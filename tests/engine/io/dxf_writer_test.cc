@@ -337,5 +337,41 @@ doc.saveas(sys.argv[1])
   platform::DeleteFile(path);
 }
 
+// An "@" font is the same face written downwards: its text style carries the vertical flag (4)
+// for other readers, the plain face's style does not, and our reader gets the font back.
+TEST(DxfWriter, AnAtFontIsAVerticalTextStyle) {
+  EngineDocument doc("vertical.zrw");
+  const int upright = AddFont("ＭＳ ゴシック");
+  const int downwards = AddFont("@ＭＳ ゴシック");
+  doc.AddElement(iotest::Text(0, 0, 5, "タナカ", 0, 0, 0, 1, downwards),
+                 EngineAttributes(1, 7, 1, downwards));
+  doc.AddElement(iotest::Text(0, 20, 5, "担当", 0, 0, 0, 1, upright),
+                 EngineAttributes(1, 7, 1, upright));
+  const std::string dxf = WriteDxf(doc);
+  EngineDocument loaded;
+  ASSERT_TRUE(ImportDxf(dxf, loaded).ok);
+  std::vector<std::string> fonts;
+  for (std::int32_t id = loaded.FirstElementId(); id != 0; id = loaded.NextElementId(id)) {
+    fonts.push_back(SharedFontTable().FontName(loaded.PeekElement(id)->FontIndex()));
+  }
+  EXPECT_EQ(fonts, (std::vector<std::string>{"@ＭＳ ゴシック", "ＭＳ ゴシック"}));
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  const std::string path = TempPath("vertical.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, dxf));
+  std::string output;
+  EXPECT_EQ(RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+if doc.audit().has_errors: sys.exit("audit errors")
+for t in doc.modelspace().query("TEXT"):
+    print(t.dxf.text, doc.styles.get(t.dxf.style).dxf.flags & 4)
+)",
+                      path, &output),
+            0)
+      << output;
+  EXPECT_EQ(output, "タナカ 4\n担当 0\n");
+  platform::DeleteFile(path);
+}
+
 }  // namespace
 }  // namespace zelvart::engine::io

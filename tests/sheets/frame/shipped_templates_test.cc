@@ -157,6 +157,32 @@ TEST_F(ShippedTemplateTest, StampTextIsWrittenDownwards) {
   }
 }
 
+// The tables of the layout-5 sheets: a rule over and under every row, across the whole table
+// (f5-3 is drawn in tenths of a millimetre).
+TEST_F(ShippedTemplateTest, Layout5TablesRuleEveryRow) {
+  struct Table {
+    const char* name;
+    double left, right, top, pitch;
+    int rows;
+  };
+  for (const Table& t : {Table{"f5-1", 10, 410, 226, 20, 10}, Table{"f5-2", 10, 410, 226, 10, 20},
+                         Table{"f5-3", 100, 4100, 2260, 100, 20}}) {
+    SCOPED_TRACE(t.name);
+    const std::vector<TemplateEntity> table = Load(t.name);
+    const TemplateParameters p = ReadTemplateParameters(table, 1, DollarGate::kStored);
+    EXPECT_EQ(p.RowsPerPage, t.rows);
+    EXPECT_EQ(p.RowHeight, t.pitch);
+    for (int k = 0; k <= t.rows; ++k) {
+      const double y = t.top - k * t.pitch;
+      const bool ruled = std::any_of(table.begin(), table.end(), [&](const TemplateEntity& e) {
+        return e.Kind == 2 && e.Y1 == y && e.Y2 == y && std::min(e.X1, e.X2) == t.left &&
+               std::max(e.X1, e.X2) == t.right;
+      });
+      EXPECT_TRUE(ruled) << "no rule at y " << y;
+    }
+  }
+}
+
 // Sixteen plates in a drawing at scale 1: two pages going down. Every element the run adds lies
 // on one of the two sheets; the sheet parameters and the anchors never show.
 TEST_F(ShippedTemplateTest, ARunKeepsEverythingOnItsPages) {

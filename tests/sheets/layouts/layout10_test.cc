@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/element.h"
+#include "engine/font_table.h"
+#include "engine/text_format.h"
 #include "host/ini_access.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
@@ -272,6 +277,32 @@ TEST_F(Layout10Test, MaterialBreaksOnlyByMaterial) {
     settings.by_material = by_material;
     EXPECT_EQ(Run().sheet.pages, by_material ? 2 : 1);
   }
+}
+
+// A vertical template text (the stamp of the person in charge) is drawn in the vertical-writing
+// form of the sheet's font, flagged; the other template texts keep the font as it is.
+TEST_F(Layout10Test, VerticalTemplateTextsTakeTheVerticalFont) {
+  AddRect(0, 0, 300, 200, {"G1", "SS400", 9, "PL9", 1});
+  GroupEach();
+  settings.person_in_charge = "タナカ";
+  std::vector<TemplateEntity> table = Layout10Template(18);
+  TemplateEntity stamp = TemplateText("＄担当", 380, 200);
+  stamp.TextFormat = static_cast<std::int16_t>(engine::MakeTextFormat(0, 0, -1));
+  table.push_back(stamp);
+  table.push_back(TemplateText("切板発注書", 150, 280));
+  boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(RunLayout10(0, 0, tally, settings, table, write_back).sheet.drawn);
+  std::map<std::string, std::pair<std::string, bool>> drawn;  // text -> font, flagged
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || el->Kind() != engine::kKindText) continue;
+    drawn[el->TextString()] = {engine::SharedFontTable().FontName(el->FontIndex()),
+                               engine::TextFormatFlag(el->TextAttributes().Format())};
+  }
+  using Drawn = std::pair<std::string, bool>;
+  EXPECT_EQ(drawn["タナカ"], (Drawn{"@ＭＳ ゴシック", true}));
+  EXPECT_EQ(drawn["切板発注書"], (Drawn{"ＭＳ ゴシック", false}));
 }
 
 }  // namespace

@@ -164,6 +164,32 @@ TEST_F(Layout5Test, Option2BadTemplatesAreRefusedAndTheEndMessageIsAlwaysTheSame
   EXPECT_TRUE(Run().drawn);  // "作図完了!!", not the file message
 }
 
+// None of the three sheets adds anything up: a template that has a "$11" (the other layouts'
+// weight column) shows no page total ("0.0") one page of rows below it.
+TEST_F(Layout5Test, NoOptionDrawsAPageTotal) {
+  AddRect(0, 0, 100, 50, {"PL-1", "SS400", 12, "PL12", 2});
+  AddRect(200, 0, 100, 50, {"PL-2", "SM490A", 9, "PL9", 1});
+  GroupEach();
+  using Sheet = OrderSheetRun (*)(double&, double&, TallyResult&, const SheetSettings&,
+                                  const std::vector<TemplateEntity>&);
+  for (const auto& [option, sheet] :
+       std::vector<std::pair<std::string, Sheet>>{{"1", OrderSheet_Layout5_Opt1},
+                                                  {"2", OrderSheet_Layout5_Opt2},
+                                                  {"3", OrderSheet_Layout5_Opt3}}) {
+    SCOPED_TRACE(option);
+    settings.layout_option = option;
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    const std::int32_t before = doc.ElementCount();
+    double x = 0, y = 0;
+    const OrderSheetRun run = sheet(x, y, tally, settings, table);
+    ASSERT_TRUE(run.drawn);
+    ASSERT_GT(run.pages, 0);
+    for (int page = 0; page < run.pages; ++page) {
+      EXPECT_EQ(TextsAt(before, 420.0 * page + 110, RowY(4)), (Texts{})) << page;
+    }
+  }
+}
+
 // Option "3": four slots a page, pages by plating kind.
 class Layout5Option3Test : public Layout5Test {
  protected:
