@@ -87,7 +87,9 @@ void EngineDocument::ReserveEdits(std::size_t count) {
   pending_.states.reserve(pending_.states.size() + count);
 }
 
-void EngineDocument::RecordAdd(std::int32_t id) { pending_.changes.push_back({id, -1}); }
+void EngineDocument::RecordInPlace(std::int32_t id, std::int32_t change) {
+  pending_.changes.push_back({id, change});
+}
 
 std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAttributes& attrs,
                                         bool /*unused*/) {
@@ -105,7 +107,7 @@ std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAtt
   slots_.push_back(std::move(slot));
   ++live_count_;
   const std::int32_t id = ElementCount();
-  RecordAdd(id);
+  RecordInPlace(id, kKill);
   Touch();
   return id;
 }
@@ -154,7 +156,7 @@ bool EngineDocument::ReplaceGeometry(std::int32_t id, const EngineElement& el) {
 bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   Slot* s = LiveSlot(id);
   if (!s) return false;
-  Record(id);
+  RecordInPlace(id, kRevive);
   s->alive = false;
   s->signs = 0;
   --live_count_;
@@ -321,27 +323,40 @@ void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
 
 EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // The state each id has before the step is applied (recorded once per id) makes the opposite
-  // step.
-  Step opposite;
+  // step. A slot that is not alive is killed again by it; a live slot the step first kills (an
+  // undone addition or a redone deletion, the last change the step makes to the id) is revived
+  // in place; any other is recorded.
   std::vector<bool> seen(slots_.size() + 1, false);
-  const SlotState kNoElement;
+  Step opposite;
+  opposite.changes.reserve(step.changes.size());
   auto apply = [&](const Change& c) {
     if (c.id < 1 || c.id > ElementCount()) return;
     Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
     if (!seen[static_cast<std::size_t>(c.id)]) {
       seen[static_cast<std::size_t>(c.id)] = true;
-      opposite.changes.push_back({c.id, static_cast<std::int32_t>(opposite.states.size())});
-      opposite.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
+      if (!s.alive) {
+        opposite.changes.push_back({c.id, kKill});
+      } else if (c.state == kKill) {
+        opposite.changes.push_back({c.id, kRevive});
+      } else {
+        opposite.changes.push_back({c.id, static_cast<std::int32_t>(opposite.states.size())});
+        opposite.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
+      }
     }
-    const SlotState& state =
-        c.state < 0 ? kNoElement : step.states[static_cast<std::size_t>(c.state)];
-    if (s.alive && !state.alive) --live_count_;
-    if (!s.alive && state.alive) ++live_count_;
-    if (!state.alive) s.signs = 0;
-    s.element = state.element;
-    s.attrs = state.attrs;
-    s.group_stack = state.group_stack;
-    s.alive = state.alive;
+    bool alive = true;
+    if (c.state == kKill) {
+      alive = false;
+    } else if (c.state >= 0) {
+      const SlotState& state = step.states[static_cast<std::size_t>(c.state)];
+      s.element = state.element;
+      s.attrs = state.attrs;
+      s.group_stack = state.group_stack;
+      alive = state.alive;
+    }
+    if (s.alive && !alive) --live_count_;
+    if (!s.alive && alive) ++live_count_;
+    if (!alive) s.signs = 0;
+    s.alive = alive;
   };
   if (reverse) {
     for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) apply(*it);

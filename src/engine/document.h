@@ -234,10 +234,14 @@ class EngineDocument {
     bool alive = false;
   };
   // One journal entry: element `id` and the index of its recorded state in the step's
-  // `states`, or -1 for "no element" (the id did not exist yet).
+  // `states`, or kKill / kRevive. A slot keeps its element while it is not alive, and nothing
+  // changes a slot that is not alive, so neither an added nor a deleted element is copied:
+  // undoing an addition kills the slot, undoing a deletion revives it as it was.
+  static constexpr std::int32_t kKill = -1;    // the element is not alive (its slot keeps it)
+  static constexpr std::int32_t kRevive = -2;  // the element is alive again as its slot kept it
   struct Change {
     std::int32_t id = 0;
-    std::int32_t state = -1;
+    std::int32_t state = kKill;
   };
   // Journal: states before each change; redo: states after the step.
   struct Step {
@@ -249,7 +253,8 @@ class EngineDocument {
   Slot* LiveSlot(std::int32_t id);
   const Slot* LiveSlot(std::int32_t id) const;
   void Record(std::int32_t id);
-  void RecordAdd(std::int32_t id);
+  // A journal entry without a recorded state (kKill, kRevive).
+  void RecordInPlace(std::int32_t id, std::int32_t change);
   void Touch();
   std::int32_t CurrentGroupStack();
   std::int32_t InternGroupStack(const std::vector<std::string>& outermost_first);

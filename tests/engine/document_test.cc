@@ -3,6 +3,7 @@
 #include "engine/document.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -357,7 +358,8 @@ TEST(DocumentUndoTest, UncommittedChangesFoldIntoOneStep) {
 }
 
 // A step keeps what it changed, never the drawing: the history of the same edits is the same
-// on a drawing of ten elements and on one of ten thousand.
+// on a drawing of ten elements and on one of ten thousand. Added and deleted elements stay in
+// their slots, so only a changed element's state before is recorded, also once undone.
 TEST(DocumentUndoTest, AStepHoldsOnlyWhatItChanged) {
   std::vector<EngineDocument::HistorySize> sizes;
   for (int drawing : {10, 10000}) {
@@ -365,27 +367,73 @@ TEST(DocumentUndoTest, AStepHoldsOnlyWhatItChanged) {
     EngineDocument doc;
     for (int i = 0; i < drawing; ++i) doc.AddElement(Line(0, i, 10, i), kAttrs);
     doc.ClearUndoHistory();
-    // Five lines added: five entries and no recorded state.
     for (int i = 0; i < 5; ++i) doc.AddElement(Line(20, i, 30, i), kAttrs);
     doc.CommitEdit();
-    EngineDocument::HistorySize added = doc.UndoHistorySize();
+    const EngineDocument::HistorySize added = doc.UndoHistorySize();
     EXPECT_EQ(added.steps, 1u);
     EXPECT_EQ(added.changes, 5u);
     EXPECT_EQ(added.states, 0u);
-    // One line changed and one deleted: their states before.
     doc.ReplaceElement(1, Line(0, 0, 5, 0), kAttrs);
     doc.DeleteElement(2);
     doc.CommitEdit();
-    EXPECT_EQ(doc.UndoHistorySize().states, 2u);
-    // Undone, the redo steps hold the states the steps had made: seven in all.
+    EXPECT_EQ(doc.UndoHistorySize().states, 1u);  // the replaced line's
     doc.Undo();
     doc.Undo();
-    EXPECT_EQ(doc.UndoHistorySize().states, 7u);
     EXPECT_EQ(doc.LiveElementCount(), drawing);
-    sizes.push_back(doc.UndoHistorySize());
+    const EngineDocument::HistorySize undone = doc.UndoHistorySize();
+    EXPECT_EQ(undone.steps, 2u);
+    EXPECT_EQ(undone.changes, 7u);
+    EXPECT_EQ(undone.states, 1u);  // the replaced line's state after
+    sizes.push_back(undone);
+    doc.Redo();
+    doc.Redo();
+    EXPECT_EQ(doc.LiveElementCount(), drawing + 4);
+    EXPECT_EQ(doc.GetElement(1)->EndX(), 5.0);
+    EXPECT_FALSE(doc.IsElementAlive(2));
   }
   EXPECT_EQ(sizes[0].bytes, sizes[1].bytes);
-  EXPECT_LT(sizes[1].bytes, 10000 * sizeof(EngineElement));
+}
+
+// Steps that add, change and delete the same elements go back and forth any number of times:
+// every undo gives the drawing as it was before the step, every redo as it was after.
+TEST(DocumentUndoTest, RepeatedUndoAndRedoRestoreEachState) {
+  EngineDocument doc;
+  auto snapshot = [&doc] {
+    std::vector<std::optional<EngineElement>> s;
+    for (std::int32_t id = 1; id <= doc.ElementCount(); ++id) s.push_back(doc.GetElement(id));
+    s.resize(3);
+    return s;
+  };
+  std::vector<std::vector<std::optional<EngineElement>>> states;
+  const std::int32_t a = doc.AddElement(Line(0, 0, 1, 0), kAttrs);
+  const std::int32_t b = doc.AddElement(Pt(1, 1), kAttrs);
+  doc.CommitEdit();
+  states.push_back(snapshot());
+  doc.ReplaceElement(a, Line(0, 0, 2, 0), kAttrs);  // changed, then deleted in one step
+  doc.DeleteElement(a);
+  const std::int32_t c = doc.AddElement(Pt(2, 2), kAttrs);  // added, then changed
+  doc.ReplaceElement(c, Pt(3, 3), kAttrs);
+  doc.CommitEdit();
+  states.push_back(snapshot());
+  doc.DeleteElement(b);
+  doc.CommitEdit();
+  states.push_back(snapshot());
+  ASSERT_EQ(states[2][2], Pt(3, 3));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    doc.Undo();
+    EXPECT_EQ(snapshot(), states[1]);
+    doc.Undo();
+    EXPECT_EQ(snapshot(), states[0]);
+    EXPECT_EQ(doc.LiveElementCount(), 2);
+    doc.Redo();
+    EXPECT_EQ(snapshot(), states[1]);
+    doc.Redo();
+    EXPECT_EQ(snapshot(), states[2]);
+    EXPECT_EQ(doc.LiveElementCount(), 1);
+  }
+  // Once undone and redone, what the steps changed is in the slots: no state is held.
+  EXPECT_EQ(doc.UndoHistorySize().states, 0u);
 }
 
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
