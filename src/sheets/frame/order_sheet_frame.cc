@@ -193,9 +193,7 @@ class OrderSheetRunner {
   OrderSheetRun Run(double x, double y);
 
  private:
-  struct Transform {
-    double angle = 0, scale = 0;
-    double sketch_cx = 0, sketch_cy = 0, cell_cx = 0, cell_cy = 0;
+  struct Transform : FigureCellFit {
     bool usable = false;
   };
 
@@ -554,10 +552,11 @@ void OrderSheetRunner::DrawPageTotal(std::size_t page) {
   if (!style_.page_totals) return;
   const ColumnAnchor& a = Anchor(11);
   std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
-  if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
+  const bool font = !style_.page_total_font.empty();
+  if (font) Globals().SheetFontName = style_.page_total_font;
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
-  if (style_.anchor_colours) Globals().SheetFontName.clear();
+  if (font) Globals().SheetFontName.clear();
   if (csv_) csv_->EndPage(text);
 }
 
@@ -567,7 +566,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
     if (style_.fills_cells) cells_.AppendCell(row, column, text);
   };
   cell(1, ColumnText(1, ItemName(plate, settings_)));
-  if (!style_.skip_ss400 || TrimBlanks(platform::ToFullWidth(plate.Material)) != "ＳＳ４００") {
+  const ListRowRules& rules = style_.list_row;
+  if (rules.material_shown == nullptr || rules.material_shown(plate)) {
     cell(2, ColumnText(2, plate.Material));
   }
   if (plate.Thickness > 0) {
@@ -593,9 +593,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
     totals_.weight += RoundTo(weight, 1);
     cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
   }
-  if (style_.bevel_hole_marks) {
-    if (plate.HasBevel == 1) ColumnText(16, "○");
-    if (plate.HasHole == 1) ColumnText(17, "○");
+  if (rules.marks != nullptr) {
+    rules.marks(plate, [this](int n, const std::string& text) { ColumnText(n, text); });
   }
 }
 
@@ -712,8 +711,10 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
 
 void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform& t) {
   if (plate.InnerElementIds.empty()) return;
-  std::string anchor9;
-  std::string anchor10;
+  const ListRowRules& rules = style_.list_row;
+  RowNotes notes;
+  std::string& anchor9 = notes.anchor9;
+  std::string& anchor10 = notes.anchor10;
   for (std::int32_t id : plate.InnerElementIds) {
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
@@ -737,30 +738,9 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       }
       Globals().SheetFontName.clear();
     }
-    if (style_.figure_texts && t.usable) {
-      int h = 0;
-      int v = 0;
-      const int code = TextAlignCode(doc_, id, h, v);
-      const engine::EngineElement p = el->Vertex(code);
-      const double r = Distance(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
-      const double a = LineAngle(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
-      const double x1 = r * std::cos(a + t.angle) + plate.CentroidX;
-      const double y1 = r * std::sin(a + t.angle) + plate.CentroidY;
-      const double d = Distance(t.sketch_cx, t.sketch_cy, x1, y1);
-      const double u = LineAngle(t.sketch_cx, t.sketch_cy, x1, y1);
-      const engine::EngineElement v0 = el->Vertex(0);
-      const engine::EngineElement v2 = el->Vertex(2);
-      const double direction = LineAngle(v0.X(), v0.Y(), v2.X(), v2.Y());
-      std::string text = el->TextString();
-      DrawTextWithFont(d * t.scale * std::cos(u) + t.cell_cx, d * t.scale * std::sin(u) + t.cell_cy,
-                       (direction + t.angle) * 180 / kPi, text,
-                       el->TextAttributes().Height() / s_ * t.scale, el->TextAttributes().Width(),
-                       h, v, 8, s_, attrs->FontIndex());
-    }
+    if (rules.figure_text != nullptr && t.usable) rules.figure_text({doc_, id, plate, t, s_});
   }
-  if (style_.colour2_cell && (!anchor9.empty() || !anchor10.empty())) {
-    cells_.AppendCell(SpreadsheetRow(), 11, anchor10 + " " + anchor9);
-  }
+  if (rules.notes_cells != nullptr) rules.notes_cells(notes, SpreadsheetRow(), cells_);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {

@@ -51,7 +51,12 @@ std::set<int> AnchorsOf(const Shipped& t) {
       }
     }
   }
-  if (s.bevel_hole_marks) n.insert({16, 17});
+  if (s.list_row.marks) {  // a plate with every mark the layout's row rules give
+    PlateRecord marked;
+    marked.HasBevel = 1;
+    marked.HasHole = 1;
+    s.list_row.marks(marked, [&n](int anchor, const std::string&) { n.insert(anchor); });
+  }
   for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
   return n;
 }
