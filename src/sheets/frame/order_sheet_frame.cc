@@ -11,6 +11,7 @@
 #include "engine/constants.h"
 #include "engine/element.h"
 #include "engine/runtime/engine_app.h"
+#include "engine/text_box.h"
 #include "host/app_folder.h"
 #include "host/drawing_layers.h"
 #include "host/drawing_wrappers.h"
@@ -224,6 +225,12 @@ class OrderSheetRunner {
   CombinedRowTexts DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
   Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
   void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
+  // The second and further colour-2 notes of a row as one text at anchor 10, joined by a
+  // full-width space and narrowed to the room its cell leaves (template units) beside the first
+  // note as drawn at anchor 9.
+  void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9);
+  double NoteRoom(const std::string& note9) const;
+  double TextLength(const std::string& text, const ColumnAnchor& a, double width) const;
   void ExportRowPicture(const Transform& t);
 
   const OrderSheetStyle& style_;
@@ -270,7 +277,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckTemplateRows(params_)) return run;
+  if (!CheckTemplateRows(params_, table_)) return run;
   const RowOrder rows =
       hooks_.order_rows                               ? hooks_.order_rows()
       : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
@@ -715,20 +722,21 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
   RowNotes notes;
   std::string& anchor9 = notes.anchor9;
   std::string& anchor10 = notes.anchor10;
+  std::string note9;                 // as drawn at anchor 9
+  std::vector<std::string> further;  // the further notes, for anchor 10
   for (std::int32_t id : plate.InnerElementIds) {
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
     if (attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
-      int n = 9;
       if (anchor9.empty()) {
         anchor9 = text;
+        note9 = ColumnText(9, text);
       } else {
         anchor10 = text;
-        n = 10;
+        if (!text.empty()) further.push_back(text);
       }
-      ColumnText(n, text);
     } else if (!mark_matchers_.empty()) {
       Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
@@ -740,7 +748,61 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     }
     if (rules.figure_text != nullptr && t.usable) rules.figure_text({doc_, id, plate, t, s_});
   }
+  if (!further.empty()) DrawFurtherNotes(further, note9);
   if (rules.notes_cells != nullptr) rules.notes_cells(notes, SpreadsheetRow(), cells_);
+}
+
+double OrderSheetRunner::TextLength(const std::string& text, const ColumnAnchor& a,
+                                    double width) const {
+  const bool widened = Globals().SheetFontName == kSecondStandardFontName;
+  const double spacing = Globals().TextSpacingOverride != 0 ? Globals().TextSpacingOverride : 1.0;
+  return engine::MeasureTextBox(widened ? platform::ToFullWidth(text) : text, a.Height, width,
+                                spacing, false)
+      .length;
+}
+
+double OrderSheetRunner::NoteRoom(const std::string& note9) const {
+  const ColumnAnchor& a = Anchor(10);
+  // The rules of the template on either side of the anchor, across its row.
+  double left = -kInf, right = kInf;
+  for (const TemplateEntity& e : table_) {
+    if (e.Kind != 2 || std::abs(e.X1 - e.X2) > 1e-9) continue;
+    if (a.Y < std::min(e.Y1, e.Y2) || a.Y > std::max(e.Y1, e.Y2)) continue;
+    if (e.X1 < a.X) left = std::max(left, e.X1);
+    if (e.X1 > a.X) right = std::min(right, e.X1);
+  }
+  // The first note, on the same line to the left, ends the room too.
+  const ColumnAnchor& n9 = Anchor(9);
+  if (!note9.empty() && n9.X < a.X && std::abs(n9.Y - a.Y) < a.Height) {
+    const double length = TextLength(note9, n9, n9.Width);
+    const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
+    left = std::max(left, h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X);
+  }
+  const double gap = a.Height / 4;  // clear of the rules and of the first note
+  left += gap;
+  right -= gap;
+  switch (AlignCode(a.HAlign, a.VAlign) % 3) {
+    case 0:
+      return right - a.X;
+    case 1:
+      return 2 * std::min(a.X - left, right - a.X);
+    default:
+      return a.X - left;
+  }
+}
+
+void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
+                                        const std::string& note9) {
+  std::string text = further.front();
+  for (std::size_t i = 1; i < further.size(); ++i) text += "　" + further[i];
+  const ColumnAnchor& a = Anchor(10);
+  // Narrower characters, never lower ones, keep the notes inside their cell.
+  double width = a.Width;
+  const double room = NoteRoom(note9);
+  const double length = TextLength(text, a, width);
+  if (room > 0 && length > room) width *= room / length;
+  DrawText(AnchorX(10), AnchorY(10), 0, text, a.Height, width, a.HAlign, a.VAlign, ColumnColour(10),
+           s_);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {

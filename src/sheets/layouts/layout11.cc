@@ -7,6 +7,7 @@
 
 #include "engine/element.h"
 #include "engine/runtime/engine_app.h"
+#include "host/drawing_layers.h"
 #include "host/drawing_wrappers.h"
 #include "host/globals.h"
 #include "host/rounding.h"
@@ -305,6 +306,12 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return run;
+  // A template without rows is said before the count texts are looked for.
+  if (!CheckTemplateRows(
+          ReadTemplateParameters(table, DrawingScale(*doc), Layout11Style().parameter_gate),
+          table)) {
+    return run;
+  }
   // Without part groups the frame says so; without count texts there is no column to draw.
   if (tally.PartGroupCount() > 0 && count_text_ids.empty()) {
     if (ui::App* forms = Globals().Forms) {
