@@ -229,7 +229,10 @@ class OrderSheetRunner {
   // full-width space and narrowed to the room its cell leaves (template units) beside the first
   // note as drawn at anchor 9.
   void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9);
-  double NoteRoom(const std::string& note9) const;
+  // Draws `text` at column anchor n of the row, narrowed to the room its cell leaves (template
+  // units, not left of `left_limit`).
+  void FittedText(int n, std::string text, double left_limit = -kInf);
+  double CellRoom(int n, double left_limit) const;
   double TextLength(const std::string& text, const ColumnAnchor& a, double width) const;
   void ExportRowPicture(const Transform& t);
 
@@ -395,7 +398,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const Transform t = style_.figure_cell ? FitFigureCell(plate, size_a_angle) : Transform{};
     if (hooks_.on_row) {
       hooks_.on_row({plate, quantity, texts,
-                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
+                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); },
+                     [this](int anchor, const std::string& text) { FittedText(anchor, text); }});
     } else {
       DrawInnerTexts(plate, t);
     }
@@ -761,24 +765,17 @@ double OrderSheetRunner::TextLength(const std::string& text, const ColumnAnchor&
       .length;
 }
 
-double OrderSheetRunner::NoteRoom(const std::string& note9) const {
-  const ColumnAnchor& a = Anchor(10);
+double OrderSheetRunner::CellRoom(int n, double left_limit) const {
+  const ColumnAnchor& a = Anchor(n);
   // The rules of the template on either side of the anchor, across its row.
-  double left = -kInf, right = kInf;
+  double left = left_limit, right = kInf;
   for (const TemplateEntity& e : table_) {
     if (e.Kind != 2 || std::abs(e.X1 - e.X2) > 1e-9) continue;
     if (a.Y < std::min(e.Y1, e.Y2) || a.Y > std::max(e.Y1, e.Y2)) continue;
     if (e.X1 < a.X) left = std::max(left, e.X1);
     if (e.X1 > a.X) right = std::min(right, e.X1);
   }
-  // The first note, on the same line to the left, ends the room too.
-  const ColumnAnchor& n9 = Anchor(9);
-  if (!note9.empty() && n9.X < a.X && std::abs(n9.Y - a.Y) < a.Height) {
-    const double length = TextLength(note9, n9, n9.Width);
-    const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
-    left = std::max(left, h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X);
-  }
-  const double gap = a.Height / 4;  // clear of the rules and of the first note
+  const double gap = a.Height / 4;  // clear of the rules and of a text to the left
   left += gap;
   right -= gap;
   switch (AlignCode(a.HAlign, a.VAlign) % 3) {
@@ -791,18 +788,30 @@ double OrderSheetRunner::NoteRoom(const std::string& note9) const {
   }
 }
 
-void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
-                                        const std::string& note9) {
-  std::string text = further.front();
-  for (std::size_t i = 1; i < further.size(); ++i) text += "　" + further[i];
-  const ColumnAnchor& a = Anchor(10);
-  // Narrower characters, never lower ones, keep the notes inside their cell.
+void OrderSheetRunner::FittedText(int n, std::string text, double left_limit) {
+  const ColumnAnchor& a = Anchor(n);
+  // Narrower characters, never lower ones, keep the text inside its cell.
   double width = a.Width;
-  const double room = NoteRoom(note9);
+  const double room = CellRoom(n, left_limit);
   const double length = TextLength(text, a, width);
   if (room > 0 && length > room) width *= room / length;
-  DrawText(AnchorX(10), AnchorY(10), 0, text, a.Height, width, a.HAlign, a.VAlign, ColumnColour(10),
+  DrawText(AnchorX(n), AnchorY(n), 0, text, a.Height, width, a.HAlign, a.VAlign, ColumnColour(n),
            s_);
+}
+
+void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
+                                        const std::string& note9) {
+  const std::string text = JoinedNotes(further);
+  // The first note, on the same line to the left, ends the room too.
+  const ColumnAnchor& a = Anchor(10);
+  const ColumnAnchor& n9 = Anchor(9);
+  double left = -kInf;
+  if (!note9.empty() && n9.X < a.X && std::abs(n9.Y - a.Y) < a.Height) {
+    const double length = TextLength(note9, n9, n9.Width);
+    const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
+    left = h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X;
+  }
+  FittedText(10, text, left);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {
@@ -829,6 +838,12 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 }  // namespace
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
+std::string JoinedNotes(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : "　") + note;
+  return text;
+}
 
 std::string ItemName(const PlateRecord& plate, const SheetSettings& settings) {
   if (!settings.name_in_brackets) return plate.PartName;

@@ -194,6 +194,9 @@ struct ListRowRules {
   void (*figure_text)(const FigureCellText& text) = nullptr;  // with a usable fit
 };
 
+// Several notes of one row as one text, joined by a full-width space.
+std::string JoinedNotes(const std::vector<std::string>& notes);
+
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
 std::string MaterialPageKey(const PlateRecord& plate);
@@ -312,6 +315,8 @@ struct OrderSheetRowView {
   std::int64_t quantity;
   const CombinedRowTexts& texts;
   std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
+  // The same, narrowed (never lowered) to stay inside the anchor's cell.
+  std::function<void(int anchor, const std::string& text)> draw_fitted;
 };
 
 // A finished page's totals line as a layout's hook sees it.

@@ -137,6 +137,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
   t.key_counts.assign(keys_.size(), 0);
   t.key_found.assign(keys_.size(), false);
   std::unordered_set<std::int32_t> seen;  // an id listed twice still counts once
+  std::vector<std::string> notes;         // drawn as one text: each over the other is unreadable
   for (std::int32_t id : plate.InnerElementIds) {
     if (!seen.insert(id).second) continue;
     const engine::EngineElement* el = doc_.PeekElement(id);
@@ -162,7 +163,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
     const int colour = attrs->Colour();
     if (settings_.use_note_colour && colour == settings_.note_colour) {
       t.note = TrimBlanks(text);
-      row.draw(14, t.note);
+      if (!t.note.empty()) notes.push_back(t.note);
     }
     if (settings_.use_shot_colour && colour == settings_.shot_colour) {
       std::int32_t n = -1;
@@ -174,6 +175,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
       }
     }
   }
+  if (!notes.empty()) row.draw_fitted(14, JoinedNotes(notes));
   return t;
 }
 

@@ -164,7 +164,9 @@ TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
       ASSERT_EQ(boxes.Log().size(), 1u);
       const std::string& text = boxes.Log()[0].request.text;
       EXPECT_NE(text.find(TemplateTablePath()), std::string::npos) << text;
-      if (damage.names != nullptr) EXPECT_NE(text.find(damage.names), std::string::npos) << text;
+      if (damage.names != nullptr) {
+        EXPECT_NE(text.find(damage.names), std::string::npos) << text;
+      }
       EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
       EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
       EXPECT_FALSE(report.write_back.running_number);
