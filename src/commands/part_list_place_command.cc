@@ -94,7 +94,8 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   // An order sheet needs rows per page: without them the placement ends before its preview.
   const DollarGate gate = ParameterGateOf(Globals().LayoutNumber);
   if (Globals().LayoutNumber >= 1 &&
-      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc), gate))) {
+      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc), gate),
+                         TemplateTable())) {
     engine.CancelInput();
     return false;
   }

@@ -54,6 +54,9 @@ class EngineDocument {
   // does not change it.
   const std::string& FilePath() const { return file_path_; }
   void SetFilePath(std::string path) { file_path_ = std::move(path); }
+  // What the reader could not take from the file when it was opened ("" when it read whole).
+  const std::string& OpenWarning() const { return open_warning_; }
+  void SetOpenWarning(std::string warning) { open_warning_ = std::move(warning); }
   // True after any change not yet saved. Edits, undo and redo set it; a native save clears it.
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
@@ -262,6 +265,7 @@ class EngineDocument {
   Step ApplyStep(const Step& step, bool reverse);
 
   std::string file_path_;
+  std::string open_warning_;
   bool modified_ = false;
   bool needs_redraw_ = false;
   std::map<std::string, std::string> info_;

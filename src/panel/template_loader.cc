@@ -17,6 +17,16 @@ std::vector<TemplateEntity>& Table() {
   return table;
 }
 
+// Where the table came from.
+struct TableSource {
+  std::string path;
+  bool read_in_part = false;
+};
+TableSource& Source() {
+  static TableSource source;
+  return source;
+}
+
 void PumpEvents(ui::App* forms) {
   if (forms != nullptr) forms->loop().Pump();
 }
@@ -86,7 +96,12 @@ class LoadingFlag {
 
 const std::vector<TemplateEntity>& TemplateTable() { return Table(); }
 std::int32_t TemplateCount() { return static_cast<std::int32_t>(Table().size()); }
-void ClearTemplateTable() { Table().clear(); }
+const std::string& TemplateTablePath() { return Source().path; }
+bool TemplateTableReadInPart() { return Source().read_in_part; }
+void ClearTemplateTable() {
+  Table().clear();
+  Source() = {};
+}
 
 std::int16_t& TemplateLoading() {
   static std::int16_t flag = 0;
@@ -123,6 +138,8 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
   if (is_template) {
     Table() = ReadEntities(engine, *d);
     result.outcome = TemplateLoadOutcome::kLoaded;
+    result.read_in_part = !d->OpenWarning().empty();
+    Source() = {result.path, result.read_in_part};
     PumpEvents(forms);
     if (!was_open && d != user_drawing) {
       engine::EngineArgList close_args;

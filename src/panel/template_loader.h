@@ -38,6 +38,10 @@ struct TemplateEntity {
 
 // The table of the last successful load, in the order of the template's element ids.
 const std::vector<TemplateEntity>& TemplateTable();
+// The file the table was loaded from ("" when none was) and whether the reader could take only a
+// part of it (it warned when the template opened).
+const std::string& TemplateTablePath();
+bool TemplateTableReadInPart();
 std::int32_t TemplateCount();
 // Empties the table (tests, and a second start in one process).
 void ClearTemplateTable();
@@ -55,7 +59,8 @@ enum class TemplateLoadOutcome {
 
 struct TemplateLoadResult {
   TemplateLoadOutcome outcome = TemplateLoadOutcome::kNoChoice;
-  std::string path;  // the template path ("" for kNoChoice)
+  std::string path;           // the template path ("" for kNoChoice)
+  bool read_in_part = false;  // kLoaded from a file the reader could not take whole
 };
 
 // The template path of a template choice (display name, blanks, "$", template name): the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sheets/frame/panel_write_back.h"
 #include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
@@ -46,13 +47,6 @@ enum class SheetGeneratorId {
 SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_option);
 // Whether that generator returns a cell list.
 bool GeneratorFillsCells(SheetGeneratorId id);
-
-// Numbers a run counted on that the panel shows afterwards: the sheets' running number
-// (RunningNumber, Text30) and the list number (ListNumber, Text14). Unset: the box keeps its text.
-struct PanelWriteBack {
-  std::optional<std::string> running_number;
-  std::optional<std::string> list_number;
-};
 
 // An order-sheet generator: draws from the base point (x, y) into the active drawing and, for
 // the layouts that have one, adds its cells and the numbers it counted on.

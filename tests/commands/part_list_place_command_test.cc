@@ -196,11 +196,17 @@ TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
 // the sheet's refusal before any preview and finishes.
 TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
   Tally();
-  for (const char* rows : {"$縦幅=297", "$行数=0", "$行数=abc"}) {
-    SCOPED_TRACE(rows);
-    Template({rows});
+  const struct {
+    const char* text;
+    const char* refusal;
+  } cases[] = {{"$縦幅=297", "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!"},
+               {"$行数=0", "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)は1から1000までにしてください!!"},
+               {"$行数=abc", "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)が数値ではありません!!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Template({c.text, "$1"});
     Globals().LayoutNumber = 1;
-    boxes().Expect("ｴﾗｰ", "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!", ui::Answer::kOk);
+    boxes().Expect("ｴﾗｰ", c.refusal, ui::Answer::kOk);
     driver_->Exec("Buhinzu");
     EXPECT_EQ(driver_->Running(), "");
     EXPECT_TRUE(engine_.TempDrawing().empty());
@@ -209,7 +215,7 @@ TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
 
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
-  Template({"＄行数＝18"});  // layout 8 reads its parameters in half width
+  Template({"＄行数＝18", "＄１"});  // layout 8 reads its parameters in half width
   Globals().LayoutNumber = 8;
   // The sheet's end message lets the panel's tick run; the request is what is looked at here.
   panel_->Timer1.SetEnabled(false);
@@ -229,7 +235,7 @@ TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
 
 TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
   Tally();
-  Template({"$行数=18"});
+  Template({"$行数=18", "$1"});
   Globals().LayoutNumber = 13;
   driver_->Exec("Buhinzu");
   for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {

@@ -587,6 +587,7 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   }
   doc->SetFilePath(path);
   doc->SetModified(false);
+  doc->SetOpenWarning(warning);
   AddDocument(std::move(doc));
   // The drawing opens with what could be read; what was lost is said once, over it.
   if (!warning.empty()) front_end_->ReportError(kWarningTitle, path + "\n" + warning);

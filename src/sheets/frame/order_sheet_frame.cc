@@ -11,6 +11,7 @@
 #include "engine/constants.h"
 #include "engine/element.h"
 #include "engine/runtime/engine_app.h"
+#include "engine/text_box.h"
 #include "host/app_folder.h"
 #include "host/drawing_layers.h"
 #include "host/drawing_wrappers.h"
@@ -194,9 +195,7 @@ class OrderSheetRunner {
   OrderSheetRun Run(double x, double y);
 
  private:
-  struct Transform {
-    double angle = 0, scale = 0;
-    double sketch_cx = 0, sketch_cy = 0, cell_cx = 0, cell_cy = 0;
+  struct Transform : FigureCellFit {
     bool usable = false;
   };
 
@@ -227,6 +226,15 @@ class OrderSheetRunner {
   CombinedRowTexts DrawCombinedRow(const PlateRecord& plate, std::int64_t quantity);
   Transform FitFigureCell(const PlateRecord& plate, double size_a_angle);
   void DrawInnerTexts(const PlateRecord& plate, const Transform& t);
+  // The second and further colour-2 notes of a row as one text at anchor 10, joined by a
+  // full-width space and narrowed to the room its cell leaves (template units) beside the first
+  // note as drawn at anchor 9.
+  void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9);
+  // Draws `text` at column anchor n of the row, narrowed to the room its cell leaves (template
+  // units, not left of `left_limit`).
+  void FittedText(int n, std::string text, double left_limit = -kInf);
+  double CellRoom(int n, double left_limit) const;
+  double TextLength(const std::string& text, const ColumnAnchor& a, double width) const;
   void ExportRowPicture(const Transform& t);
 
   const OrderSheetStyle& style_;
@@ -273,7 +281,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckTemplateRows(params_)) return run;
+  if (!CheckTemplateRows(params_, table_)) return run;
   const RowOrder rows =
       hooks_.order_rows                               ? hooks_.order_rows()
       : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
@@ -391,7 +399,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const Transform t = style_.figure_cell ? FitFigureCell(plate, size_a_angle) : Transform{};
     if (hooks_.on_row) {
       hooks_.on_row({plate, quantity, texts,
-                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); }});
+                     [this](int anchor, const std::string& text) { ColumnText(anchor, text); },
+                     [this](int anchor, const std::string& text) { FittedText(anchor, text); }});
     } else {
       DrawInnerTexts(plate, t);
     }
@@ -557,10 +566,11 @@ void OrderSheetRunner::DrawPageTotal(std::size_t page) {
   if (!style_.page_totals) return;
   const ColumnAnchor& a = Anchor(11);
   std::string text = FormatFixed(RoundTo(totals_.weight, 1), 1);
-  if (style_.anchor_colours) Globals().SheetFontName = kSecondStandardFontName;
+  const bool font = !style_.page_total_font.empty();
+  if (font) Globals().SheetFontName = style_.page_total_font;
   DrawText(total_x_, total_y_, 0, text, a.Height, a.Width, a.HAlign, a.VAlign, ColumnColour(11),
            s_);
-  if (style_.anchor_colours) Globals().SheetFontName.clear();
+  if (font) Globals().SheetFontName.clear();
   if (csv_) csv_->EndPage(text);
 }
 
@@ -570,7 +580,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
     if (style_.fills_cells) cells_.AppendCell(row, column, text);
   };
   cell(1, ColumnText(1, ItemName(plate, settings_)));
-  if (!style_.skip_ss400 || TrimBlanks(platform::ToFullWidth(plate.Material)) != "ＳＳ４００") {
+  const ListRowRules& rules = style_.list_row;
+  if (rules.material_shown == nullptr || rules.material_shown(plate)) {
     cell(2, ColumnText(2, plate.Material));
   }
   if (plate.Thickness > 0) {
@@ -596,9 +607,8 @@ void OrderSheetRunner::DrawListRow(const PlateRecord& plate, std::int64_t quanti
     totals_.weight += RoundTo(weight, 1);
     cell(12, ColumnText(11, FormatFixed(RoundTo(weight, 1), 1)));
   }
-  if (style_.bevel_hole_marks) {
-    if (plate.HasBevel == 1) ColumnText(16, "○");
-    if (plate.HasHole == 1) ColumnText(17, "○");
+  if (rules.marks != nullptr) {
+    rules.marks(plate, [this](int n, const std::string& text) { ColumnText(n, text); });
   }
 }
 
@@ -715,22 +725,25 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
 
 void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform& t) {
   if (plate.InnerElementIds.empty()) return;
-  std::string anchor9;
-  std::string anchor10;
+  const ListRowRules& rules = style_.list_row;
+  RowNotes notes;
+  std::string& anchor9 = notes.anchor9;
+  std::string& anchor10 = notes.anchor10;
+  std::string note9;                 // as drawn at anchor 9
+  std::vector<std::string> further;  // the further notes, for anchor 10
   for (std::int32_t id : plate.InnerElementIds) {
     const engine::EngineElement* el = doc_.PeekElement(id);
     const auto attrs = doc_.GetAttributes(id);
     if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
     if (attrs->Colour() == 2) {
       const std::string text = TrimBlanks(el->TextString());
-      int n = 9;
       if (anchor9.empty()) {
         anchor9 = text;
+        note9 = ColumnText(9, text);
       } else {
         anchor10 = text;
-        n = 10;
+        if (!text.empty()) further.push_back(text);
       }
-      ColumnText(n, text);
     } else if (!mark_matchers_.empty()) {
       Globals().SheetFontName = style_.row_font;
       for (std::size_t m = 0; m < mark_matchers_.size(); ++m) {
@@ -740,30 +753,68 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
       }
       Globals().SheetFontName.clear();
     }
-    if (style_.figure_texts && t.usable) {
-      int h = 0;
-      int v = 0;
-      const int code = TextAlignCode(doc_, id, h, v);
-      const engine::EngineElement p = el->Vertex(code);
-      const double r = Distance(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
-      const double a = LineAngle(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
-      const double x1 = r * std::cos(a + t.angle) + plate.CentroidX;
-      const double y1 = r * std::sin(a + t.angle) + plate.CentroidY;
-      const double d = Distance(t.sketch_cx, t.sketch_cy, x1, y1);
-      const double u = LineAngle(t.sketch_cx, t.sketch_cy, x1, y1);
-      const engine::EngineElement v0 = el->Vertex(0);
-      const engine::EngineElement v2 = el->Vertex(2);
-      const double direction = LineAngle(v0.X(), v0.Y(), v2.X(), v2.Y());
-      std::string text = el->TextString();
-      DrawTextWithFont(d * t.scale * std::cos(u) + t.cell_cx, d * t.scale * std::sin(u) + t.cell_cy,
-                       (direction + t.angle) * 180 / kPi, text,
-                       el->TextAttributes().Height() / s_ * t.scale, el->TextAttributes().Width(),
-                       h, v, 8, s_, attrs->FontIndex());
-    }
+    if (rules.figure_text != nullptr && t.usable) rules.figure_text({doc_, id, plate, t, s_});
   }
-  if (style_.colour2_cell && (!anchor9.empty() || !anchor10.empty())) {
-    cells_.AppendCell(SpreadsheetRow(), 11, anchor10 + " " + anchor9);
+  if (!further.empty()) DrawFurtherNotes(further, note9);
+  if (rules.notes_cells != nullptr) rules.notes_cells(notes, SpreadsheetRow(), cells_);
+}
+
+double OrderSheetRunner::TextLength(const std::string& text, const ColumnAnchor& a,
+                                    double width) const {
+  const bool widened = Globals().SheetFontName == kSecondStandardFontName;
+  const double spacing = Globals().TextSpacingOverride != 0 ? Globals().TextSpacingOverride : 1.0;
+  return engine::MeasureTextBox(widened ? platform::ToFullWidth(text) : text, a.Height, width,
+                                spacing, false)
+      .length;
+}
+
+double OrderSheetRunner::CellRoom(int n, double left_limit) const {
+  const ColumnAnchor& a = Anchor(n);
+  // The rules of the template on either side of the anchor, across its row.
+  double left = left_limit, right = kInf;
+  for (const TemplateEntity& e : table_) {
+    if (e.Kind != 2 || std::abs(e.X1 - e.X2) > 1e-9) continue;
+    if (a.Y < std::min(e.Y1, e.Y2) || a.Y > std::max(e.Y1, e.Y2)) continue;
+    if (e.X1 < a.X) left = std::max(left, e.X1);
+    if (e.X1 > a.X) right = std::min(right, e.X1);
   }
+  const double gap = a.Height / 4;  // clear of the rules and of a text to the left
+  left += gap;
+  right -= gap;
+  switch (AlignCode(a.HAlign, a.VAlign) % 3) {
+    case 0:
+      return right - a.X;
+    case 1:
+      return 2 * std::min(a.X - left, right - a.X);
+    default:
+      return a.X - left;
+  }
+}
+
+void OrderSheetRunner::FittedText(int n, std::string text, double left_limit) {
+  const ColumnAnchor& a = Anchor(n);
+  // Narrower characters, never lower ones, keep the text inside its cell.
+  double width = a.Width;
+  const double room = CellRoom(n, left_limit);
+  const double length = TextLength(text, a, width);
+  if (room > 0 && length > room) width *= room / length;
+  DrawText(AnchorX(n), AnchorY(n), 0, text, a.Height, width, a.HAlign, a.VAlign, ColumnColour(n),
+           s_);
+}
+
+void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
+                                        const std::string& note9) {
+  const std::string text = JoinedNotes(further);
+  // The first note, on the same line to the left, ends the room too.
+  const ColumnAnchor& a = Anchor(10);
+  const ColumnAnchor& n9 = Anchor(9);
+  double left = -kInf;
+  if (!note9.empty() && n9.X < a.X && std::abs(n9.Y - a.Y) < a.Height) {
+    const double length = TextLength(note9, n9, n9.Width);
+    const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
+    left = h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X;
+  }
+  FittedText(10, text, left);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {
@@ -790,6 +841,12 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 }  // namespace
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
+std::string JoinedNotes(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : "　") + note;
+  return text;
+}
 
 std::string ItemName(const PlateRecord& plate, const SheetSettings& settings) {
   if (!settings.name_in_brackets) return plate.PartName;

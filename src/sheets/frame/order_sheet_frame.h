@@ -159,6 +159,44 @@ struct CombinedRow {
   ShapeMarkAnchor shape_mark = nullptr;
 };
 
+// The fit of a row's figure cell: the sketch turned by `angle` about its centre, scaled by
+// `scale` and centred on the cell's centre.
+struct FigureCellFit {
+  double angle = 0, scale = 0;
+  double sketch_cx = 0, sketch_cy = 0, cell_cx = 0, cell_cy = 0;
+};
+
+// A text of the plate as a layout's figure-cell writer sees it.
+struct FigureCellText {
+  engine::EngineDocument& doc;
+  std::int32_t id;  // the text element
+  const PlateRecord& plate;
+  const FigureCellFit& fit;
+  double scale;  // drawing units per template unit
+};
+
+// The colour-2 texts of a list row: the first at anchor 9, the latest further one at anchor 10.
+struct RowNotes {
+  std::string anchor9, anchor10;
+};
+
+// A list row's column writer as a layout's row rules see it: draws `text` at column anchor n of
+// the row.
+using ColumnDraw = std::function<void(int anchor, const std::string& text)>;
+
+// A layout's own rules for the list row (ItemColumns::kList and the inner texts); each null one
+// leaves the frame's row as it stands.
+struct ListRowRules {
+  bool (*material_shown)(const PlateRecord& plate) = nullptr;  // null: always
+  void (*marks)(const PlateRecord& plate, const ColumnDraw& draw) = nullptr;
+  void (*notes_cells)(const RowNotes& notes, std::int32_t spreadsheet_row,
+                      CellList& cells) = nullptr;
+  void (*figure_text)(const FigureCellText& text) = nullptr;  // with a usable fit
+};
+
+// Several notes of one row as one text, joined by a full-width space.
+std::string JoinedNotes(const std::vector<std::string>& notes);
+
 // The key whose change begins a new page (besides a full page).
 using PageKeyOf = std::string (*)(const PlateRecord& plate);
 std::string MaterialPageKey(const PlateRecord& plate);
@@ -198,12 +236,15 @@ struct OrderSheetStyle {
   bool raise_flagged_texts = false;        // format-flagged texts raised 0.75 S a character
   std::vector<std::string> omitted_texts;  // template texts reading exactly one of these vanish
   ItemColumns columns = ItemColumns::kList;
-  CombinedRow combined;           // with ItemColumns::kCombined
-  bool skip_ss400 = false;        // no material text for SS400 (layout 1)
-  bool bevel_hole_marks = false;  // "○" at anchors 16 and 17 (layout 2)
-  bool anchor_colours = false;    // texts in their anchors' colours (layout 3)
-  bool colour2_cell = false;      // the colour-2 texts into spreadsheet column 11 (layout 1)
-  bool figure_texts = false;      // the plate's texts drawn into the figure cell (layout 2)
+  CombinedRow combined;  // with ItemColumns::kCombined
+  // The column texts in their anchors' colours (else colour 7).
+  bool anchor_colours = false;
+  // A layout's own rules for the list row (none: the frame's row as it stands): whether the
+  // material text is drawn, the marks it adds after the row's columns, the spreadsheet cells of
+  // the plate's colour-2 texts, each of the plate's texts in the figure cell, and the font of
+  // the page total ("": the run's font).
+  ListRowRules list_row;
+  std::string page_total_font;
   // Processing marks from the plate's texts; its colour-2 texts go to anchors 9 and 10 instead.
   std::vector<KeywordMark> keyword_marks;
   // Combined columns: the size text gives the long side first with the thickness as it is (else
@@ -275,6 +316,8 @@ struct OrderSheetRowView {
   std::int64_t quantity;
   const CombinedRowTexts& texts;
   std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
+  // The same, narrowed (never lowered) to stay inside the anchor's cell.
+  std::function<void(int anchor, const std::string& text)> draw_fitted;
 };
 
 // A finished page's totals line as a layout's hook sees it.

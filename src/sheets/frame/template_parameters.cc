@@ -80,7 +80,7 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
       const std::size_t eq = platform::InStr(text, "=");
       const std::optional<double> number = LeadingNumber(platform::Mid(text, eq + 1, 30));
       const double value = number.value_or(0);
-      p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text};
+      p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text, value};
       if (static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage) {
         p.RowsPerPage = WholeRows(value);
       } else {
@@ -93,6 +93,7 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
     if (!number) continue;
     const double n = platform::RoundHalfEven(*number);
     if (!(n >= 0 && n <= 99)) continue;
+    ++p.AnchorTexts;
     ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
     TemplateTextAnchor(e, a.X, a.Y);
     a.Height = e.TextHeight;
@@ -104,11 +105,30 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
   return p;
 }
 
-bool CheckTemplateRows(const TemplateParameters& params) {
-  if (params.RowsPerPage >= 1) return true;
-  if (ui::App* forms = Globals().Forms) {
-    forms->MsgBox(kRowsPerPageMissingMessage, ui::Buttons::kOk, "ｴﾗｰ");
-  }
+std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part) {
+  if (read_in_part) return kTemplateReadInPartMessage;
+  const auto with_text = [](const char* why, const TemplateParameters::Source& source) {
+    return std::string(why) + "\r" + source.text;
+  };
+  const TemplateParameters::Source& rows = params.SourceOf(SheetParameter::kRowsPerPage);
+  if (!rows.present) return kRowsPerPageMissingMessage;
+  if (!rows.number) return with_text(kRowsPerPageNotNumberMessage, rows);
+  const double whole = platform::RoundHalfEven(rows.value);
+  if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return with_text(kRowsPerPageRangeMessage, rows);
+  const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
+  if (height.present && !(params.RowHeight > 0)) return with_text(kRowHeightMessage, height);
+  if (params.AnchorTexts == 0) return kNoColumnAnchorsMessage;
+  return std::nullopt;
+}
+
+bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table) {
+  const bool loaded = &table == &TemplateTable();
+  const std::optional<std::string> fault =
+      TemplateRowsFault(params, loaded && TemplateTableReadInPart());
+  if (!fault) return true;
+  std::string text = *fault;
+  if (loaded && !TemplateTablePath().empty()) text += "\rﾃﾝﾌﾟﾚｰﾄ: " + TemplateTablePath();
+  if (ui::App* forms = Globals().Forms) forms->MsgBox(text, ui::Buttons::kOk, "ｴﾗｰ");
   return false;
 }
 

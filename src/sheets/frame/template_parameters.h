@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace zelvart {
 
 inline constexpr char kRowsPerPageMissingMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!";
+inline constexpr char kRowsPerPageNotNumberMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)が数値ではありません!!";
+inline constexpr char kRowsPerPageRangeMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)は1から1000までにしてください!!";
+inline constexpr char kRowHeightMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行高さ($行高さ=)は0より大きい数値にしてください!!";
+inline constexpr char kNoColumnAnchorsMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄに列の位置($1 などの文字)がありません!!";
+inline constexpr char kTemplateReadInPartMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄが途中までしか読めませんでした!!";
+// The most rows a template page may hold.
+inline constexpr std::int32_t kMaxRowsPerPage = 1000;
 
 // Where a column's texts are written, from the template text "$n".
 struct ColumnAnchor {
@@ -60,12 +73,14 @@ struct TemplateParameters {
   double ColumnWidth = 0;
   double Magnification = 0;
   std::array<ColumnAnchor, 100> Anchors{};
+  std::int32_t AnchorTexts = 0;  // the template texts that gave a column anchor
   // The template text that gave each parameter (the last one), and whether its value started
   // with a number (else the parameter is 0).
   struct Source {
     bool present = false;
     bool number = false;
     std::string text;
+    double value = 0;  // as written (rows per page not yet taken whole)
   };
   std::array<Source, kSheetParameterCount> Sources{};
 
@@ -85,8 +100,14 @@ void TemplateTextAnchor(const TemplateEntity& text, double& x, double& y);
 TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table, double scale,
                                           DollarGate gate = DollarGate::kStored);
 
-// Whether a template can carry rows (a usable "$行数="); shows the refusal box ("ｴﾗｰ") when it
-// cannot.
-bool CheckTemplateRows(const TemplateParameters& params);
+// Why a template cannot carry rows, naming the parameter as written; none when it can. It
+// cannot when the reader took only a part of it (`read_in_part`), when "$行数=" is missing, not
+// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0, or when it holds
+// no column anchor at all.
+std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part);
+
+// Whether the template `table` (with `params` read from it) can carry rows; when it cannot, one
+// box ("ｴﾗｰ") says why and names the template file when `table` is the loaded one.
+bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table);
 
 }  // namespace zelvart

@@ -7,7 +7,7 @@
 
 #include "panel/template_loader.h"
 #include "sheets/frame/order_sheet_frame.h"
-#include "sheets/output_dispatcher.h"
+#include "sheets/frame/panel_write_back.h"
 
 namespace zelvart {
 

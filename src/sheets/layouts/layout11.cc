@@ -7,6 +7,7 @@
 
 #include "engine/element.h"
 #include "engine/runtime/engine_app.h"
+#include "host/drawing_layers.h"
 #include "host/drawing_wrappers.h"
 #include "host/globals.h"
 #include "host/rounding.h"
@@ -136,6 +137,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
   t.key_counts.assign(keys_.size(), 0);
   t.key_found.assign(keys_.size(), false);
   std::unordered_set<std::int32_t> seen;  // an id listed twice still counts once
+  std::vector<std::string> notes;         // drawn as one text: each over the other is unreadable
   for (std::int32_t id : plate.InnerElementIds) {
     if (!seen.insert(id).second) continue;
     const engine::EngineElement* el = doc_.PeekElement(id);
@@ -161,7 +163,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
     const int colour = attrs->Colour();
     if (settings_.use_note_colour && colour == settings_.note_colour) {
       t.note = TrimBlanks(text);
-      row.draw(14, t.note);
+      if (!t.note.empty()) notes.push_back(t.note);
     }
     if (settings_.use_shot_colour && colour == settings_.shot_colour) {
       std::int32_t n = -1;
@@ -173,6 +175,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
       }
     }
   }
+  if (!notes.empty()) row.draw_fitted(14, JoinedNotes(notes));
   return t;
 }
 
@@ -305,6 +308,12 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return run;
+  // A template without rows is said before the count texts are looked for.
+  if (!CheckTemplateRows(
+          ReadTemplateParameters(table, DrawingScale(*doc), Layout11Style().parameter_gate),
+          table)) {
+    return run;
+  }
   // Without part groups the frame says so; without count texts there is no column to draw.
   if (tally.PartGroupCount() > 0 && count_text_ids.empty()) {
     if (ui::App* forms = Globals().Forms) {

@@ -245,12 +245,14 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
-  const LayerMessageOnce one_layer_message;
   const double s = DrawingScale(*doc);
-  AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
-                       settings.use_cutout_colour ? settings.cutout_colour : 0);
   const TemplateParameters params =
       ReadTemplateParameters(table, s, Layout13Style().parameter_gate);
+  // The rows are paged here before the frame runs: a template without rows stops the run first.
+  if (!CheckTemplateRows(params, table)) return {};
+  const LayerMessageOnce one_layer_message;
+  AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
+                       settings.use_cutout_colour ? settings.cutout_colour : 0);
   std::vector<double> heights;
   double extent = 0;
   PaginateGroups(tally, settings, OrderRowsByName(tally, settings, doc), params.RowsPerPage, s,

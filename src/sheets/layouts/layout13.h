@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sheets/frame/order_sheet_frame.h"
-#include "sheets/output_dispatcher.h"
+#include "sheets/frame/panel_write_back.h"
 
 namespace zelvart {
 

@@ -568,21 +568,33 @@ class Option7Sheet {
   }
 
   void Marks(const OrderSheetRowView& row) {
+    // The Z values and the plating texts of a plate: several at one anchor are drawn as one
+    // text, since each over the other cannot be read.
+    std::vector<std::string> z_notes, plating_texts;
+    int plating_anchor = 0;
     for (std::int32_t id : row.plate.InnerElementIds) {
       const engine::EngineElement* el = doc_.PeekElement(id);
       if (el == nullptr || el->Kind() != engine::kKindText) continue;
       const std::string& text = el->TextString();
       Globals().SheetFontName = kGothicFontName;
       if (std::optional<std::string> z = NoteValue(text, "Ｚ＝"); z && !z->empty()) {
-        row.draw(4, *z);
+        z_notes.push_back(*z);
       }
       for (std::size_t m = 0; m < matchers_.size(); ++m) {
-        if (matchers_[m].Matches(text)) {
-          row.draw(kMarks[m].anchor, kMarks[m].text_itself ? Trimmed(text) : "○");
+        if (!matchers_[m].Matches(text)) continue;
+        if (kMarks[m].text_itself) {
+          plating_anchor = kMarks[m].anchor;
+          if (!Trimmed(text).empty()) plating_texts.push_back(Trimmed(text));
+        } else {
+          row.draw(kMarks[m].anchor, "○");
         }
       }
       Globals().SheetFontName.clear();
     }
+    Globals().SheetFontName = kGothicFontName;
+    if (!z_notes.empty()) row.draw_fitted(4, JoinedNotes(z_notes));
+    if (!plating_texts.empty()) row.draw_fitted(plating_anchor, JoinedNotes(plating_texts));
+    Globals().SheetFontName.clear();
   }
 
   void PageTotals(const OrderSheetPageView& page) {

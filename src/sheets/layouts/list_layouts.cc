@@ -1,9 +1,67 @@
 // The list order sheets of layout numbers 1, 2 and 3.
 #include "sheets/layouts/list_layouts.h"
 
+#include <cmath>
+
+#include "engine/document.h"
+#include "engine/element.h"
+#include "host/drawing_wrappers.h"
+#include "host/plane_geometry.h"
+#include "host/text_alignment.h"
 #include "panel/template_loader.h"
+#include "platform/text.h"
 
 namespace zelvart {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Layout 1 leaves the material column empty for SS400, the common grade.
+bool MaterialShownUnlessSs400(const PlateRecord& plate) {
+  return TrimBlanks(platform::ToFullWidth(plate.Material)) != "ＳＳ４００";
+}
+
+// Layout 1 hands the plate's colour-2 texts to the spreadsheet in column 11: the later first.
+void NotesIntoColumn11(const RowNotes& notes, std::int32_t spreadsheet_row, CellList& cells) {
+  if (notes.anchor9.empty() && notes.anchor10.empty()) return;
+  cells.AppendCell(spreadsheet_row, 11, notes.anchor10 + " " + notes.anchor9);
+}
+
+// Layout 2 marks a bevelled plate at anchor 16 and a plate with holes at anchor 17.
+void BevelAndHoleMarks(const PlateRecord& plate, const ColumnDraw& draw) {
+  if (plate.HasBevel == 1) draw(16, "○");
+  if (plate.HasHole == 1) draw(17, "○");
+}
+
+// Layout 2 draws each of the plate's texts into the figure cell as it lies on the plate, turned
+// and scaled with the sketch, in colour 8 and its own font.
+void TextIntoFigureCell(const FigureCellText& t) {
+  const engine::EngineElement* el = t.doc.PeekElement(t.id);
+  const auto attrs = t.doc.GetAttributes(t.id);
+  if (el == nullptr || !attrs) return;
+  const PlateRecord& plate = t.plate;
+  const FigureCellFit& fit = t.fit;
+  int h = 0;
+  int v = 0;
+  const int code = TextAlignCode(t.doc, t.id, h, v);
+  const engine::EngineElement p = el->Vertex(code);
+  const double r = Distance(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
+  const double a = LineAngle(plate.CentroidX, plate.CentroidY, p.X(), p.Y());
+  const double x1 = r * std::cos(a + fit.angle) + plate.CentroidX;
+  const double y1 = r * std::sin(a + fit.angle) + plate.CentroidY;
+  const double d = Distance(fit.sketch_cx, fit.sketch_cy, x1, y1);
+  const double u = LineAngle(fit.sketch_cx, fit.sketch_cy, x1, y1);
+  const engine::EngineElement v0 = el->Vertex(0);
+  const engine::EngineElement v2 = el->Vertex(2);
+  const double direction = LineAngle(v0.X(), v0.Y(), v2.X(), v2.Y());
+  std::string text = el->TextString();
+  DrawTextWithFont(d * fit.scale * std::cos(u) + fit.cell_cx,
+                   d * fit.scale * std::sin(u) + fit.cell_cy, (direction + fit.angle) * 180 / kPi,
+                   text, el->TextAttributes().Height() / t.scale * fit.scale,
+                   el->TextAttributes().Width(), h, v, 8, t.scale, attrs->FontIndex());
+}
+
+}  // namespace
 
 const OrderSheetStyle& Layout1Style() {
   static const OrderSheetStyle style = [] {
@@ -17,8 +75,8 @@ const OrderSheetStyle& Layout1Style() {
                       {"$作成日", HeaderField::kSheetDate},
                       {"$作成者", HeaderField::kAuthor},
                       {"$明細番号", HeaderField::kDetailNumber}};
-    s.skip_ss400 = true;
-    s.colour2_cell = true;
+    s.list_row.material_shown = MaterialShownUnlessSs400;
+    s.list_row.notes_cells = NotesIntoColumn11;
     s.area_label = HeaderField::kDetailNumber;
     return s;
   }();
@@ -42,8 +100,8 @@ const OrderSheetStyle& Layout2Style() {
         {"$作成者", HeaderField::kAuthor},      {"$工区", HeaderField::kWorkZone},
         {"$頁", HeaderField::kPageNumber}};
     s.template_font_rule = TemplateFont::kRunFont;
-    s.bevel_hole_marks = true;
-    s.figure_texts = true;
+    s.list_row.marks = BevelAndHoleMarks;
+    s.list_row.figure_text = TextIntoFigureCell;
     s.area_label = HeaderField::kDetailNumber;
     return s;
   }();
@@ -75,6 +133,7 @@ const OrderSheetStyle& Layout3Style() {
     s.raise_flagged_texts = true;
     s.columns = ItemColumns::kCombined;
     s.anchor_colours = true;
+    s.page_total_font = kSecondStandardFontName;
     s.keyword_marks = {{&SheetSettings::bevel_keywords, 16},
                        {&SheetSettings::hole_keywords, 20},
                        {&SheetSettings::plating_keywords, 21},

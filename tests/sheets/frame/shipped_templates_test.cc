@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/constants.h"
 #include "engine/element.h"
 #include "engine/text_box.h"
+#include "platform/text.h"
 #include "sheets/frame/order_sheet_frame.h"
 #include "sheets/layouts/list_layouts.h"
 #include "sheets/layouts/plate_list_layouts.h"
@@ -51,7 +53,12 @@ std::set<int> AnchorsOf(const Shipped& t) {
       }
     }
   }
-  if (s.bevel_hole_marks) n.insert({16, 17});
+  if (s.list_row.marks) {  // a plate with every mark the layout's row rules give
+    PlateRecord marked;
+    marked.HasBevel = 1;
+    marked.HasHole = 1;
+    s.list_row.marks(marked, [&n](int anchor, const std::string&) { n.insert(anchor); });
+  }
   for (const KeywordMark& mark : s.keyword_marks) n.insert(mark.anchor);
   return n;
 }
@@ -229,6 +236,77 @@ TEST_F(ShippedTemplateTest, ARunKeepsEverythingOnItsPages) {
       EXPECT_GE(y1, -297) << id;
       EXPECT_LE(y2, 297) << id;
       EXPECT_FALSE(y1 < 0 && y2 > 0) << id << " crosses the page edge";
+    }
+  }
+}
+
+// A plate with three notes: the first at anchor 9, the other two as one text at anchor 10,
+// narrowed (never lowered) to stay inside its cell; no text of the sheet lies over a note.
+TEST_F(ShippedTemplateTest, SeveralNotesOfAPlateStayReadable) {
+  const std::int32_t plate = AddRect(0, 0, 300, 200, {"G1"});
+  GroupEach();
+  const std::vector<std::string> notes = {"開先加工", "孔明け φ22 8箇所", "現場溶接 裏当て金付"};
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    AddInnerText(plate, {20, 150 - 40.0 * static_cast<double>(i)}, notes[i]);
+  }
+  for (const Shipped& t : ShippedTemplates()) {
+    if (!t.own_marks.empty()) continue;  // layout 8 reads its texts for marks of its own
+    SCOPED_TRACE(t.name);
+    const std::vector<TemplateEntity> table = Load(t.name);
+    settings.layout_number = std::string(t.name) == "f4-3" ? 4 : t.style.layout;
+    const TemplateParameters p = ReadTemplateParameters(table, 1, t.style.parameter_gate);
+    const std::int32_t before = doc.ElementCount();
+    CellList cells;
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    ASSERT_TRUE(RunOrderSheet(t.style, 1000, 0, tally, settings, table, cells).drawn);
+
+    struct Box {
+      std::string text;
+      double x1, y1, x2, y2;
+    };
+    std::vector<Box> texts;
+    for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+      const engine::EngineElement* el = doc.PeekElement(id);
+      if (el == nullptr || el->Kind() != engine::kKindText) continue;
+      const engine::EngineTextAttributes& a = el->TextAttributes();
+      if (a.Height() == 0 || el->TextString().empty()) continue;
+      const auto v = engine::TextBoxVertices(a);
+      // The plate's texts in its sketch, in the figure cell's column, are the picture.
+      if (std::abs((v[0].x + v[8].x) / 2 - (1000 + p.Anchors[12].X)) < p.FigureCellWidth / 2) {
+        continue;
+      }
+      texts.push_back({el->TextString(), std::min(v[0].x, v[8].x), std::min(v[0].y, v[8].y),
+                       std::max(v[0].x, v[8].x), std::max(v[0].y, v[8].y)});
+      if (el->TextString().find("孔明け") != std::string::npos) {
+        // The later notes, joined, at anchor 10 in the anchor's height.
+        EXPECT_EQ(platform::ToHalfWidth(el->TextString()),
+                  platform::ToHalfWidth(notes[1] + "　" + notes[2]));
+        EXPECT_DOUBLE_EQ(a.Height(), p.Anchors[10].Height);
+        EXPECT_LT(a.Width(), p.Anchors[10].Width) << "not narrowed";
+      }
+    }
+    int found = 0;
+    std::vector<bool> note(texts.size(), false);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (const std::string& n : notes) {
+        if (platform::ToHalfWidth(texts[i].text).find(platform::ToHalfWidth(n)) !=
+            std::string::npos) {
+          ++found;
+          note[i] = true;
+        }
+      }
+    }
+    EXPECT_EQ(found, 3) << "each note once";
+    // No text of the sheet lies over a note.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        if (!note[i] && !note[j]) continue;
+        const Box& a = texts[i];
+        const Box& b = texts[j];
+        const bool apart = a.x2 <= b.x1 + 1e-6 || b.x2 <= a.x1 + 1e-6 || a.y2 <= b.y1 + 1e-6 ||
+                           b.y2 <= a.y1 + 1e-6;
+        EXPECT_TRUE(apart) << "\"" << a.text << "\" over \"" << b.text << "\"";
+      }
     }
   }
 }

@@ -138,6 +138,24 @@ TEST_F(Layout11Test, RowsKeepTheirFieldsAndKeysTheirColumns) {
   EXPECT_EQ(lines[5], ",,,,合計,49");
 }
 
+// Two notes of one plate: one text at anchor 14, joined by a full-width space, so neither lies
+// over the other; the table keeps the latest, as it did.
+TEST_F(Layout11Test, SeveralNotesAreOneText) {
+  const std::int32_t plate = AddRect(0, 0, 250, 100, {"N"});
+  GroupEach();
+  CountText({20, 50}, "A 1枚");
+  for (const char* text : {"開先", "現場溶接"}) {
+    const std::int32_t note = AddInnerText(plate, {100, 20}, text);
+    doc.ReplaceElement(note, *doc.GetElement(note), engine::MakeAttributes(0, 5, 1, 1));
+  }
+  settings.use_note_colour = true;
+  settings.note_colour = 5;
+  const std::int32_t before = doc.ElementCount();
+  const std::vector<std::string> lines = Lines(Run().csv_table_name);
+  EXPECT_EQ(TextsNear(before, 140, 250), (std::vector<std::string>{"開先　現場溶接"}));
+  EXPECT_EQ(platform::Split(lines[2], ",")[10], "現場溶接");
+}
+
 // Processing letters and hole kinds from the plate's texts; a third hole kind warns once.
 TEST_F(Layout11Test, LettersAndHoles) {
   struct Case {

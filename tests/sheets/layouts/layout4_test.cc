@@ -1006,7 +1006,9 @@ TEST_F(Layout4Test, MoreThanTwentyRowsForTheSpreadsheetAreWarnedAbout) {
 TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
   AddRect(0, 0, 100, 50, {"G"});
   GroupEach();
-  for (const char* rows : {"$行数=0", "$行数=abc", ""}) {
+  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
+                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
+                                      std::pair{"", kRowsPerPageMissingMessage}}) {
     table = Layout4Template();
     table.erase(std::remove_if(table.begin(), table.end(),
                                [](const TemplateEntity& e) { return e.Text == "$行数=3"; }),
@@ -1014,7 +1016,7 @@ TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
     if (*rows) table.push_back(TemplateText(rows, 0, 0));
     for (const char* option : {"2", "7"}) {
       const std::int32_t before = doc.ElementCount();
-      boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+      boxes.Expect("ｴﾗｰ", refusal, ui::Answer::kOk);
       const OrderSheetRun run = Run(option);
       EXPECT_FALSE(run.next_sheet_number);
       EXPECT_EQ(doc.ElementCount(), before);

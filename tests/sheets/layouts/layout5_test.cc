@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/element.h"
@@ -150,10 +151,12 @@ TEST_F(Layout5Test, Option2RowsGapsNotesAndMarks) {
 TEST_F(Layout5Test, Option2BadTemplatesAreRefusedAndTheEndMessageIsAlwaysTheSame) {
   AddRect(0, 0, 100, 50, {"PL-1"});
   GroupEach();
-  for (const char* rows : {"$行数=0", "$行数=abc", "$縦幅=297"}) {
+  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
+                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
+                                      std::pair{"$縦幅=297", kRowsPerPageMissingMessage}}) {
     SCOPED_TRACE(rows);
     table = TableTemplate(rows);
-    boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+    boxes.Expect("ｴﾗｰ", refusal, ui::Answer::kOk);
     const std::int32_t before = doc.ElementCount();
     double x = 0, y = 0;
     EXPECT_FALSE(OrderSheet_Layout5_Opt2(x, y, tally, settings, table).drawn);

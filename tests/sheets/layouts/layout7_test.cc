@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/element.h"
@@ -222,10 +223,12 @@ TEST_F(Layout7Test, NotesGiveTheProcessingTextTheHoleCircleAndTheSlottedHoleText
 TEST_F(Layout7Test, TemplatesWithoutUsableRowsAreRefused) {
   AddRect(0, 0, 100, 50, {"G1"});
   GroupEach();
-  for (const char* rows : {"$行数=0", "$行数=abc", "$縦幅=297"}) {
+  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
+                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
+                                      std::pair{"$縦幅=297", kRowsPerPageMissingMessage}}) {
     SCOPED_TRACE(rows);
     table = SketchTemplate(3, rows);
-    boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+    boxes.Expect("ｴﾗｰ", refusal, ui::Answer::kOk);
     const std::int32_t before = doc.ElementCount();
     const std::int32_t counter = Globals().OutputBlockCounter;
     double x = 0, y = 0;

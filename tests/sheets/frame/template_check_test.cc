@@ -1,0 +1,203 @@
+// A sheet template that cannot give rows, as a shop might leave it after editing one of the
+// shipped templates: every layout and option refuses it through the dispatcher with one box that
+// names the file and what is wrong, before anything is drawn.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/globals.h"
+#include "panel/template_loader.h"
+#include "platform/files.h"
+#include "sheets/frame/order_sheet_frame.h"
+#include "sheets/frame/template_parameters.h"
+#include "sheets/output_dispatcher.h"
+#include "sheets/sheets_fixture.h"
+
+namespace zelvart {
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The template file's lines with the text of every line matching `pattern` replaced by
+// `replacement` (the line dropped when it is null); whether any line matched.
+bool EditTexts(std::vector<std::string>& lines, const std::regex& pattern,
+               const char* replacement) {
+  bool matched = false;
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (!std::regex_search(line, pattern)) {
+      out.push_back(line);
+      continue;
+    }
+    matched = true;
+    if (replacement != nullptr) out.push_back(std::regex_replace(line, pattern, replacement));
+  }
+  lines = std::move(out);
+  return matched;
+}
+
+const std::regex kRowsText(R"("(\$|＄)行数(=|＝)[^"]*"$)");
+const std::regex kRowHeightText(R"("(\$|＄)行高さ(=|＝)[^"]*"$)");
+const std::regex kAnchorText(R"("(\$|＄) ?([0-9]|０|１|２|３|４|５|６|７|８|９)+ ?"$)");
+
+struct Damage {
+  const char* what;
+  std::function<bool(std::vector<std::string>&)> edit;  // false: the template has no such text
+  const char* message;
+  const char* names;  // the parameter as the box shows it; null: none
+};
+
+std::vector<Damage> Damages() {
+  const auto set_rows = [](const char* text) {
+    return [text](std::vector<std::string>& l) { return EditTexts(l, kRowsText, text); };
+  };
+  const auto set_height = [](const char* text) {
+    return [text](std::vector<std::string>& l) { return EditTexts(l, kRowHeightText, text); };
+  };
+  return {
+      {"rows missing", [](std::vector<std::string>& l) { return EditTexts(l, kRowsText, nullptr); },
+       kRowsPerPageMissingMessage, nullptr},
+      {"rows 0", set_rows(R"("$$行数=0")"), kRowsPerPageRangeMessage, "$行数=0"},
+      {"rows negative", set_rows(R"("$$行数=-3")"), kRowsPerPageRangeMessage, "$行数=-3"},
+      {"rows not a number", set_rows(R"("$$行数=十五")"), kRowsPerPageNotNumberMessage,
+       "$行数=十五"},
+      {"rows too many", set_rows(R"("$$行数=100000")"), kRowsPerPageRangeMessage, "$行数=100000"},
+      {"row height 0", set_height(R"("$$行高さ=0")"), kRowHeightMessage, "$行高さ=0"},
+      {"row height negative", set_height(R"("$$行高さ=-12")"), kRowHeightMessage, "$行高さ=-12"},
+      {"no column anchors",
+       [](std::vector<std::string>& l) { return EditTexts(l, kAnchorText, nullptr); },
+       kNoColumnAnchorsMessage, nullptr},
+      {"cut off half way",
+       [](std::vector<std::string>& l) {
+         l.resize(l.size() / 2);
+         return true;
+       },
+       kTemplateReadInPartMessage, nullptr},
+  };
+}
+
+struct Sheet {
+  int layout;
+  const char* option;
+  const char* name;  // frm/<name>.zrw
+};
+
+constexpr Sheet kSheets[] = {
+    {1, "", "f1-1"},   {2, "", "f2-1"},  {3, "", "f3-1"},   {4, "1", "f4-1"},  {4, "2", "f4-2"},
+    {4, "3", "f4-3"},  {4, "4", "f4-4"}, {4, "5", "f4-5"},  {4, "6", "f4-6"},  {4, "7", "f4-7"},
+    {5, "1", "f5-1"},  {5, "2", "f5-2"}, {5, "3", "f5-3"},  {6, "", "f6-1"},   {7, "", "f7-1"},
+    {8, "", "f8-1"},   {9, "", "f9-1"},  {10, "", "f10-1"}, {11, "", "f11-1"}, {12, "", "f12-1"},
+    {13, "", "f13-1"},
+};
+
+class TemplateCheckTest : public testing::SheetsTest {
+ protected:
+  TemplateCheckTest() {
+    for (int i = 0; i < 4; ++i) {
+      AddRect(300.0 * i, 0, 120 + 10 * i, 60, {"G" + std::to_string(i + 1)});
+    }
+    GroupEach();
+    settings.project_name = "工事A";
+    settings.running_number = "5";
+    settings.list_number = "7";
+  }
+
+  // Loads `text` as the template frm/<name>.zrw of the test's program folder.
+  void LoadTemplate(const std::string& name, const std::string& text) {
+    const std::string frm = platform::JoinPath(folder.path(), "frm");
+    std::filesystem::create_directories(frm);
+    const std::string path = platform::JoinPath(frm, name + ".zrw");
+    std::ofstream(path, std::ios::binary) << text;
+    const TemplateLoadResult r =
+        LoadSheetTemplateFrom(engine, "切板発注書 $" + name, folder.path(), nullptr);
+    ASSERT_EQ(r.outcome, TemplateLoadOutcome::kLoaded) << path;
+    ASSERT_EQ(engine.ActiveDocument(), &doc);
+    ASSERT_EQ(TemplateTablePath(), path);
+  }
+};
+
+TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
+  for (const Sheet& sheet : kSheets) {
+    const std::string shipped = ReadText(
+        platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), sheet.name) + ".zrw");
+    ASSERT_FALSE(shipped.empty()) << sheet.name;
+    for (const Damage& damage : Damages()) {
+      SCOPED_TRACE(std::string(sheet.name) + ": " + damage.what);
+      std::vector<std::string> lines = Lines(shipped);
+      ASSERT_TRUE(damage.edit(lines)) << "nothing to damage";
+      ASSERT_NO_FATAL_FAILURE(LoadTemplate(sheet.name, Joined(lines)));
+
+      settings.layout_number = sheet.layout;
+      settings.layout_option = sheet.option;
+      Globals().LayoutNumber = sheet.layout;
+      Globals().OutputBlockCounter = 3;
+      const std::int32_t elements = doc.ElementCount();
+      boxes.ClearLog();
+      boxes.Expect("ｴﾗｰ", damage.message, ui::Answer::kOk);
+      double x = 0, y = -1000;
+      const DispatchReport report = DispatchOutput(x, y, tally, settings, {});
+
+      ASSERT_EQ(boxes.Log().size(), 1u);
+      const std::string& text = boxes.Log()[0].request.text;
+      EXPECT_NE(text.find(TemplateTablePath()), std::string::npos) << text;
+      if (damage.names != nullptr) {
+        EXPECT_NE(text.find(damage.names), std::string::npos) << text;
+      }
+      EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
+      EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
+      EXPECT_FALSE(report.write_back.running_number);
+      EXPECT_FALSE(report.write_back.list_number);
+      EXPECT_TRUE(report.cells.Empty());
+    }
+  }
+}
+
+// The same templates whole: each layout draws its rows and says 作図完了 (or, for the
+// spreadsheet-only message, 作成完了) once; the check lets every shipped template through.
+TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
+  for (const Sheet& sheet : kSheets) {
+    SCOPED_TRACE(sheet.name);
+    if (sheet.layout == 11) continue;  // its rows need count texts (its own tests give them)
+    ASSERT_NO_FATAL_FAILURE(LoadTemplate(
+        sheet.name,
+        ReadText(platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), sheet.name) +
+                 ".zrw")));
+    settings.layout_number = sheet.layout;
+    settings.layout_option = sheet.option;
+    Globals().LayoutNumber = sheet.layout;
+    const std::int32_t elements = doc.ElementCount();
+    boxes.ClearLog();
+    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    double x = 5000.0 * sheet.layout, y = -1000;
+    DispatchOutput(x, y, tally, settings, {});
+    ASSERT_EQ(boxes.Log().size(), 1u) << boxes.Log().front().request.text;
+    EXPECT_GT(doc.ElementCount(), elements);
+  }
+}
+
+}  // namespace
+}  // namespace zelvart
