@@ -3,10 +3,10 @@
 // names the file and what is wrong, before anything is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "host/globals.h"
 #include "panel/template_loader.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "sheets/frame/order_sheet_frame.h"
 #include "sheets/frame/template_parameters.h"
 #include "sheets/output_dispatcher.h"
@@ -42,27 +43,42 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The template file's lines with the text of every line matching `pattern` replaced by
-// `replacement` (the line dropped when it is null); whether any line matched.
-bool EditTexts(std::vector<std::string>& lines, const std::regex& pattern,
+// The text of a template file's text line (its last field, in double quotes), half width; ""
+// for other lines.
+std::string TextOf(const std::string& line) {
+  if (line.size() < 2 || line.back() != '"') return "";
+  const std::size_t open = line.rfind('"', line.size() - 2);
+  if (open == std::string::npos) return "";
+  return platform::ToHalfWidth(line.substr(open + 1, line.size() - open - 2));
+}
+
+// The template file's lines with every text line whose text `is` says so given the text
+// `replacement` (the line dropped when it is null); whether any line was.
+bool EditTexts(std::vector<std::string>& lines, bool (*is)(const std::string& text),
                const char* replacement) {
   bool matched = false;
   std::vector<std::string> out;
   for (const std::string& line : lines) {
-    if (!std::regex_search(line, pattern)) {
+    if (!is(TextOf(line))) {
       out.push_back(line);
       continue;
     }
     matched = true;
-    if (replacement != nullptr) out.push_back(std::regex_replace(line, pattern, replacement));
+    if (replacement != nullptr) {
+      out.push_back(line.substr(0, line.rfind('"', line.size() - 2)) + '"' + replacement + '"');
+    }
   }
   lines = std::move(out);
   return matched;
 }
 
-const std::regex kRowsText(R"("(\$|＄)行数(=|＝)[^"]*"$)");
-const std::regex kRowHeightText(R"("(\$|＄)行高さ(=|＝)[^"]*"$)");
-const std::regex kAnchorText(R"("(\$|＄) ?([0-9]|０|１|２|３|４|５|６|７|８|９)+ ?"$)");
+bool IsRowsText(const std::string& text) { return text.rfind("$行数=", 0) == 0; }
+bool IsRowHeightText(const std::string& text) { return text.rfind("$行高さ=", 0) == 0; }
+bool IsAnchorText(const std::string& text) {
+  const std::string n = platform::Trim(text.substr(std::min<std::size_t>(1, text.size())));
+  return text.rfind('$', 0) == 0 && !n.empty() &&
+         std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 struct Damage {
   const char* what;
@@ -73,23 +89,23 @@ struct Damage {
 
 std::vector<Damage> Damages() {
   const auto set_rows = [](const char* text) {
-    return [text](std::vector<std::string>& l) { return EditTexts(l, kRowsText, text); };
+    return [text](std::vector<std::string>& l) { return EditTexts(l, IsRowsText, text); };
   };
   const auto set_height = [](const char* text) {
-    return [text](std::vector<std::string>& l) { return EditTexts(l, kRowHeightText, text); };
+    return [text](std::vector<std::string>& l) { return EditTexts(l, IsRowHeightText, text); };
   };
   return {
-      {"rows missing", [](std::vector<std::string>& l) { return EditTexts(l, kRowsText, nullptr); },
+      {"rows missing",
+       [](std::vector<std::string>& l) { return EditTexts(l, IsRowsText, nullptr); },
        kRowsPerPageMissingMessage, nullptr},
-      {"rows 0", set_rows(R"("$$行数=0")"), kRowsPerPageRangeMessage, "$行数=0"},
-      {"rows negative", set_rows(R"("$$行数=-3")"), kRowsPerPageRangeMessage, "$行数=-3"},
-      {"rows not a number", set_rows(R"("$$行数=十五")"), kRowsPerPageNotNumberMessage,
-       "$行数=十五"},
-      {"rows too many", set_rows(R"("$$行数=100000")"), kRowsPerPageRangeMessage, "$行数=100000"},
-      {"row height 0", set_height(R"("$$行高さ=0")"), kRowHeightMessage, "$行高さ=0"},
-      {"row height negative", set_height(R"("$$行高さ=-12")"), kRowHeightMessage, "$行高さ=-12"},
+      {"rows 0", set_rows("$行数=0"), kRowsPerPageRangeMessage, "$行数=0"},
+      {"rows negative", set_rows("$行数=-3"), kRowsPerPageRangeMessage, "$行数=-3"},
+      {"rows not a number", set_rows("$行数=十五"), kRowsPerPageNotNumberMessage, "$行数=十五"},
+      {"rows too many", set_rows("$行数=100000"), kRowsPerPageRangeMessage, "$行数=100000"},
+      {"row height 0", set_height("$行高さ=0"), kRowHeightMessage, "$行高さ=0"},
+      {"row height negative", set_height("$行高さ=-12"), kRowHeightMessage, "$行高さ=-12"},
       {"no column anchors",
-       [](std::vector<std::string>& l) { return EditTexts(l, kAnchorText, nullptr); },
+       [](std::vector<std::string>& l) { return EditTexts(l, IsAnchorText, nullptr); },
        kNoColumnAnchorsMessage, nullptr},
       {"cut off half way",
        [](std::vector<std::string>& l) {
