@@ -145,8 +145,7 @@ std::optional<std::string> QtFileDialogs::BrowseFolder(const ui::BrowseFolderReq
   QWidget* over = ParentOf(parent_);
   const ActivationBack back(over);
   QString dir = QFileDialog::getExistingDirectory(
-      over, QString::fromStdString(request.title),
-      QString::fromStdString(request.initial_folder),
+      over, QString::fromStdString(request.title), QString::fromStdString(request.initial_folder),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (dir.isEmpty()) return std::nullopt;
   return dir.toStdString();

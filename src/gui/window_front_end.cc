@@ -183,12 +183,11 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
 }
 
 std::string WindowFrontEnd::AskPdfPath() {
-  std::string path = choose_pdf_path
-                         ? choose_pdf_path()
-                         : QFileDialog::getSaveFileName(&window_, "印刷 (PDFに出力)", QString(),
-                                                        "PDF (*.pdf)", nullptr,
-                                                        QFileDialog::DontUseNativeDialog)
-                               .toStdString();
+  std::string path = choose_pdf_path ? choose_pdf_path()
+                                     : QFileDialog::getSaveFileName(
+                                           &window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
+                                           nullptr, QFileDialog::DontUseNativeDialog)
+                                           .toStdString();
   // A name typed without its extension still makes a PDF file a user finds as one.
   if (!path.empty() && !QString::fromStdString(path).endsWith(".pdf", Qt::CaseInsensitive)) {
     path += ".pdf";
@@ -266,8 +265,7 @@ bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
         ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
         return false;
       }
-      window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path),
-                                       8000);
+      window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path), 8000);
     }
     Tell(engine::kPdfWrittenTitle, engine::PdfWrittenText(path, 1));
     return true;

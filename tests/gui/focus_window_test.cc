@@ -3,9 +3,9 @@
 // moves between them, and a selection that ends with Enter ends with the pointer over the
 // drawing. The boxes are the real Qt boxes, answered by key presses as a user would.
 #include <QApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -84,7 +84,7 @@ class FocusWindowTest : public ::testing::Test {
     timer->start(100);
   }
 
-  // Where typed keys go now: the widget with the keyboard focus, and its window.
+  // Where typed keys go now: the widget with the keyboard focus, and its window (messages).
   static std::string Describe(QWidget* w) {
     if (w == nullptr) return "(none)";
     return w->metaObject()->className() + std::string(" in ") +
@@ -99,62 +99,127 @@ class FocusWindowTest : public ::testing::Test {
   std::string box_text_;
 };
 
-class ActLog : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
-      if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
-        std::printf("  [%s %s]\n", e->type() == QEvent::WindowActivate ? "act" : "deact",
-                    w->windowTitle().toStdString().c_str());
-    }
-    return false;
-  }
-};
-
-TEST_F(FocusWindowTest, Explore) {
-  setvbuf(stdout, nullptr, _IONBF, 0);
+// A box over a dialog: when the user answers it, the dialog has the keyboard again, and what the
+// user types next goes into the dialog, not into the drawing window's command line.
+TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   Start();
-  ActLog log;
-  qApp->installEventFilter(&log);
-  KeyWord_Form* editor = nullptr;
+  // The keyword editor's 追加 refuses a keyword with "^".
   ClickOn(Widget(panel_->Command5));
+  KeyWord_Form* editor = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     editor = session_->forms().Loaded<KeyWord_Form>();
     return editor != nullptr && Widget(editor->Text1) && Widget(editor->Text1)->isVisible();
   }));
-  Wait(300);
-  QGuiApplication::primaryScreen()->grabWindow(0).save("/tmp/focus1.png");
-  {
-    QWidget* t = Widget(editor->Text1);
-    const QPoint g = t->mapToGlobal(t->rect().center());
-    std::printf("text1 at %d,%d window %d,%d %dx%d visible %d\n", g.x(), g.y(), t->window()->x(), t->window()->y(), t->window()->width(), t->window()->height(), t->window()->isVisible());
-  }
+  Wait(200);
   ClickOn(Widget(editor->Text1));
-  for (int i = 0; i < 5; ++i) {
-    std::printf("c%d: %s active %s model %s\n", i, Describe(QApplication::focusWidget()).c_str(),
-                QApplication::activeWindow()
-                    ? QApplication::activeWindow()->windowTitle().toStdString().c_str()
-                    : "-", session_->forms().Focused() ? session_->forms().Focused()->Name().c_str() : "-");
-    Wait(100);
-  }
-  QGuiApplication::primaryScreen()->grabWindow(0).save("/tmp/focus2.png");
-  std::printf("after click: %s\n", Describe(QApplication::focusWidget()).c_str());
+  ASSERT_EQ(QApplication::focusWidget(), Widget(editor->Text1));
   Type("a^b");
   AnswerNextBox();
   ClickOn(Widget(editor->Command4));
-  Wait(500);
-  std::printf("box: %s\n", box_text_.c_str());
-  for (int i = 0; i < 5; ++i) {
-    Wait(100);
-    std::printf("%d: %s active %s\n", i, Describe(QApplication::focusWidget()).c_str(),
-                QApplication::activeWindow()
-                    ? QApplication::activeWindow()->windowTitle().toStdString().c_str()
-                    : "-");
-  }
-  Type("x/y");
+  ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
+  EXPECT_EQ(box_text_, kKeywordSeparatorMessage);
+  Wait(300);
+  QWidget* editor_window = session_->binder().WindowOf(*editor);
+  EXPECT_EQ(QApplication::activeWindow(), editor_window);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->window(), editor_window)
+      << Describe(QApplication::focusWidget());
+  ClickOn(Widget(editor->Text1));
+  Type("/c");
+  EXPECT_EQ(editor->Text1.Text(), "a^b/c");
+  EXPECT_TRUE(session_->window().command_line().text().isEmpty());
+  session_->forms().Entry([&] { editor->Unload(); });
+
+  // CSV保存 with a folder that does not exist: the box, then the name box takes the keys again.
+  CsvSave_Form* csv = nullptr;
+  session_->forms().Entry([&] {
+    csv = &session_->forms().Get<CsvSave_Form>();
+    csv->SetOwner(ui::WindowRef::EngineWindow());
+    csv->Show();
+  });
+  ASSERT_TRUE(WaitFor([&] { return Widget(csv->Text1)->isVisible(); }));
   Wait(200);
-  std::printf("text1 %s, cmdline %s\n", editor->Text1.Text().c_str(),
-              session_->window().command_line().text().toStdString().c_str());
+  session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
+  ClickOn(Widget(csv->Text1));
+  Type("list");
+  AnswerNextBox();
+  ClickOn(Widget(csv->Command10));
+  ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
+  EXPECT_EQ(box_text_, kCsvNoFolderMessage);
+  Wait(300);
+  QWidget* csv_window = session_->binder().WindowOf(*csv);
+  EXPECT_EQ(QApplication::activeWindow(), csv_window);
+  ClickOn(Widget(csv->Text1));
+  Type("2");
+  EXPECT_EQ(csv->Text1.Text(), "list2");
+  EXPECT_TRUE(session_->window().command_line().text().isEmpty());
+}
+
+// The header fields of the panel: Enter walks the installation's order, Tab the tab order and a
+// click picks a field; after each step the field has the keyboard and the panel stays active.
+// A setting whose handler gives the keyboard to the drawing window on purpose (並び順) still does.
+TEST_F(FocusWindowTest, MovingBetweenHeaderFieldsKeepsTheKeyboardInThePanel) {
+  Start(1);  // Enter order 2, 3, 4, 11
+  QWidget* panel_window = session_->binder().WindowOf(*panel_);
+  auto expect_focus = [&](const ui::TextBox& box, const char* step) {
+    Wait(150);
+    SCOPED_TRACE(step);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(box)) << Describe(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::activeWindow(), panel_window);
+    EXPECT_EQ(session_->forms().Focused(), &box);
+  };
+  ClickOn(Widget(panel_->Text2));
+  expect_focus(panel_->Text2, "click");
+  Type("abc");
+  Press("Return");
+  expect_focus(panel_->Text3, "Enter");
+  Type("def");
+  Press("Tab");
+  expect_focus(panel_->Text4, "Tab");
+  ClickOn(Widget(panel_->Text11));
+  expect_focus(panel_->Text11, "click on another field");
+  Type("a/b");
+  Press("Return");
+  expect_focus(panel_->Text2, "Enter from the last field");
+  EXPECT_EQ(panel_->Text2.Text(), "abc");
+  EXPECT_EQ(panel_->Text3.Text(), "def");
+  EXPECT_EQ(panel_->Text11.Text(), "a/b");
+  EXPECT_TRUE(session_->window().command_line().text().isEmpty());
+
+  ClickOn(Widget(panel_->Option2));
+  ASSERT_TRUE(WaitFor([&] { return session_->window().isActiveWindow(); }, 3000));
+  EXPECT_EQ(QApplication::focusWidget(), &session_->window().view());
+  EXPECT_EQ(session_->forms().Focused(), nullptr);
+}
+
+// 移動 by window: the prompt asks to end the choosing with Enter; Enter with the pointer over the
+// drawing ends it and the command asks for the base point.
+TEST_F(FocusWindowTest, EnterOverTheDrawingEndsTheChoosingOfMove) {
+  Start();
+  MainWindow& w = session_->window();
+  ClickOn(Widget(panel_->Command24));  // the second tool page
+  ClickOn(Widget(panel_->Command59));
+  ASSERT_TRUE(WaitFor([&] { return w.prompt_bar().prompt().HasButton(1); }));
+  EXPECT_EQ(QApplication::focusWidget(), &w.view());
+  QPushButton* window_mode = nullptr;
+  for (QPushButton* b : w.prompt_bar().findChildren<QPushButton*>()) {
+    if (b->isVisible() && b->text() == "範囲選択") window_mode = b;
+  }
+  ASSERT_NE(window_mode, nullptr);
+  ClickOn(window_mode);
+  DrawingView& view = w.view();
+  ClickOn(&view, QPoint(20, 20));
+  Wait(500);                                                     // two clicks, not a double click
+  ClickOn(&view, QPoint(view.width() / 2, view.height() - 20));  // left of the panel
+  Wait(300);
+  ASSERT_NE(w.prompt_bar().prompt().EnterField(), nullptr) << w.prompt_bar().prompt().PlainText();
+  EXPECT_EQ(QApplication::focusWidget(), &view);
+  const QPoint centre = view.mapToGlobal(QPoint(view.width() / 3, view.height() / 2));
+  X("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
+  Press("Return");
+  EXPECT_NE(w.prompt_bar().prompt().PlainText().find("基準点を指示"), std::string::npos)
+      << w.prompt_bar().prompt().PlainText();
+  EXPECT_TRUE(w.command_line().text().isEmpty());
 }
 
 }  // namespace
