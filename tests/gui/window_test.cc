@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -555,6 +558,82 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   ASSERT_EQ(session->front_end().pdf_prints().back(), pdf);
   const std::string text = Printed("pdftotext -enc UTF-8 '" + pdf + "' -");
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
+}
+
+// The engine's own print command, reached through PDF出力: the page setup's paper and orientation
+// are the page's whatever the range's shape, a name typed without ".pdf" gets it, the file is
+// confirmed with its path and page count, and a range with nothing in it says so and asks again.
+TEST_F(WindowTest, TheEnginePrintFollowsThePageSetupAndConfirmsItsPdf) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  auto session = StartOn(drawing_);
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  ASSERT_NE(Globals().DraxonX, nullptr);
+  // Chooses a paper and an orientation in the engine's page setup as a user would.
+  auto page_setup = [&](const char* paper, const char* orientation) {
+    QTimer::singleShot(300, [paper, orientation] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+        auto* turn = dialog->findChild<QRadioButton*>(orientation);
+        if (sizes == nullptr || turn == nullptr) continue;
+        sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
+        turn->click();
+        Screenshot(*dialog, std::string("engine_page_setup_") + orientation);
+        dialog->accept();
+      }
+    });
+    EXPECT_TRUE(Globals().DraxonX->SendKeys("%FU"));
+  };
+  // The size of the first page of `pdf` in points, as poppler reads it.
+  auto page_size = [](const std::string& pdf) {
+    std::istringstream info(Printed("pdfinfo '" + pdf + "'"));
+    std::string line;
+    double w = 0, h = 0;
+    while (std::getline(info, line)) {
+      if (line.rfind("Page size:", 0) == 0)
+        std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h);
+    }
+    return std::pair<double, double>(w, h);
+  };
+  const struct {
+    const char* paper;
+    const char* orientation;
+    double x2, y2;  // the range from (0, 0): taller than wide, or wider than tall
+    double width_pt, height_pt;
+  } cases[] = {
+      {"A3", "landscape", 150, 300, 1190.55, 841.89},
+      {"A4", "portrait", 300, 150, 595.28, 841.89},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    page_setup(c.paper, c.orientation);
+    const std::string typed = dir_.File(std::string("range_") + c.orientation);
+    session->front_end().choose_pdf_path = [&] { return typed; };
+    boxes_.Expect("確認", typed + ".pdf\r1ﾍﾟｰｼﾞ", ui::Answer::kOk);
+    EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+    engine.SendPoint(0, 0);
+    engine.SendPoint(c.x2, c.y2);
+    Wait(50);
+    EXPECT_TRUE(boxes_.Pending().empty());
+    ASSERT_TRUE(std::filesystem::exists(typed + ".pdf"));
+    const auto [w, h] = page_size(typed + ".pdf");
+    EXPECT_NEAR(w, c.width_pt, 1.0);
+    EXPECT_NEAR(h, c.height_pt, 1.0);
+  }
+  // Nothing inside the range, or a range without height: the reason, and the first corner again.
+  session->front_end().choose_pdf_path = [&] { return dir_.File("never.pdf"); };
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  boxes_.Expect("警告", engine::kPrintEmptyRangeMessage, ui::Answer::kOk);
+  engine.SendPoint(50000, 50000);
+  engine.SendPoint(50100, 50100);
+  boxes_.Expect("警告", engine::kPrintFlatRangeMessage, ui::Answer::kOk);
+  engine.SendPoint(0, 0);
+  engine.SendPoint(300, 0);
+  EXPECT_TRUE(boxes_.Pending().empty());
+  EXPECT_TRUE(PromptTexts(session->window()).join("|").contains("印刷範囲の隅点１を指示"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("never.pdf")));
+  engine.SendCancel();
 }
 
 // Layout 10's PDF出力 opens the drawing export dialog: within a tick the folder box shows the
