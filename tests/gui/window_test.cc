@@ -32,6 +32,8 @@
 #include "output/print_form.h"
 #include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
+#include "panel/header_fields.h"
+#include "platform/text.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
 #include "support/command_output.h"
@@ -822,6 +824,85 @@ TEST_F(WindowTest, LayoutTwelveAndThirteenPanelsShowTheirHeaderBoxes) {
           EXPECT_FALSE(r.intersects(at)) << name << " " << other;
         placed.push_back({name, r});
       }
+    }
+  }
+}
+
+// Every layout (and every option of layouts 4 and 5), the header frame opened: each header field
+// the layout walks with Enter stands inside the frame and the panel, shows at least ten
+// full-width characters, and its button shows its whole caption; no two of them overlap. The
+// colour rows the sheets of layouts 1-3 read (開先, 孔) stand inside the colour frame.
+TEST_F(WindowTest, EveryLayoutsHeaderBoxesAreWideEnoughAndItsColourRowsInTheirFrame) {
+  const struct {
+    int layout;
+    int options;  // layout options shown (buttons "1", "2" ...)
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0},  {4, 7},  {5, 3},  {6, 0},
+               {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}};
+  for (const auto& c : cases) {
+    auto session = StartOnLayout(c.layout);
+    ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    QWidget* window = ShownWindow(*session, *panel);
+    ASSERT_NE(window, nullptr);
+    std::vector<ui::OptionButton*> options;  // Option3 is layout option "1"
+    for (int i = 0; i < c.options; ++i) {
+      options.push_back(panel->FindAs<ui::OptionButton>("Option" + std::to_string(3 + i)));
+    }
+    if (options.empty()) options.push_back(nullptr);
+    for (ui::OptionButton* option : options) {
+      const std::string name =
+          "panel_layout" + std::to_string(c.layout) + (option ? "_" + option->Caption() : "");
+      SCOPED_TRACE(name);
+      if (option != nullptr) session->forms().Entry([&] { option->UserClick(); });
+      Wait(100);
+      Screenshot(*window, name);
+      session->forms().Entry([&] {
+        if (panel->Frame3.Height() < 1500) panel->Command36.UserClick();  // open the fold
+      });
+      Wait(100);
+      Screenshot(*window, name + "_open");
+      QWidget* frame = session->binder().WidgetOf(panel->Frame3);
+      const QRect frame_box(frame->mapTo(window, QPoint(0, 0)), frame->size());
+      std::vector<std::pair<std::string, QRect>> placed;
+      for (const std::string& entry : platform::Split(panel->EnterKeyOrder, "$")) {
+        const HeaderField* field = FindHeaderFieldByBox("Text" + platform::Trim(entry));
+        if (field == nullptr) continue;  // a settings box (the joint tolerance)
+        for (const char* control : {field->box, field->button}) {
+          QWidget* widget = session->binder().WidgetOf(*panel->Find(control));
+          ASSERT_NE(widget, nullptr) << control;
+          EXPECT_TRUE(widget->isVisible()) << control;
+          const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+          EXPECT_TRUE(frame_box.contains(r)) << control << " outside the header frame";
+          EXPECT_TRUE(window->rect().contains(r)) << control;
+          for (const auto& [other, at] : placed) {
+            EXPECT_FALSE(r.intersects(at)) << control << " over " << other;
+          }
+          placed.push_back({control, r});
+          const QFontMetrics metrics = widget->fontMetrics();
+          if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            const QMargins m = edit->textMargins();
+            EXPECT_GE(edit->contentsRect().width() - m.left() - m.right() - 4,
+                      metrics.horizontalAdvance(QString(10, QChar(0x5DE5))))
+                << control << " " << widget->width() << " px";
+            EXPECT_GE(widget->height(), metrics.height()) << control;
+          } else {
+            auto* button = qobject_cast<QPushButton*>(widget);
+            ASSERT_NE(button, nullptr) << control;
+            EXPECT_LE(metrics.horizontalAdvance(button->text()) + 8, button->width())
+                << control << " " << button->text().toStdString();
+          }
+        }
+      }
+      EXPECT_FALSE(placed.empty());
+      if (c.layout >= 1 && c.layout <= 3) {
+        for (ui::Control* row : std::initializer_list<ui::Control*>{
+                 &panel->Check21, &panel->Text19, &panel->Check22, &panel->Text20}) {
+          EXPECT_LE(row->Left() + row->Width(), panel->Frame5.Width()) << row->Name();
+          EXPECT_LE(row->Top() + row->Height(), panel->Frame5.Height()) << row->Name();
+          EXPECT_TRUE(session->binder().WidgetOf(*row)->isVisible()) << row->Name();
+        }
+      }
+      session->forms().Entry([&] { panel->Command36.UserClick(); });  // fold it again
     }
   }
 }
