@@ -28,6 +28,11 @@ using testing::WaitFor;
 class FocusWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Real input needs an X server and xdotool (scripts/setup installs it with Xvfb).
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "no X display or no xdotool";
+    }
     testing::EnsureApp();
     drawing_ = testing::SaveTestDrawing(dir_);
   }
