@@ -89,6 +89,21 @@ class FocusWindowTest : public ::testing::Test {
     timer->start(100);
   }
 
+  // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter, and checks that
+  // the dialog is the active window again with the keyboard in it.
+  void ClickAndAnswerTheBox(ui::Form& dialog, ui::Button& button, const char* message) {
+    AnswerNextBox();
+    ClickOn(Widget(button));
+    ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
+    EXPECT_EQ(box_text_, message);
+    Wait(300);
+    QWidget* window = session_->binder().WindowOf(dialog);
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), window)
+        << Describe(QApplication::focusWidget());
+  }
+
   // Where typed keys go now: the widget with the keyboard focus, and its window (messages).
   static std::string Describe(QWidget* w) {
     if (w == nullptr) return "(none)";
@@ -119,16 +134,7 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   ClickOn(Widget(editor->Text1));
   ASSERT_EQ(QApplication::focusWidget(), Widget(editor->Text1));
   Type("a^b");
-  AnswerNextBox();
-  ClickOn(Widget(editor->Command4));
-  ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
-  EXPECT_EQ(box_text_, kKeywordSeparatorMessage);
-  Wait(300);
-  QWidget* editor_window = session_->binder().WindowOf(*editor);
-  EXPECT_EQ(QApplication::activeWindow(), editor_window);
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->window(), editor_window)
-      << Describe(QApplication::focusWidget());
+  ClickAndAnswerTheBox(*editor, editor->Command4, kKeywordSeparatorMessage);
   ClickOn(Widget(editor->Text1));
   Type("/c");
   EXPECT_EQ(editor->Text1.Text(), "a^b/c");
@@ -147,13 +153,7 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
   ClickOn(Widget(csv->Text1));
   Type("list");
-  AnswerNextBox();
-  ClickOn(Widget(csv->Command10));
-  ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
-  EXPECT_EQ(box_text_, kCsvNoFolderMessage);
-  Wait(300);
-  QWidget* csv_window = session_->binder().WindowOf(*csv);
-  EXPECT_EQ(QApplication::activeWindow(), csv_window);
+  ClickAndAnswerTheBox(*csv, csv->Command10, kCsvNoFolderMessage);
   ClickOn(Widget(csv->Text1));
   Type("2");
   EXPECT_EQ(csv->Text1.Text(), "list2");
