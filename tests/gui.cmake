@@ -1,7 +1,7 @@
 # Tests of the Qt layers. The render tests paint offscreen; the window tests run under a virtual
-# X server (xvfb-run) when one is installed, else on Qt's offscreen platform. Leaks reported
-# inside Qt and the font libraries under the sanitizers are suppressed by lsan_qt.supp (third-
-# party libraries only).
+# X server (xvfb-run) with a window manager when one is installed, else on Qt's offscreen
+# platform. Leaks reported inside Qt and the font libraries under the sanitizers are suppressed
+# by lsan_qt.supp (third-party libraries only).
 set(zelvart_qt_test_env
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
 
@@ -35,10 +35,14 @@ if(TARGET gui AND TARGET app)
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
       ZELVART_INSTALL_DIR="${PROJECT_SOURCE_DIR}/install"
       ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    # Under a virtual X server with the window manager openbox (tests/with_window_manager.sh):
+    # the manager places, activates and focuses the windows as on a user's desktop.
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)
       add_test(NAME gui_tests
-               COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:gui_tests>)
+               COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24"
+                       "${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh"
+                       $<TARGET_FILE:gui_tests>)
       set_tests_properties(gui_tests PROPERTIES LABELS gui ENVIRONMENT "${zelvart_qt_test_env}")
     else()
       add_test(NAME gui_tests COMMAND gui_tests)

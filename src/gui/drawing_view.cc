@@ -277,6 +277,11 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && on_enter) {
+    on_enter();
+    event->accept();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 

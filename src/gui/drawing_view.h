@@ -40,6 +40,8 @@ class DrawingView : public QWidget {
   std::function<void(double x, double y)> on_cursor;
   // An input was refused (the reason).
   std::function<void(const std::string&)> on_refused;
+  // Enter pressed with the keyboard focus on the drawing.
+  std::function<void()> on_enter;
 
   // The view of the active drawing with its size brought to the widget's (null when no engine).
   engine::EngineViewControl* ActiveView();

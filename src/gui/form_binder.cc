@@ -701,7 +701,9 @@ void FormBinder::FormChanged(ui::Form& form, ui::FormProperty what) { ApplyForm(
 void FormBinder::FocusChanged(ui::Control* control) {
   applying_focus_ = true;
   if (control == nullptr) {
-    if (engine_window_) engine_window_->activateWindow();
+    // Only a focus that goes to the engine window activates it: a focus moving between two
+    // controls, or leaving a control that was hidden, passes through "no control" on its way.
+    if (engine_window_ && app_.EngineWindowActive()) engine_window_->activateWindow();
   } else if (QWidget* widget = WidgetOf(*control)) {
     if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
     if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);

@@ -77,6 +77,14 @@ MainWindow::MainWindow() {
       QApplication::beep();
     }
   };
+  // A prompt that asks for the Enter key ("END→Hit Enter key") takes it with the pointer over
+  // the drawing too: Enter there confirms the prompt's field as Enter in the field would.
+  view_->on_enter = [this] {
+    const engine::PromptPart* field = prompt_bar_->prompt().EnterField();
+    if (field == nullptr) return;
+    const QLineEdit* edit = prompt_bar_->Field(field->number);
+    prompt_bar_->on_field(field->number, edit != nullptr ? edit->text().toStdString() : "");
+  };
   prompt_bar_->on_cancel = [this] {
     if (!InputAllowed()) return;
     auto run = [&] { Engine()->SendCancel(); };

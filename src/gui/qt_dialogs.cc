@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zelvart::gui {
@@ -40,6 +41,22 @@ QWidget* ParentOf(const std::function<QWidget*()>& parent) {
   return w;
 }
 
+// The window a box or dialog was opened over takes the activation back when it closes. A window
+// manager would hand it to the main window instead (a dialog of the forms is a tool window, which
+// it does not fall back to), and what the user types next would land there.
+class ActivationBack {
+ public:
+  explicit ActivationBack(QWidget* over) : window_(over != nullptr ? over->window() : nullptr) {}
+  ActivationBack(const ActivationBack&) = delete;
+  ActivationBack& operator=(const ActivationBack&) = delete;
+  ~ActivationBack() {
+    if (window_ && window_->isVisible() && window_->isEnabled()) window_->activateWindow();
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 QString BoxText(const std::string& text) {
@@ -71,7 +88,9 @@ QString FilterString(const std::vector<ui::FileFilter>& filters) {
 }
 
 ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
-  AnswerBox box(ParentOf(parent_));
+  QWidget* over = ParentOf(parent_);
+  const ActivationBack back(over);
+  AnswerBox box(over);
   box.setWindowTitle(request.title.empty() ? QString(kProgramTitle)
                                            : QString::fromStdString(request.title));
   box.setText(BoxText(request.text));
@@ -111,7 +130,9 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
 }
 
 std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
-  QFileDialog dialog(ParentOf(parent_), QString::fromStdString(request.title),
+  QWidget* over = ParentOf(parent_);
+  const ActivationBack back(over);
+  QFileDialog dialog(over, QString::fromStdString(request.title),
                      QString::fromStdString(request.initial_folder), FilterString(request.filters));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -121,9 +142,10 @@ std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
 }
 
 std::optional<std::string> QtFileDialogs::BrowseFolder(const ui::BrowseFolderRequest& request) {
+  QWidget* over = ParentOf(parent_);
+  const ActivationBack back(over);
   QString dir = QFileDialog::getExistingDirectory(
-      ParentOf(parent_), QString::fromStdString(request.title),
-      QString::fromStdString(request.initial_folder),
+      over, QString::fromStdString(request.title), QString::fromStdString(request.initial_folder),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (dir.isEmpty()) return std::nullopt;
   return dir.toStdString();

@@ -24,17 +24,24 @@
 namespace zelvart::gui {
 namespace {
 
-// Paints a request (or the drawing's extents fitted to the page) on a printer: the printer's
-// paper turned to the sheet's orientation, the sheet centred (see render::PlacePage).
+// Where a request goes on the page. A sheet of a print run turns the paper to its own
+// orientation; the engine's print command keeps the paper and orientation of the page setup.
+render::PlacedPage PlaceRequest(const engine::PrintRequest& r, const QPageLayout& layout,
+                                bool turn_to_sheet) {
+  const QSizeF paper = turn_to_sheet ? layout.pageSize().size(QPageSize::Millimeter)
+                                     : layout.fullRect(QPageLayout::Millimeter).size();
+  return render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(), paper.height(),
+                           5.0, turn_to_sheet);
+}
+
+// Paints a request (or the drawing's extents fitted to the page) on a printer, the sheet centred
+// (see PlaceRequest).
 bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
-                    const engine::PrintRequest* request) {
+                    const engine::PrintRequest* request, bool turn_to_sheet) {
   std::optional<render::PaperRect> paper;
   double factor = 1.0;
   if (request != nullptr) {
-    const QSizeF paper_mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
-    const render::PlacedPage placed =
-        render::PlacePage({request->x, request->y, request->width, request->height},
-                          request->factor, paper_mm.width(), paper_mm.height());
+    const render::PlacedPage placed = PlaceRequest(*request, printer.pageLayout(), turn_to_sheet);
     printer.setPageOrientation(placed.page_width_mm > placed.page_height_mm
                                    ? QPageLayout::Landscape
                                    : QPageLayout::Portrait);
@@ -150,7 +157,7 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
     QPrintPreviewDialog preview(&printer, &window_);
     preview.setWindowTitle("印刷ﾌﾟﾚﾋﾞｭｰ");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* p) { PaintOnPrinter(*p, doc, &request); });
+                     [&](QPrinter* p) { PaintOnPrinter(*p, doc, &request, true); });
     preview.exec();
     return true;
   }
@@ -167,7 +174,7 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(page_layout_);
   printer.setDocName("PrnZRW");
-  if (!PaintOnPrinter(printer, doc, &request)) {
+  if (!PaintOnPrinter(printer, doc, &request, true)) {
     ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
     return false;
   }
@@ -176,20 +183,24 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
 }
 
 std::string WindowFrontEnd::AskPdfPath() {
-  if (choose_pdf_path) return choose_pdf_path();
-  return QFileDialog::getSaveFileName(&window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
-                                      nullptr, QFileDialog::DontUseNativeDialog)
-      .toStdString();
+  std::string path = choose_pdf_path ? choose_pdf_path()
+                                     : QFileDialog::getSaveFileName(
+                                           &window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
+                                           nullptr, QFileDialog::DontUseNativeDialog)
+                                           .toStdString();
+  // A name typed without its extension still makes a PDF file a user finds as one.
+  if (!path.empty() && !QString::fromStdString(path).endsWith(".pdf", Qt::CaseInsensitive)) {
+    path += ".pdf";
+  }
+  return path;
 }
 
 bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::string& path,
                                    const std::vector<engine::PrintRequest>& pages,
-                                   std::string* error) {
-  const QSizeF paper = page_layout_.pageSize().size(QPageSize::Millimeter);
+                                   bool turn_to_sheet, std::string* error) {
   std::vector<render::PlacedPage> placed;
   for (const engine::PrintRequest& r : pages) {
-    placed.push_back(
-        render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(), paper.height()));
+    placed.push_back(PlaceRequest(r, page_layout_, turn_to_sheet));
   }
   if (!render::WritePdfPages(doc, path, placed, platform::FileName(doc.FilePath()), error)) {
     return false;
@@ -223,7 +234,7 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
   }
   pages = static_cast<int>(run_pages_.size());
   if (pages == 0 || run_doc_ == nullptr) return true;
-  const bool ok = WritePdfPages(*run_doc_, run_pdf_path_, run_pages_, &error);
+  const bool ok = WritePdfPages(*run_doc_, run_pdf_path_, run_pages_, true, &error);
   run_pages_.clear();
   if (ok) {
     window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(run_pdf_path_),
@@ -246,13 +257,17 @@ bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
   if (!HasPrinter()) {
     const std::string path = AskPdfPath();
     if (path.empty()) return false;
-    if (range == nullptr) return PrintToPdf(doc, path, nullptr);
-    std::string error;
-    if (!WritePdfPages(doc, path, {*range}, &error)) {
-      ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
-      return false;
+    if (range == nullptr) {
+      if (!PrintToPdf(doc, path, nullptr)) return false;
+    } else {
+      std::string error;
+      if (!WritePdfPages(doc, path, {*range}, false, &error)) {
+        ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
+        return false;
+      }
+      window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path), 8000);
     }
-    window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(path), 8000);
+    Tell(engine::kPdfWrittenTitle, engine::PdfWrittenText(path, 1));
     return true;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -260,7 +275,7 @@ bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
   QPrintDialog dialog(&printer, &window_);
   if (dialog.exec() != QDialog::Accepted) return false;
   page_layout_ = printer.pageLayout();
-  if (!PaintOnPrinter(printer, doc, range)) {
+  if (!PaintOnPrinter(printer, doc, range, false)) {
     ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
     return false;
   }
@@ -296,6 +311,10 @@ engine::SaveChoice WindowFrontEnd::AskSaveChanges(engine::EngineDocument& doc) {
 }
 
 void WindowFrontEnd::ReportError(std::string_view title, std::string_view message) {
+  Tell(title, message);
+}
+
+void WindowFrontEnd::Tell(std::string_view title, std::string_view message) {
   if (forms_ != nullptr && !forms_->Ended()) {
     try {
       forms_->MsgBox(std::string(message), ui::Buttons::kOk, std::string(title));

@@ -66,8 +66,13 @@ class WindowFrontEnd final : public engine::FrontEnd {
   bool PrintToPdf(engine::EngineDocument& doc, const std::string& path,
                   const engine::PrintRequest* request);
   std::string AskPdfPath();
+  // The pages of a print run turn the paper to each sheet (`turn_to_sheet`); the engine's print
+  // command keeps the page setup's paper and orientation.
   bool WritePdfPages(engine::EngineDocument& doc, const std::string& path,
-                     const std::vector<engine::PrintRequest>& pages, std::string* error);
+                     const std::vector<engine::PrintRequest>& pages, bool turn_to_sheet,
+                     std::string* error);
+  // A box with an OK button over the window (through the forms, so it is modal to them).
+  void Tell(std::string_view title, std::string_view message);
 
   gui::MainWindow& window_;
   ui::App* forms_ = nullptr;

@@ -205,9 +205,8 @@ void Print_Form::Command10_Click() {
     app().MsgBox(text, ui::Buttons::kOk, "ｴﾗｰ報告");
   }
   if (!pdf_path.empty() && written && pages > 0) {
-    app().MsgBox(std::string(kPdfWrittenMessage) + "\r\r" + pdf_path + "\r" +
-                     std::to_string(pages) + "ﾍﾟｰｼﾞ",
-                 ui::Buttons::kOk, "確認");
+    app().MsgBox(engine::PdfWrittenText(pdf_path, pages), ui::Buttons::kOk,
+                 engine::kPdfWrittenTitle);
   }
 }
 

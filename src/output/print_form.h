@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/runtime/engine_app.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -11,7 +12,8 @@ namespace zelvart {
 
 inline constexpr char kNextPageQuestion[] = "次頁を印刷します!!";
 inline constexpr char kPrintFailedMessage[] = "印刷できませんでした!!";
-inline constexpr char kPdfWrittenMessage[] = "PDFﾌｧｲﾙに出力しました!!";
+// The confirmation of a run into a PDF file is the engine print's own.
+using engine::kPdfWrittenMessage;
 // Shown in Combo1 when the machine has no printer: the pages go into a PDF file.
 inline constexpr char kPdfDestination[] = "PDFﾌｧｲﾙ";
 

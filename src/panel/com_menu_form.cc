@@ -137,10 +137,10 @@ void ComMenu_Form::SetDesignValues() {
   for (const HeaderField& field : HeaderFields()) {
     auto& box = Get<ui::TextBox>(field.box);
     auto& button = Get<ui::Button>(field.button);
-    const ui::Twips top = 240 + 330 * header_row;
+    const ui::Twips top = 240 + 275 * header_row;
     const ui::Twips left = header_row < 3 ? 120 : kParked;
-    button.Move(left, top, 1000, 300);
-    box.Move(left + 1080, top, 3450, 300);
+    button.Move(left, top, 1080, 255);
+    box.Move(left + 1140, top, 3420, 255);
     if (header_row < 3) ++header_row;
   }
 

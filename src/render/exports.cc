@@ -128,11 +128,15 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
 }
 
 PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
-                     double margin_mm) {
+                     double margin_mm, bool turn_to_sheet) {
   PlacedPage page;
   page.sheet = sheet;
-  double w = std::max(paper_w_mm, paper_h_mm), h = std::min(paper_w_mm, paper_h_mm);
-  if (!(sheet.width > sheet.height)) std::swap(w, h);
+  double w = paper_w_mm, h = paper_h_mm;
+  if (turn_to_sheet) {
+    w = std::max(paper_w_mm, paper_h_mm);
+    h = std::min(paper_w_mm, paper_h_mm);
+    if (!(sheet.width > sheet.height)) std::swap(w, h);
+  }
   page.page_width_mm = w;
   page.page_height_mm = h;
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1.0;

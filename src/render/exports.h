@@ -65,8 +65,9 @@ struct PdfOptions {
 };
 
 // A sheet as it goes on paper: the paper (`paper_w_mm` x `paper_h_mm`) turned to the sheet's
-// orientation (wider than high: landscape), the sheet centred at its own scale times `factor`
-// when that fits inside the margins, else fitted into them and then scaled by `factor`.
+// orientation (wider than high: landscape) unless `turn_to_sheet` is false (the paper as given),
+// the sheet centred at its own scale times `factor` when that fits inside the margins, else
+// fitted into them and then scaled by `factor`.
 struct PlacedPage {
   PaperRect sheet;
   double page_width_mm = 420.0;
@@ -74,7 +75,7 @@ struct PlacedPage {
   double factor = 1.0;
 };
 PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
-                     double margin_mm = 5.0);
+                     double margin_mm = 5.0, bool turn_to_sheet = true);
 
 // Writes the pages as one vector PDF (texts kept as text), a page each. The old file stays when
 // writing fails.

@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,6 +32,8 @@
 #include "output/print_form.h"
 #include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
+#include "panel/header_fields.h"
+#include "platform/text.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
 #include "support/command_output.h"
@@ -557,6 +562,82 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   EXPECT_NE(text.find("部品リスト"), std::string::npos) << text;
 }
 
+// The engine's own print command, reached through PDF出力: the page setup's paper and orientation
+// are the page's whatever the range's shape, a name typed without ".pdf" gets it, the file is
+// confirmed with its path and page count, and a range with nothing in it says so and asks again.
+TEST_F(WindowTest, TheEnginePrintFollowsThePageSetupAndConfirmsItsPdf) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  auto session = StartOn(drawing_);
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  ASSERT_NE(Globals().DraxonX, nullptr);
+  // Chooses a paper and an orientation in the engine's page setup as a user would.
+  auto page_setup = [&](const char* paper, const char* orientation) {
+    QTimer::singleShot(300, [paper, orientation] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+        auto* turn = dialog->findChild<QRadioButton*>(orientation);
+        if (sizes == nullptr || turn == nullptr) continue;
+        sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
+        turn->click();
+        Screenshot(*dialog, std::string("engine_page_setup_") + orientation);
+        dialog->accept();
+      }
+    });
+    EXPECT_TRUE(Globals().DraxonX->SendKeys("%FU"));
+  };
+  // The size of the first page of `pdf` in points, as poppler reads it.
+  auto page_size = [](const std::string& pdf) {
+    std::istringstream info(Printed("pdfinfo '" + pdf + "'"));
+    std::string line;
+    double w = 0, h = 0;
+    while (std::getline(info, line)) {
+      if (line.rfind("Page size:", 0) == 0)
+        std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h);
+    }
+    return std::pair<double, double>(w, h);
+  };
+  const struct {
+    const char* paper;
+    const char* orientation;
+    double x2, y2;  // the range from (0, 0): taller than wide, or wider than tall
+    double width_pt, height_pt;
+  } cases[] = {
+      {"A3", "landscape", 150, 300, 1190.55, 841.89},
+      {"A4", "portrait", 300, 150, 595.28, 841.89},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    page_setup(c.paper, c.orientation);
+    const std::string typed = dir_.File(std::string("range_") + c.orientation);
+    session->front_end().choose_pdf_path = [&] { return typed; };
+    boxes_.Expect("確認", typed + ".pdf\r1ﾍﾟｰｼﾞ", ui::Answer::kOk);
+    EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+    engine.SendPoint(0, 0);
+    engine.SendPoint(c.x2, c.y2);
+    Wait(50);
+    EXPECT_TRUE(boxes_.Pending().empty());
+    ASSERT_TRUE(std::filesystem::exists(typed + ".pdf"));
+    const auto [w, h] = page_size(typed + ".pdf");
+    EXPECT_NEAR(w, c.width_pt, 1.0);
+    EXPECT_NEAR(h, c.height_pt, 1.0);
+  }
+  // Nothing inside the range, or a range without height: the reason, and the first corner again.
+  session->front_end().choose_pdf_path = [&] { return dir_.File("never.pdf"); };
+  EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
+  boxes_.Expect("警告", engine::kPrintEmptyRangeMessage, ui::Answer::kOk);
+  engine.SendPoint(50000, 50000);
+  engine.SendPoint(50100, 50100);
+  boxes_.Expect("警告", engine::kPrintFlatRangeMessage, ui::Answer::kOk);
+  engine.SendPoint(0, 0);
+  engine.SendPoint(300, 0);
+  EXPECT_TRUE(boxes_.Pending().empty());
+  EXPECT_TRUE(PromptTexts(session->window()).join("|").contains("印刷範囲の隅点１を指示"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("never.pdf")));
+  engine.SendCancel();
+}
+
 // Layout 10's PDF出力 opens the drawing export dialog: within a tick the folder box shows the
 // drawing's folder and 参照 is greyed out; every control lies inside the window and shows its
 // whole caption.
@@ -743,6 +824,85 @@ TEST_F(WindowTest, LayoutTwelveAndThirteenPanelsShowTheirHeaderBoxes) {
           EXPECT_FALSE(r.intersects(at)) << name << " " << other;
         placed.push_back({name, r});
       }
+    }
+  }
+}
+
+// Every layout (and every option of layouts 4 and 5), the header frame opened: each header field
+// the layout walks with Enter stands inside the frame and the panel, shows at least ten
+// full-width characters, and its button shows its whole caption; no two of them overlap. The
+// colour rows the sheets of layouts 1-3 read (開先, 孔) stand inside the colour frame.
+TEST_F(WindowTest, EveryLayoutsHeaderBoxesAreWideEnoughAndItsColourRowsInTheirFrame) {
+  const struct {
+    int layout;
+    int options;  // layout options shown (buttons "1", "2" ...)
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0},  {4, 7},  {5, 3},  {6, 0},
+               {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}};
+  for (const auto& c : cases) {
+    auto session = StartOnLayout(c.layout);
+    ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    QWidget* window = ShownWindow(*session, *panel);
+    ASSERT_NE(window, nullptr);
+    std::vector<ui::OptionButton*> options;  // Option3 is layout option "1"
+    for (int i = 0; i < c.options; ++i) {
+      options.push_back(panel->FindAs<ui::OptionButton>("Option" + std::to_string(3 + i)));
+    }
+    if (options.empty()) options.push_back(nullptr);
+    for (ui::OptionButton* option : options) {
+      const std::string name =
+          "panel_layout" + std::to_string(c.layout) + (option ? "_" + option->Caption() : "");
+      SCOPED_TRACE(name);
+      if (option != nullptr) session->forms().Entry([&] { option->UserClick(); });
+      Wait(100);
+      Screenshot(*window, name);
+      session->forms().Entry([&] {
+        if (panel->Frame3.Height() < 1500) panel->Command36.UserClick();  // open the fold
+      });
+      Wait(100);
+      Screenshot(*window, name + "_open");
+      QWidget* frame = session->binder().WidgetOf(panel->Frame3);
+      const QRect frame_box(frame->mapTo(window, QPoint(0, 0)), frame->size());
+      std::vector<std::pair<std::string, QRect>> placed;
+      for (const std::string& entry : platform::Split(panel->EnterKeyOrder, "$")) {
+        const HeaderField* field = FindHeaderFieldByBox("Text" + platform::Trim(entry));
+        if (field == nullptr) continue;  // a settings box (the joint tolerance)
+        for (const char* control : {field->box, field->button}) {
+          QWidget* widget = session->binder().WidgetOf(*panel->Find(control));
+          ASSERT_NE(widget, nullptr) << control;
+          EXPECT_TRUE(widget->isVisible()) << control;
+          const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+          EXPECT_TRUE(frame_box.contains(r)) << control << " outside the header frame";
+          EXPECT_TRUE(window->rect().contains(r)) << control;
+          for (const auto& [other, at] : placed) {
+            EXPECT_FALSE(r.intersects(at)) << control << " over " << other;
+          }
+          placed.push_back({control, r});
+          const QFontMetrics metrics = widget->fontMetrics();
+          if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            const QMargins m = edit->textMargins();
+            EXPECT_GE(edit->contentsRect().width() - m.left() - m.right() - 4,
+                      metrics.horizontalAdvance(QString(10, QChar(0x5DE5))))
+                << control << " " << widget->width() << " px";
+            EXPECT_GE(widget->height(), metrics.height()) << control;
+          } else {
+            auto* button = qobject_cast<QPushButton*>(widget);
+            ASSERT_NE(button, nullptr) << control;
+            EXPECT_LE(metrics.horizontalAdvance(button->text()) + 8, button->width())
+                << control << " " << button->text().toStdString();
+          }
+        }
+      }
+      EXPECT_FALSE(placed.empty());
+      if (c.layout >= 1 && c.layout <= 3) {
+        for (ui::Control* row : std::initializer_list<ui::Control*>{
+                 &panel->Check21, &panel->Text19, &panel->Check22, &panel->Text20}) {
+          EXPECT_LE(row->Left() + row->Width(), panel->Frame5.Width()) << row->Name();
+          EXPECT_LE(row->Top() + row->Height(), panel->Frame5.Height()) << row->Name();
+          EXPECT_TRUE(session->binder().WidgetOf(*row)->isVisible()) << row->Name();
+        }
+      }
+      session->forms().Entry([&] { panel->Command36.UserClick(); });  // fold it again
     }
   }
 }

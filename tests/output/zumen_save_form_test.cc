@@ -130,6 +130,16 @@ TEST_F(ZumenSaveFormTest, ChosenFolderIsRememberedAndAFailedSaveKeepsTheDialogOp
   ASSERT_EQ(front_end.errors.size(), 1u);
   EXPECT_NE(front_end.errors[0].find("保存できませんでした"), std::string::npos);
   EXPECT_TRUE(IsOpen());
+  // A folder where the file must go: reported the same way, the folder left as it was.
+  const std::string taken = folder.File("taken");
+  platform::CreateFolders(platform::JoinPath(taken, "plan.rev.DXF"));
+  form.Text1.SetText(taken);
+  form.Command1.UserClick();
+  ASSERT_EQ(front_end.errors.size(), 2u);
+  EXPECT_NE(front_end.errors[1].find("保存できませんでした"), std::string::npos);
+  EXPECT_NE(front_end.errors[1].find("plan.rev.DXF"), std::string::npos);
+  EXPECT_TRUE(platform::FolderExists(platform::JoinPath(taken, "plan.rev.DXF")));
+  EXPECT_TRUE(IsOpen());
   // Typed with blanks around it: written there.
   const std::string out = folder.File("out");
   platform::CreateFolders(out);

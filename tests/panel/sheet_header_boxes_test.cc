@@ -94,6 +94,8 @@ TEST_F(SheetHeaderBoxesTest, EachSheetShowsTheBoxesItReads) {
         EXPECT_FALSE(Overlap(panel.Check25, *other)) << other->Name();
       }
     }
+    // The rows below the folded header frame come into view when it opens.
+    if (panel.Frame3.Height() < 1500) panel.Command36.UserClick();
     std::vector<const ui::Control*> shown;
     for (const HeaderField& field : HeaderFields()) {
       SCOPED_TRACE(field.box);

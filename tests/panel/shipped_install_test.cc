@@ -25,7 +25,7 @@ TEST_F(ShippedInstallTest, PanelOpensWithTheDefaults) {
   EXPECT_THAT(panel.Combo7.Items(), ElementsAre("図面"));
   EXPECT_EQ(panel.EnterKeyOrder, "2$3$4");
   EXPECT_GE(panel.Frame7.Left(), 5000);  // no layout options for the parts list
-  EXPECT_EQ(panel.Text2.Left(), 1200);
+  EXPECT_EQ(panel.Text2.Left(), 1260);
   EXPECT_THAT(panel.Combo8.Items(), ElementsAre("標準"));
 
   panel.ApplySettingsFileValues();

@@ -64,6 +64,16 @@ DrawingFiles DefaultDrawingFiles();
 inline constexpr char kPrintFirstCornerPrompt[] = "印刷範囲の隅点１を指示";
 inline constexpr char kPrintSecondCornerPrompt[] = "印刷範囲の隅点２を指示";
 inline constexpr char kPrintWholeButton[] = "    {MD1 `図面全体}";
+// Why the print command printed nothing (title "警告"); the command then asks for a range again.
+inline constexpr char kPrintNothingTitle[] = "警告";
+inline constexpr char kPrintFlatRangeMessage[] = "印刷範囲に幅と高さがありません!!";
+inline constexpr char kPrintEmptyRangeMessage[] = "指示した印刷範囲に印刷する図形がありません!!";
+inline constexpr char kPrintEmptyDrawingMessage[] = "図面に印刷する図形がありません!!";
+// The confirmation of a print into a PDF file (title "確認"): the message, the path and the
+// number of pages.
+inline constexpr char kPdfWrittenMessage[] = "PDFﾌｧｲﾙに出力しました!!";
+inline constexpr char kPdfWrittenTitle[] = "確認";
+std::string PdfWrittenText(const std::string& path, int pages);
 
 class EngineApp {
  public:

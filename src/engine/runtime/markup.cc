@@ -121,6 +121,14 @@ Prompt ParsePrompt(std::string_view text) {
   return prompt;
 }
 
+const PromptPart* Prompt::EnterField() const {
+  if (PlainText().find("Enter key") == std::string::npos) return nullptr;
+  for (const PromptPart& part : parts) {
+    if (part.kind == PromptPart::Kind::kField) return &part;
+  }
+  return nullptr;
+}
+
 bool Prompt::HasButton(int n) const {
   for (const auto& p : parts) {
     if (p.kind == PromptPart::Kind::kButton && p.number == n) return true;

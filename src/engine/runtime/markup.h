@@ -27,6 +27,9 @@ struct Prompt {
   bool empty() const { return parts.empty(); }
   bool HasButton(int n) const;
   const PromptPart* FindField(int k) const;
+  // The field that the Enter key confirms wherever the keyboard is: the first field of a prompt
+  // whose text asks for the Enter key ("END→Hit Enter key {S1/10D100 `}"); null otherwise.
+  const PromptPart* EnterField() const;
   // The text as shown, with button and field labels (and field values) in place and "\n"
   // between lines.
   std::string DisplayText() const;

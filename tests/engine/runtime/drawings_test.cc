@@ -291,6 +291,9 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   group.SetScaleY(0.5);
   group.SetOriginX(100);
   doc->UpdateLayerGroup(group);
+  EngineElement inside;
+  inside.Define(150.0, 50.0, 200.0, 60.0);
+  doc->AddElement(inside, EngineAttributes(0, 1, 1, 1));
   EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kOk);
   EXPECT_EQ(fe_.prompts.back().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.prompts.back();
   drv_.Point(300, 100);
@@ -302,7 +305,18 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].width, 100);
   EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].height, 40);
   EXPECT_EQ(drv_.Running(), "");
+  // A range with nothing in it, or without height: the reason, and the first corner again.
   drv_.Exec("%Print");
+  const std::size_t errors = fe_.errors.size();
+  drv_.Point(1000, 1000);
+  drv_.Point(1100, 1100);
+  ASSERT_EQ(fe_.errors.size(), errors + 1);
+  EXPECT_EQ(fe_.errors.back(), std::string("警告: ") + kPrintEmptyRangeMessage);
+  EXPECT_EQ(fe_.prompts.back().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.prompts.back();
+  drv_.Point(0, 0);
+  drv_.Point(300, 0);
+  ASSERT_EQ(fe_.errors.size(), errors + 2);
+  EXPECT_EQ(fe_.errors.back(), std::string("警告: ") + kPrintFlatRangeMessage);
   drv_.Point(0, 0);
   drv_.Cancel();
   EXPECT_EQ(fe_.interactive_prints, 1);
