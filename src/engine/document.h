@@ -158,7 +158,7 @@ class EngineDocument {
 
   // ---- undo journal --------------------------------------------------------------------------
   // Closes one undo step: everything changed since the previous commit. Uncommitted changes are
-  // folded into the next step; Undo commits them first.
+  // folded into the next step; Undo commits them first, and the engine when a command ends.
   void CommitEdit(int unused1 = 0, const void* unused2 = nullptr);
   EngineUndoResult Undo();
   EngineUndoResult Redo();
