@@ -3,8 +3,7 @@
 // every page and one PDF with a page per sheet, each page placed on paper as 印刷 places it (A3,
 // turned to the sheet, at the layout's print factor), and a picture of the whole drawing.
 //
-//   zelvart_sheet_export DRAWING OUT_BASE [--layout N] [--check] [--stacked-notes-pending]
-//                        [--strips-right]
+//   zelvart_sheet_export DRAWING OUT_BASE [--layout N] [--check] [--strips-right]
 //     writes OUT_BASE-1.png, OUT_BASE-2.png ..., OUT_BASE.pdf, OUT_BASE-rows.tsv and
 //     OUT_BASE-drawing.png, and prints "pages N rows M". --layout gives the layout number the
 //     sheets were drawn for (its print factor; none: 0.95).
@@ -12,9 +11,8 @@
 // With --check the sheets are checked as a reader sees them, each fault a line "fault: ..." on
 // the standard error and exit status 3: every element of a sheet's output block lies inside one
 // of its pages (with --strips-right but those right of them), no text of a block overlaps
-// another, and nothing a page shows is cut at the edge of its print area or of the paper. Texts
-// stacked on one point (a second note written over the first) are faults too, or with
-// --stacked-notes-pending only "note: ..." lines.
+// another (texts stacked on one point neither), and nothing a page shows is cut at the edge of
+// its print area or of the paper.
 //
 // The pages are found through the print area items the sheets leave in the drawing, read by the
 // program's own reader of item names.
@@ -111,7 +109,6 @@ QImage PaintPage(const EngineDocument& doc, zelvart::render::PlacedPage placed, 
 
 struct Checks {
   bool on = false;
-  bool stacked_notes_pending = false;
   bool strips_right = false;  // elements right of a sheet's pages are strips of their own
   int faults = 0;
 
@@ -215,11 +212,7 @@ void CheckBlock(const EngineDocument& doc, long block, const std::vector<Page>& 
                                "\" (" + std::to_string(b.id) + ") at (" + Num(a.at.x) + ", " +
                                Num(a.at.y) + ")";
       const bool stacked = std::fabs(a.at.x - b.at.x) <= eps && std::fabs(a.at.y - b.at.y) <= eps;
-      if (stacked && checks.stacked_notes_pending) {
-        std::cerr << "note: " << where << "texts stacked on one point: " << pair << "\n";
-      } else {
-        checks.Fault(where + (stacked ? "texts stacked on one point: " : "texts overlap: ") + pair);
-      }
+      checks.Fault(where + (stacked ? "texts stacked on one point: " : "texts overlap: ") + pair);
     }
   }
 }
@@ -411,8 +404,6 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--check") {
       checks.on = true;
-    } else if (arg == "--stacked-notes-pending") {
-      checks.stacked_notes_pending = true;
     } else if (arg == "--strips-right") {
       checks.strips_right = true;
     } else if (arg == "--layout" && i + 1 < argc) {
@@ -426,7 +417,7 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) {
     std::cerr << "usage: zelvart_sheet_export DRAWING OUT_BASE [--layout N] [--check]"
-                 " [--stacked-notes-pending] [--strips-right]\n";
+                 " [--strips-right]\n";
     return 64;
   }
   // Fonts and the PDF writer need a GUI application; no window is shown.

@@ -141,11 +141,6 @@ save sheet.dxf
 EOF
   sheet_zelvart "order_sheet_test: case $case" "$out" sheet.script \
     "$root/samples/$sample.dxf"
-  # The second and further notes of a plate stand one over the other at anchor 10 on these
-  # sheets, each note a text of its own: reported by the check, not failed, until they are
-  # written as one text.
-  sheet_check_flags=
-  case $case in 1 | 2 | 3 | 4-3 | 6 | 9) sheet_check_flags=--stacked-notes-pending ;; esac
   sheet_export "order_sheet_test: case $case" "$out"
   sheet_prints_from_dxf "order_sheet_test: case $case" "$out/sheet" "$out/program"
   /usr/bin/python3 "$here/check_order_sheet.py" "$case" "$root/samples/$sample.json" \

@@ -70,8 +70,7 @@ sheet_zelvart() {
 # checked as a reader sees them (every element on its page, no text over another, nothing cut
 # at a page's edge); the tool's output to STDOUT (/dev/null when not given), its errors and notes
 # to OUT/export.log; on failure the log is shown under "WHAT: export failed:" and the script
-# exits. sheet_check_flags adds flags of the check (--stacked-notes-pending: notes written over
-# each other at one anchor are reported, not failed; --strips-right: what lies right of the
+# exits. sheet_check_flags adds flags of the check (--strips-right: what lies right of the
 # pages is left out).
 sheet_export() {
   local what=$1 out=$2 stdout=${3:-/dev/null} layout=0

@@ -32,8 +32,8 @@ for case in "${cases[@]}"; do
     9-cut) head -n $(($(wc -l <"$frm") / 2)) "$frm" >"$frm.half" && mv "$frm.half" "$frm"
            refusal="program/frm/f$layout-1.zrw" ;;
     1-notes)
-      # Three red texts inside plate G1, below its name, material, thickness and count (11.2 apart,
-      # as those are), so that no text of the plate lies over another.
+      # Three red texts inside plate G1, one under the other right of its name, material,
+      # thickness and count (the plate sketch copies them all into the figure cell).
       drawing=$out/notes.dxf
       /usr/bin/python3 - "$root/samples/beam-joints.dxf" "$drawing" "${notes[@]}" <<'PY'
 import sys
@@ -43,7 +43,7 @@ msp = doc.modelspace()
 name = next(t for t in msp.query("TEXT") if t.dxf.text == "G1")
 x, y = name.dxf.insert.x, name.dxf.insert.y
 for i, note in enumerate(sys.argv[3:]):
-    msp.add_text(note, dxfattribs={"insert": (x, y - 11.2 * (i + 4)), "height": 7, "color": 1})
+    msp.add_text(note, dxfattribs={"insert": (x + 75, y + 30 - 15 * i), "height": 8, "color": 1})
 doc.saveas(sys.argv[2])
 PY
       ;;

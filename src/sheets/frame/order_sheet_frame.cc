@@ -281,7 +281,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckTemplateRows(params_, table_)) return run;
+  if (!CheckTemplateRows(params_, table_, RowAnchors(style_))) return run;
   const RowOrder rows =
       hooks_.order_rows                               ? hooks_.order_rows()
       : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
@@ -841,6 +841,22 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
 }  // namespace
 
 std::string MaterialPageKey(const PlateRecord& plate) { return plate.Material; }
+
+std::vector<int> RowAnchors(const OrderSheetStyle& style) {
+  std::vector<int> anchors = style.row_anchors;
+  const auto add = [&](std::initializer_list<int> list) {
+    anchors.insert(anchors.end(), list.begin(), list.end());
+  };
+  if (style.columns == ItemColumns::kList) {
+    add({1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 14, 15});  // DrawListRow, the notes
+  } else if (style.columns == ItemColumns::kCombined) {
+    add({9, 10});
+    if (style.combined.columns == nullptr) add({1, 2, 5, 11, 15, 17, 18, 19});
+    if (style.combined.net_weight_anchor) add({*style.combined.net_weight_anchor});
+  }
+  for (const KeywordMark& mark : style.keyword_marks) add({mark.anchor});
+  return anchors;
+}
 
 std::string JoinedNotes(const std::vector<std::string>& notes) {
   std::string text;

@@ -274,7 +274,14 @@ struct OrderSheetStyle {
   // The end message names the file written when the target holds "ｴｸｾﾙ" (else "作図完了!!").
   bool end_message_names_file = true;
   bool page_totals = true;  // the weight total at anchor 11 of each page
+  // The column anchors the layout's own row code draws at, besides the frame's item columns (see
+  // RowAnchors).
+  std::vector<int> row_anchors;
 };
+
+// The column anchors the rows of `style` are drawn at: the frame's item columns, the processing
+// marks and the layout's own. A template holding none of them cannot show a row.
+std::vector<int> RowAnchors(const OrderSheetStyle& style);
 
 // One item row handed to a layout's row writer, with the run state it may use.
 struct ItemRow {

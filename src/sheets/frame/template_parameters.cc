@@ -1,6 +1,7 @@
 // The sheet geometry an order sheet takes from its loaded template.
 #include "sheets/frame/template_parameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -94,6 +95,7 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
     const double n = platform::RoundHalfEven(*number);
     if (!(n >= 0 && n <= 99)) continue;
     ++p.AnchorTexts;
+    p.AnchorGiven[static_cast<std::size_t>(n)] = true;
     ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
     TemplateTextAnchor(e, a.X, a.Y);
     a.Height = e.TextHeight;
@@ -105,7 +107,8 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
   return p;
 }
 
-std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part) {
+std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
+                                             std::span<const int> row_anchors) {
   if (read_in_part) return kTemplateReadInPartMessage;
   const auto with_text = [](const char* why, const TemplateParameters::Source& source) {
     return std::string(why) + "\r" + source.text;
@@ -118,13 +121,21 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
   const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
   if (height.present && !(params.RowHeight > 0)) return with_text(kRowHeightMessage, height);
   if (params.AnchorTexts == 0) return kNoColumnAnchorsMessage;
+  const auto given = [&](int n) {
+    return n >= 0 && n < static_cast<int>(params.AnchorGiven.size()) &&
+           params.AnchorGiven[static_cast<std::size_t>(n)];
+  };
+  if (!row_anchors.empty() && std::none_of(row_anchors.begin(), row_anchors.end(), given)) {
+    return kNoColumnAnchorsMessage;
+  }
   return std::nullopt;
 }
 
-bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table) {
+bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table,
+                       std::span<const int> row_anchors) {
   const bool loaded = &table == &TemplateTable();
   const std::optional<std::string> fault =
-      TemplateRowsFault(params, loaded && TemplateTableReadInPart());
+      TemplateRowsFault(params, loaded && TemplateTableReadInPart(), row_anchors);
   if (!fault) return true;
   std::string text = *fault;
   if (loaded && !TemplateTablePath().empty()) text += "\rﾃﾝﾌﾟﾚｰﾄ: " + TemplateTablePath();

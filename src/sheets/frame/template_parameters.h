@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ struct TemplateParameters {
   double ColumnWidth = 0;
   double Magnification = 0;
   std::array<ColumnAnchor, 100> Anchors{};
-  std::int32_t AnchorTexts = 0;  // the template texts that gave a column anchor
+  std::array<bool, 100> AnchorGiven{};  // whether a template text gave the anchor
+  std::int32_t AnchorTexts = 0;         // the template texts that gave a column anchor
   // The template text that gave each parameter (the last one), and whether its value started
   // with a number (else the parameter is 0).
   struct Source {
@@ -103,11 +105,14 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
 // Why a template cannot carry rows, naming the parameter as written; none when it can. It
 // cannot when the reader took only a part of it (`read_in_part`), when "$行数=" is missing, not
 // a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0, or when it holds
-// no column anchor at all.
-std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part);
+// none of `row_anchors`, the column anchors the layout's rows are drawn at (none given: no
+// column anchor at all). A single one missing leaves only its column empty.
+std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
+                                             std::span<const int> row_anchors = {});
 
 // Whether the template `table` (with `params` read from it) can carry rows; when it cannot, one
 // box ("ｴﾗｰ") says why and names the template file when `table` is the loaded one.
-bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table);
+bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table,
+                       std::span<const int> row_anchors = {});
 
 }  // namespace zelvart

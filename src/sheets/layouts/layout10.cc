@@ -202,6 +202,7 @@ void Layout10Sheet::PageTotal(const OrderSheetPageView& page) {
 OrderSheetStyle Layout10Style(const SheetSettings& settings) {
   OrderSheetStyle s = Layout3Style();
   s.layout = 10;
+  s.row_anchors = {16, 20, 21, 22, 23, 24, 25, 27};  // its processing columns and notes
   s.row_order = RowOrderKind::kByMaterial;
   if (!settings.by_material) s.page_key = nullptr;
   s.era_date = false;

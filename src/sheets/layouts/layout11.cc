@@ -291,6 +291,9 @@ const OrderSheetStyle& Layout11Style() {
                       {"$元号", HeaderField::kTextAsWritten}};
     s.omitted_texts = {"切板発注書"};
     s.columns = ItemColumns::kNone;
+    // Its rows' columns and the key counts (the key names at 21 .. 55 head the page).
+    s.row_anchors = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    for (std::size_t k = 0; k < kKeyColumns; ++k) s.row_anchors.push_back(61 + static_cast<int>(k));
     s.anchor_colours = true;
     s.figure_cell = false;
     s.area_label = HeaderField::kDetailNumber;
@@ -310,8 +313,8 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
   if (doc == nullptr) return run;
   // A template without rows is said before the count texts are looked for.
   if (!CheckTemplateRows(
-          ReadTemplateParameters(table, DrawingScale(*doc), Layout11Style().parameter_gate),
-          table)) {
+          ReadTemplateParameters(table, DrawingScale(*doc), Layout11Style().parameter_gate), table,
+          RowAnchors(Layout11Style()))) {
     return run;
   }
   // Without part groups the frame says so; without count texts there is no column to draw.

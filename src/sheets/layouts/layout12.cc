@@ -178,6 +178,7 @@ const OrderSheetStyle& Layout12Style() {
   static const OrderSheetStyle style = [] {
     OrderSheetStyle s;
     s.layout = 12;
+    s.row_anchors = {19, 21, 35, 36, 37, 38};  // besides the list columns (39: the page total)
     s.row_order = RowOrderKind::kByName;
     s.placeholders = {
         {"$工事名", HeaderField::kProjectName},  {"$工事番号", HeaderField::kProjectNumber},

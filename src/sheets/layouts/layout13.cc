@@ -191,6 +191,7 @@ const OrderSheetStyle& Layout13Style() {
   static const OrderSheetStyle style = [] {
     OrderSheetStyle s;
     s.layout = 13;
+    s.row_anchors = {37, 38, 39};  // besides the list columns
     s.row_order = RowOrderKind::kByName;
     s.page_key = [](const PlateRecord& p) { return p.CutMethodCode; };
     s.first_page_key = "";
@@ -249,7 +250,7 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   const TemplateParameters params =
       ReadTemplateParameters(table, s, Layout13Style().parameter_gate);
   // The rows are paged here before the frame runs: a template without rows stops the run first.
-  if (!CheckTemplateRows(params, table)) return {};
+  if (!CheckTemplateRows(params, table, RowAnchors(Layout13Style()))) return {};
   const LayerMessageOnce one_layer_message;
   AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
                        settings.use_cutout_colour ? settings.cutout_colour : 0);

@@ -23,6 +23,9 @@
 namespace zelvart {
 namespace {
 
+// The columns the options' rows are written in (the page totals at 25 .. 27 are not).
+const std::vector<int> kLayout4RowAnchors = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 14, 15, 16, 17, 18};
+
 constexpr double kPi = 3.14159265358979323846;
 
 std::string Trimmed(const std::string& s) { return platform::Trim(s); }
@@ -494,6 +497,7 @@ const OrderSheetStyle& Option7Style() {
     // Layout 3's copy policy, pages by material, row order, thickness width and print area label.
     OrderSheetStyle s = Layout3Style();
     s.layout = 4;
+    s.row_anchors = kLayout4RowAnchors;
     s.run_font.clear();
     s.era_date = false;
     // Layout 3's header keys with the project number after the project name, the list number
@@ -650,6 +654,7 @@ OrderSheetStyle Layout4BaseStyle() {
   s.area_label = HeaderField::kDetailNumber;
   s.print_area_less_margin = true;
   s.numbered_sheets = true;
+  s.row_anchors = kLayout4RowAnchors;
   return s;
 }
 

@@ -374,6 +374,7 @@ const OrderSheetStyle& Layout7Style() {
   static const OrderSheetStyle style = [] {
     OrderSheetStyle s;
     s.layout = 7;
+    s.row_anchors = {1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 26, 27, 28};
     s.placeholders = {{"$工事名", HeaderField::kProjectName},
                       {"$項目", HeaderField::kItemTitle},
                       {"$頭記号", HeaderField::kHeadSymbol},

@@ -1,7 +1,9 @@
 // The list order sheets of layout numbers 1, 2 and 3.
 #include "sheets/layouts/list_layouts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/document.h"
 #include "engine/element.h"
@@ -34,12 +36,16 @@ void BevelAndHoleMarks(const PlateRecord& plate, const ColumnDraw& draw) {
 }
 
 // Layout 2 draws each of the plate's texts into the figure cell as it lies on the plate, turned
-// and scaled with the sketch, in colour 8 and its own font.
+// and scaled with the sketch, in colour 8 and its own font. A text wholly inside the plate is
+// left to the plate's sketch, which draws it afterwards on the same point in its own colour:
+// one text, not two over each other.
 void TextIntoFigureCell(const FigureCellText& t) {
+  const PlateRecord& plate = t.plate;
+  const std::vector<std::int32_t>& contained = plate.ContainedElementIds;
+  if (std::find(contained.begin(), contained.end(), t.id) != contained.end()) return;
   const engine::EngineElement* el = t.doc.PeekElement(t.id);
   const auto attrs = t.doc.GetAttributes(t.id);
   if (el == nullptr || !attrs) return;
-  const PlateRecord& plate = t.plate;
   const FigureCellFit& fit = t.fit;
   int h = 0;
   int v = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -344,27 +345,32 @@ TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce
   EXPECT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
 }
 
-// Layout 2 draws the plate's own texts into the figure cell, turned and scaled with the plate.
+// Layout 2 draws the plate's own texts into the figure cell, turned and scaled with the plate;
+// each once: a text wholly inside the plate in its own colour (the plate sketch's copy), a text
+// only given to the plate (one crossing its outline) in colour 8.
 TEST_F(OrderSheetTest, Layout2FigureCellTexts) {
   AddRect(0, 0, 100, 50, {"G1", "SS400", 12, "PL12", 1});
-  const std::int32_t note = AddInnerText(0, {50, 25}, "M", 10);
-  doc.ReplaceElement(note, *doc.GetElement(note), engine::MakeAttributes(0, 4, 1, 1));
+  const std::int32_t inside = AddInnerText(0, {50, 25}, "M", 10);
+  doc.ReplaceElement(inside, *doc.GetElement(inside), engine::MakeAttributes(0, 4, 1, 1));
+  const std::int32_t crossing = AddInnerText(0, {95, 10}, "N", 10);
+  doc.ReplaceElement(crossing, *doc.GetElement(crossing), engine::MakeAttributes(0, 5, 1, 1));
+  std::vector<std::int32_t>& contained = tally.PlateTable[0].ContainedElementIds;
+  contained.erase(std::find(contained.begin(), contained.end(), crossing));
   GroupEach();
   ExpectDone();
   const std::int32_t before = doc.ElementCount();
   RunOrderSheet(Layout2Style(), 0, 0, tally, settings, table, cells);
-  // Cell 30 x 8 less 1 on every side: 28 / 100 against 6 / 50, so the scale is 0.12. The text
-  // is inside the plate too, so the plate sketch copies it once more in its own colour.
-  std::vector<int> colours;
+  // Cell 30 x 8 less 1 on every side: 28 / 100 against 6 / 50, so the scale is 0.12.
+  std::map<std::string, std::vector<int>> colours;
   for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
     const engine::EngineElement* el = doc.PeekElement(id);
-    if (el->Kind() != engine::kKindText || platform::ToHalfWidth(el->TextString()) != "M") {
-      continue;
-    }
-    colours.push_back(doc.GetAttributes(id)->Colour());
-    EXPECT_NEAR(el->TextAttributes().Height(), 1.2, 1e-9);
+    const std::string text = platform::ToHalfWidth(el->TextString());
+    if (el->Kind() != engine::kKindText || (text != "M" && text != "N")) continue;
+    colours[text].push_back(doc.GetAttributes(id)->Colour());
+    EXPECT_NEAR(el->TextAttributes().Height(), 1.2, 1e-9) << text;
   }
-  EXPECT_EQ(colours, (std::vector<int>{8, 4}));
+  EXPECT_EQ(colours["M"], (std::vector<int>{4}));
+  EXPECT_EQ(colours["N"], (std::vector<int>{8}));
 }
 
 TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +83,43 @@ bool IsAnchorText(const std::string& text) {
          std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The anchor number of a template text ("$n" or "＄ｎ"), -1 for another text.
+int AnchorOf(const std::string& text) {
+  return IsAnchorText(text) ? std::atoi(platform::Trim(text.substr(1)).c_str()) : -1;
+}
+
+// The y of a template file's text line (its 9th field); none for another line.
+std::optional<double> TextLineY(const std::string& line) {
+  std::istringstream in(line);
+  std::string field;
+  for (int i = 0; i < 9 && in >> field; ++i) {
+    if (i == 0 && field != "T") return std::nullopt;
+  }
+  return in ? std::optional<double>(std::atof(field.c_str())) : std::nullopt;
+}
+
+// The template file's lines without the anchor texts of its rows: those standing less than a
+// row height above or below "$1" (a row may have two storeys), the others (page totals, the
+// heads of pages) kept; whether it holds "$1" and a row height.
+bool DropRowAnchors(std::vector<std::string>& lines) {
+  std::optional<double> row_y;
+  double row_height = 0;
+  for (const std::string& line : lines) {
+    const std::string text = TextOf(line);
+    if (AnchorOf(text) == 1) row_y = TextLineY(line);
+    if (IsRowHeightText(text)) row_height = std::atof(text.substr(text.find('=') + 1).c_str());
+  }
+  if (!row_y || !(row_height > 0)) return false;
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    const std::optional<double> y = TextLineY(line);
+    if (AnchorOf(TextOf(line)) >= 0 && y && std::fabs(*y - *row_y) < row_height) continue;
+    out.push_back(line);
+  }
+  lines = std::move(out);
+  return true;
+}
+
 struct Damage {
   const char* what;
   std::function<bool(std::vector<std::string>&)> edit;  // false: the template has no such text
@@ -107,6 +147,8 @@ std::vector<Damage> Damages() {
       {"no column anchors",
        [](std::vector<std::string>& l) { return EditTexts(l, IsAnchorText, nullptr); },
        kNoColumnAnchorsMessage, nullptr},
+      // Texts that head the page or its totals do not make rows.
+      {"only other anchors than the rows'", DropRowAnchors, kNoColumnAnchorsMessage, nullptr},
       {"cut off half way",
        [](std::vector<std::string>& l) {
          l.resize(l.size() / 2);
@@ -192,26 +234,34 @@ TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
   }
 }
 
-// The same templates whole: each layout draws its rows and says 作図完了 (or, for the
-// spreadsheet-only message, 作成完了) once; the check lets every shipped template through.
+// The same templates whole, and without the part name's anchor "$1" (that column alone stays
+// empty): each layout draws its rows and says 作図完了 once; the check lets them through.
 TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
-  for (const Sheet& sheet : kSheets) {
-    SCOPED_TRACE(sheet.name);
-    if (sheet.layout == 11) continue;  // its rows need count texts (its own tests give them)
-    ASSERT_NO_FATAL_FAILURE(LoadTemplate(
-        sheet.name,
-        ReadText(platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), sheet.name) +
-                 ".zrw")));
-    settings.layout_number = sheet.layout;
-    settings.layout_option = sheet.option;
-    Globals().LayoutNumber = sheet.layout;
-    const std::int32_t elements = doc.ElementCount();
-    boxes.ClearLog();
-    boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
-    double x = 5000.0 * sheet.layout, y = -1000;
-    DispatchOutput(x, y, tally, settings, {});
-    ASSERT_EQ(boxes.Log().size(), 1u) << boxes.Log().front().request.text;
-    EXPECT_GT(doc.ElementCount(), elements);
+  const auto without_1 = [](std::vector<std::string>& l) {
+    return EditTexts(
+        l, [](const std::string& text) { return AnchorOf(text) == 1; }, nullptr);
+  };
+  for (const bool whole : {true, false}) {
+    for (const Sheet& sheet : kSheets) {
+      SCOPED_TRACE(std::string(sheet.name) + (whole ? "" : " without $1"));
+      if (sheet.layout == 11) continue;  // its rows need count texts (its own tests give them)
+      std::vector<std::string> lines = Lines(ReadText(
+          platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), sheet.name) + ".zrw"));
+      if (!whole) {
+        ASSERT_TRUE(without_1(lines));
+      }
+      ASSERT_NO_FATAL_FAILURE(LoadTemplate(sheet.name, Joined(lines)));
+      settings.layout_number = sheet.layout;
+      settings.layout_option = sheet.option;
+      Globals().LayoutNumber = sheet.layout;
+      const std::int32_t elements = doc.ElementCount();
+      boxes.ClearLog();
+      boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+      double x = 5000.0 * sheet.layout, y = whole ? -1000 : -5000;
+      DispatchOutput(x, y, tally, settings, {});
+      ASSERT_EQ(boxes.Log().size(), 1u) << boxes.Log().front().request.text;
+      EXPECT_GT(doc.ElementCount(), elements);
+    }
   }
 }
 
