@@ -29,16 +29,11 @@ class EditCommandsWindowTest : public ::testing::Test {
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
-    options.hooks = app::ProgramStartupHooks();
     options.boxes = &boxes_;
     options.dialogs = &dialogs_;
-    session_ = std::make_unique<WindowSession>(options);
-    session_->window().resize(1200, 800);
-    ASSERT_EQ(session_->Start(), Draxon_Form::LoadOutcome::kRunning);
-    ASSERT_TRUE(WaitFor([&] {
-      panel_ = session_->forms().Loaded<ComMenu_Form>();
-      return panel_ != nullptr && panel_->DrawingSeen == 1;
-    }));
+    session_ = testing::StartWindow(options, QSize(1200, 800));
+    panel_ = session_->forms().Loaded<ComMenu_Form>();
+    ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
     engine_ = Globals().EngineRoot;
   }
   QPoint Pixel(double x, double y) {

@@ -45,13 +45,9 @@ class FocusWindowTest : public ::testing::Test {
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = drawing_;
-    options.hooks = app::ProgramStartupHooks();
-    session_ = std::make_unique<WindowSession>(options);
-    ASSERT_EQ(session_->Start(), Draxon_Form::LoadOutcome::kRunning);
-    ASSERT_TRUE(WaitFor([&] {
-      panel_ = session_->forms().Loaded<ComMenu_Form>();
-      return panel_ != nullptr && panel_->DrawingSeen == 1;
-    }));
+    session_ = testing::StartWindow(options);
+    panel_ = session_->forms().Loaded<ComMenu_Form>();
+    ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
     Wait(300);
   }
 

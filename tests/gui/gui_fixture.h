@@ -13,10 +13,13 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/program_hooks.h"
 #include "engine/io/drawing_files.h"
 #include "gui/window_session.h"
+#include "panel/com_menu_form.h"
 #include "platform/temp_dir.h"
 #include "render/render_fixture.h"
 
@@ -88,6 +91,22 @@ inline std::string SaveTestDrawing(const zelvart::testing::TempDir& dir) {
   engine::io::SaveDrawingResult saved = engine::io::SaveDrawing(*doc, path);
   EXPECT_TRUE(saved.ok) << saved.error;
   return path;
+}
+
+// Starts the window with the program's start-up hooks (`options` gives the program folder, the
+// drawing and any scripted boxes and dialogs), resized to `size` when one is given, and waits
+// until the command panel has taken up the drawing, which its step sequencer does on one of its
+// first ticks. A failed start or wait fails the test; the session is returned either way.
+inline std::unique_ptr<WindowSession> StartWindow(WindowOptions options, QSize size = QSize()) {
+  options.hooks = app::ProgramStartupHooks();
+  auto session = std::make_unique<WindowSession>(options);
+  if (size.isValid()) session->window().resize(size);
+  EXPECT_EQ(session->Start(), Draxon_Form::LoadOutcome::kRunning);
+  EXPECT_TRUE(WaitFor([&] {
+    ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+    return panel != nullptr && panel->DrawingSeen == 1;
+  })) << "the command panel took up the drawing";
+  return session;
 }
 
 }  // namespace zelvart::gui::testing

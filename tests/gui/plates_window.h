@@ -40,19 +40,11 @@ class PlatesWindow {
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = drawing_;
-    options.hooks = app::ProgramStartupHooks();
     options.boxes = &boxes_;
     options.dialogs = &dialogs_;
-    session_ = std::make_unique<WindowSession>(options);
-    session_->window().resize(1200, 800);
-    if (session_->Start() != Draxon_Form::LoadOutcome::kRunning) return nullptr;
-    ComMenu_Form* panel = nullptr;
-    if (!WaitFor([&] {
-          panel = session_->forms().Loaded<ComMenu_Form>();
-          return panel != nullptr && panel->DrawingSeen == 1;
-        })) {
-      return nullptr;
-    }
+    session_ = StartWindow(options, QSize(1200, 800));
+    ComMenu_Form* panel = session_->forms().Loaded<ComMenu_Form>();
+    if (panel == nullptr || panel->DrawingSeen != 1) return nullptr;
     auto* chooser = PanelWidget<QComboBox>("Combo8");
     const int set = chooser != nullptr ? chooser->findText("試験") : -1;
     EXPECT_GE(set, 0) << "the keyword set is offered";

@@ -61,18 +61,9 @@ class WindowTest : public ::testing::Test {
     WindowOptions options;
     options.app_folder = app_folder_.path();
     options.drawing = drawing;
-    options.hooks = app::ProgramStartupHooks();
     options.boxes = &boxes_;
     options.dialogs = &dialogs_;
-    auto session = std::make_unique<WindowSession>(options);
-    session->window().resize(1100, 760);
-    EXPECT_EQ(session->Start(), Draxon_Form::LoadOutcome::kRunning);
-    // Start-up hands over to the command panel, whose step sequencer takes up the new drawing
-    // (and zooms to it) on one of its first ticks.
-    EXPECT_TRUE(WaitFor([&] {
-      ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
-      return panel != nullptr && panel->DrawingSeen == 1;
-    }));
+    auto session = testing::StartWindow(options, QSize(1100, 760));
     Wait(50);
     return session;
   }
