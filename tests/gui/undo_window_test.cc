@@ -1,6 +1,7 @@
 // Undo and redo from the keyboard in the window: a parts list placed with the mouse and a line
 // drawn after it are two steps; Ctrl+Z takes back the line, then the whole list; Ctrl+Y brings
 // both back in order.
+#include <QApplication>
 #include <QtTest/QTest>
 
 #include "engine/element.h"
@@ -37,8 +38,12 @@ TEST(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   doc->CommitEdit();
   ASSERT_EQ(doc->LiveElementCount(), with_sheet + 1);
 
+  // The shortcuts act in the active window. The window manager grants the request in a moment,
+  // or, on a loaded machine, may pass it over; the keys are then meant for this window anyway.
   w.activateWindow();
+  if (!WaitFor([&] { return w.isActiveWindow(); }, 3000)) QApplication::setActiveWindow(&w);
   w.view().setFocus();
+  ASSERT_TRUE(w.isActiveWindow());
   struct Key {
     const char* what;
     Qt::Key key;
@@ -54,7 +59,8 @@ TEST(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   for (const Key& k : kKeys) {
     SCOPED_TRACE(k.what);
     QTest::keyClick(&w.view(), k.key, Qt::ControlModifier);
-    Wait(50);
+    WaitFor(
+        [&] { return doc->LiveElementCount() == k.live && doc->IsElementAlive(drawn) == k.line; });
     EXPECT_EQ(doc->LiveElementCount(), k.live);
     EXPECT_EQ(doc->IsElementAlive(drawn), k.line);
   }
