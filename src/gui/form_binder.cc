@@ -218,6 +218,7 @@ FormBinder::~FormBinder() {
       delete window.data();
     }
   }
+  for (const QPointer<QWidget>& window : retired_) delete window.data();
 }
 
 int FormBinder::PxX(ui::Twips t) const {
@@ -692,6 +693,8 @@ void FormBinder::FormUnloaded(ui::Form& form) {
     static_cast<FormWindow*>(window)->Detach();
     window->hide();
     window->deleteLater();  // the unload may run inside one of its own widgets' signals
+    std::erase_if(retired_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    retired_.emplace_back(window);
   }
   forms_.erase(it);
 }

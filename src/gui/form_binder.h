@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "ui/app.h"
 #include "ui/binding.h"
@@ -61,6 +62,9 @@ class FormBinder final : public ui::Binding {
   QPointer<QWidget> engine_window_;
   std::map<const ui::Form*, QPointer<QWidget>> forms_;
   std::map<const ui::Control*, Bound> controls_;
+  // Windows of unloaded forms waiting for their deferred deletion; their widgets call back into
+  // this binder, so the ones still there go with it.
+  std::vector<QPointer<QWidget>> retired_;
   bool applying_focus_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 namespace zelvart::gui {
 namespace {
@@ -35,10 +36,22 @@ class AnswerBox : public QMessageBox {
   }
 };
 
+// The window a box or dialog opens over: the one `parent` gives, else the active window; a hidden
+// window never (an unloaded form's window is hidden on its way out, yet a late activation from
+// the window manager can still make it the active one).
 QWidget* ParentOf(const std::function<QWidget*()>& parent) {
-  QWidget* w = parent ? parent() : nullptr;
-  if (w == nullptr) w = QApplication::activeWindow();
-  return w;
+  auto shown = [](QWidget* w) { return w != nullptr && w->isVisible() ? w : nullptr; };
+  QWidget* w = shown(parent ? parent() : nullptr);
+  return w != nullptr ? w : shown(QApplication::activeWindow());
+}
+
+// Runs a dialog made on the heap and keeps it for the caller, who reads it and deletes it; null
+// when the window it was opened over took it along while it was open.
+template <typename Dialog>
+QPointer<Dialog> RunDialog(Dialog* dialog) {
+  QPointer<Dialog> kept(dialog);
+  dialog->exec();
+  return kept;
 }
 
 // The window a box or dialog was opened over takes the activation back when it closes. A window
@@ -90,7 +103,8 @@ QString FilterString(const std::vector<ui::FileFilter>& filters) {
 ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
   QWidget* over = ParentOf(parent_);
   const ActivationBack back(over);
-  AnswerBox box(over);
+  auto* made = new AnswerBox(over);
+  AnswerBox& box = *made;
   box.setWindowTitle(request.title.empty() ? QString(kProgramTitle)
                                            : QString::fromStdString(request.title));
   box.setText(BoxText(request.text));
@@ -122,9 +136,11 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
   }
   const std::size_t def = request.default_button == 1 && choices.size() > 1 ? 1 : 0;
   box.setDefaultButton(choices[def].button);
-  box.exec();
-  for (const Choice& c : choices) {
-    if (box.clickedButton() == c.button) return c.answer;
+  const std::unique_ptr<AnswerBox> done(RunDialog(made).data());
+  if (done != nullptr) {
+    for (const Choice& c : choices) {
+      if (done->clickedButton() == c.button) return c.answer;
+    }
   }
   return ui::DefaultAnswer(request);
 }
@@ -132,23 +148,31 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
 std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
   QWidget* over = ParentOf(parent_);
   const ActivationBack back(over);
-  QFileDialog dialog(over, QString::fromStdString(request.title),
-                     QString::fromStdString(request.initial_folder), FilterString(request.filters));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setAcceptMode(request.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return dialog.selectedFiles().front().toStdString();
+  auto* dialog = new QFileDialog(over, QString::fromStdString(request.title),
+                                 QString::fromStdString(request.initial_folder),
+                                 FilterString(request.filters));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog->setAcceptMode(request.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  const std::unique_ptr<QFileDialog> done(RunDialog(dialog).data());
+  if (done == nullptr || done->result() != QDialog::Accepted || done->selectedFiles().isEmpty()) {
+    return "";
+  }
+  return done->selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtFileDialogs::BrowseFolder(const ui::BrowseFolderRequest& request) {
   QWidget* over = ParentOf(parent_);
   const ActivationBack back(over);
-  QString dir = QFileDialog::getExistingDirectory(
-      over, QString::fromStdString(request.title), QString::fromStdString(request.initial_folder),
-      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (dir.isEmpty()) return std::nullopt;
-  return dir.toStdString();
+  auto* dialog = new QFileDialog(over, QString::fromStdString(request.title),
+                                 QString::fromStdString(request.initial_folder));
+  dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  dialog->setFileMode(QFileDialog::Directory);
+  const std::unique_ptr<QFileDialog> done(RunDialog(dialog).data());
+  if (done == nullptr || done->result() != QDialog::Accepted || done->selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return done->selectedFiles().front().toStdString();
 }
 
 }  // namespace zelvart::gui

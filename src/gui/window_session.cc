@@ -105,7 +105,7 @@ WindowSession::WindowSession(WindowOptions options) : options_(std::move(options
   front_end_ = std::make_unique<WindowFrontEnd>(*window_);
   auto parent = [this]() -> QWidget* {
     QWidget* active = QApplication::activeWindow();
-    return active != nullptr ? active : window_.get();
+    return active != nullptr && active->isVisible() ? active : window_.get();
   };
   qt_boxes_ = std::make_unique<QtMessageBoxes>(parent);
   qt_dialogs_ = std::make_unique<QtFileDialogs>(parent);

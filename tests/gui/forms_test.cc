@@ -1,21 +1,27 @@
 // Forms on screen: one widget per control at its twips position, model changes shown without
 // feeding back, user actions reaching the model with the classic events, the close box asking
-// the form, owned windows, message boxes with exactly the requested buttons, and timers under
-// the model's rules on the Qt loop.
+// the form, owned windows, message boxes with exactly the requested buttons and never over a window
+// on its way out, file and folder dialogs, and timers under the model's rules on the Qt loop.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
+#include <optional>
 
 #include "gui/form_binder.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_loop.h"
 #include "gui_fixture.h"
+#include "platform/temp_dir.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/scripted_file_dialogs.h"
@@ -203,8 +209,14 @@ TEST_F(FormsTest, ButtonThatUnloadsItsOwnFormIsSafe) {
   OutputDialog& again = forms_.Get<OutputDialog>();
   again.Show();
   EXPECT_EQ(again.outputs, 0);
-  EXPECT_NE(binder_->WindowOf(again), nullptr);
+  QPointer<QWidget> window = binder_->WindowOf(again);
+  EXPECT_NE(window, nullptr);
   again.Unload();
+  // The window waits for its deferred deletion, but never outlives the binding its widgets call.
+  EXPECT_FALSE(window.isNull());
+  forms_.SetBinding(nullptr);
+  binder_.reset();
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
@@ -249,6 +261,92 @@ TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
   EXPECT_EQ(forms_.MsgBox("保存しますか？", ui::Buttons::kOkCancel, "確認"), ui::Answer::kCancel);
   EXPECT_EQ(seen.title, "確認");
   EXPECT_EQ(seen.buttons, (QStringList{"OK", "ｷｬﾝｾﾙ"}));
+}
+
+// A handler that unloads its form and then shows a box: the form's window is hidden and on its way
+// out while it may still be the active window, so the box must not be opened over it (the window
+// would take the open box with it when it goes). And a window that goes while a box is open over
+// it leaves the box's caller with the box's default answer.
+TEST_F(FormsTest, ABoxIsNeverOpenedOverAWindowOnItsWayOut) {
+  OutputDialog& form = forms_.Get<OutputDialog>();
+  form.Show();
+  QPointer<QWidget> window = binder_->WindowOf(form);
+  ASSERT_TRUE(window);
+  form.Unload();
+  // The window manager's answer to the activation that Show asked for can come after the unload
+  // has hidden the window: the hidden window is then the active one.
+  QApplication::setActiveWindow(window);
+  QPointer<QWidget> box_parent;
+  bool box_seen = false;
+  QTimer::singleShot(100, owner_.get(), [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box_seen = true;
+      box_parent = box->parentWidget();
+      box->buttons().front()->click();
+    }
+  });
+  EXPECT_EQ(forms_.MsgBox("作図完了", ui::Buttons::kOk), ui::Answer::kOk);
+  EXPECT_TRUE(box_seen);
+  EXPECT_TRUE(window.isNull() || box_parent != window.data());
+  forms_.CollectUnloaded();
+
+  // The window under an open box goes: the caller gets the default answer, nothing else breaks.
+  QPointer<QWidget> doomed = new QWidget;
+  doomed->show();
+  doomed->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return doomed->isActiveWindow(); }));
+  QTimer::singleShot(100, owner_.get(), [&] {
+    if (QApplication::activeModalWidget() != nullptr) delete doomed.data();
+  });
+  EXPECT_EQ(forms_.MsgBox("次頁を印刷します!!", ui::Buttons::kYesNo), ui::Answer::kYes);
+  EXPECT_TRUE(doomed.isNull());
+  delete doomed.data();
+}
+
+// The file and folder dialogs return what the user picked there, and nothing on Cancel.
+TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
+  zelvart::testing::TempDir dir;
+  const std::string file = dir.Put("plates.dxf", "0\nEOF\n");
+  QtFileDialogs dialogs;
+  // Answers the next dialog as soon as it is up: picks the file `path` or goes into the folder
+  // `path`, then accepts; or cancels (an empty path).
+  auto answer = [&](const std::string& path) {
+    auto* poll = new QTimer(owner_.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      poll->deleteLater();
+      poll->stop();
+      if (path.empty()) {
+        dialog->reject();
+        return;
+      }
+      const QString picked = QString::fromStdString(path);
+      if (QFileInfo(picked).isDir()) {
+        dialog->setDirectory(picked);
+      } else {
+        dialog->selectFile(picked);
+      }
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    poll->start(50);
+  };
+  ui::OpenFileRequest open;
+  open.title = "図面を開く";
+  open.initial_folder = dir.path();
+  open.filters = {{"DXF", "*.dxf"}};
+  answer(file);
+  EXPECT_EQ(dialogs.OpenFile(open), file);
+  answer("");
+  EXPECT_EQ(dialogs.OpenFile(open), "");
+
+  const std::string out = dir.File("出力");
+  std::filesystem::create_directory(out);
+  ui::BrowseFolderRequest folder{ui::WindowRef::None(), "保存先ﾌｫﾙﾀﾞ", dir.path()};
+  answer(out);
+  EXPECT_EQ(dialogs.BrowseFolder(folder), std::optional<std::string>(out));
+  answer("");
+  EXPECT_EQ(dialogs.BrowseFolder(folder), std::nullopt);
 }
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
