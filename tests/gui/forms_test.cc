@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -308,8 +307,8 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
   zelvart::testing::TempDir dir;
   const std::string file = dir.Put("plates.dxf", "0\nEOF\n");
   QtFileDialogs dialogs;
-  // Answers the next dialog as soon as it is up: picks the file `path` or goes into the folder
-  // `path`, then accepts; or cancels (an empty path).
+  // Answers the next dialog as soon as it is up, as a user would: types `path` into the name box
+  // and accepts, or cancels (an empty path).
   auto answer = [&](const std::string& path) {
     auto* poll = new QTimer(owner_.get());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
@@ -317,16 +316,12 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
       if (dialog == nullptr || !dialog->isVisible()) return;
       poll->deleteLater();
       poll->stop();
-      if (path.empty()) {
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (path.empty() || name == nullptr) {
         dialog->reject();
         return;
       }
-      const QString picked = QString::fromStdString(path);
-      if (QFileInfo(picked).isDir()) {
-        dialog->setDirectory(picked);
-      } else {
-        dialog->selectFile(picked);
-      }
+      name->setText(QString::fromStdString(path));
       static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     poll->start(50);
