@@ -16,6 +16,9 @@ namespace zelvart::engine {
 namespace {
 
 constexpr char kErrorTitle[] = "ｴﾗｰ";
+constexpr char kWarningTitle[] = "警告";
+// What a failed command's user reads: the command's name is the program's own business.
+constexpr char kCommandFailed[] = "処理中にｴﾗｰが発生しました!!";
 
 // Whether a live element of `doc` lies (in part) inside `box` (anywhere when there is none).
 bool HasElementIn(const EngineDocument& doc, const std::optional<EngineBox>& box) {
@@ -27,9 +30,6 @@ bool HasElementIn(const EngineDocument& doc, const std::optional<EngineBox>& box
   }
   return false;
 }
-constexpr char kWarningTitle[] = "警告";
-// What a failed command's user reads: the command's name is the program's own business.
-constexpr char kCommandFailed[] = "処理中にｴﾗｰが発生しました!!";
 
 // A front end that shows nothing and answers every question with "discard".
 class SilentFrontEnd : public FrontEnd {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -94,7 +95,6 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
     if (!number) continue;
     const double n = platform::RoundHalfEven(*number);
     if (!(n >= 0 && n <= 99)) continue;
-    ++p.AnchorTexts;
     p.AnchorGiven[static_cast<std::size_t>(n)] = true;
     ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
     TemplateTextAnchor(e, a.X, a.Y);
@@ -120,10 +120,12 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
   if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return with_text(kRowsPerPageRangeMessage, rows);
   const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
   if (height.present && !(params.RowHeight > 0)) return with_text(kRowHeightMessage, height);
-  if (params.AnchorTexts == 0) return kNoColumnAnchorsMessage;
+  const auto& anchors = params.AnchorGiven;
+  if (std::none_of(anchors.begin(), anchors.end(), std::identity{})) {
+    return kNoColumnAnchorsMessage;
+  }
   const auto given = [&](int n) {
-    return n >= 0 && n < static_cast<int>(params.AnchorGiven.size()) &&
-           params.AnchorGiven[static_cast<std::size_t>(n)];
+    return n >= 0 && n < static_cast<int>(anchors.size()) && anchors[static_cast<std::size_t>(n)];
   };
   if (!row_anchors.empty() && std::none_of(row_anchors.begin(), row_anchors.end(), given)) {
     return kNoColumnAnchorsMessage;

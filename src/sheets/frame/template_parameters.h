@@ -75,7 +75,6 @@ struct TemplateParameters {
   double Magnification = 0;
   std::array<ColumnAnchor, 100> Anchors{};
   std::array<bool, 100> AnchorGiven{};  // whether a template text gave the anchor
-  std::int32_t AnchorTexts = 0;         // the template texts that gave a column anchor
   // The template text that gave each parameter (the last one), and whether its value started
   // with a number (else the parameter is 0).
   struct Source {
