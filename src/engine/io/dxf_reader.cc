@@ -129,6 +129,16 @@ struct GroupObject {
   std::int64_t line = 0;
 };
 
+// The groups TEXT, ATTRIB and MTEXT have in common.
+struct TextGroups {
+  Vec2 first;                           // 10, 20: the insertion point
+  Vec2 second;                          // 11, 21: TEXT's alignment point, MTEXT's x direction
+  bool has_second = false;              // 11 or 21 was given
+  double height = 0, rotation = 0;      // 40, 50 (degrees)
+  std::string_view raw;                 // 1 (MTEXT: its last chunk)
+  std::string_view style = "STANDARD";  // 7
+};
+
 // Binary chunks (code 310, hex) joined into their bytes; nullopt when one is not hex.
 std::optional<std::string> JoinBinaryChunks(const std::vector<std::string_view>& chunks) {
   std::string bytes;
@@ -252,6 +262,8 @@ class Reader {
   // ---- entities ------------------------------------------------------------------------------
   // Common fields; returns false when the pair was not one of them.
   bool CommonField(const DxfPair& p, Props& props);
+  // A group every text entity has, else a common field.
+  void TextGroup(const DxfPair& p, TextGroups& t, Props& props);
   void ReadEntity(std::string_view type, std::int64_t line, Container& into, bool in_block);
   void AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
                 std::uint64_t handle);
@@ -907,11 +919,7 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
     }
   }
   const char* name = arc ? "ARC" : "CIRCLE";
-  if (bad_) return SkipEntity(name, bad_line_, bad_why_);
-  if (paper_ && !in_block) {
-    ++report_.unsupported[kPaperSpace + std::string(name)];
-    return;
-  }
+  if (Drop(name, in_block)) return;
   if (!(r > 0)) {
     return SkipEntity(name, line, "半径 " + platform::FormatNumber(r) + " が正ではありません");
   }
@@ -955,50 +963,58 @@ EngineElement Reader::MakeText(Vec2 anchor, double height, double width, double 
   return e;
 }
 
+void Reader::TextGroup(const DxfPair& p, TextGroups& t, Props& props) {
+  switch (p.code) {
+    case 10:
+      t.first.x = Number(p);
+      break;
+    case 20:
+      t.first.y = Number(p);
+      break;
+    case 11:
+      t.second.x = Number(p);
+      t.has_second = true;
+      break;
+    case 21:
+      t.second.y = Number(p);
+      t.has_second = true;
+      break;
+    case 40:
+      t.height = Number(p);
+      break;
+    case 50:
+      t.rotation = Number(p);
+      break;
+    case 1:
+      t.raw = p.value;
+      break;
+    case 7:
+      t.style = TrimDxf(p.value);
+      break;
+    default:
+      CommonField(p, props);
+      break;
+  }
+}
+
 void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_block,
                       std::vector<Shape>* attribs) {
   Props props;
-  Vec2 p1, p2;
-  bool has_p2 = false;
-  double height = 0, width = 0, rotation = 0, oblique = 0;
+  TextGroups t;
+  // The shared groups by the names TEXT gives them.
+  auto& [p1, p2, has_p2, height, rotation, raw, style] = t;
+  double width = 0, oblique = 0;
   std::int64_t h72 = 0, v73 = 0, flags = 0;
-  std::string_view raw, style = "STANDARD";
   for (const DxfPair& p : pairs_) {
     // An R2018 attribute may carry an embedded MTEXT after group 101; its groups would override
     // the attribute's own.
     if (p.code == 101) break;
     switch (p.code) {
-      case 10:
-        p1.x = Number(p);
-        break;
-      case 20:
-        p1.y = Number(p);
-        break;
-      case 11:
-        p2.x = Number(p);
-        has_p2 = true;
-        break;
-      case 21:
-        p2.y = Number(p);
-        has_p2 = true;
-        break;
-      case 40:
-        height = Number(p);
-        break;
       case 41:
         width = Number(p);
         break;
-      case 50:
-        rotation = Number(p);
-        break;
       case 51:
         oblique = Number(p);
-        break;
-      case 1:
-        raw = p.value;
-        break;
-      case 7:
-        style = TrimDxf(p.value);
         break;
       case 72:
         h72 = Integer(p);
@@ -1013,16 +1029,13 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
         if (attrib) flags = Integer(p);
         break;
       default:
-        CommonField(p, props);
+        TextGroup(p, t, props);
         break;
     }
   }
   const char* name = attrib ? "ATTRIB" : "TEXT";
-  if (bad_) return SkipEntity(name, bad_line_, bad_why_);
-  if (paper_ && !in_block && !attribs) {
-    ++report_.unsupported[kPaperSpace + std::string(name)];
-    return;
-  }
+  // An insert's attribute goes with its insert, in paper space too.
+  if (Drop(name, in_block || attribs != nullptr)) return;
   if (attrib && (flags & 1)) return;  // invisible attribute
   std::string text = DecodeText(raw);
   if (text.empty()) return;
@@ -1063,36 +1076,16 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
 
 void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
   Props props;
-  Vec2 ins, xdir;
-  bool has_xdir = false;
-  double height = 0, rotation = 0, spacing = 1.0;
+  TextGroups t;
+  // The shared groups by the names MTEXT gives them.
+  auto& [ins, xdir, has_xdir, height, rotation, last_chunk, style] = t;
+  double spacing = 1.0;
   std::int64_t attach = 1;
   std::string raw;
-  std::string_view last_chunk, style = "STANDARD";
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
-      case 10:
-        ins.x = Number(p);
-        break;
-      case 20:
-        ins.y = Number(p);
-        break;
-      case 11:
-        xdir.x = Number(p);
-        has_xdir = true;
-        break;
-      case 21:
-        xdir.y = Number(p);
-        has_xdir = true;
-        break;
-      case 40:
-        height = Number(p);
-        break;
       case 44:
         spacing = Number(p);
-        break;
-      case 50:
-        rotation = Number(p);
         break;
       case 71:
         attach = Integer(p);
@@ -1100,14 +1093,8 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
       case 3:
         raw.append(p.value);
         break;
-      case 1:
-        last_chunk = p.value;
-        break;
-      case 7:
-        style = TrimDxf(p.value);
-        break;
       default:
-        CommonField(p, props);
+        TextGroup(p, t, props);
         break;
     }
   }
