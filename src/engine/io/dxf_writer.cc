@@ -155,6 +155,40 @@ std::string GroupDescription(std::string_view name) {
   return encoded;
 }
 
+// Fixed handles of the tables and the containers.
+constexpr std::uint64_t kVportTable = 1, kLtypeTable = 2, kLayerTable = 3, kStyleTable = 4,
+                        kViewTable = 5, kUcsTable = 6, kAppidTable = 7, kDimstyleTable = 8,
+                        kBlockRecordTable = 9, kModelRecord = 0x0A, kPaperRecord = 0x0B,
+                        kRootDict = 0x0C, kGroupDict = 0x0D, kModelBegin = 0x0E, kModelEnd = 0x0F,
+                        kPaperBegin = 0x10, kPaperEnd = 0x11, kAppidAcad = 0x12,
+                        kDimstyleStandard = 0x13, kVportActive = 0x14;
+
+// BLOCK or ENDBLK of the block `record`, on layer 0.
+void BlockMark(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t record,
+               std::string_view subclass) {
+  o.Str(0, type);
+  o.Hex(5, handle);
+  o.Hex(330, record);
+  o.Str(100, "AcDbEntity");
+  o.Str(8, "0");
+  o.Str(100, subclass);
+}
+
+// The head of a block definition at the origin.
+void BlockBegin(DxfOut& o, std::string_view name, std::uint64_t handle, std::uint64_t record,
+                int flags) {
+  BlockMark(o, "BLOCK", handle, record, "AcDbBlockBegin");
+  o.Str(2, name);
+  o.Int(70, flags);
+  o.Point(10, {0, 0});
+  o.Str(3, name);
+  o.Str(1, "");
+}
+
+void BlockEnd(DxfOut& o, std::uint64_t handle, std::uint64_t record) {
+  BlockMark(o, "ENDBLK", handle, record, "AcDbBlockEnd");
+}
+
 class Writer {
  public:
   explicit Writer(const EngineDocument& doc) : doc_(doc) {}
@@ -171,11 +205,6 @@ class Writer {
                     std::uint64_t handle, std::uint64_t owner);
   std::string StyleFor(int font);
 
-  const EngineDocument& doc_;
-  std::uint64_t next_handle_ = 0x20;
-  std::vector<std::string> layer_names_;  // by layer index - 1
-  std::map<int, std::string> styles_;     // font index -> style name
-  NameSet style_names_;
   struct DimBlock {
     std::string name;
     std::uint64_t record, begin, end;
@@ -183,7 +212,43 @@ class Writer {
     const EngineElement* element;
     EngineAttributes attrs;
   };
+  struct Item {
+    std::int32_t id;
+    std::uint64_t handle;
+  };
+  struct Group {
+    std::string name;
+    std::vector<std::uint64_t> members;
+    std::uint64_t handle = 0;
+    std::string key;  // entry in the group dictionary: its DXF name, or "*An" when unnamed
+    // A name no plain DXF string keeps exactly travels in an XRECORD of the group's extension
+    // dictionary (handles 0 when the GROUP carries it).
+    std::uint64_t xdict = 0, xrecord = 0;
+  };
+
+  // What the sections need, gathered before the first is written.
+  void CollectElements();
+  void NameGroups();
+  void NumberTableEntries();
+  // The sections, in file order.
+  void WriteHeader(DxfOut& o);
+  void WriteTables(DxfOut& o);
+  void WriteLineTypes(DxfOut& o);
+  void WriteStyles(DxfOut& o);
+  void WriteBlocks(DxfOut& o);
+  void WriteDimensionBlock(DxfOut& o, const DimBlock& b);
+  void WriteEntities(DxfOut& o);
+  void WriteObjects(DxfOut& o);
+
+  const EngineDocument& doc_;
+  std::uint64_t next_handle_ = 0x20;
+  std::vector<std::string> layer_names_;  // by layer index - 1
+  std::map<int, std::string> styles_;     // font index -> style name
+  NameSet style_names_;
   std::vector<DimBlock> dim_blocks_;
+  std::vector<Item> items_;  // the elements with their handles
+  std::vector<Group> groups_;
+  std::vector<std::uint64_t> style_handles_, layer_handles_, ltype_handles_;
 };
 
 void Writer::TableHead(DxfOut& o, std::string_view name, std::uint64_t handle, int count) {
@@ -379,14 +444,25 @@ void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttribu
 }
 
 std::string Writer::Run() {
-  // Fixed handles of the tables and the containers.
-  const std::uint64_t kVportTable = 1, kLtypeTable = 2, kLayerTable = 3, kStyleTable = 4,
-                      kViewTable = 5, kUcsTable = 6, kAppidTable = 7, kDimstyleTable = 8,
-                      kBlockRecordTable = 9, kModelRecord = 0x0A, kPaperRecord = 0x0B,
-                      kRootDict = 0x0C, kGroupDict = 0x0D, kModelBegin = 0x0E, kModelEnd = 0x0F,
-                      kPaperBegin = 0x10, kPaperEnd = 0x11, kAppidAcad = 0x12,
-                      kDimstyleStandard = 0x13, kVportActive = 0x14;
+  CollectElements();
+  NameGroups();
+  NumberTableEntries();
 
+  std::string text;
+  text.reserve(items_.size() * 160 + 8192);
+  DxfOut o(text);
+  WriteHeader(o);
+  WriteTables(o);
+  WriteBlocks(o);
+  WriteEntities(o);
+  WriteObjects(o);
+  o.Str(0, "EOF");
+  return text;
+}
+
+// Layer and style names, the elements with their handles (a dimension gets a block of its own)
+// and the groups with their members.
+void Writer::CollectElements() {
   NameSet layer_names;
   layer_names.Make("0", "0");  // layer 0 always exists
   layer_names_.push_back("0");
@@ -395,29 +471,13 @@ std::string Writer::Run() {
   }
   StyleFor(1);
 
-  // Elements with their handles; dimensions get blocks of their own; groups collect members.
-  struct Item {
-    std::int32_t id;
-    std::uint64_t handle;
-  };
-  std::vector<Item> items;
-  items.reserve(static_cast<std::size_t>(doc_.LiveElementCount()));
+  items_.reserve(static_cast<std::size_t>(doc_.LiveElementCount()));
   std::map<std::vector<std::string>, std::size_t> group_index;  // path (outermost first)
-  struct Group {
-    std::string name;
-    std::vector<std::uint64_t> members;
-    std::uint64_t handle = 0;
-    std::string key;  // entry in the group dictionary: its DXF name, or "*An" when unnamed
-    // A name no plain DXF string keeps exactly travels in an XRECORD of the group's extension
-    // dictionary (handles 0 when the GROUP carries it).
-    std::uint64_t xdict = 0, xrecord = 0;
-  };
-  std::vector<Group> groups;
   for (std::int32_t id = doc_.FirstElementId(); id != 0; id = doc_.NextElementId(id)) {
     const EngineElement* e = doc_.PeekElement(id);
     if (!e || e->IsEmpty()) continue;
     std::uint64_t handle = NewHandle();
-    items.push_back({id, handle});
+    items_.push_back({id, handle});
     if (e->Kind() == kKindText) StyleFor(e->FontIndex());
     if (e->Kind() == kKindDimension) {
       DimBlock b;
@@ -438,17 +498,20 @@ std::string Writer::Run() {
     std::vector<std::string> path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
       path.push_back(*it);
-      auto [slot, added] = group_index.emplace(path, groups.size());
-      if (added) groups.emplace_back().name = *it;
-      groups[slot->second].members.push_back(handle);
+      auto [slot, added] = group_index.emplace(path, groups_.size());
+      if (added) groups_.emplace_back().name = *it;
+      groups_[slot->second].members.push_back(handle);
     }
   }
-  // Group names: a valid, unique DXF name is the group's name; any other is an unnamed group's
-  // description, cut to its first field when too long for a DXF string (the cut never reads as
-  // an output item: a print area without sizes, a CSV table without rows).
+}
+
+// Group names: a valid, unique DXF name is the group's name; any other is an unnamed group's
+// description, cut to its first field when too long for a DXF string (the cut never reads as
+// an output item: a print area without sizes, a CSV table without rows).
+void Writer::NameGroups() {
   std::set<std::string> used_keys;
   int anonymous = 0;
-  for (Group& g : groups) {
+  for (Group& g : groups_) {
     g.handle = NewHandle();
     std::string encoded = EncodeDxfCp932(g.name);
     if (IsValidDxfName(encoded) && used_keys.insert(UpperAscii(encoded)).second) {
@@ -461,18 +524,17 @@ std::string Writer::Run() {
       g.xrecord = NewHandle();
     }
   }
-  std::vector<std::uint64_t> style_handles;
-  for (std::size_t i = 0; i < styles_.size(); ++i) style_handles.push_back(NewHandle());
-  std::vector<std::uint64_t> layer_handles;
-  for (std::size_t i = 0; i < layer_names_.size(); ++i) layer_handles.push_back(NewHandle());
-  std::vector<std::uint64_t> ltype_handles;
-  for (int i = 0; i < 2 + 8; ++i) ltype_handles.push_back(NewHandle());
+}
 
-  std::string text;
-  text.reserve(items.size() * 160 + 8192);
-  DxfOut o(text);
+// Handles of the style, layer and line type entries.
+void Writer::NumberTableEntries() {
+  for (std::size_t i = 0; i < styles_.size(); ++i) style_handles_.push_back(NewHandle());
+  for (std::size_t i = 0; i < layer_names_.size(); ++i) layer_handles_.push_back(NewHandle());
+  for (int i = 0; i < 2 + 8; ++i) ltype_handles_.push_back(NewHandle());
+}
 
-  // ---- header ----
+// HEADER (version, code page, units, handle seed) and an empty CLASSES section.
+void Writer::WriteHeader(DxfOut& o) {
   o.Str(0, "SECTION");
   o.Str(2, "HEADER");
   o.Str(9, "$ACADVER");
@@ -492,8 +554,9 @@ std::string Writer::Run() {
   o.Str(0, "SECTION");
   o.Str(2, "CLASSES");
   o.Str(0, "ENDSEC");
+}
 
-  // ---- tables ----
+void Writer::WriteTables(DxfOut& o) {
   o.Str(0, "SECTION");
   o.Str(2, "TABLES");
   TableHead(o, "VPORT", kVportTable, 1);
@@ -502,45 +565,11 @@ std::string Writer::Run() {
   o.Int(70, 0);
   o.Str(0, "ENDTAB");
 
-  TableHead(o, "LTYPE", kLtypeTable, 2 + 8);
-  {
-    const char* kFixed[2] = {"ByBlock", "ByLayer"};
-    for (int i = 0; i < 2; ++i) {
-      EntryHead(o, "LTYPE", ltype_handles[static_cast<std::size_t>(i)], kLtypeTable,
-                "AcDbLinetypeTableRecord");
-      o.Str(2, kFixed[i]);
-      o.Int(70, 0);
-      o.Str(3, "");
-      o.Int(72, 65);
-      o.Int(73, 0);
-      o.Num(40, 0.0);
-    }
-    int k = 2;
-    for (int lt = 1; lt <= 8; ++lt) {
-      std::string_view name = LineTypeName(lt);
-      EntryHead(o, "LTYPE", ltype_handles[static_cast<std::size_t>(k++)], kLtypeTable,
-                "AcDbLinetypeTableRecord");
-      o.Str(2, name);
-      o.Int(70, 0);
-      o.Str(3, "");
-      o.Int(72, 65);
-      double pattern[6];
-      int n = LineTypePattern(lt, pattern);
-      o.Int(73, n);
-      double total = 0;
-      for (int i = 0; i < n; ++i) total += std::fabs(pattern[i]);
-      o.Num(40, total);
-      for (int i = 0; i < n; ++i) {
-        o.Num(49, pattern[i]);
-        o.Int(74, 0);
-      }
-    }
-  }
-  o.Str(0, "ENDTAB");
+  WriteLineTypes(o);
 
   TableHead(o, "LAYER", kLayerTable, static_cast<int>(layer_names_.size()));
   for (std::size_t i = 0; i < layer_names_.size(); ++i) {
-    EntryHead(o, "LAYER", layer_handles[i], kLayerTable, "AcDbLayerTableRecord");
+    EntryHead(o, "LAYER", layer_handles_[i], kLayerTable, "AcDbLayerTableRecord");
     o.Str(2, layer_names_[i]);
     o.Int(70, 0);
     o.Int(62, 7);
@@ -548,31 +577,7 @@ std::string Writer::Run() {
   }
   o.Str(0, "ENDTAB");
 
-  TableHead(o, "STYLE", kStyleTable, static_cast<int>(styles_.size()));
-  {
-    std::size_t i = 0;
-    for (const auto& [font, name] : styles_) {
-      EntryHead(o, "STYLE", style_handles[i++], kStyleTable, "AcDbTextStyleTableRecord");
-      o.Str(2, name);
-      // An "@" font is its face written downwards: the style's vertical flag.
-      const std::string engine_font = SharedFontTable().FontName(font);
-      o.Int(70, !engine_font.empty() && engine_font.front() == '@' ? 4 : 0);
-      o.Num(40, 0.0);
-      o.Num(41, 1.0);
-      o.Num(50, 0.0);
-      o.Int(71, 0);
-      o.Num(42, 2.5);
-      o.Str(3, "txt");
-      o.Str(4, "");
-      // The engine's font name, for readers that know it (this program reads it back).
-      std::string font_name = EncodeDxfCp932(engine_font);
-      if (font_name.size() <= kMaxDxfString) {
-        o.Str(1001, "ACAD");
-        o.Str(1000, font_name);
-      }
-    }
-  }
-  o.Str(0, "ENDTAB");
+  WriteStyles(o);
 
   TableHead(o, "VIEW", kViewTable, 0);
   o.Str(0, "ENDTAB");
@@ -603,74 +608,126 @@ std::string Writer::Run() {
   }
   o.Str(0, "ENDTAB");
   o.Str(0, "ENDSEC");
+}
 
-  // ---- blocks ----
-  auto block_begin = [&o](std::string_view name, std::uint64_t handle, std::uint64_t record,
-                          int flags) {
-    o.Str(0, "BLOCK");
-    o.Hex(5, handle);
-    o.Hex(330, record);
-    o.Str(100, "AcDbEntity");
-    o.Str(8, "0");
-    o.Str(100, "AcDbBlockBegin");
+// The fixed ByBlock and ByLayer entries and the engine's eight line types.
+void Writer::WriteLineTypes(DxfOut& o) {
+  TableHead(o, "LTYPE", kLtypeTable, 2 + 8);
+  const char* kFixed[2] = {"ByBlock", "ByLayer"};
+  for (int i = 0; i < 2; ++i) {
+    EntryHead(o, "LTYPE", ltype_handles_[static_cast<std::size_t>(i)], kLtypeTable,
+              "AcDbLinetypeTableRecord");
+    o.Str(2, kFixed[i]);
+    o.Int(70, 0);
+    o.Str(3, "");
+    o.Int(72, 65);
+    o.Int(73, 0);
+    o.Num(40, 0.0);
+  }
+  int k = 2;
+  for (int lt = 1; lt <= 8; ++lt) {
+    std::string_view name = LineTypeName(lt);
+    EntryHead(o, "LTYPE", ltype_handles_[static_cast<std::size_t>(k++)], kLtypeTable,
+              "AcDbLinetypeTableRecord");
     o.Str(2, name);
-    o.Int(70, flags);
-    o.Point(10, {0, 0});
-    o.Str(3, name);
-    o.Str(1, "");
-  };
-  auto block_end = [&o](std::uint64_t handle, std::uint64_t record) {
-    o.Str(0, "ENDBLK");
-    o.Hex(5, handle);
-    o.Hex(330, record);
-    o.Str(100, "AcDbEntity");
-    o.Str(8, "0");
-    o.Str(100, "AcDbBlockEnd");
-  };
+    o.Int(70, 0);
+    o.Str(3, "");
+    o.Int(72, 65);
+    double pattern[6];
+    int n = LineTypePattern(lt, pattern);
+    o.Int(73, n);
+    double total = 0;
+    for (int i = 0; i < n; ++i) total += std::fabs(pattern[i]);
+    o.Num(40, total);
+    for (int i = 0; i < n; ++i) {
+      o.Num(49, pattern[i]);
+      o.Int(74, 0);
+    }
+  }
+  o.Str(0, "ENDTAB");
+}
+
+// One style for each font the drawing's texts use.
+void Writer::WriteStyles(DxfOut& o) {
+  TableHead(o, "STYLE", kStyleTable, static_cast<int>(styles_.size()));
+  std::size_t i = 0;
+  for (const auto& [font, name] : styles_) {
+    EntryHead(o, "STYLE", style_handles_[i++], kStyleTable, "AcDbTextStyleTableRecord");
+    o.Str(2, name);
+    // An "@" font is its face written downwards: the style's vertical flag.
+    const std::string engine_font = SharedFontTable().FontName(font);
+    o.Int(70, !engine_font.empty() && engine_font.front() == '@' ? 4 : 0);
+    o.Num(40, 0.0);
+    o.Num(41, 1.0);
+    o.Num(50, 0.0);
+    o.Int(71, 0);
+    o.Num(42, 2.5);
+    o.Str(3, "txt");
+    o.Str(4, "");
+    // The engine's font name, for readers that know it (this program reads it back).
+    std::string font_name = EncodeDxfCp932(engine_font);
+    if (font_name.size() <= kMaxDxfString) {
+      o.Str(1001, "ACAD");
+      o.Str(1000, font_name);
+    }
+  }
+  o.Str(0, "ENDTAB");
+}
+
+// The model and paper space blocks, then an anonymous block for each dimension.
+void Writer::WriteBlocks(DxfOut& o) {
   o.Str(0, "SECTION");
   o.Str(2, "BLOCKS");
-  block_begin("*Model_Space", kModelBegin, kModelRecord, 0);
-  block_end(kModelEnd, kModelRecord);
-  block_begin("*Paper_Space", kPaperBegin, kPaperRecord, 0);
-  block_end(kPaperEnd, kPaperRecord);
+  BlockBegin(o, "*Model_Space", kModelBegin, kModelRecord, 0);
+  BlockEnd(o, kModelEnd, kModelRecord);
+  BlockBegin(o, "*Paper_Space", kPaperBegin, kPaperRecord, 0);
+  BlockEnd(o, kPaperEnd, kPaperRecord);
   for (const DimBlock& b : dim_blocks_) {
-    block_begin(b.name, b.begin, b.record, 1);  // anonymous
-    const EngineDimensionData& d = *b.element->Dimension();
-    std::size_t k = 0;
-    for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
-      EngineElement line;
-      line.Define(d.outline[i].x, d.outline[i].y, d.outline[i + 1].x, d.outline[i + 1].y);
-      EngineAttributes a = b.attrs;
-      WriteElement(o, line, a, b.entity_handles[k++], b.record);
-    }
-    if (!d.text.empty()) {
-      EngineTextAttributes t;
-      t.SetX(d.text_point.x);
-      t.SetY(d.text_point.y);
-      t.SetHeight(d.text_height > 0 ? d.text_height : 2.5);
-      t.SetAngle(d.text_angle);
-      t.SetFormat(MakeTextFormat(1, 1, 0));
-      EngineElement label;
-      if (label.Define(t, d.text, 1)) {
-        WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
-      }
-    }
-    block_end(b.end, b.record);
+    BlockBegin(o, b.name, b.begin, b.record, 1);  // anonymous
+    WriteDimensionBlock(o, b);
+    BlockEnd(o, b.end, b.record);
   }
   o.Str(0, "ENDSEC");
+}
 
-  // ---- entities ----
+// A dimension's outline as lines and its text, in its block.
+void Writer::WriteDimensionBlock(DxfOut& o, const DimBlock& b) {
+  const EngineDimensionData& d = *b.element->Dimension();
+  std::size_t k = 0;
+  for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
+    EngineElement line;
+    line.Define(d.outline[i].x, d.outline[i].y, d.outline[i + 1].x, d.outline[i + 1].y);
+    EngineAttributes a = b.attrs;
+    WriteElement(o, line, a, b.entity_handles[k++], b.record);
+  }
+  if (!d.text.empty()) {
+    EngineTextAttributes t;
+    t.SetX(d.text_point.x);
+    t.SetY(d.text_point.y);
+    t.SetHeight(d.text_height > 0 ? d.text_height : 2.5);
+    t.SetAngle(d.text_angle);
+    t.SetFormat(MakeTextFormat(1, 1, 0));
+    EngineElement label;
+    if (label.Define(t, d.text, 1)) {
+      WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
+    }
+  }
+}
+
+void Writer::WriteEntities(DxfOut& o) {
   o.Str(0, "SECTION");
   o.Str(2, "ENTITIES");
-  for (const Item& item : items) {
+  for (const Item& item : items_) {
     const EngineElement* e = doc_.PeekElement(item.id);
     std::optional<EngineAttributes> a = doc_.GetAttributes(item.id);
     if (!e || !a) continue;
     WriteElement(o, *e, *a, item.handle, kModelRecord);
   }
   o.Str(0, "ENDSEC");
+}
 
-  // ---- objects: the root dictionary, the groups and the names they cannot carry ----
+// The root dictionary, the groups and the names they cannot carry.
+void Writer::WriteObjects(DxfOut& o) {
   o.Str(0, "SECTION");
   o.Str(2, "OBJECTS");
   o.Str(0, "DICTIONARY");
@@ -685,11 +742,11 @@ std::string Writer::Run() {
   o.Hex(330, kRootDict);
   o.Str(100, "AcDbDictionary");
   o.Int(281, 1);
-  for (const Group& g : groups) {
+  for (const Group& g : groups_) {
     o.Str(3, g.key);
     o.Hex(350, g.handle);
   }
-  for (const Group& g : groups) {
+  for (const Group& g : groups_) {
     const bool unnamed = g.key[0] == '*';
     o.Str(0, "GROUP");
     o.Hex(5, g.handle);
@@ -705,7 +762,7 @@ std::string Writer::Run() {
     o.Int(71, 1);
     for (std::uint64_t h : g.members) o.Hex(340, h);
   }
-  for (const Group& g : groups) {
+  for (const Group& g : groups_) {
     if (g.xdict == 0) continue;
     o.Str(0, "DICTIONARY");
     o.Hex(5, g.xdict);
@@ -726,8 +783,6 @@ std::string Writer::Run() {
     o.Binary(310, g.name);
   }
   o.Str(0, "ENDSEC");
-  o.Str(0, "EOF");
-  return text;
 }
 
 }  // namespace
