@@ -30,7 +30,7 @@ ui::Http& NewsHttp() {
 
 std::string DecodeNewsBytes(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (platform::IsValidUtf8(bytes)) return std::string(bytes);
+  if (platform::ReadsAsUtf8(bytes)) return std::string(bytes);
   return platform::DecodeCp932(bytes).text;
 }
 

@@ -48,7 +48,7 @@ IniFile IniFile::Parse(std::string_view bytes) {
   IniFile ini;
   TextLines text = SplitFileLines(bytes);
   ini.form_ = text.form;
-  ini.binary_ = text.binary;
+  ini.decoded_ = text.Decoded();
   if (text.form != TextForm::kCp932) {
     for (std::string& l : text.lines) ini.lines_.push_back({std::move(l), {}, false});
     return ini;
@@ -176,7 +176,7 @@ std::string IniFile::Serialize() const {
 }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
-  if (binary_) {
+  if (!decoded_) {
     if (error) *error = "\"" + path + "\" " + kUndecodedFileReason;
     return false;
   }

@@ -18,7 +18,8 @@
 // - Duplicate keys in a section: the first one is read and the first one is replaced.
 // - A line "[name" without "]" is not a section header; a line whose key part is empty
 //   ("=value") is not a key line.
-// - Invalid CP932 bytes read as U+FFFD; the lines holding them are written back unchanged.
+// - Bytes that are no character read as U+FFFD, and a file holding any (or control characters)
+//   did not decode: it is never written over (IniFile::Save refuses, as for the histories).
 // - An unreadable file (a folder, no permission) reads as "" and a write to it returns false;
 //   a read-only file (no write permission bits) is never replaced: the write returns false.
 #pragma once
@@ -57,10 +58,11 @@ class IniFile {
            std::string* error = nullptr);
   // The file's bytes with CR LF in the form it was read in (CP932, UTF-8 with or without its
   // BOM, UTF-16 with its BOM). Lines of a CP932 file that were not changed are written back byte
-  // for byte (invalid CP932 bytes included).
+  // for byte.
   std::string Serialize() const;
-  // Writes Serialize() atomically; refuses a file that held control characters (not a settings
-  // file: it is left as it was) with `error` naming it.
+  // Writes Serialize() atomically; refuses a file whose text did not decode
+  // (TextLines::Decoded: stray bytes, control characters), which is left as it was, with
+  // `error` naming it.
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
@@ -71,7 +73,7 @@ class IniFile {
   };
   std::vector<Line> lines_;
   TextForm form_ = TextForm::kCp932;  // the form the file was read in; saved the same way
-  bool binary_ = false;               // not a text file: never saved over
+  bool decoded_ = true;               // TextLines::Decoded; a file that did not is never saved over
 };
 
 }  // namespace zelvart::platform

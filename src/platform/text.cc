@@ -352,6 +352,45 @@ namespace text_internal {
 bool Cp932TablesMatchReference() { return Tables() == Cp932Tables(/*reset_each=*/true); }
 }  // namespace text_internal
 
+namespace {
+
+// The packed UTF-8 form (Cp932Tables::single_utf8) of the CP932 character that starts with the
+// byte in[i] (0x80 or above), 0 when it is not one; `used` gets the bytes it takes (1 when it is
+// not one: an invalid pair drops only the lead byte, the next byte is read afresh).
+inline std::uint32_t Cp932CharAt(const Cp932Tables& t, const unsigned char* in, std::size_t i,
+                                 std::size_t n, std::size_t& used) {
+  const unsigned char b = in[i];
+  used = 1;
+  if (t.single[b] != kLeadByte) return t.single_utf8[b];
+  const std::uint32_t u = i + 1 < n ? t.pair_utf8[(b << 8) | in[i + 1]] : 0;
+  if (u != 0) used = 2;
+  return u;
+}
+
+// Skips ASCII from in[i] on, eight bytes at a time where it can: most of a file is ASCII.
+inline std::size_t SkipAscii(const unsigned char* in, std::size_t i, std::size_t n) {
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < n && in[i] < 0x80) ++i;
+  return i;
+}
+
+bool IsValidCp932(std::string_view bytes) {
+  const Cp932Tables& t = Tables();
+  const std::size_t n = bytes.size();
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t used = 1;
+  for (std::size_t i = SkipAscii(in, 0, n); i < n; i = SkipAscii(in, i + used, n)) {
+    if (Cp932CharAt(t, in, i, n, used) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 DecodeResult DecodeCp932(std::string_view bytes) {
   const Cp932Tables& t = Tables();
   constexpr std::uint32_t kReplacementUtf8 = 0x03BDBFEF;  // EF BF BD
@@ -371,15 +410,8 @@ DecodeResult DecodeCp932(std::string_view bytes) {
       ++i;
       continue;
     }
-    std::uint32_t u;
     std::size_t used = 1;
-    if (t.single[b] == kLeadByte) {
-      // An invalid pair drops only the lead byte; the next byte is read afresh.
-      u = i + 1 < n ? t.pair_utf8[(b << 8) | in[i + 1]] : 0;
-      if (u != 0) used = 2;
-    } else {
-      u = t.single_utf8[b];
-    }
+    std::uint32_t u = Cp932CharAt(t, in, i, n, used);
     if (u == 0) {
       u = kReplacementUtf8;
       ++r.invalid;
@@ -484,11 +516,24 @@ void AppendUtf16(std::string& out, char32_t cp, bool little_endian) {
 
 }  // namespace
 
+bool ReadsAsUtf8(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool non_ascii = false, long_form = false;
+  for (std::size_t i = SkipAscii(in, 0, n); i < n; i = SkipAscii(in, i, n)) {
+    const std::size_t start = i;
+    bool bad = false;
+    NextCodePoint(bytes, i, &bad);
+    if (bad) return false;
+    non_ascii = true;
+    long_form = long_form || i - start >= 3;
+  }
+  return long_form || (non_ascii && !IsValidCp932(bytes));
+}
+
 TextLines SplitFileLines(std::string_view bytes) {
   TextLines out;
   DecodeResult d;
-  const bool non_ascii = std::any_of(bytes.begin(), bytes.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     const bool little = bytes[0] == '\xFF';
     out.form = little ? TextForm::kUtf16Le : TextForm::kUtf16Be;
@@ -496,7 +541,7 @@ TextLines SplitFileLines(std::string_view bytes) {
   } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && IsValidUtf8(bytes.substr(3))) {
     out.form = TextForm::kUtf8Bom;
     d.text.assign(bytes.substr(3));
-  } else if (non_ascii && IsValidUtf8(bytes)) {
+  } else if (ReadsAsUtf8(bytes)) {
     out.form = TextForm::kUtf8;
     d.text.assign(bytes);
   } else {

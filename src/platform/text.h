@@ -48,11 +48,18 @@ bool IsCp932Encodable(std::string_view utf8);
 // byte-order mark, and is written back in the form it was read in.
 enum class TextForm { kCp932, kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be };
 
+// Whether bytes for which CP932 is declared or customary are read as UTF-8 instead: they are
+// valid UTF-8 and either hold a character of three or four bytes (Japanese text in UTF-8 always
+// does: kana, kanji, full-width forms and half-width katakana alike) or are not valid CP932.
+// Bytes that read both ways with only two-byte UTF-8 characters stay CP932: CP932 half-width
+// katakana often pair up as such ("ﾃｽﾄｱ" is C3 BD C4 B1, "ýı"). ASCII alone stays CP932.
+// Every reader of the system's files that may hold either decides by this.
+bool ReadsAsUtf8(std::string_view bytes);
+
 // Reading a line-oriented file of the system: a UTF-16 byte-order mark (either order) gives
-// UTF-16; a UTF-8 BOM gives UTF-8 when the rest is valid UTF-8; BOM-less bytes that are valid
-// UTF-8 and hold non-ASCII characters are UTF-8 (CP932 Japanese text is practically never valid
-// UTF-8); anything else is CP932. Lines end at CR LF, LF or a lone CR; a final line without
-// terminator is kept; a final empty line is not produced.
+// UTF-16; a UTF-8 BOM gives UTF-8 when the rest is valid UTF-8; BOM-less bytes are UTF-8 when
+// ReadsAsUtf8 says so; anything else is CP932. Lines end at CR LF, LF or a lone CR; a final line
+// without terminator is kept; a final empty line is not produced.
 struct TextLines {
   std::vector<std::string> lines;
   std::size_t invalid = 0;  // decoding replacements (U+FFFD), see DecodeCp932

@@ -209,26 +209,27 @@ TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
   struct Case {
     const char* what;
     platform::TextForm form;
+    std::string value = "梁継手";  // the one value the file holds
   };
   const Case forms[] = {
       {"UTF-16 LE", platform::TextForm::kUtf16Le},
       {"UTF-16 BE", platform::TextForm::kUtf16Be},
       {"UTF-8", platform::TextForm::kUtf8Bom},
+      // "ﾃｽﾄｱ" in CP932 is C3 BD C4 B1, valid UTF-8 too: the file stays CP932.
+      {"CP932 half-width katakana pairs only", platform::TextForm::kCp932, "ﾃｽﾄｱ"},
   };
   ComMenu_Form& panel = OpenPanel();
   for (const Case& c : forms) {
     SCOPED_TRACE(c.what);
     const std::string path = HistoryFilePath("工事名");
     ASSERT_TRUE(
-        platform::WriteFileAtomic(path, platform::JoinFileLines({"梁継手", ""}, c.form).bytes));
-    EXPECT_EQ(ReadHistoryValues(path), (std::vector<std::string>{"梁継手"}));
+        platform::WriteFileAtomic(path, platform::JoinFileLines({c.value, ""}, c.form).bytes));
+    EXPECT_EQ(ReadHistoryValues(path), (std::vector<std::string>{c.value}));
     panel.Text2.UserFocus();
-    panel.Text2.SetText("柱脚");
+    panel.Text2.SetText("新工事");
     panel.Text1.UserFocus();
-    const platform::TextLines after =
-        platform::SplitFileLines(platform::ReadFile(path).value_or(""));
-    EXPECT_EQ(after.form, c.form);
-    EXPECT_EQ(after.lines, (std::vector<std::string>{"柱脚", "梁継手", ""}));
+    EXPECT_EQ(platform::ReadFile(path),
+              platform::JoinFileLines({"新工事", c.value, ""}, c.form).bytes);
   }
 
   const std::string path = HistoryFilePath("工番");

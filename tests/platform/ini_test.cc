@@ -132,8 +132,8 @@ TEST(IniWriteTest, EditsInPlaceAndKeepsEveryOtherLine) {
       {"value with blanks is quoted", "[A]\r\n", "A", "K", " v ", "[A]\r\nK=\" v \"\r\n"},
       {"value in quotes is quoted again", "[A]\r\n", "A", "K", "\"q\"", "[A]\r\nK=\"\"q\"\"\r\n"},
       {"CP932 text", "[A]\r\n", "A", "名", "ｶﾞ", "[A]\r\n\x96\xBC=\xB6\xDE\r\n"},
-      {"invalid bytes of other lines survive", "[A]\r\nbad=\xFF\x81\r\n", "A", "K", "v",
-       "[A]\r\nbad=\xFF\x81\r\nK=v\r\n"},
+      {"CP932 half-width katakana pairs only", "[A]\r\nn=\xC3\xBD\xC4\xB1\r\n", "A", "K", "ｶﾞ",
+       "[A]\r\nn=\xC3\xBD\xC4\xB1\r\nK=\xB6\xDE\r\n"},
       {"duplicate NEC/IBM codes of other lines survive", "[A]\r\nn=\xED\x40\r\n", "A", "K", "v",
        "[A]\r\nn=\xED\x40\r\nK=v\r\n"},
   };
@@ -154,9 +154,10 @@ TEST(IniWriteTest, BomFileStaysUtf8) {
   EXPECT_EQ(TempDir::Get(path), "\xEF\xBB\xBF[A]\r\nname=é😀\r\nK=ü\r\n");
 }
 
-// A settings file another editor saved keeps its form; one that is no text (control bytes) is
-// never written over, and the refusal names it.
-TEST(IniWriteTest, OtherFormsStayAndBinaryFilesAreLeftAlone) {
+// A settings file another editor saved keeps its form; one whose text did not decode (control
+// bytes, a stray byte, a broken UTF-16 character) is never written over, and the refusal names
+// it.
+TEST(IniWriteTest, OtherFormsStayAndFilesThatDidNotDecodeAreLeftAlone) {
   using std::string_literals::operator""s;
   for (TextForm form : {TextForm::kUtf8, TextForm::kUtf16Le, TextForm::kUtf16Be}) {
     TempDir dir;
@@ -165,13 +166,20 @@ TEST(IniWriteTest, OtherFormsStayAndBinaryFilesAreLeftAlone) {
     ASSERT_TRUE(WriteIni(path, "入力", "K", "😀"));
     EXPECT_EQ(TempDir::Get(path), JoinFileLines({"[入力]", "名=値", "K=😀"}, form).bytes);
   }
-  TempDir dir;
-  const std::string binary = "[A]\r\nK=v\r\n\0\x01\x02PK"s;
-  const std::string path = dir.Put("s.ini", binary);
-  std::string error;
-  EXPECT_FALSE(WriteIni(path, "A", "K", "w", &error));
-  EXPECT_EQ(error, "\"" + path + "\" " + kUndecodedFileReason);
-  EXPECT_EQ(TempDir::Get(path), binary);
+  const std::string undecoded[] = {
+      "[A]\r\nK=v\r\n\0\x01\x02PK"s,                       // control bytes
+      "[A]\r\nbad=\xFF\x81\r\n"s,                          // CP932 with stray bytes
+      "\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xD8\r\0\n\0"s,  // UTF-16, K's value a lone surrogate
+  };
+  for (const std::string& bytes : undecoded) {
+    SCOPED_TRACE(bytes);
+    TempDir dir;
+    const std::string path = dir.Put("s.ini", bytes);
+    std::string error;
+    EXPECT_FALSE(WriteIni(path, "A", "K", "w", &error));
+    EXPECT_EQ(error, "\"" + path + "\" " + kUndecodedFileReason);
+    EXPECT_EQ(TempDir::Get(path), bytes);
+  }
 }
 
 TEST(IniWriteTest, CreatesTheFileAndWritesLongValuesWhole) {

@@ -126,6 +126,7 @@ TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
   struct Case {
     std::string bytes;
     TextForm form;
+    std::string first = "あ";  // the first line; the second is "b"
   };
   const Case cases[] = {
       {"\x82\xA0\r\nb\r\n", TextForm::kCp932},
@@ -133,11 +134,16 @@ TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
       {"\xEF\xBB\xBF\xE3\x81\x82\r\nb\r\n", TextForm::kUtf8Bom},
       {"\xFF\xFE\x42\x30\r\0\n\0b\0\r\0\n\0"s, TextForm::kUtf16Le},
       {"\xFE\xFF\x30\x42\0\r\0\n\0b\0\r\0\n"s, TextForm::kUtf16Be},
+      // CP932 half-width katakana pairs only: "ﾃｽﾄｱ" is also UTF-8 for "ýı".
+      {"\xC3\xBD\xC4\xB1\r\nb\r\n", TextForm::kCp932, "ﾃｽﾄｱ"},
+      // UTF-8 whose only non-ASCII is "φ" or "×", which are no CP932 here.
+      {"\xCF\x86\x31\x32\r\nb\r\n", TextForm::kUtf8, "φ12"},
+      {"12\xC3\x97\x33\r\nb\r\n", TextForm::kUtf8, "12×3"},
   };
   for (const Case& c : cases) {
     const TextLines t = SplitFileLines(c.bytes);
     EXPECT_EQ(t.form, c.form) << c.bytes;
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"あ", "b"})) << c.bytes;
+    EXPECT_EQ(t.lines, (std::vector<std::string>{c.first, "b"})) << c.bytes;
     EXPECT_TRUE(t.Decoded()) << c.bytes;
     EXPECT_EQ(JoinFileLines(t.lines, t.form).bytes, c.bytes);
   }
@@ -145,6 +151,29 @@ TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
   const std::string wide = JoinFileLines({"😀"}, TextForm::kUtf16Le).bytes;
   EXPECT_EQ(wide, "\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0"s);
   EXPECT_EQ(SplitFileLines(wide).lines, (std::vector<std::string>{"😀"}));
+}
+
+// Bytes valid both as CP932 and UTF-8 stay CP932 unless a three- or four-byte character shows
+// they are UTF-8; UTF-8 that is no CP932 is UTF-8 even with two-byte characters only.
+TEST(FileLinesTest, ReadsUtf8OnlyWhereCp932CannotBeMeant) {
+  struct Case {
+    std::string bytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"ascii only", false},
+      {"\xC3\xBD\xC4\xB1", false},      // "ﾃｽﾄｱ" in CP932, "ýı" in UTF-8
+      {"\xC3\x97\x41", false},          // "×A" in UTF-8, "ﾃ輸" in CP932
+      {"\xCF\x86", true},               // "φ": 86 is a lead byte without its trail
+      {"\xEF\xBD\xB1", true},           // "ｱ" in UTF-8, three bytes
+      {"\xC3\xBD\xE3\x81\x82", true},   // "ý" and "あ"
+      {"\xF0\x9F\x98\x80", true},       // four bytes
+      {"\xC3\xBD\xC4\xB1\xB1", false},  // "ﾃｽﾄｱｱ": no UTF-8
+      {"\x82\xA0", false},              // "あ" in CP932
+      {"\xEF\xBD\xB1\xFF", false},      // not UTF-8 throughout
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadsAsUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
 // What cannot be taken for the file's text: stray bytes, a broken UTF-16 unit, control bytes.

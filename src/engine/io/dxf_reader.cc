@@ -226,7 +226,7 @@ class Reader {
     auto pairs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n') / 2);
     budget_ = std::min(options.max_elements,
                        std::max(options.min_elements, pairs * options.elements_per_pair));
-    utf8_text_ = IsUtf8Text(bytes);
+    utf8_text_ = platform::ReadsAsUtf8(bytes);
   }
 
   bool Run();
@@ -325,7 +325,7 @@ class Reader {
   bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
 
   DxfCodepage codepage_ = DxfCodepage::kGuess;
-  bool utf8_text_ = false;  // the file's bytes are UTF-8 text (IsUtf8Text)
+  bool utf8_text_ = false;  // the file's bytes read as UTF-8 (platform::ReadsAsUtf8)
   bool warned_codepage_ = false;
   std::string_view dwgcodepage_;
   double text_size_ = 2.5;
@@ -528,7 +528,8 @@ void Reader::DecideCodepage() {
   if (declared == DxfCodepage::kUtf8) {
     codepage_ = declared;
   } else if (utf8_text_) {
-    // Some converters write UTF-8 under an older version's code page.
+    // Some converters write UTF-8 under an older version's code page. Every other page is read
+    // as CP932 first, so that is the page the bytes are weighed against.
     codepage_ = DxfCodepage::kUtf8;
     if (!dwgcodepage_.empty() && !warned_codepage_) {
       warned_codepage_ = true;

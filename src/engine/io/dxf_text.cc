@@ -182,19 +182,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-bool IsUtf8Text(std::string_view bytes) {
-  // ASCII is skipped eight bytes at a time: most of a drawing's text is numbers.
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-  }
-  while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-  return i < n && IsValidUtf8(bytes.substr(i));
-}
-
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
   bool ascii = true;
   for (char c : raw) {
@@ -211,7 +198,7 @@ std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
       if (IsValidUtf8(raw)) return std::string(raw);
       return platform::DecodeCp932(raw).text;  // an old writer that mislabelled its version
     case DxfCodepage::kGuess:
-      if (IsValidUtf8(raw)) return std::string(raw);
+      if (platform::ReadsAsUtf8(raw)) return std::string(raw);
       break;
     case DxfCodepage::kLegacy:
       break;

@@ -10,10 +10,10 @@ namespace zelvart::engine::io {
 
 // How the bytes of a DXF string are to be read.
 enum class DxfCodepage {
-  kUtf8,    // R2007 and later, or a file whose strings are UTF-8 throughout
+  kUtf8,    // R2007 and later, or a file whose bytes read as UTF-8 (platform::ReadsAsUtf8)
   kCp932,   // $DWGCODEPAGE ANSI_932
-  kGuess,   // anything else or no $DWGCODEPAGE: valid UTF-8 stays UTF-8, else CP932 when the
-            // bytes are clean CP932, else Latin-1
+  kGuess,   // anything else or no $DWGCODEPAGE: UTF-8 when the bytes read as UTF-8
+            // (platform::ReadsAsUtf8), else CP932 when they are clean CP932, else Latin-1
   kLegacy,  // as kGuess in a file known not to be UTF-8: CP932 when clean, else Latin-1
 };
 
@@ -21,11 +21,6 @@ enum class DxfCodepage {
 DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver);
 
 bool IsValidUtf8(std::string_view s);
-
-// True when `bytes` is valid UTF-8 with at least one character beyond ASCII. Text in CP932 (or
-// another single- or double-byte code page) is almost never that, so a DXF file for which this
-// holds has its strings in UTF-8 whatever its header declares.
-bool IsUtf8Text(std::string_view bytes);
 
 // Decodes the raw bytes of one DXF string to UTF-8; escapes are left as they are.
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage);

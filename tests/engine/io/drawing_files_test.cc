@@ -9,6 +9,7 @@
 #include "engine/io/drawing_builder.h"
 #include "engine/io/native_format.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace zelvart::engine::io {
 namespace {
@@ -158,6 +159,41 @@ TEST(DrawingFiles, TheWarningBoxCountsWhatWasSkippedAndShowsTheFirstReasons) {
   OpenDrawingResult short_file;
   short_file.warnings.push_back("9行目: ﾌｧｲﾙが途中で終わっています");
   EXPECT_NE(OpenWarningsMessage(short_file).find("9行目"), std::string::npos);
+}
+
+// An R2000 file declaring CP932 opens in CP932 without a word when its text reads both ways,
+// and says so when its text is UTF-8 against the header.
+TEST(DrawingFiles, TheOpenBoxSaysUtf8OnlyForTextThatIsNoCp932) {
+  struct Case {
+    std::string bytes;  // the one TEXT string as written
+    std::string text;   // as read
+    std::string box;    // part of the open warning box ("" = no box)
+  };
+  const Case cases[] = {
+      {platform::EncodeCp932("ﾃｽﾄｱ").bytes, "ﾃｽﾄｱ", ""},  // C3 BD C4 B1: valid UTF-8 too
+      {"φ12", "φ12", "UTF-8 として読み込みました"},
+  };
+  const std::string path = TempPath("codepage.dxf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string header =
+        iotest::Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_932"}});
+    const std::string text =
+        iotest::Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, c.bytes}});
+    ASSERT_TRUE(platform::WriteFileAtomic(path, iotest::DxfFile(text, "", header)));
+    OpenDrawingResult r = OpenDrawing(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::string box = OpenWarningsMessage(r);
+    if (c.box.empty()) {
+      EXPECT_EQ(box, "");
+    } else {
+      EXPECT_NE(box.find(c.box), std::string::npos) << box;
+    }
+    const std::int32_t id = r.document->FirstElementId();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(r.document->PeekElement(id)->TextString(), c.text);
+  }
+  platform::DeleteFile(path);
 }
 
 TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {

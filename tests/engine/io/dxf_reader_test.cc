@@ -586,8 +586,8 @@ TEST(DxfReader, ColourTableRoundTrips) {
 }
 
 // The code page is decided once for the file: its strings are UTF-8 when the whole file is
-// valid UTF-8 with characters beyond ASCII, whatever an older version's header says; otherwise
-// the header holds.
+// valid UTF-8 and holds a three- or four-byte character or is not valid CP932, whatever an older
+// version's header says; otherwise the header holds.
 TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
   const std::string japanese = "板厚12 ｶﾞｾｯﾄ";
   const std::string cp932 = platform::EncodeCp932(japanese).bytes;
@@ -625,6 +625,23 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
        {"ﾃｰ", japanese},
        ""},
       {"no code page, CP932 text that is valid UTF-8", "", {te_bar, cp932}, {"ﾃｰ", japanese}, ""},
+      // "ﾃｽﾄｱ" is C3 BD C4 B1, "ýı" in UTF-8: read both ways, the header's page wins.
+      {"CP932 half-width katakana pairs only",
+       header("AC1015", "ANSI_932"),
+       {platform::EncodeCp932("ﾃｽﾄｱ").bytes},
+       {"ﾃｽﾄｱ"},
+       ""},
+      {"no code page, CP932 half-width katakana pairs only",
+       "",
+       {platform::EncodeCp932("ﾃｽﾄｱ").bytes},
+       {"ﾃｽﾄｱ"},
+       ""},
+      // Two-byte UTF-8 alone that is no CP932 ("φ" is CF 86, "×" C3 97: a lead byte before "3").
+      {"ANSI_932, UTF-8 whose only non-ASCII is φ and ×",
+       header("AC1015", "ANSI_932"),
+       {"φ12", "12×300"},
+       {"φ12", "12×300"},
+       read_as_utf8},
       {"ASCII escapes",
        "",
        {"\\U+677F\\U+539A12 \\U+FF76\\U+FF9E\\U+FF7E\\U+FF6F\\U+FF84"},
