@@ -335,6 +335,21 @@ TEST(PathTest, JoinAndSplitPaths) {
   EXPECT_EQ(ReplaceExtension("a.b.c", ""), "a.b");
 }
 
+TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
+  const std::string cwd = std::filesystem::current_path().string();
+  const struct {
+    const char* path;
+    std::string absolute;
+  } cases[] = {{"plan.zrw", cwd + "/plan.zrw"},
+               {"./図面 3F/./plan.zrw", cwd + "/図面 3F/plan.zrw"},
+               {"../plan.zrw", cwd + "/../plan.zrw"},
+               {"/data/./plan.zrw", "/data/plan.zrw"},
+               {"/data/x/../plan.zrw", "/data/x/../plan.zrw"},
+               {" plan.zrw", cwd + "/ plan.zrw"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+}
+
 // Restores an environment variable when the test ends.
 class EnvGuard {
  public:
