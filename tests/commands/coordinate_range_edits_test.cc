@@ -61,7 +61,9 @@ TEST_F(CoordinateRangeEditTest, EachPromptRefusesAValueThatLeavesTheRangeAndAsks
         driver_->Exec("MOVEFREE");
         if (copy) driver_->Button(6);
         driver_->Pick(line, 50, 0);
-        if (refused && c.refusal != point_refusal) boxes().Expect("警告", c.refusal, ui::Answer::kOk);
+        if (refused && c.refusal != point_refusal) {
+          boxes().Expect("警告", c.refusal, ui::Answer::kOk);
+        }
         if (c.prompt == kTypedPoint) {
           const engine::InputStatus status = driver_->Point(value, 0);
           EXPECT_EQ(status, c.refusal == point_refusal ? engine::InputStatus::kRefused

@@ -140,9 +140,9 @@ TEST_F(InputTest, PositionsOutsideTheCoordinateRangeAreRefusedAndTheInputWaitsOn
     double x, y;
     bool taken;
   } cases[] = {
-      {kPoint, 1e15, -1e15, true},  {kPoint, 2e15, 0, false},  {kPoint, 0, -1.5e15, false},
-      {kPoint, 1e308, 0, false},    {kPickAt, 2e15, 0, false}, {kPick, 150, 2e15, false},
-      {kClick, -1e15, 1e15, true},  {kClick, 0, 3e15, false},
+      {kPoint, 1e15, -1e15, true}, {kPoint, 2e15, 0, false},  {kPoint, 0, -1.5e15, false},
+      {kPoint, 1e308, 0, false},   {kPickAt, 2e15, 0, false}, {kPick, 150, 2e15, false},
+      {kClick, -1e15, 1e15, true}, {kClick, 0, 3e15, false},
   };
   drv_.SetStrict(false);
   for (const auto& c : cases) {
