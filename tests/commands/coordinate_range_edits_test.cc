@@ -50,6 +50,9 @@ TEST_F(CoordinateRangeEditTest, EachPromptRefusesAValueThatLeavesTheRangeAndAsks
     SCOPED_TRACE(::testing::Message() << "prompt " << c.prompt << " value " << c.value);
     const double value = std::stod(c.value);
     const bool refused = !c.refusal.empty();
+    // A new command object: the move's typed offsets of an earlier row are gone.
+    cad_.reset();
+    cad_ = std::make_unique<ClassUserCAD>(engine_);
     const std::int32_t line = Line(0, 0, 100, 0);
     const engine::EngineElement before = Element(line);
     const std::int32_t count = doc_->LiveElementCount();
@@ -68,7 +71,9 @@ TEST_F(CoordinateRangeEditTest, EachPromptRefusesAValueThatLeavesTheRangeAndAsks
           const engine::InputStatus status = driver_->Point(value, 0);
           EXPECT_EQ(status, c.refusal == point_refusal ? engine::InputStatus::kRefused
                                                        : engine::InputStatus::kDelivered);
-          if (c.refusal == point_refusal) EXPECT_EQ(engine_.last_refusal(), c.refusal);
+          if (c.refusal == point_refusal) {
+            EXPECT_EQ(engine_.last_refusal(), c.refusal);
+          }
         } else {
           driver_->Field(100, c.value);
           driver_->Field(101, "0");
