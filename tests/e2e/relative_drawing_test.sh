@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A drawing named relative to the working folder: the program runs in the drawing's folder with
-# "plan.zrw" as its drawing (layout 8, the shipped program folder elsewhere), draws the sheet
-# and the cut plates with DXF出力 into the folder ".", saves the inputs (入力値保存) and exports
-# the drawing with "図面と同じﾎﾙﾀﾞに保存する". The saved inputs, the export and the plates' files
+# "plan.zrw" as its drawing (the shipped program folder elsewhere): on layout 8 it draws the
+# sheet and the cut plates with DXF出力 into the folder "." and saves the inputs (入力値保存);
+# on layout 10 it exports the drawing with "図面と同じﾎﾙﾀﾞに保存する". The saved inputs, the export and the plates' files
 # land beside the drawing, the boxes and the dialog name its folder as an absolute path, and
 # nothing is written into the program folder. A second run types the name into the open-file
 # dialog at start-up and meets the same folder.
@@ -43,16 +43,21 @@ expect running
 
 expect box 保存確認 $drawings/plan.ADW answer ok
 click ComMenu_Form.Command6
+answer discard
+SCRIPT
+sheet_zelvart relative_drawing_test "$drawings" "$out/relative.script" plan.zrw "$out/program"
 
+# The drawing export belongs to layouts 9 and 10.
+printf '10\r\n' >"$out/program/mykey.dat"
+cat >"$out/export.script" <<SCRIPT
 click ComMenu_Form.Command38
 advance 200
 expect text ZumenSave_Form.Text1 $drawings
 click ZumenSave_Form.Option1
 expect box 確認 出力完了!! answer ok
 click ZumenSave_Form.Command1
-answer discard
 SCRIPT
-sheet_zelvart relative_drawing_test "$drawings" "$out/relative.script" plan.zrw "$out/program"
+sheet_zelvart relative_drawing_test "$drawings" "$out/export.script" plan.zrw "$out/program"
 
 [ -f "$drawings/plan.DXF" ] || fail "the export is not beside the drawing"
 [ -f "$drawings/plan.ADW" ] || fail "the saved inputs are not beside the drawing"
