@@ -406,11 +406,7 @@ std::string AbsolutePath(std::string_view path) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
   if (ec) return std::string(path);
-  std::filesystem::path result;
-  for (const std::filesystem::path& part : absolute) {
-    if (part != ".") result /= part;
-  }
-  return result.string();
+  return absolute.lexically_normal().string();
 }
 
 std::string Extension(std::string_view path) {

@@ -336,16 +336,17 @@ TEST(PathTest, JoinAndSplitPaths) {
 }
 
 TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
-  const std::string cwd = std::filesystem::current_path().string();
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::string here = cwd.string(), parent = cwd.parent_path().string();
   const struct {
     const char* path;
     std::string absolute;
-  } cases[] = {{"plan.zrw", cwd + "/plan.zrw"},
-               {"./図面 3F/./plan.zrw", cwd + "/図面 3F/plan.zrw"},
-               {"../plan.zrw", cwd + "/../plan.zrw"},
+  } cases[] = {{"plan.zrw", here + "/plan.zrw"},
+               {"./図面 3F/./plan.zrw", here + "/図面 3F/plan.zrw"},
+               {"../plan.zrw", (parent == "/" ? "" : parent) + "/plan.zrw"},
                {"/data/./plan.zrw", "/data/plan.zrw"},
-               {"/data/x/../plan.zrw", "/data/x/../plan.zrw"},
-               {" plan.zrw", cwd + "/ plan.zrw"},
+               {"/data/x/../plan.zrw", "/data/plan.zrw"},
+               {" plan.zrw", here + "/ plan.zrw"},
                {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
 }
