@@ -104,6 +104,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/drawing-export")
 
+  # A drawing named relative to the working folder: what is written beside it lands there
+  # (tests/e2e/relative_drawing_test.sh).
+  zelvart_e2e_test(NAME e2e_relative_drawing
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/relative_drawing_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/relative-drawing")
+
   # The numbered order sheets of layout 4 (options 1, 2, 4, 5, 6 and 7), two in one session each,
   # made at the panel from the shipped templates (tests/e2e/layout4_sheet_test.sh).
   foreach(sheet_option 1 2 4 5 6 7)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/coordinate_range.h"
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "host/rounding.h"
@@ -39,10 +40,17 @@ TextMeasures MeasuresOf(const engine::EngineTextAttributes& ta) {
   return {height, Rounded(height * ta.Width()), Rounded(ta.Spacing())};
 }
 
-// The number in a box when it passes `valid`; otherwise the warning naming the box.
+// The number in a box when it is above 0 (or 0 with `zero_allowed`) and no larger than the
+// readers' coordinate range takes; otherwise the warning naming the box.
 std::optional<double> BoxNumber(ui::App& app, const ui::TextBox& box, const char* name,
                                 bool zero_allowed) {
   const std::optional<double> value = platform::ParseDouble(box.Text());
+  if (value && *value > engine::io::kMaxCoordinate) {
+    app.MsgBox(std::string(name) + "には" + engine::io::CoordinateLimitText() +
+                   "以下の数値を入力して下さい!!",
+               ui::Buttons::kOk, "警告");
+    return std::nullopt;
+  }
   if (value && (*value > 0 || (zero_allowed && *value == 0))) return value;
   app.MsgBox(std::string(name) + (zero_allowed ? "には0以上の数値を入力して下さい!!"
                                                : "には0より大きい数値を入力して下さい!!"),
@@ -110,6 +118,13 @@ void MojiSize_Form::Command1_Click() {
   if (!height) return;
   const std::optional<double> width = BoxNumber(app(), Text2, "文字の幅", false);
   if (!width) return;
+  // The text keeps its width as a factor of its height, which the readers hold to the range too.
+  if (!(*width / *height <= engine::io::kMaxCoordinate)) {
+    app().MsgBox("文字の幅には文字の高さの" + engine::io::CoordinateLimitText() +
+                     "倍以下の数値を入力して下さい!!",
+                 ui::Buttons::kOk, "警告");
+    return;
+  }
   const std::optional<double> spacing = BoxNumber(app(), Text3, "文字の間隔", true);
   if (!spacing) return;
 

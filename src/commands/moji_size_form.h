@@ -32,7 +32,9 @@ class MojiSize_Form : public ui::Form {
   void FillFromPickedText();
 
   // OK: a height or width that is not a number above 0, or a spacing that is not a number of
-  // at least 0, is refused with a "警告" box naming the box; the dialog stays open.
+  // at least 0, is refused with a "警告" box naming the box; the dialog stays open. So is a
+  // number above the readers' coordinate range ("…には1E+15以下の数値を入力して下さい!!"), and a
+  // width more than that many times the height ("文字の幅には文字の高さの1E+15倍以下…").
   void Command1_Click();
 
  protected:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/edit_modes.h"
+#include "engine/io/coordinate_range.h"
 #include "engine/runtime/protocol.h"
 #include "host/engine_focus.h"
 #include "host/globals.h"
@@ -229,17 +230,39 @@ void StartDrag(engine::EngineApp& engine, engine::EngineArgList& args, std::int1
   state = kTarget;
 }
 
+// Whether moving the set by `matrix` to the target (x, y) keeps every element where the readers
+// read it back (a huge offset would also leave a line as a point).
+bool MoveKeepsCoordinateRange(const engine::EngineDocument& doc, const engine::EngineEntySet& set,
+                              const engine::EngineMatrix& matrix, double x, double y) {
+  if (!engine::io::IsWithinCoordinateRange(x, y)) return false;
+  for (std::int32_t id : set.Ids()) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el != nullptr && !KeepsCoordinateRange(*el, el->Transformed(matrix))) return false;
+  }
+  return true;
+}
+
+// Moves or copies the selection to the target (x, y). A target that would put an element
+// outside the coordinate range is refused with a box, and the target is asked for again.
 void MoveOrCopy(engine::EngineApp& engine, engine::EngineArgList& args, double x, double y,
                 std::int16_t& state) {
   engine.SetDragPosition(engine.ActiveDocument(), x, y);
   engine::EngineDocument* dragged = nullptr;
   engine::EngineMatrix matrix;
   engine.GetDragResult(&dragged, matrix, 0, 0, 0, 0);
-  engine.CancelInput();
   engine::EngineDocument* doc = SelectionDrawing(engine, args);
+  const bool move = SharedEditModes().MoveCopyMode == kMove;
+  if (dragged != nullptr && doc == dragged &&
+      !MoveKeepsCoordinateRange(*doc, doc->GatherSignedEntys(1), matrix, x, y)) {
+    RefuseOutsideRange(move ? "移動先" : "複写先");
+    engine.SetPrompt(TargetPrompt(args));
+    ArmTarget(engine);
+    return;
+  }
+  engine.CancelInput();
   if (dragged != nullptr && doc == dragged) {
     const engine::EngineEntySet set = doc->GatherSignedEntys(1);
-    const int keep = SharedEditModes().MoveCopyMode == kMove ? -2 : -1;
+    const int keep = move ? -2 : -1;
     engine.TransformElements(*doc, set, matrix, keep, doc);
     doc->CommitEdit(0, nullptr);
   }

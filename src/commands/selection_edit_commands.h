@@ -30,6 +30,9 @@ void cmdMOVEFREE_End(engine::EngineApp& engine);
 // "基準点を指示"), drags them to the target point or by the typed offsets D100 / D101 (kept
 // for the life of the command object) and moves (MD5) or copies (MD6) them in one undo step.
 // Esc before the drag takes the marks back and finishes; a cancel while dragging is ignored.
+// A target that would put an element outside the readers' coordinate range moves nothing: the
+// box "移動先が座標の範囲(±1E+15)の外になります!!" ("複写先" when copying, "警告") and the target
+// is asked for again, the fields keeping what was typed.
 void cmdMOVEFREE_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
                       std::int16_t& state, const engine::EngineInput& input);
 

@@ -166,7 +166,6 @@ void PlaceEnd(engine::EngineApp& engine, engine::EngineArgList& args,
     return;
   }
   if (by_value) PanelRequest().StretchValue = platform::FormatNumber(input.PickedValue());
-  engine.CancelInput();
   const std::int32_t id = args.ItemInt(0);
   const int moving_end = args.ItemInt(1);
   EngineElement copy;
@@ -185,11 +184,16 @@ void PlaceEnd(engine::EngineApp& engine, engine::EngineArgList& args,
       t = engine.MeasureBetween(target, copy, true);
     }
   }
-  if (t != kHugeValue) {
-    if (const std::optional<EngineElement> stretched = StretchedElement(copy, moving_end, t)) {
-      if (stretched->ReplaceIn(*doc, id, true) != 0) doc->CommitEdit(0, nullptr);
-    }
+  const std::optional<EngineElement> stretched =
+      t != kHugeValue ? StretchedElement(copy, moving_end, t) : std::nullopt;
+  if (stretched && !KeepsCoordinateRange(copy, *stretched)) {
+    // The readers would skip the element: the end is asked for again, the preview still runs.
+    RefuseOutsideRange("伸縮後の要素");
+    ArmEnd(engine, doc, kind);
+    return;
   }
+  engine.CancelInput();
+  if (stretched && stretched->ReplaceIn(*doc, id, true) != 0) doc->CommitEdit(0, nullptr);
   if (doc != nullptr) {
     doc->RefreshView(0, nullptr, 1, 0, 0, 0);
     doc->Redraw();

@@ -34,7 +34,9 @@ void TndkSinsyukuRubber_Draw(engine::EngineRubberBand& rubber, engine::EngineDoc
 void cmdSINSYUKU_Begin(engine::EngineApp& engine);
 // Start "伸縮要素を指示" (step 1, picks of kinds 2 to 5; a closed element starts over). Step 2:
 // the new end as a point or pick, a distance in field D3 (kept in StretchValue as the field's
-// next initial value), MD2 on an arc switches length and angle. Esc or mode 0 finishes.
+// next initial value), MD2 on an arc switches length and angle. Esc or mode 0 finishes. A
+// stretch that would put the element outside the readers' coordinate range changes nothing: the
+// box "伸縮後の要素が座標の範囲(±1E+15)の外になります!!" ("警告"), and step 2 asks again.
 void cmdSINSYUKU_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
                       std::int16_t& state, const engine::EngineInput& input);
 

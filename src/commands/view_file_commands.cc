@@ -8,6 +8,7 @@
 #include "engine/runtime/protocol.h"
 #include "host/drawing_view.h"
 #include "host/globals.h"
+#include "platform/files.h"
 
 namespace zelvart {
 namespace {
@@ -63,6 +64,9 @@ void cmdNewZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*
 void cmdOpnZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
                     std::int16_t& state, const engine::EngineInput& /*input*/) {
   if (state == kStateRelease) return;
+  // A drawing named relative to the working folder is held by its absolute path from here on,
+  // so what is written beside it (exports, saved inputs) finds its folder.
+  Globals().CurrentDrawingPath = platform::AbsolutePath(Globals().CurrentDrawingPath);
   engine::EngineArgList args;
   args.Clear();
   args.SetItem(0, Globals().CurrentDrawingPath);

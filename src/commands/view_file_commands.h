@@ -16,8 +16,10 @@ inline constexpr char kStopButtonText[] = "        {MD0 `コマンド中止}";
 // "%CreateZRW_"; then finishes.
 void cmdNewZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                     const engine::EngineInput& input);
-// "@OPNZRW": opens the drawing at CurrentDrawingPath through "%CreateZRW_"; then finishes. An
-// empty path opens nothing; a drawing that cannot be read is reported by the engine.
+// "@OPNZRW": opens the drawing at CurrentDrawingPath through "%CreateZRW_"; then finishes. A
+// relative path is first made absolute (in CurrentDrawingPath too): every way of opening a
+// drawing comes here, so the drawing is held by its absolute path. An empty path opens nothing;
+// a drawing that cannot be read is reported by the engine.
 void cmdOpnZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                     const engine::EngineInput& input);
 // "@STOP": finishes at once, cancels the pending input and prompt, focuses the engine window.

@@ -56,7 +56,8 @@ bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc,
 
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type) {
-  return WriteAsOwnFile(engine, doc, PathForType(chosen, type));
+  // The drawing takes the name from now on: held as an absolute path, as an opened one is.
+  return WriteAsOwnFile(engine, doc, platform::AbsolutePath(PathForType(chosen, type)));
 }
 
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {

@@ -27,9 +27,9 @@ std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType 
 std::string PathForType(const std::string& chosen, DrawingFileType type);
 
 // 名前を付けて保存: writes `doc` to the chosen name as `type`; on success the file is the
-// drawing's file (its path, its next 上書き保存 and its next proposal, and the program's
-// current drawing path when that was the drawing's) and the drawing is unmodified. A failure is
-// reported by the engine and changes nothing. True when written.
+// drawing's file (its path, absolute as an opened drawing's, its next 上書き保存 and its next
+// proposal, and the program's current drawing path when that was the drawing's) and the drawing is
+// unmodified. A failure is reported by the engine and changes nothing. True when written.
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type);
 

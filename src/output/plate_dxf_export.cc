@@ -162,6 +162,9 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     report.refused = true;
     return report;
   }
+  // Absolute as the open drawings' paths are, so the user's drawing is found under a file name
+  // of the run however the folder was typed.
+  folder = platform::AbsolutePath(folder);
   const int outline_colour = settings.use_outline_colour ? settings.outline_colour : 0;
   const int cutout_colour = settings.use_cutout_colour ? settings.cutout_colour : 0;
   const std::vector<LoopStart> candidates =

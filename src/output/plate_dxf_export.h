@@ -53,9 +53,10 @@ bool QualifiesForPlateDxf(const PlateRecord& record);
 std::string PlateDxfFileName(const PlateRecord& record);
 
 // Writes one DXF file per qualifying record of `tally` (whose element ids refer to `source`)
-// into the settings' folder, each through a new drawing of the engine, and shows one final
-// message. `source` stays open, unchanged and active; CurrentDrawingPath and NewDrawingArg7 are
-// as before. With no records nothing happens and nothing is shown.
+// into the settings' folder (a relative one taken from the working folder: the files' paths are
+// absolute, as the open drawings' are), each through a new drawing of the engine, and shows one
+// final message. `source` stays open, unchanged and active; CurrentDrawingPath and NewDrawingArg7
+// are as before. With no records nothing happens and nothing is shown.
 PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResult& tally,
                                  const PlateDxfSettings& settings);
 

@@ -401,6 +401,14 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
+std::string AbsolutePath(std::string_view path) {
+  if (path.empty()) return "";
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+  if (ec) return std::string(path);
+  return absolute.lexically_normal().string();
+}
+
 std::string Extension(std::string_view path) {
   std::string name = FileName(path);
   std::size_t dot = name.rfind('.');

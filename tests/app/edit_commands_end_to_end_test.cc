@@ -237,5 +237,57 @@ print(len(errors), len(red), round(sweep, 6), len(copies), len([e for e in msp i
   EXPECT_EQ(py_out, "0 0 135.0 1 1\n");
 }
 
+// A move whose typed offsets would carry the line where the readers skip it is refused and
+// asked for again; the drawing saved after the corrected move reopens whole. A drawing that does
+// hold such an element says so, with the count, when it is saved.
+TEST(EditCommandsEndToEndTest, AMoveOutsideTheCoordinateRangeIsRefusedAndTheDrawingReopensWhole) {
+  ProgramFolder app;
+  TempDir dir;
+  const std::string drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
+  const std::string zrw = dir.File("moved.zrw");
+  const std::string dxf = dir.File("moved.dxf");
+  const std::string far = dir.File("far.zrw");
+  const std::string script = dir.Put("run.txt", R"(exec MOVEFREE
+pick 1 50 0
+field 100 2e15
+expect box 警告 移動先が座標の範囲(±1E+15)の外になります!! answer ok
+field 101 0
+expect step 5
+expect box 警告 移動先が座標の範囲(±1E+15)の外になります!! answer ok
+field 100 1e308
+expect step 5
+field 100 10
+expect step 0
+cancel
+save )" + zrw + "\nsave " + dxf + R"(
+draw line 0 0 2e15 0
+expect box 警告 座標が範囲(±1E+15)の外の要素が 1 個あります!! answer ok
+save )" + far + "\nclose\n");
+  const auto [code, output] = Shell(Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
+                                    " --script " + Quote(script) + " " + Quote(drawing));
+  ASSERT_EQ(code, 0) << output;
+
+  const engine::io::OpenDrawingResult original = engine::io::OpenDrawing(drawing);
+  ASSERT_TRUE(original.ok()) << original.error;
+  for (const std::string& path : {zrw, dxf}) {
+    SCOPED_TRACE(path);
+    const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(saved.skipped, 0);
+    EXPECT_TRUE(saved.warnings.empty());
+    EXPECT_EQ(saved.document->LiveElementCount(), original.document->LiveElementCount());
+    const engine::EngineElement* line = saved.document->PeekElement(kRedLine);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Kind(), engine::kKindLine);
+    const engine::EngineElement* was = original.document->PeekElement(kRedLine);
+    EXPECT_DOUBLE_EQ(line->StartX(), was->StartX() + 10);
+    EXPECT_DOUBLE_EQ(line->EndX(), was->EndX() + 10);
+  }
+  // The far line was written, and its reader skips it.
+  const engine::io::OpenDrawingResult far_read = engine::io::OpenDrawing(far);
+  ASSERT_TRUE(far_read.ok()) << far_read.error;
+  EXPECT_EQ(far_read.skipped, 1);
+}
+
 }  // namespace
 }  // namespace zelvart

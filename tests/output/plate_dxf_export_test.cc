@@ -327,6 +327,26 @@ TEST_F(PlateDxfExportTest, FailuresSkipsAndCollisionsAreNamedOnceAtTheEnd) {
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(scratch.path(), "tmp.zrw")));
 }
 
+// A folder typed relative to the working folder (with "..", as a user may type it): the files
+// are named by absolute paths, so the user's drawing among them is still found and kept.
+TEST_F(PlateDxfExportTest, AFolderTypedRelativeStillFindsTheUsersDrawing) {
+  Rectangle({0, 0}, 200, 100, "G1");
+  Rectangle({300, 0}, 200, 100, "G2");
+  const TallyResult tally = Tally();
+  source->SetFilePath(File("Ｇ２ 12t 2.DXF"));
+  source->SetModified(true);
+  settings.dxf_folder =
+      std::filesystem::relative(out, std::filesystem::current_path()).string() + "/";
+  ASSERT_NE(settings.dxf_folder.rfind("..", 0), std::string::npos) << settings.dxf_folder;
+  boxes.Expect("ｴﾗｰ報告", "DXF出力できなかった部材があります!!", ui::Answer::kOk);
+  const PlateDxfReport report = ExportPlatesAsDxf(*source, tally, settings);
+  EXPECT_EQ(report.written, std::vector<std::string>{File("Ｇ１ 12t 2.DXF")});
+  EXPECT_EQ(report.skipped, std::vector<std::string>{File("Ｇ２ 12t 2.DXF")});
+  EXPECT_EQ(engine.ActiveDocument(), source);
+  EXPECT_TRUE(source->IsModified());
+  EXPECT_FALSE(platform::FileExists(File("Ｇ２ 12t 2.DXF")));
+}
+
 TEST_F(PlateDxfExportTest, AnOutputTargetWithoutTheDrawingStillWritesThePlates) {
   Rectangle({0, 0}, 200, 100, "G1");
   const TallyResult tally = Tally();

@@ -335,6 +335,22 @@ TEST(PathTest, JoinAndSplitPaths) {
   EXPECT_EQ(ReplaceExtension("a.b.c", ""), "a.b");
 }
 
+TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::string here = cwd.string(), parent = cwd.parent_path().string();
+  const struct {
+    const char* path;
+    std::string absolute;
+  } cases[] = {{"plan.zrw", here + "/plan.zrw"},
+               {"./図面 3F/./plan.zrw", here + "/図面 3F/plan.zrw"},
+               {"../plan.zrw", (parent == "/" ? "" : parent) + "/plan.zrw"},
+               {"/data/./plan.zrw", "/data/plan.zrw"},
+               {"/data/x/../plan.zrw", "/data/plan.zrw"},
+               {" plan.zrw", here + "/ plan.zrw"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+}
+
 // Restores an environment variable when the test ends.
 class EnvGuard {
  public:

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "engine/document.h"
+#include "platform/numbers.h"
+
 namespace zelvart::engine::io {
 
 namespace {
@@ -11,6 +14,28 @@ bool InRange(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordina
 bool InRange(Vec2 v) { return InRange(v.x) && InRange(v.y); }
 
 }  // namespace
+
+bool IsWithinCoordinateRange(double x, double y) { return InRange(Vec2{x, y}); }
+
+std::string CoordinateLimitText() { return platform::FormatNumber(kMaxCoordinate); }
+
+std::string PointOutsideRangeMessage() {
+  return "指示した点が座標の範囲(±" + CoordinateLimitText() + ")の外です!!";
+}
+
+std::string SavedOutsideRangeMessage(std::int64_t count) {
+  return "座標が範囲(±" + CoordinateLimitText() + ")の外の要素が " + std::to_string(count) +
+         " 個あります!!\n図面を開き直すと、これらの要素は読み込まれません";
+}
+
+std::int64_t CountOutsideCoordinateRange(const EngineDocument& doc) {
+  std::int64_t count = 0;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    const EngineElement* e = doc.PeekElement(id);
+    if (e != nullptr && !IsWithinCoordinateRange(*e)) ++count;
+  }
+  return count;
+}
 
 bool IsWithinCoordinateRange(const EngineElement& e) {
   switch (e.Kind()) {

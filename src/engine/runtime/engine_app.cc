@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/io/coordinate_range.h"
+#include "engine/io/drawing_files.h"
 #include "engine/runtime/failure_detail.h"
 #include "engine/runtime/temp_collector.h"
 #include "platform/numbers.h"
@@ -49,6 +51,13 @@ class SilentFrontEnd : public FrontEnd {
 };
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Why a point is not taken as input ("" when it is): nothing may be given where a reader of the
+// saved drawing would skip it.
+std::string PointRefusal(double x, double y) {
+  if (!Finite(x, y)) return "the point is not a finite position";
+  return io::IsWithinCoordinateRange(x, y) ? "" : io::PointOutsideRangeMessage();
+}
 
 // Versions of the temporary drawing's items, unique across the engines of a process.
 std::atomic<std::uint64_t> temp_items_versions{0};
@@ -255,7 +264,15 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
 ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int type,
                              const EngineRect* region, double, double scale) {
   std::string error;
-  if (SaveCopy(doc, path, type, region, scale, error) == ExecStatus::kOk) return ExecStatus::kOk;
+  if (SaveCopy(doc, path, type, region, scale, error) == ExecStatus::kOk) {
+    // A drawing file keeps what the readers skip; the user learns of it now, not on reopening.
+    if (type == io::kSaveNative || type == io::kSaveDxf) {
+      if (const std::int64_t outside = io::CountOutsideCoordinateRange(doc); outside > 0) {
+        front_end_->ReportError(kWarningTitle, path + "\n" + io::SavedOutsideRangeMessage(outside));
+      }
+    }
+    return ExecStatus::kOk;
+  }
   Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
   return ExecStatus::kFailed;
 }
@@ -787,7 +804,7 @@ void EngineApp::MoveCursor(double x, double y) {
 InputStatus EngineApp::SendPoint(double x, double y) {
   if (frames_.empty()) return InputStatus::kIgnored;
   if (!ui_.armed || (ui_.mode & kModePoint) == 0) return Refuse("no point input is armed");
-  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
   EngineInput::Data d = BaseInput(x, y);
   d.event_code = kEventPoint;
@@ -824,7 +841,7 @@ InputStatus EngineApp::SendPick(std::int32_t id, double x, double y) {
   if (!FilterAcceptsKind(ui_.filter, el->Kind())) {
     return Refuse("element " + std::to_string(id) + " is not of a kind this input accepts");
   }
-  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
   EngineInput::Data d = BaseInput(x, y);
   d.event_code = kEventPick;
@@ -902,7 +919,7 @@ InputStatus EngineApp::SendClick(int button, double x, double y) {
   if (frames_.empty()) return InputStatus::kIgnored;
   if (!ui_.armed || (ui_.mode & kModeClick) == 0) return Refuse("no mouse click input is armed");
   if (button != 1 && button != 2) return Refuse("button must be 1 (left) or 2 (right)");
-  if (!Finite(x, y)) return Refuse("the point is not a finite position");
+  if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
   EngineInput::Data d = BaseInput(x, y);
   d.event_code = kEventClick;

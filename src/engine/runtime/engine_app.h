@@ -108,7 +108,9 @@ class EngineApp {
   // most recently active remaining drawing is active.
   ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path; a
-  // native save clears the modified flag. A failure is reported and returns kFailed.
+  // native save clears the modified flag. A failure is reported and returns kFailed. A native or
+  // DXF file that holds elements outside the readers' coordinate range is still written, and a
+  // warning names how many.
   ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
                     const EngineRect* region = nullptr, double unused = 0.0, double scale = 1.0);
   // As SaveAs(path, type) without a box: a failure is handed back in `error` (a run of many
@@ -174,7 +176,8 @@ class EngineApp {
   // ---- input from a front end ----------------------------------------------------------------
   // Pointer moved (drawing units): rubber band Update/Draw, rubber box/line and drag preview.
   void MoveCursor(double x, double y);
-  // A free point (needs an armed point mode).
+  // A free point (needs an armed point mode). It, a pick and a click are refused at a position
+  // outside the readers' coordinate range (io::PointOutsideRangeMessage), and the input waits on.
   InputStatus SendPoint(double x, double y);
   // A pick of element `id` at (x, y) (needs an armed pick mode and a live element whose kind
   // the filter accepts). The picked point is the element point snapped within the aperture,

@@ -364,5 +364,42 @@ TEST_F(DrawingsTest, RealFilesRoundTrip) {
   std::filesystem::remove_all(dir);
 }
 
+// A save that writes elements its readers skip still writes them, and says how many: the
+// reopened drawing lacks exactly those.
+TEST_F(DrawingsTest, SavingElementsOutsideTheCoordinateRangeWarnsWithTheirCount) {
+  app_.SetDrawingFiles(DefaultDrawingFiles());
+  auto dir = std::filesystem::temp_directory_path() / "zelvart_engine_range_test";
+  std::filesystem::create_directories(dir);
+  const std::string zrw = (dir / "far.zrw").string(), dxf = (dir / "far.dxf").string();
+  Create(zrw);
+  EngineDocument& doc = *app_.ActiveDocument();
+  Draw(&doc);
+  ASSERT_EQ(app_.SaveAs(doc, zrw), ExecStatus::kOk);
+  EXPECT_TRUE(fe_.errors.empty());  // everything is read back: nothing to say
+  EngineElement el;
+  el.Define(0.0, 0.0, 2e15, 0.0);
+  doc.AddElement(el, EngineAttributes(0, 1, 1, 1));
+  EngineTextAttributes ta;
+  ta.SetHeight(3e15);
+  ta.SetWidth(1);
+  el.Define(ta, "A", 1);
+  doc.AddElement(el, EngineAttributes(0, 1, 1, 1));
+  for (const std::string& path : {zrw, dxf}) {
+    SCOPED_TRACE(path);
+    fe_.errors.clear();
+    ASSERT_EQ(app_.SaveAs(doc, path, path == dxf ? 3 : 0), ExecStatus::kOk);
+    ASSERT_EQ(fe_.errors.size(), 1u);
+    EXPECT_EQ(fe_.errors[0], "警告: " + path +
+                                 "\n座標が範囲(±1E+15)の外の要素が 2 個あります!!\n"
+                                 "図面を開き直すと、これらの要素は読み込まれません");
+  }
+  ASSERT_EQ(Delete(zrw), ExecStatus::kOk);
+  for (const std::string& path : {zrw, dxf}) {
+    ASSERT_EQ(Open(path), ExecStatus::kOk);
+    EXPECT_EQ(app_.ActiveDocument()->LiveElementCount(), 1) << path;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zelvart::engine::testing

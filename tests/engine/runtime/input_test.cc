@@ -131,6 +131,44 @@ TEST_F(InputTest, ModesAndFiltersDecideWhatIsAccepted) {
   EXPECT_TRUE(inputs_.empty());
 }
 
+// A position a reader of the saved drawing would skip is not taken: the input waits on, and the
+// refusal says why in the user's words (the window's status line shows it).
+TEST_F(InputTest, PositionsOutsideTheCoordinateRangeAreRefusedAndTheInputWaitsOn) {
+  enum Action { kPoint, kPick, kPickAt, kClick };
+  const struct {
+    Action action;
+    double x, y;
+    bool taken;
+  } cases[] = {
+      {kPoint, 1e15, -1e15, true}, {kPoint, 2e15, 0, false},  {kPoint, 0, -1.5e15, false},
+      {kPoint, 1e308, 0, false},   {kPickAt, 2e15, 0, false}, {kPick, 150, 2e15, false},
+      {kClick, -1e15, 1e15, true}, {kClick, 0, 3e15, false},
+  };
+  drv_.SetStrict(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.action << " at " << c.x << ", " << c.y);
+    AddArmed(c.action == kClick ? kModeMouseClick : kModePickOrPoint, kFilterAll);
+    const auto send = [&](double x, double y) {
+      switch (c.action) {
+        case kPoint:
+          return drv_.Point(x, y);
+        case kPick:
+          return drv_.Pick(line_, x, y);
+        case kPickAt:
+          return drv_.PickAt(x, y);
+        default:
+          return drv_.Click(1, x, y);
+      }
+    };
+    EXPECT_EQ(send(c.x, c.y), c.taken ? InputStatus::kDelivered : InputStatus::kRefused);
+    EXPECT_EQ(inputs_.size(), c.taken ? 1u : 0u);
+    if (c.taken) continue;
+    EXPECT_EQ(app_.last_refusal(), "指示した点が座標の範囲(±1E+15)の外です!!");
+    EXPECT_EQ(send(150, 0), InputStatus::kDelivered);  // still asked for
+    EXPECT_EQ(inputs_.size(), 1u);
+  }
+}
+
 TEST_F(InputTest, PickFillsTheInputAndSnapsToElementPoints) {
   AddArmed(kModePickOrPoint, kFilterAll);
   drv_.Pick(line_, 103, 2);  // within the aperture of the start point
