@@ -22,7 +22,6 @@ namespace {
 
 using testing::AnswerWhenShown;
 using testing::Take;
-using testing::Wait;
 using testing::WaitUntil;
 
 class FocusWindowTest : public testing::RealInputTest {
@@ -112,11 +111,11 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
     QWidget* box = editor != nullptr ? Widget(editor->Text1) : nullptr;
     return box != nullptr && box->isVisible() && box->isActiveWindow();
   }));
-  ClickInto(Widget(editor->Text1), "the keyword box");
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(editor->Text1), "the keyword box"));
   Type("a^b");
   ASSERT_TRUE(WaitUntil("the typed keyword", [&] { return editor->Text1.Text() == "a^b"; }));
   ClickAndAnswerTheBox(*editor, editor->Command4, kKeywordSeparatorMessage);
-  ClickInto(Widget(editor->Text1), "the keyword box");
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(editor->Text1), "the keyword box"));
   Type("/c");
   EXPECT_TRUE(WaitUntil("the keys typed after the box in the keyword box",
                         [&] { return editor->Text1.Text() == "a^b/c"; }));
@@ -135,11 +134,11 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
     return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
   }));
   session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
-  ClickInto(Widget(csv->Text1), "the CSV name box");
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
   Type("list");
   ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
   ClickAndAnswerTheBox(*csv, csv->Command10, kCsvNoFolderMessage);
-  ClickInto(Widget(csv->Text1), "the CSV name box");
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
   Type("2");
   EXPECT_TRUE(WaitUntil("the keys typed after the box in the name box",
                         [&] { return csv->Text1.Text() == "list2"; }));

@@ -42,7 +42,7 @@ TEST_F(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
 
   // The user clicks into the drawing (no command runs: the click picks nothing), which makes the
   // window the active one with the keyboard in the drawing; the shortcuts act there.
-  ClickOn(&w.view(), plates.Pixel(1000, 500));
+  ClickOn(&w.view());
   ASSERT_TRUE(WaitUntil("the drawing window active with the keyboard in the drawing", [&] {
     return w.isActiveWindow() && QApplication::focusWidget() == &w.view();
   }));
