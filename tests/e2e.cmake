@@ -9,13 +9,17 @@
 # Outputs go to <build>/e2e-out.
 set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
 
-# zelvart_e2e_test(NAME name COMMAND command...): a test labelled e2e that runs the program
-# offscreen with the Qt leak suppressions; reported as not run while the tally commands of the
-# engine are missing (zelvart_tally_commands, set below).
+# zelvart_e2e_test(NAME name [TIMEOUT seconds] COMMAND command...): a test labelled e2e that
+# runs the program offscreen with the Qt leak suppressions, within the default time limit or the
+# one given; reported as not run while the tally commands of the engine are missing
+# (zelvart_tally_commands, set below).
 function(zelvart_e2e_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT" "COMMAND")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${zelvart_test_timeout})
+  endif()
   add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
-  set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e TIMEOUT ${arg_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
   if(NOT zelvart_tally_commands)
     set_tests_properties(${arg_NAME} PROPERTIES DISABLED ON)

@@ -13,8 +13,8 @@ if(TARGET render)
     target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
     target_compile_definitions(render_tests PRIVATE
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
-    gtest_discover_tests(render_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS render
+    gtest_discover_tests(render_tests ${zelvart_gtest_discovery}
+      PROPERTIES LABELS render TIMEOUT ${zelvart_test_timeout}
                  ENVIRONMENT "${zelvart_qt_test_env}")
   endif()
 endif()
@@ -35,19 +35,18 @@ if(TARGET gui AND TARGET app)
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
       ZELVART_INSTALL_DIR="${PROJECT_SOURCE_DIR}/install"
       ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-    # Under a virtual X server with the window manager openbox (tests/with_window_manager.sh):
-    # the manager places, activates and focuses the windows as on a user's desktop.
+    # Each test on a virtual X server of its own with the window manager openbox
+    # (tests/with_window_manager.sh): the manager places, activates and focuses the windows as on
+    # a user's desktop, and a test that hangs holds up no other. ctest runs the program through
+    # the target's emulator, the listing of its tests too.
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)
-      add_test(NAME gui_tests
-               COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24"
-                       "${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh"
-                       $<TARGET_FILE:gui_tests>)
-      set_tests_properties(gui_tests PROPERTIES LABELS gui ENVIRONMENT "${zelvart_qt_test_env}")
-    else()
-      add_test(NAME gui_tests COMMAND gui_tests)
-      set_tests_properties(gui_tests PROPERTIES LABELS gui
-                           ENVIRONMENT "${zelvart_qt_test_env}")
+      set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR
+                   "${XVFB_RUN}" -a -s "-screen 0 1600x1000x24"
+                   "${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh")
     endif()
+    gtest_discover_tests(gui_tests ${zelvart_gtest_discovery}
+      PROPERTIES LABELS gui TIMEOUT ${zelvart_test_timeout}
+                 ENVIRONMENT "${zelvart_qt_test_env}")
   endif()
 endif()

@@ -2,7 +2,6 @@
 // four dialogs (bulk colour change, text size, distance, element information) as the user sees
 // them. Screenshots are written for people to look at.
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/program_folder.h"
 #include "app/program_hooks.h"
@@ -21,6 +20,7 @@ namespace {
 using testing::Screenshot;
 using testing::Wait;
 using testing::WaitFor;
+using testing::WaitUntil;
 
 class EditCommandsWindowTest : public ::testing::Test {
  protected:
@@ -48,17 +48,18 @@ class EditCommandsWindowTest : public ::testing::Test {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &move);
   }
-  // Screenshots a modal form once it shows, then closes it with its OK button.
+  // Runs `open`, which shows the modal form F; screenshots the form once it shows, then closes
+  // it with its OK button.
   template <class F>
-  void CloseWhenShown(const std::string& shot) {
-    QTimer::singleShot(200, [this, shot] {
+  void CloseWhenShown(const std::string& shot, const std::function<void()>& open) {
+    testing::AnswerWhenShown user(shot, [this, shot](QWidget* w) {
       F* form = session_->forms().Loaded<F>();
-      ASSERT_NE(form, nullptr);
-      QWidget* window = session_->binder().WindowOf(*form);
-      ASSERT_NE(window, nullptr);
-      Screenshot(*window, shot);
+      if (form == nullptr || session_->binder().WindowOf(*form) != w) return false;
+      Screenshot(*w, shot);
       form->Command1.UserClick();
+      return true;
     });
+    open();
   }
 
   zelvart::testing::ProgramFolder app_;
@@ -76,12 +77,16 @@ TEST_F(EditCommandsWindowTest, TheStretchPreviewFollowsThePointer) {
   ASSERT_TRUE(WaitFor([&] { return engine_->PromptText() == "伸縮要素を指示"; }));
   ASSERT_EQ(engine_->SendPick(3, 235.355, 35.355), engine::InputStatus::kDelivered);
   MoveTo(150, 30);
-  Wait(50);
+  EXPECT_TRUE(
+      WaitUntil("the stretch preview", [&] { return engine_->TempDrawing().items.size() == 1; }));
   ASSERT_EQ(engine_->TempDrawing().items.size(), 1u);
   EXPECT_EQ(engine_->TempDrawing().items[0].attrs.Colour(), 2);
   Screenshot(session_->window(), "stretch_preview");
   MoveTo(170, 48);
-  Wait(50);
+  EXPECT_TRUE(WaitUntil("the preview to follow the pointer", [&] {
+    return engine_->TempDrawing().items.size() == 1 &&
+           engine_->TempDrawing().items[0].element.SweepAngle() > 2.0;
+  }));
   EXPECT_GT(engine_->TempDrawing().items[0].element.SweepAngle(), 2.0);
   engine_->SendCancel();
 }
@@ -108,14 +113,12 @@ TEST_F(EditCommandsWindowTest, TheFourDialogs) {
 
   session_->window().RunCommand("KYORI");
   engine_->SendPoint(0, 0);
-  CloseWhenShown<Kyori_Form>("dialog_distance");
-  engine_->SendPoint(3, 4);
+  CloseWhenShown<Kyori_Form>("dialog_distance", [&] { engine_->SendPoint(3, 4); });
   EXPECT_EQ(session_->forms().Loaded<Kyori_Form>(), nullptr);
   engine_->SendCancel();
 
   session_->window().RunCommand("YousoInfo");
-  CloseWhenShown<Youso_Form>("dialog_element_info");
-  engine_->SendPick(2, 30, 50);
+  CloseWhenShown<Youso_Form>("dialog_element_info", [&] { engine_->SendPick(2, 30, 50); });
   EXPECT_EQ(session_->forms().Loaded<Youso_Form>(), nullptr);
   engine_->SendCancel();
 }

@@ -6,9 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <QtTest/QTest>
-#include <cstdlib>
 #include <fstream>
 
 #include "app/program_folder.h"
@@ -17,23 +14,21 @@
 #include "host/globals.h"
 #include "output/csv_save_form.h"
 #include "panel/com_menu_form.h"
+#include "real_input.h"
 #include "rules/keyword_editor_form.h"
 
 namespace zelvart::gui {
 namespace {
 
-using testing::Wait;
-using testing::WaitFor;
+using testing::AnswerWhenShown;
+using testing::Take;
+using testing::WaitUntil;
 
-class FocusWindowTest : public ::testing::Test {
+class FocusWindowTest : public testing::RealInputTest {
  protected:
   void SetUp() override {
-    // Real input needs an X server and xdotool (scripts/setup installs it with Xvfb).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
-        std::system("command -v xdotool >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "no X display or no xdotool";
-    }
-    testing::EnsureApp();
+    RealInputTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     drawing_ = testing::SaveTestDrawing(dir_);
   }
 
@@ -48,52 +43,42 @@ class FocusWindowTest : public ::testing::Test {
     session_ = testing::StartWindow(options);
     panel_ = session_->forms().Loaded<ComMenu_Form>();
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
-    Wait(300);
+    ASSERT_TRUE(WaitUntil("a window of the program to be active",
+                          [] { return QApplication::activeWindow() != nullptr; }));
   }
 
   QWidget* Widget(const ui::Control& c) { return session_->binder().WidgetOf(c); }
 
-  // Real input through the X server (xdotool), so the window manager sees the clicks.
-  static void X(const std::string& args) {
-    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    Wait(150);
-  }
-  static void ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
-    if (at.x() < 0) at = w->rect().center();
-    const QPoint g = w->mapToGlobal(at);
-    X("mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1");
-  }
-  static void Type(const std::string& text) { X("type --delay 30 '" + text + "'"); }
-  static void Press(const std::string& key) { X("key " + key); }
-
-  // Answers the next message box with Enter once it is the active window, as a user would, and
-  // keeps its text. The box runs its own loop, so a timer watches for it.
-  void AnswerNextBox() {
-    box_text_.clear();
-    auto* timer = new QTimer(&session_->window());
-    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (box == nullptr || !box->isVisible() || !box->isActiveWindow()) continue;
-        box_text_ = box->text().toStdString();
-        timer->deleteLater();
-        timer->stop();
-        Press("Return");
-        return;
-      }
-    });
-    timer->start(100);
+  // Clicks `w` and waits until it has the keyboard.
+  void ClickInto(QWidget* w, const std::string& what) {
+    ClickOn(w);
+    ASSERT_TRUE(WaitUntil(what + " to have the keyboard", [w] {
+      return QApplication::focusWidget() == w;
+    })) << Describe(QApplication::focusWidget());
   }
 
-  // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter, and checks that
-  // the dialog is the active window again with the keyboard in it.
+  // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter once the box is
+  // the active window, as a user would, and checks that the dialog is the active window again
+  // with the keyboard in it.
   void ClickAndAnswerTheBox(ui::Form& dialog, ui::Button& button, const char* message) {
-    AnswerNextBox();
+    std::string box_text;
+    AnswerWhenShown box(std::string("the box ") + message,
+                        Take<QMessageBox>(
+                            [&](QMessageBox* b) {
+                              box_text = b->text().toStdString();
+                              Press("Return");
+                            },
+                            [](QMessageBox* b) { return b->isActiveWindow(); }));
     ClickOn(Widget(button));
-    ASSERT_TRUE(WaitFor([&] { return !box_text_.empty(); }));
-    EXPECT_EQ(box_text_, message);
-    Wait(300);
     QWidget* window = session_->binder().WindowOf(dialog);
+    EXPECT_TRUE(WaitUntil(
+        "the box to be answered and the keyboard back in " + window->windowTitle().toStdString(),
+        [&] {
+          QWidget* focus = QApplication::focusWidget();
+          return box.taken() && QApplication::activeWindow() == window && focus != nullptr &&
+                 focus->window() == window;
+        }));
+    EXPECT_EQ(box_text, message);
     EXPECT_EQ(QApplication::activeWindow(), window);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), window)
@@ -112,7 +97,6 @@ class FocusWindowTest : public ::testing::Test {
   std::string drawing_;
   std::unique_ptr<WindowSession> session_;
   ComMenu_Form* panel_ = nullptr;
-  std::string box_text_;
 };
 
 // A box over a dialog: when the user answers it, the dialog has the keyboard again, and what the
@@ -122,17 +106,19 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   // The keyword editor's 追加 refuses a keyword with "^".
   ClickOn(Widget(panel_->Command5));
   KeyWord_Form* editor = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil("the keyword editor to be active", [&] {
     editor = session_->forms().Loaded<KeyWord_Form>();
-    return editor != nullptr && Widget(editor->Text1) && Widget(editor->Text1)->isVisible();
+    QWidget* box = editor != nullptr ? Widget(editor->Text1) : nullptr;
+    return box != nullptr && box->isVisible() && box->isActiveWindow();
   }));
-  Wait(200);
-  ClickOn(Widget(editor->Text1));
-  ASSERT_EQ(QApplication::focusWidget(), Widget(editor->Text1));
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(editor->Text1), "the keyword box"));
   Type("a^b");
+  ASSERT_TRUE(WaitUntil("the typed keyword", [&] { return editor->Text1.Text() == "a^b"; }));
   ClickAndAnswerTheBox(*editor, editor->Command4, kKeywordSeparatorMessage);
-  ClickOn(Widget(editor->Text1));
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(editor->Text1), "the keyword box"));
   Type("/c");
+  EXPECT_TRUE(WaitUntil("the keys typed after the box in the keyword box",
+                        [&] { return editor->Text1.Text() == "a^b/c"; }));
   EXPECT_EQ(editor->Text1.Text(), "a^b/c");
   EXPECT_TRUE(session_->window().command_line().text().isEmpty());
   session_->forms().Entry([&] { editor->Unload(); });
@@ -144,14 +130,18 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
     csv->SetOwner(ui::WindowRef::EngineWindow());
     csv->Show();
   });
-  ASSERT_TRUE(WaitFor([&] { return Widget(csv->Text1)->isVisible(); }));
-  Wait(200);
+  ASSERT_TRUE(WaitUntil("the CSV dialog to be active", [&] {
+    return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
+  }));
   session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
-  ClickOn(Widget(csv->Text1));
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
   Type("list");
+  ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
   ClickAndAnswerTheBox(*csv, csv->Command10, kCsvNoFolderMessage);
-  ClickOn(Widget(csv->Text1));
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
   Type("2");
+  EXPECT_TRUE(WaitUntil("the keys typed after the box in the name box",
+                        [&] { return csv->Text1.Text() == "list2"; }));
   EXPECT_EQ(csv->Text1.Text(), "list2");
   EXPECT_TRUE(session_->window().command_line().text().isEmpty());
 }
@@ -163,8 +153,13 @@ TEST_F(FocusWindowTest, MovingBetweenHeaderFieldsKeepsTheKeyboardInThePanel) {
   Start(1);  // Enter order 2, 3, 4, 11
   QWidget* panel_window = session_->binder().WindowOf(*panel_);
   auto expect_focus = [&](const ui::TextBox& box, const char* step) {
-    Wait(150);
     SCOPED_TRACE(step);
+    EXPECT_TRUE(
+        WaitUntil(std::string("the keyboard in ") + box.Name() + " of the active panel", [&] {
+          return QApplication::focusWidget() == Widget(box) &&
+                 QApplication::activeWindow() == panel_window &&
+                 session_->forms().Focused() == &box;
+        }));
     EXPECT_EQ(QApplication::focusWidget(), Widget(box)) << Describe(QApplication::focusWidget());
     EXPECT_EQ(QApplication::activeWindow(), panel_window);
     EXPECT_EQ(session_->forms().Focused(), &box);
@@ -188,7 +183,11 @@ TEST_F(FocusWindowTest, MovingBetweenHeaderFieldsKeepsTheKeyboardInThePanel) {
   EXPECT_TRUE(session_->window().command_line().text().isEmpty());
 
   ClickOn(Widget(panel_->Option2));
-  ASSERT_TRUE(WaitFor([&] { return session_->window().isActiveWindow(); }, 3000));
+  EXPECT_TRUE(WaitUntil("the keyboard in the drawing", [&] {
+    return session_->window().isActiveWindow() &&
+           QApplication::focusWidget() == &session_->window().view();
+  }));
+  ASSERT_TRUE(session_->window().isActiveWindow());
   EXPECT_EQ(QApplication::focusWidget(), &session_->window().view());
   EXPECT_EQ(session_->forms().Focused(), nullptr);
 }
@@ -198,28 +197,40 @@ TEST_F(FocusWindowTest, MovingBetweenHeaderFieldsKeepsTheKeyboardInThePanel) {
 TEST_F(FocusWindowTest, EnterOverTheDrawingEndsTheChoosingOfMove) {
   Start();
   MainWindow& w = session_->window();
+  const auto prompt = [&] { return w.prompt_bar().prompt().PlainText(); };
+  const auto asks = [&](const char* what) {
+    return WaitUntil(std::string("the prompt ") + what,
+                     [&] { return prompt().find(what) != std::string::npos; });
+  };
   ClickOn(Widget(panel_->Command24));  // the second tool page
+  ASSERT_TRUE(
+      WaitUntil("the second tool page", [&] { return Widget(panel_->Command59)->isVisible(); }));
   ClickOn(Widget(panel_->Command59));
-  ASSERT_TRUE(WaitFor([&] { return w.prompt_bar().prompt().HasButton(1); }));
-  EXPECT_EQ(QApplication::focusWidget(), &w.view());
+  ASSERT_TRUE(WaitUntil("移動 to offer its selection modes",
+                        [&] {
+                          return w.prompt_bar().prompt().HasButton(1) &&
+                                 QApplication::focusWidget() == &w.view();
+                        }))
+      << prompt() << "; keyboard: " << Describe(QApplication::focusWidget());
   QPushButton* window_mode = nullptr;
   for (QPushButton* b : w.prompt_bar().findChildren<QPushButton*>()) {
     if (b->isVisible() && b->text() == "範囲選択") window_mode = b;
   }
   ASSERT_NE(window_mode, nullptr);
   ClickOn(window_mode);
+  ASSERT_TRUE(asks("点１を指示"));
   DrawingView& view = w.view();
   ClickOn(&view, QPoint(20, 20));
-  Wait(500);                                                     // two clicks, not a double click
+  ASSERT_TRUE(asks("点２を指示"));
   ClickOn(&view, QPoint(view.width() / 2, view.height() - 20));  // left of the panel
-  Wait(300);
-  ASSERT_NE(w.prompt_bar().prompt().EnterField(), nullptr) << w.prompt_bar().prompt().PlainText();
+  ASSERT_TRUE(WaitUntil("the prompt to offer Enter", [&] {
+    return w.prompt_bar().prompt().EnterField() != nullptr;
+  })) << prompt();
   EXPECT_EQ(QApplication::focusWidget(), &view);
   const QPoint centre = view.mapToGlobal(QPoint(view.width() / 3, view.height() / 2));
   X("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
   Press("Return");
-  EXPECT_NE(w.prompt_bar().prompt().PlainText().find("基準点を指示"), std::string::npos)
-      << w.prompt_bar().prompt().PlainText();
+  EXPECT_TRUE(asks("基準点を指示")) << prompt();
   EXPECT_TRUE(w.command_line().text().isEmpty());
 }
 

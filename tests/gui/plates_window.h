@@ -50,7 +50,8 @@ class PlatesWindow {
     EXPECT_GE(set, 0) << "the keyword set is offered";
     if (set < 0) return nullptr;
     emit chooser->activated(set);
-    Wait(1000);
+    EXPECT_TRUE(WaitUntil("the panel to load the keyword set 試験",
+                          [panel] { return panel->LoadedKeywordSet == "試験"; }));
     return panel;
   }
 

@@ -13,7 +13,7 @@ using testing::Click;
 using testing::InkNear;
 using testing::Screenshot;
 using testing::Wait;
-using testing::WaitFor;
+using testing::WaitUntil;
 
 TEST(TallyFlowWindowTest, TallyThenPlaceThePartsListWithTheMouse) {
   testing::EnsureApp();
@@ -34,16 +34,16 @@ TEST(TallyFlowWindowTest, TallyThenPlaceThePartsListWithTheMouse) {
   QMouseEvent move(QEvent::MouseMove, QPointF(base), w.view().mapToGlobal(QPointF(base)),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&w.view(), &move);
-  Wait(50);
-  EXPECT_FALSE(Globals().EngineRoot->TempDrawing().items.empty()) << "the preview follows";
+  EXPECT_TRUE(WaitUntil("the preview at the pointer",
+                        [] { return !Globals().EngineRoot->TempDrawing().items.empty(); }));
   Screenshot(w, "tally_preview");
 
   Click(&w.view(), base);
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil("the list placed and its command ended", [&] {
     engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
-    return doc != nullptr && doc->LiveElementCount() > original;
+    return doc != nullptr && doc->LiveElementCount() > original &&
+           Globals().EngineRoot->RunningCommand() == nullptr;
   }));
-  Wait(300);
   // Zoomed to everything, the list shows right of the plates (drawn in colour 8, white, which
   // white paper shows black).
   w.RunCommand("_BASEVIEW");

@@ -1,12 +1,12 @@
 // Undo and redo from the keyboard in the window: a parts list placed with the mouse and a line
 // drawn after it are two steps; Ctrl+Z takes back the line, then the whole list; Ctrl+Y brings
-// both back in order.
+// both back in order. The keys are a user's, through the X server to the active window.
 #include <QApplication>
-#include <QtTest/QTest>
 
 #include "engine/element.h"
 #include "host/globals.h"
 #include "plates_window.h"
+#include "real_input.h"
 
 namespace zelvart::gui {
 namespace {
@@ -14,10 +14,11 @@ namespace {
 using testing::Click;
 using testing::Screenshot;
 using testing::Wait;
-using testing::WaitFor;
+using testing::WaitUntil;
 
-TEST(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
-  testing::EnsureApp();
+using UndoWindowTest = testing::RealInputTest;
+
+TEST_F(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   testing::PlatesWindow plates;
   ASSERT_NE(plates.Start(), nullptr);
   MainWindow& w = plates.window();
@@ -26,9 +27,10 @@ TEST(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
   Click(&w.view(), plates.Pixel(1000, 0));
-  ASSERT_TRUE(WaitFor([&] { return doc->LiveElementCount() > plates.original(); }));
-  Wait(300);
-  ASSERT_EQ(Globals().EngineRoot->RunningCommand(), nullptr);
+  ASSERT_TRUE(WaitUntil("the sheet placed and its command ended", [&] {
+    return doc->LiveElementCount() > plates.original() &&
+           Globals().EngineRoot->RunningCommand() == nullptr;
+  }));
   const std::int32_t with_sheet = doc->LiveElementCount();
 
   // One line drawn after the sheet, as a drawing tool makes it: one step.
@@ -38,29 +40,30 @@ TEST(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   doc->CommitEdit();
   ASSERT_EQ(doc->LiveElementCount(), with_sheet + 1);
 
-  // The shortcuts act in the active window. The window manager grants the request in a moment,
-  // or, on a loaded machine, may pass it over; the keys are then meant for this window anyway.
-  w.activateWindow();
-  if (!WaitFor([&] { return w.isActiveWindow(); }, 3000)) QApplication::setActiveWindow(&w);
-  w.view().setFocus();
-  ASSERT_TRUE(w.isActiveWindow());
+  // The user clicks into the drawing (no command runs: the click picks nothing), which makes the
+  // window the active one with the keyboard in the drawing; the shortcuts act there.
+  ClickOn(&w.view());
+  ASSERT_TRUE(WaitUntil("the drawing window active with the keyboard in the drawing", [&] {
+    return w.isActiveWindow() && QApplication::focusWidget() == &w.view();
+  }));
   struct Key {
     const char* what;
-    Qt::Key key;
+    const char* keys;
     std::int32_t live;
     bool line;
   };
   const Key kKeys[] = {
-      {"Ctrl+Z: the line goes", Qt::Key_Z, with_sheet, false},
-      {"Ctrl+Z: the sheet goes", Qt::Key_Z, plates.original(), false},
-      {"Ctrl+Y: the sheet comes back", Qt::Key_Y, with_sheet, false},
-      {"Ctrl+Y: the line comes back", Qt::Key_Y, with_sheet + 1, true},
+      {"Ctrl+Z: the line goes", "ctrl+z", with_sheet, false},
+      {"Ctrl+Z: the sheet goes", "ctrl+z", plates.original(), false},
+      {"Ctrl+Y: the sheet comes back", "ctrl+y", with_sheet, false},
+      {"Ctrl+Y: the line comes back", "ctrl+y", with_sheet + 1, true},
   };
   for (const Key& k : kKeys) {
     SCOPED_TRACE(k.what);
-    QTest::keyClick(&w.view(), k.key, Qt::ControlModifier);
-    WaitFor(
-        [&] { return doc->LiveElementCount() == k.live && doc->IsElementAlive(drawn) == k.line; });
+    Press(k.keys);
+    EXPECT_TRUE(WaitUntil(k.what, [&] {
+      return doc->LiveElementCount() == k.live && doc->IsElementAlive(drawn) == k.line;
+    }));
     EXPECT_EQ(doc->LiveElementCount(), k.live);
     EXPECT_EQ(doc->IsElementAlive(drawn), k.line);
   }

@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -43,12 +42,16 @@
 namespace zelvart::gui {
 namespace {
 
+using testing::AnswerWhenShown;
 using testing::Click;
 using testing::InkNear;
 using testing::Key;
+using testing::RunEventsUntil;
 using testing::Screenshot;
+using testing::Take;
 using testing::Wait;
 using testing::WaitFor;
+using testing::WaitUntil;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -413,16 +416,16 @@ TEST_F(WindowTest, PrintGoesToAPdfWithoutAPrinter) {
     EXPECT_NE(words.find("Page 2 size: 842 x 1191"), std::string::npos) << info;
   }
   // The print preview shows the page in a dialog.
-  bool previewed = false;
-  QTimer::singleShot(300, [&] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      previewed = dialog->inherits("QPrintPreviewDialog");
+  {
+    AnswerWhenShown preview("the print preview", [](QWidget* dialog) {
+      if (!dialog->inherits("QPrintPreviewDialog")) return false;
       Screenshot(*dialog, "window_print_preview");
       dialog->close();
-    }
-  });
-  EXPECT_TRUE(Globals().EngineRoot->PreviewDocument(*doc, 0, 0, 420, 297, 1.0));
-  EXPECT_TRUE(previewed);
+      return true;
+    });
+    EXPECT_TRUE(Globals().EngineRoot->PreviewDocument(*doc, 0, 0, 420, 297, 1.0));
+    EXPECT_TRUE(preview.taken());
+  }
   // Export through the file menu's PDF entry as well.
   const std::string exported = dir_.File("exported.pdf");
   w.choose_save_path = [&](const QString&, const QString&) { return exported; };
@@ -462,24 +465,18 @@ TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   }
 
   // The preview shows the first page and closes the dialog.
-  bool previewed = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->isVisible() && w->inherits("QPrintPreviewDialog")) preview = w;
-    }
-    if (preview == nullptr) return;
-    poll.stop();
-    previewed = true;
-    Wait(200);  // let it lay the page out
-    Screenshot(*preview, "print_form_preview");
-    preview->close();
-  });
-  poll.start(50);
-  form->Check1.UserClick();
-  form->Command10.UserClick();
-  EXPECT_TRUE(previewed);
+  {
+    AnswerWhenShown preview("the print preview", [](QWidget* dialog) {
+      if (!dialog->inherits("QPrintPreviewDialog")) return false;
+      Wait(200);  // lets it lay the page out for the screenshot
+      Screenshot(*dialog, "print_form_preview");
+      dialog->close();
+      return true;
+    });
+    form->Check1.UserClick();
+    form->Command10.UserClick();
+    EXPECT_TRUE(preview.taken());
+  }
   EXPECT_EQ(session->forms().Loaded<Print_Form>(), nullptr);
   EXPECT_TRUE(doc->GatherSignedEntys(1).Ids().empty());
 
@@ -563,19 +560,19 @@ TEST_F(WindowTest, TheEnginePrintFollowsThePageSetupAndConfirmsItsPdf) {
   ASSERT_NE(Globals().DraxonX, nullptr);
   // Chooses a paper and an orientation in the engine's page setup as a user would.
   auto page_setup = [&](const char* paper, const char* orientation) {
-    QTimer::singleShot(300, [paper, orientation] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(w);
-        if (dialog == nullptr || !dialog->isVisible()) continue;
-        auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
-        auto* turn = dialog->findChild<QRadioButton*>(orientation);
-        if (sizes == nullptr || turn == nullptr) continue;
-        sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
-        turn->click();
-        Screenshot(*dialog, std::string("engine_page_setup_") + orientation);
-        dialog->accept();
-      }
-    });
+    AnswerWhenShown user(std::string("the page setup for ") + paper + " " + orientation,
+                         Take<QDialog>(
+                             [paper, orientation](QDialog* dialog) {
+                               auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+                               sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
+                               dialog->findChild<QRadioButton*>(orientation)->click();
+                               Screenshot(*dialog, std::string("engine_page_setup_") + orientation);
+                               dialog->accept();
+                             },
+                             [orientation](QDialog* dialog) {
+                               return dialog->findChild<QComboBox*>("pageSizeCombo") != nullptr &&
+                                      dialog->findChild<QRadioButton*>(orientation) != nullptr;
+                             }));
     EXPECT_TRUE(Globals().DraxonX->SendKeys("%FU"));
   };
   // The size of the first page of `pdf` in points, as poppler reads it.
@@ -1072,24 +1069,20 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
   MainWindow& w = session->window();
   const std::string original = zelvart::testing::TempDir::Get(drawing_);
   QString proposed, proposed_dxf, save_button;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    poll.stop();
-    Wait(100);
+  auto answer = Take<QFileDialog>([&](QFileDialog* dialog) {
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
     if (name == nullptr || buttons == nullptr) {
       dialog->reject();
       return;
     }
+    RunEventsUntil([&] { return !name->text().isEmpty(); }, testing::kWaitMs);
     proposed = name->text();
     save_button = buttons->button(QDialogButtonBox::Save) != nullptr
                       ? buttons->button(QDialogButtonBox::Save)->text()
                       : QString();
     dialog->selectNameFilter("DXF (*.dxf)");
-    Wait(50);
+    RunEventsUntil([&] { return name->text().endsWith(".dxf"); }, testing::kWaitMs);
     proposed_dxf = name->text();
     Screenshot(*dialog, "window_save_as_dialog");
     name->setText("copy");
@@ -1101,9 +1094,10 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
                     QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(&w.view(), &wheel);
   const double scale = w.view().ActiveView()->transform().scale();
-  poll.start(20);
-  EXPECT_TRUE(w.SaveDrawingAs());
-  poll.stop();
+  {
+    AnswerWhenShown user("the save-as dialog", answer);
+    EXPECT_TRUE(w.SaveDrawingAs());
+  }
   Wait(600);  // the panel's ticks
   EXPECT_EQ(w.view().ActiveView()->transform().scale(), scale);
   EXPECT_EQ(proposed, "plates.zrw");

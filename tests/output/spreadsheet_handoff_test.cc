@@ -154,18 +154,25 @@ TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
   struct Case {
     const char* name;
     const char* message;
-    const char* names;  // what the box names beside the message
+    const char* file;  // the file the box names after the message (null: the message alone)
   };
   const Case cases[] = {
-      {"../book", kHandoffBadNameMessage, ""},
-      {"a\\b", kHandoffBadNameMessage, ""},
+      {"../book", kHandoffBadNameMessage, nullptr},
+      {"a\\b", kHandoffBadNameMessage, nullptr},
       {"book", kHandoffDataFailedMessage, "Desktop/book.gst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::size_t shown = boxes.Log().size();
     boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
     EXPECT_FALSE(InstallationHandoffPaths(c.name));
-    EXPECT_NE(LastBox().find(c.names), std::string::npos) << LastBox();
+    ASSERT_EQ(boxes.Log().size(), shown + 1);
+    if (c.file == nullptr) {
+      EXPECT_EQ(LastBox(), c.message);
+    } else {
+      const std::string named = std::string(c.message) + "\r\r" + folder.File(c.file);
+      EXPECT_EQ(LastBox().substr(0, named.size()), named) << LastBox();
+    }
   }
   // A folder where the data file belongs is refused before the run, too.
   platform::DeleteFile(folder.File("Desktop"));

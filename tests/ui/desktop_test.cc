@@ -35,14 +35,17 @@ class DesktopTest : public ::testing::Test {
     ::chmod(path.c_str(), 0755);
     return path;
   }
-  // Waits (bounded) for a file the spawned program writes.
+  // The text of a file the spawned program writes, once it holds a whole line; whatever it holds
+  // (maybe nothing) after 10 seconds.
   std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 200 && !fs::exists(path); ++i) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      if (!text.empty() && text.back() == '\n') break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return text;
   }
 
   fs::path dir_;

@@ -1,0 +1,54 @@
+// Real input for the window tests: mouse and keys sent through the X server (xdotool), so that
+// the window manager sees them as a user's. A test that needs it derives from RealInputTest,
+// which skips it without an X display or xdotool, or fails it there when
+// ZELVART_REQUIRE_WINDOW_TESTS is set (continuous integration must not skip them silently).
+// Input is sent and not waited for: a check that follows it waits for its condition first
+// (WaitUntil).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "gui_fixture.h"
+
+namespace zelvart::gui::testing {
+
+class RealInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+      missing = "no X display";
+    } else if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+      missing = "no xdotool";
+    }
+    if (!missing.empty()) {
+      if (!qEnvironmentVariableIsEmpty("ZELVART_REQUIRE_WINDOW_TESTS")) {
+        FAIL() << missing << ", and ZELVART_REQUIRE_WINDOW_TESTS asks for the window tests";
+      }
+      GTEST_SKIP() << missing;
+    }
+    EnsureApp();
+  }
+
+  // Runs xdotool with `args`.
+  static void X(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << "xdotool " << args;
+  }
+  // Moves the pointer to `at` in `w` (its centre by default) and clicks the left button there.
+  static void ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
+    ASSERT_NE(w, nullptr);
+    if (at.x() < 0) at = w->rect().center();
+    const QPoint g = w->mapToGlobal(at);
+    X("mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1");
+  }
+  static void Type(const std::string& text) { X("type --delay 30 '" + text + "'"); }
+  // Presses and releases a key or a combination in xdotool's names ("Return", "ctrl+z").
+  static void Press(const std::string& keys) { X("key " + keys); }
+};
+
+}  // namespace zelvart::gui::testing
