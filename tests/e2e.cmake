@@ -130,6 +130,12 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                    COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_test.sh" $<TARGET_FILE:zelvart>
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/count-sheet")
+  # Layout 11 on plates with holes drawn in the outline colour and a part drawn twice: every
+  # count text counts on its plate's row (tests/e2e/count_sheet_holes_test.sh).
+  zelvart_e2e_test(NAME e2e_count_sheet_holes
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/count_sheet_holes_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/count-sheet-holes")
 
   # The layout-5 sheets, one test per option (tests/e2e/layout5_sheet_test.sh).
   foreach(l5_option 1 2 3)

@@ -329,6 +329,13 @@ void Session::RunModalLines(ui::Form& form, const std::function<bool()>& done) {
 void Session::RunFormAction(const Line& line) {
   std::string rest = line.rest;
   std::string path = NextWord(rest);
+  if (line.verb == "select" || line.verb == "toggle") {
+    // The user opens the list before choosing from it: the click on it moves the focus there
+    // and activates its form, whose handlers may refill the list, and the events they queue
+    // run. Only then is the item looked for, in the list as the user sees it.
+    FindControl(path).UserFocus();
+    loop_.Pump();
+  }
   ui::Control& c = FindControl(path);
   if (line.verb == "click") {
     if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");

@@ -10,6 +10,8 @@
 #include "platform/text.h"
 #include "sheets/row_order.h"
 #include "sheets/sheet_text.h"
+#include "tally/plate_locator.h"
+#include "tally/record_loops.h"
 
 namespace zelvart {
 namespace {
@@ -55,11 +57,24 @@ std::int32_t ParseCountText(std::string_view text, std::string_view names, std::
 std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, TallyResult& tally,
                                           const std::vector<std::int32_t>& count_text_ids,
                                           int outline_colour) {
-  // The records of the outline colour by the x of their centroids: a text's nearest record is
-  // searched outwards from its own x until the x distance alone exceeds the best distance.
+  // Only the plates of a part group stand in a row of the sheet; a loop of the outline colour
+  // in no group (a hole drawn in that colour) takes no count.
+  std::vector<bool> in_row(tally.PlateTable.size(), false);
+  for (const std::vector<std::int32_t>& members : tally.PartGroups) {
+    for (std::int32_t m : members) {
+      if (m >= 0 && m < tally.PlateCount() && tally.IsPlate(m, outline_colour)) {
+        in_row[static_cast<std::size_t>(m)] = true;
+      }
+    }
+  }
+  const auto takes = [&](std::int32_t k) { return in_row[static_cast<std::size_t>(k)]; };
+  const RecordLoops loops(tally.PlateTable);
+  const PlateLocator locator(tally.PlateTable, loops, outline_colour);
+  // The row plates by the x of their centroids: a text's nearest plate is searched outwards
+  // from its own x until the x distance alone exceeds the best distance.
   std::vector<std::int32_t> by_x;
   for (std::int32_t k = 0; k < tally.PlateCount(); ++k) {
-    if (tally.PlateTable[static_cast<std::size_t>(k)].Colour == outline_colour) by_x.push_back(k);
+    if (takes(k)) by_x.push_back(k);
   }
   const auto cx = [&](std::int32_t k) {
     return tally.PlateTable[static_cast<std::size_t>(k)].CentroidX;
@@ -67,8 +82,40 @@ std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, Tal
   std::stable_sort(by_x.begin(), by_x.end(),
                    [&](std::int32_t a, std::int32_t b) { return cx(a) < cx(b); });
 
+  const auto area = [&](std::int32_t k) {
+    return tally.PlateTable[static_cast<std::size_t>(k)].Area;
+  };
+  // The smallest row plate whose loop holds p (on the loop counts as inside), -1 when none.
+  const auto holding = [&](engine::Vec2 p) {
+    std::int32_t found = -1;
+    for (const PlateLocator::Hit& hit : locator.Locate(p)) {
+      if (takes(hit.plate) && (found < 0 || area(hit.plate) < area(found))) found = hit.plate;
+    }
+    return found;
+  };
+  // The row plate whose centroid is nearest to p (the lowest index wins a tie), -1 when none.
+  const auto nearest = [&](engine::Vec2 p) {
+    double best = 999999999;
+    std::int32_t found = -1;
+    const auto consider = [&](std::int32_t k) {
+      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(k)];
+      const double d = Distance(p.x, p.y, r.CentroidX, r.CentroidY);
+      if (d < best || (d == best && found >= 0 && k < found)) {
+        best = d;
+        found = k;
+      }
+    };
+    const auto start = std::lower_bound(by_x.begin(), by_x.end(), p.x,
+                                        [&](std::int32_t k, double x) { return cx(k) < x; });
+    for (auto it = start; it != by_x.end() && cx(*it) - p.x <= best; ++it) consider(*it);
+    for (auto it = start; it != by_x.begin() && p.x - cx(*(it - 1)) <= best; --it) {
+      consider(*(it - 1));
+    }
+    return found;
+  };
+
   std::vector<std::string> names;
-  std::unordered_map<std::int32_t, std::int32_t> owner;  // count text id -> its record
+  std::unordered_map<std::int32_t, std::int32_t> owner;  // count text id -> its plate
   for (std::int32_t id : count_text_ids) {
     const engine::EngineElement* el = doc.PeekElement(id);
     if (el == nullptr || el->Kind() != engine::kKindText) continue;
@@ -79,23 +126,9 @@ std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, Tal
       names.push_back(name);
     }
     const engine::EngineElement centre = el->Vertex(4);
-    double best = 999999999;
-    std::int32_t nearest = -1;
-    const auto consider = [&](std::int32_t k) {
-      const PlateRecord& r = tally.PlateTable[static_cast<std::size_t>(k)];
-      const double d = Distance(centre.X(), centre.Y(), r.CentroidX, r.CentroidY);
-      if (d < best || (d == best && nearest >= 0 && k < nearest)) {
-        best = d;
-        nearest = k;
-      }
-    };
-    const auto start = std::lower_bound(by_x.begin(), by_x.end(), centre.X(),
-                                        [&](std::int32_t k, double x) { return cx(k) < x; });
-    for (auto it = start; it != by_x.end() && cx(*it) - centre.X() <= best; ++it) consider(*it);
-    for (auto it = start; it != by_x.begin() && centre.X() - cx(*(it - 1)) <= best; --it) {
-      consider(*(it - 1));
-    }
-    if (nearest >= 0) owner[id] = nearest;
+    const engine::Vec2 at{centre.X(), centre.Y()};
+    const std::int32_t plate = holding(at);
+    if (const std::int32_t k = plate >= 0 ? plate : nearest(at); k >= 0) owner[id] = k;
   }
   for (std::int32_t k = 0; k < tally.PlateCount(); ++k) {
     std::vector<std::int32_t>& ids = tally.PlateTable[static_cast<std::size_t>(k)].InnerElementIds;

@@ -1,5 +1,5 @@
 // Count texts of layout 11: texts in the shot colour saying how many pieces of a named part are
-// wanted ("A　3枚"), given to their nearest plates and listed by name.
+// wanted ("A　3枚"), given to the plates of the sheet's rows and listed by name.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,14 @@ std::int32_t ParseCountText(std::string_view text, std::string_view names, std::
 std::int32_t ParseCountText(std::string_view text, const std::vector<std::string>& names,
                             std::int32_t& count);
 
-// Gives each count text of `count_text_ids` to the record of the outline colour whose centroid is
-// nearest to the text's centre (the lowest index wins a tie) and returns the distinct names with
-// a count, in natural order. The text's id joins that record's inner elements unless listed
-// there already, and leaves every other record's, so a count text counts for one plate only.
-// Ids that are no longer live texts are skipped.
+// Gives each count text of `count_text_ids` to a plate that stands in a row of the sheet (a
+// plate of the outline colour in a part group; a loop of that colour in no group, such as a hole
+// drawn in it, takes none) and returns the distinct names with a count, in natural order. The
+// text goes to the smallest such plate whose loop holds its centre (on the loop counts as
+// inside), else to the one whose centroid is nearest (the lowest index wins a tie). The text's id
+// joins that plate's inner elements unless listed there already, and leaves every other
+// record's, so a count text counts for one plate only. Ids that are no longer live texts are
+// skipped.
 std::vector<std::string> AssignCountTexts(const engine::EngineDocument& doc, TallyResult& tally,
                                           const std::vector<std::int32_t>& count_text_ids,
                                           int outline_colour);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "app/program_folder.h"
 #include "app/program_hooks.h"
@@ -233,6 +236,35 @@ TEST_F(ScriptRunnerTest, ThePanelHookShowsAFormThatTheScriptDrives) {
   EXPECT_NE(err.str().find("has no item \"Word\""), std::string::npos) << err.str();
   EXPECT_EQ(RunScript("click ComMenu_Form.Command1\n", o, err), kExitScriptError);
   EXPECT_NE(err.str().find("unexpected box \"確認\""), std::string::npos) << err.str();
+}
+
+// A set saved in the keyword editor heads the panel's chooser, which the panel refills as it is
+// activated again: `select` looks for the item in the refilled list, as a user who opens the
+// list sees it, so it picks the set named and not the one that took its place.
+TEST_F(ScriptRunnerTest, SelectPicksTheItemFromTheListTheFormRefills) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(folder.path()) / "data";
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& [name, age] : {std::pair{"long", 200}, std::pair{"short", 100}}) {
+    const fs::path file = data / (std::string(name) + ".kwd");
+    fs::copy_file(data / "標準.kwd", file);
+    fs::last_write_time(file, now - std::chrono::seconds(age));
+  }
+  fs::last_write_time(data / "標準.kwd", now - std::chrono::seconds(300));
+  const std::string script =
+      "expect text ComMenu_Form.Combo8 short\n"
+      "click ComMenu_Form.Command5\n"
+      "click KeyWord_Form.Command10\n"
+      "set KeyWord_Form.Text6 new\n"
+      "expect box 保存確認 保存しました answer ok\n"
+      "click KeyWord_Form.Command8\n"
+      "click KeyWord_Form.Command11\n"
+      "click KeyWord_Form.Command5\n"
+      "select ComMenu_Form.Combo8 long\n"
+      "expect text ComMenu_Form.Combo8 long\n"
+      "select ComMenu_Form.Combo8 new\n"
+      "expect text ComMenu_Form.Combo8 new\n";
+  EXPECT_EQ(Run(script, plate), kExitOk) << err.str();
 }
 
 }  // namespace

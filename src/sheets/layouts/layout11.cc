@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/element.h"
@@ -66,9 +67,12 @@ std::string Joined(const std::vector<std::string>& items) {
 
 class Layout11Sheet {
  public:
-  Layout11Sheet(const SheetSettings& settings, engine::EngineDocument& doc,
-                std::vector<std::string> keys, CellList& cells)
-      : settings_(settings), doc_(doc), keys_(std::move(keys)), cells_(cells) {
+  Layout11Sheet(const SheetSettings& settings, const TallyResult& tally,
+                engine::EngineDocument& doc, std::vector<std::string> keys, CellList& cells)
+      : settings_(settings), tally_(tally), doc_(doc), keys_(std::move(keys)), cells_(cells) {
+    for (const std::vector<std::int32_t>& members : tally.PartGroups) {
+      if (!members.empty()) group_of_.emplace(members.front(), &members);
+    }
     const std::string project = platform::Trim(settings.project_name);
     cells_.AppendCell(6, 3, project);
     rows_.push_back({"工事名", project});
@@ -81,6 +85,10 @@ class Layout11Sheet {
   OrderSheetHooks Hooks() {
     OrderSheetHooks hooks;
     hooks.on_page_begun = [this](const OrderSheetPageStart& page) { BeginPage(page); };
+    hooks.on_row_start = [this](std::int32_t representative) {
+      const auto found = group_of_.find(representative);
+      members_ = found == group_of_.end() ? nullptr : found->second;
+    };
     hooks.on_row = [this](const OrderSheetRowView& row) { Row(row); };
     hooks.on_page_total = [](const OrderSheetPageView&) {};  // one totals line, after the rows
     hooks.on_output_items = [this](engine::EngineDocument& doc, std::int32_t block, double x,
@@ -99,6 +107,8 @@ class Layout11Sheet {
   void BeginPage(const OrderSheetPageStart& page);
   void Row(const OrderSheetRowView& row);
   RowTexts ReadRowTexts(const PlateRecord& plate, const OrderSheetRowView& row);
+  // A count text's number, added under its key and to the row count.
+  void AddCount(const std::string& text, RowTexts& t) const;
   void End(engine::EngineDocument& doc, std::int32_t block, double x, double y);
   // Draws at anchor n of the current row slot, in the anchor's colour unless `colour` is given.
   void DrawAt(int n, const std::string& text, double angle, std::int32_t slot, int colour = -1) {
@@ -111,6 +121,7 @@ class Layout11Sheet {
   }
 
   const SheetSettings& settings_;
+  const TallyResult& tally_;
   engine::EngineDocument& doc_;
   std::vector<std::string> keys_;
   CellList& cells_;
@@ -119,6 +130,9 @@ class Layout11Sheet {
   std::int32_t slot_ = 0;
   std::int64_t grand_ = 0;
   std::string csv_name_;
+  // Each part group by its representative, and the group of the row being drawn.
+  std::unordered_map<std::int32_t, const std::vector<std::int32_t>*> group_of_;
+  const std::vector<std::int32_t>* members_ = nullptr;
 };
 
 void Layout11Sheet::BeginPage(const OrderSheetPageStart& page) {
@@ -136,47 +150,60 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
   RowTexts t;
   t.key_counts.assign(keys_.size(), 0);
   t.key_found.assign(keys_.size(), false);
+  // The representative's texts say what the row shows; each further copy of the part, drawn
+  // elsewhere, adds the pieces its own count texts ask for.
+  std::vector<const PlateRecord*> plates = {&plate};
+  if (members_ != nullptr) {
+    for (std::size_t m = 1; m < members_->size(); ++m) {
+      plates.push_back(&tally_.PlateTable[static_cast<std::size_t>((*members_)[m])]);
+    }
+  }
   std::unordered_set<std::int32_t> seen;  // an id listed twice still counts once
   std::vector<std::string> notes;         // drawn as one text: each over the other is unreadable
-  for (std::int32_t id : plate.InnerElementIds) {
-    if (!seen.insert(id).second) continue;
-    const engine::EngineElement* el = doc_.PeekElement(id);
-    const auto attrs = doc_.GetAttributes(id);
-    if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
-    const std::string& text = el->TextString();
-    const std::string wide = TrimBlanks(platform::ToFullWidth(text));
-    std::string count, diameter;
-    if (ReadHoleEntry(text, count, diameter)) {
-      t.hole_counts.push_back(count);
-      t.hole_diameters.push_back(diameter);
-    }
-    if (text.find("寸") != std::string::npos) {
-      AddLetter(t.letters, "寸");
-      t.size_mark = true;
-    }
-    if (text.find("現場") != std::string::npos) AddLetter(t.letters, "X");
-    if (wide == "オＫ" || wide == "ウＫ") AddLetter(t.letters, "K");
-    if (wide == "オ" || wide == "ウ") AddLetter(t.letters, "ﾚ");
-    if (text.find("曲げ") != std::string::npos) AddLetter(t.letters, "B");
-    if (text.find("内") != std::string::npos && text.find("図") != std::string::npos)
-      AddLetter(t.letters, "図");
-    const int colour = attrs->Colour();
-    if (settings_.use_note_colour && colour == settings_.note_colour) {
-      t.note = TrimBlanks(text);
-      if (!t.note.empty()) notes.push_back(t.note);
-    }
-    if (settings_.use_shot_colour && colour == settings_.shot_colour) {
-      std::int32_t n = -1;
-      const std::int32_t k = ParseCountText(text, keys_, n);
-      if (k >= 0 && n >= 0) {
-        t.key_counts[static_cast<std::size_t>(k)] += n;
-        t.key_found[static_cast<std::size_t>(k)] = true;
-        t.row_count += n;
+  for (const PlateRecord* from : plates) {
+    for (std::int32_t id : from->InnerElementIds) {
+      if (!seen.insert(id).second) continue;
+      const engine::EngineElement* el = doc_.PeekElement(id);
+      const auto attrs = doc_.GetAttributes(id);
+      if (el == nullptr || !attrs || el->Kind() != engine::kKindText) continue;
+      const std::string& text = el->TextString();
+      const int colour = attrs->Colour();
+      if (settings_.use_shot_colour && colour == settings_.shot_colour) AddCount(text, t);
+      if (from != &plate) continue;
+      const std::string wide = TrimBlanks(platform::ToFullWidth(text));
+      std::string count, diameter;
+      if (ReadHoleEntry(text, count, diameter)) {
+        t.hole_counts.push_back(count);
+        t.hole_diameters.push_back(diameter);
+      }
+      if (text.find("寸") != std::string::npos) {
+        AddLetter(t.letters, "寸");
+        t.size_mark = true;
+      }
+      if (text.find("現場") != std::string::npos) AddLetter(t.letters, "X");
+      if (wide == "オＫ" || wide == "ウＫ") AddLetter(t.letters, "K");
+      if (wide == "オ" || wide == "ウ") AddLetter(t.letters, "ﾚ");
+      if (text.find("曲げ") != std::string::npos) AddLetter(t.letters, "B");
+      if (text.find("内") != std::string::npos && text.find("図") != std::string::npos)
+        AddLetter(t.letters, "図");
+      if (settings_.use_note_colour && colour == settings_.note_colour) {
+        t.note = TrimBlanks(text);
+        if (!t.note.empty()) notes.push_back(t.note);
       }
     }
   }
   if (!notes.empty()) row.draw_fitted(14, JoinedNotes(notes));
   return t;
+}
+
+void Layout11Sheet::AddCount(const std::string& text, RowTexts& t) const {
+  std::int32_t n = -1;
+  const std::int32_t k = ParseCountText(text, keys_, n);
+  if (k >= 0 && n >= 0) {
+    t.key_counts[static_cast<std::size_t>(k)] += n;
+    t.key_found[static_cast<std::size_t>(k)] = true;
+    t.row_count += n;
+  }
 }
 
 void Layout11Sheet::Row(const OrderSheetRowView& row) {
@@ -329,7 +356,7 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
     keys = AssignCountTexts(*doc, tally, count_text_ids, settings.outline_colour);
   }
   CellList built;
-  Layout11Sheet sheet(settings, *doc, std::move(keys), built);
+  Layout11Sheet sheet(settings, tally, *doc, std::move(keys), built);
   CellList unused;
   run.sheet = RunOrderSheet(Layout11Style(), x, y, tally, settings, table, unused, sheet.Hooks());
   if (!run.sheet.drawn) return run;

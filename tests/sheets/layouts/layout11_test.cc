@@ -138,6 +138,36 @@ TEST_F(Layout11Test, RowsKeepTheirFieldsAndKeysTheirColumns) {
   EXPECT_EQ(lines[5], ",,,,合計,49");
 }
 
+// Every count text counts on the row of its plate: beside a plate whose centre hole is drawn in
+// the outline colour, beside a plate whose hole lies nearer the text than the plate's centroid,
+// and beside each copy of a part drawn twice (the row reads the texts of all its plates, the
+// other texts of its representative only).
+TEST_F(Layout11Test, EveryCountTextCountsOnItsRow) {
+  const testing::PlateSpec hole{"", "", 0, "", 0};
+  AddCircle({125, 50}, 10, hole);  // listed before its plate, at the plate's centroid
+  const std::int32_t centred = AddRect(0, 0, 250, 100, {"H"});
+  AddCircle({1230, 50}, 10, hole);
+  const std::int32_t ended = AddRect(1000, 0, 250, 100, {"E"});
+  const std::int32_t copy1 = AddRect(2000, 0, 250, 100, {"C", "SS400", 9, "PL9", 1});
+  const std::int32_t copy2 = AddRect(3000, 0, 250, 100, {"C", "SS400", 9, "PL9", 1});
+  Group({centred});
+  Group({ended});
+  Group({copy1, copy2});
+  CountText({300, 40}, "A 2枚");
+  CountText({1270, 40}, "A 3枚");
+  CountText({2050, 50}, "A 4枚");
+  CountText({3050, 50}, "A 5枚");
+  CountText({3100, 50}, "B 1枚");
+  AddInnerText(copy1, {2100, 20}, "現場");
+  AddInnerText(copy2, {3100, 20}, "4－22φ");  // the same part: its copy's marks are not read
+  const std::vector<std::string> lines = Lines(Run().csv_table_name);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], ",C,9,100,250,10,SS400,X,,,,9,1" + Empties(33));
+  EXPECT_EQ(lines[3], ",E,12,100,250,3,SS400,,,,,3" + Empties(34));
+  EXPECT_EQ(lines[4], ",H,12,100,250,2,SS400,,,,,2" + Empties(34));
+  EXPECT_EQ(lines[5], ",,,,合計,15");
+}
+
 // Two notes of one plate: one text at anchor 14, joined by a full-width space, so neither lies
 // over the other; the table keeps the latest, as it did.
 TEST_F(Layout11Test, SeveralNotesAreOneText) {
