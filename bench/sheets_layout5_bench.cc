@@ -58,7 +58,7 @@ SheetSettings TableSheetSettings(const char* option) {
 }
 
 using Generator = OrderSheetRun (*)(double&, double&, TallyResult&, const SheetSettings&,
-                                    const std::vector<TemplateEntity>&);
+                                    const SheetTemplate&);
 
 // One run of the option's sheet on a fresh copy of the drawing (the copy is not timed).
 void RunOption(benchmark::State& state, Generator generator, const char* option) {

@@ -95,7 +95,7 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   const DollarGate gate = ParameterGateOf(Globals().LayoutNumber);
   if (Globals().LayoutNumber >= 1 &&
       !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc), gate),
-                         TemplateTable())) {
+                         LoadedTemplate())) {
     engine.CancelInput();
     return false;
   }

@@ -30,4 +30,14 @@ std::string ChosenKeywordSetFault(const std::string& app_folder, std::string_vie
   return "ｷｰﾜｰﾄﾞﾌｧｲﾙがありません!!\r" + path;
 }
 
+bool HoldsKeyword(const std::vector<std::string>& items) {
+  return std::any_of(items.begin(), items.end(),
+                     [](const std::string& item) { return !platform::Trim(item).empty(); });
+}
+
+std::string NoKeywordSetFileNote(const std::string& app_folder) {
+  if (!ListKeywordSets(app_folder).empty()) return "";
+  return "\rﾌｫﾙﾀﾞにｷｰﾜｰﾄﾞﾌｧｲﾙ(*.kwd)がありません!!\r" + platform::JoinPath(app_folder, "data");
+}
+
 }  // namespace zelvart

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvart {
 
@@ -18,5 +19,13 @@ std::string KeywordSetFault(const std::string& path);
 // `app_folder` is missing or is a folder; the message names the file. "" for an empty name or a
 // set whose file is there.
 std::string ChosenKeywordSetFault(const std::string& app_folder, std::string_view name);
+
+// Whether a keyword box's list (`items`) holds a keyword: an item with a character besides blanks.
+bool HoldsKeyword(const std::vector<std::string>& items);
+
+// What a refusal for an empty keyword list adds when the "data" folder of `app_folder` holds no
+// keyword set file, so that no set could have filled the boxes: a line saying so, then the
+// folder. "" when the folder holds one.
+std::string NoKeywordSetFileNote(const std::string& app_folder);
 
 }  // namespace zelvart

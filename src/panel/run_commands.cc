@@ -94,10 +94,11 @@ void ComMenu_Form::Command3_Click() {
   auto warn = [this](const std::string& text) { app().MsgBox(text, ui::Buttons::kOk, "警告"); };
   if (platform::Trim(Text2.Text()).empty()) return warn("工事名が不正です!!");
   Globals().CurrentLayerIndex = 0;
+  constexpr char kPartNameKeywordsMessage[] = "部品名ｷｰﾜｰﾄﾞが不正です!!";
+  std::string pending;
   if (Globals().LayoutNumber == 10) {
-    std::string pending;
     const std::pair<ui::ComboBox*, const char*> kChecks[] = {
-        {&Combo5, "部品名ｷｰﾜｰﾄﾞが不正です!!"},
+        {&Combo5, kPartNameKeywordsMessage},
         {&Combo1, "材質ｷｰﾜｰﾄﾞが不正です!!"},
         {&Combo2, "板厚ｷｰﾜｰﾄﾞが不正です!!"},
         {&Combo3, "員数ｷｰﾜｰﾄﾞが不正です!!"},
@@ -106,8 +107,10 @@ void ComMenu_Form::Command3_Click() {
       if (platform::Trim(box->Text()).empty())
         pending = std::string(message) + std::string(10, ' ');
     }
-    if (!pending.empty()) return warn(pending);
   }
+  // Without part-name keywords no plate is named, and the tally would end with nothing to draw.
+  if (pending.empty() && !HoldsKeyword(Combo5.Items())) pending = kPartNameKeywordsMessage;
+  if (!pending.empty()) return warn(pending + NoKeywordSetFileNote(AppFolder()));
   if (Combo7.Text().find("ｴｸｾﾙ") != std::string::npos) {
     if (platform::Trim(Text9.Text()).empty()) return warn("ｴｸｾﾙﾌﾞｯｸ保存名が不正です!!");
     if (Text9.Text().find('.') != std::string::npos) {

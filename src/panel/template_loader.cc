@@ -12,19 +12,9 @@
 namespace zelvart {
 namespace {
 
-std::vector<TemplateEntity>& Table() {
-  static std::vector<TemplateEntity> table;
-  return table;
-}
-
-// Where the table came from.
-struct TableSource {
-  std::string path;
-  bool read_in_part = false;
-};
-TableSource& Source() {
-  static TableSource source;
-  return source;
+SheetTemplate& Loaded() {
+  static SheetTemplate loaded;
+  return loaded;
 }
 
 void PumpEvents(ui::App* forms) {
@@ -94,14 +84,10 @@ class LoadingFlag {
 
 }  // namespace
 
-const std::vector<TemplateEntity>& TemplateTable() { return Table(); }
-std::int32_t TemplateCount() { return static_cast<std::int32_t>(Table().size()); }
-const std::string& TemplateTablePath() { return Source().path; }
-bool TemplateTableReadInPart() { return Source().read_in_part; }
-void ClearTemplateTable() {
-  Table().clear();
-  Source() = {};
-}
+const SheetTemplate& LoadedTemplate() { return Loaded(); }
+const std::vector<TemplateEntity>& TemplateTable() { return Loaded().entities; }
+std::int32_t TemplateCount() { return static_cast<std::int32_t>(Loaded().entities.size()); }
+void ClearTemplateTable() { Loaded() = {}; }
 
 std::int16_t& TemplateLoading() {
   static std::int16_t flag = 0;
@@ -136,10 +122,12 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
   engine::EngineDocument* const d = engine.ActiveDocument();
   const bool is_template = d != nullptr && d->FilePath() == result.path;
   if (is_template) {
-    Table() = ReadEntities(engine, *d);
+    SheetTemplate& loaded = Loaded();
+    loaded.entities = ReadEntities(engine, *d);
+    loaded.path = result.path;
+    loaded.read_in_part = !d->OpenWarning().empty();
     result.outcome = TemplateLoadOutcome::kLoaded;
-    result.read_in_part = !d->OpenWarning().empty();
-    Source() = {result.path, result.read_in_part};
+    result.read_in_part = loaded.read_in_part;
     PumpEvents(forms);
     if (!was_open && d != user_drawing) {
       engine::EngineArgList close_args;

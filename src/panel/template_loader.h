@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvart {
@@ -36,12 +37,22 @@ struct TemplateEntity {
   std::int16_t Colour = 0;
 };
 
-// The table of the last successful load, in the order of the template's element ids.
+// A sheet template with where it came from: its entities, the file they were read from and
+// whether the reader could take only a part of that file (it warned when the template opened).
+struct SheetTemplate {
+  SheetTemplate() = default;
+  // A template built in code: no file, nothing left unread.
+  SheetTemplate(std::vector<TemplateEntity> built) : entities(std::move(built)) {}  // NOLINT
+
+  std::vector<TemplateEntity> entities;
+  std::string path;  // "" for a template built in code
+  bool read_in_part = false;
+};
+
+// The template of the last successful load (its entities in the order of the template's element
+// ids), and those entities alone.
+const SheetTemplate& LoadedTemplate();
 const std::vector<TemplateEntity>& TemplateTable();
-// The file the table was loaded from ("" when none was) and whether the reader could take only a
-// part of it (it warned when the template opened).
-const std::string& TemplateTablePath();
-bool TemplateTableReadInPart();
 std::int32_t TemplateCount();
 // Empties the table (tests, and a second start in one process).
 void ClearTemplateTable();

@@ -7,35 +7,34 @@
 namespace zelvart {
 namespace {
 
-EndMessageHold* innermost = nullptr;
-
-void Show(const std::string& text) {
+void ShowNow(const std::string& text) {
   if (ui::App* forms = Globals().Forms) forms->MsgBox(text, ui::Buttons::kOk, "確認");
 }
 
 }  // namespace
 
-void ShowSheetEndMessage(const std::string& text) {
-  if (innermost != nullptr) {
-    innermost->held_ = text;
+void ShowSheetEndMessage(const std::string& text, EndMessageHold* hold) {
+  if (hold != nullptr) {
+    hold->Show(text);
   } else {
-    Show(text);
+    ShowNow(text);
   }
 }
 
-EndMessageHold::EndMessageHold() : outer_(innermost) { innermost = this; }
-
-EndMessageHold::~EndMessageHold() {
-  if (open_) innermost = outer_;
+void EndMessageHold::Show(const std::string& text) {
+  if (open_) {
+    held_ = text;
+  } else {
+    ShowNow(text);
+  }
 }
 
 void EndMessageHold::Release(const std::string& note) {
   if (!open_) return;
   open_ = false;
-  innermost = outer_;
   std::string text = held_.value_or("");
   if (!note.empty()) text += (text.empty() ? "" : "\r\r") + note;
-  if (!text.empty()) Show(text);
+  if (!text.empty()) ShowNow(text);
 }
 
 }  // namespace zelvart

@@ -152,16 +152,19 @@ bool HasSheetGenerator(SheetGeneratorId id) {
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
-                              const SheetSettings& settings, const SpreadsheetHandoff& handoff) {
+                              const SheetSettings& panel_settings,
+                              const SpreadsheetHandoff& handoff) {
   DispatchReport report;
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return report;
   const bool handing_off =
-      settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff.write;
+      panel_settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff.write;
   if (handing_off && handoff.prepare && !handoff.prepare()) return report;
-  std::optional<EndMessageHold> end_message;
-  if (handing_off) end_message.emplace();
+  // The generator's closing message waits for the hand-off.
+  EndMessageHold end_message;
+  SheetSettings settings = panel_settings;
+  if (handing_off) settings.end_message = &end_message;
   report.ran = true;
   const std::int32_t last_id_before = doc->ElementCount();
   Globals().TextSpacingOverride = 0;
@@ -207,13 +210,13 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt1) {
-    OrderSheet_Layout5_Opt1(x, y, tally, settings, TemplateTable());
+    OrderSheet_Layout5_Opt1(x, y, tally, settings, LoadedTemplate());
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
-    OrderSheet_Layout5_Opt2(x, y, tally, settings, TemplateTable());
+    OrderSheet_Layout5_Opt2(x, y, tally, settings, LoadedTemplate());
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
-    OrderSheet_Layout5_Opt3(x, y, tally, settings, TemplateTable());
+    OrderSheet_Layout5_Opt3(x, y, tally, settings, LoadedTemplate());
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout12) {
     OrderSheet_Layout12(x, y, tally, settings, report.write_back);
@@ -222,7 +225,7 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     OrderSheet_Layout13(x, y, tally, settings, report.write_back);
     report.generator_ran = true;
   } else if (report.generator == SheetGeneratorId::kLayout7) {
-    OrderSheet_Layout7(x, y, tally, settings, TemplateTable());
+    OrderSheet_Layout7(x, y, tally, settings, LoadedTemplate());
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.
@@ -233,7 +236,7 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
     const std::optional<std::string> note =
         handoff.write(report.cells, TrimBlanks(settings.project_name));
     report.handed_off = true;
-    if (note) end_message->Release(*note);
+    if (note) end_message.Release(*note);
   }
   return report;
 }

@@ -333,7 +333,7 @@ PartsListRun DrawPartsList(double x, double y, TallyResult& tally, const SheetSe
   Globals().OutputBlockCounter = n + 1;
   run.pages = k;
   run.drawn = true;
-  ShowSheetEndMessage(kDrawingDoneMessage);
+  ShowSheetEndMessage(kDrawingDoneMessage, settings.end_message);
   doc->AllClearEntySign(1);
   return run;
 }

@@ -7,6 +7,7 @@
 namespace zelvart {
 
 class ComMenu_Form;
+class EndMessageHold;
 
 // Tooltip text the panel gives the layout option "7" for the customer whose order sheets sort by
 // material text and part name alone.
@@ -99,6 +100,9 @@ struct SheetSettings {
   std::vector<std::string> diameter_keywords;     // Combo24
   std::vector<std::string> other_keywords;        // Combo25
   std::string job_number2;                        // Text32
+  // Where the run's closing message goes: the dispatcher's hold while a spreadsheet hand-off
+  // follows the run; null: it is shown at once. Not a panel value.
+  EndMessageHold* end_message = nullptr;
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -174,9 +174,9 @@ TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
   registered_.push_back(SheetGeneratorId::kLayout3);
   RegisterSheetGenerator(
       SheetGeneratorId::kLayout3,
-      [this](double&, double&, TallyResult&, const SheetSettings&, CellList&, PanelWriteBack&) {
+      [this](double&, double&, TallyResult&, const SheetSettings& run, CellList&, PanelWriteBack&) {
         calls.push_back(SheetGeneratorId::kLayout3);
-        ShowSheetEndMessage("作図完了!!");
+        ShowSheetEndMessage("作図完了!!", run.end_message);
       });
   for (const Case& c : cases) {
     calls.clear();

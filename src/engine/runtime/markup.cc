@@ -122,7 +122,7 @@ Prompt ParsePrompt(std::string_view text) {
 }
 
 const PromptPart* Prompt::EnterField() const {
-  if (PlainText().find("Enter key") == std::string::npos) return nullptr;
+  if (PlainText().find(kEnterKeyRequest) == std::string::npos) return nullptr;
   for (const PromptPart& part : parts) {
     if (part.kind == PromptPart::Kind::kField) return &part;
   }

@@ -21,14 +21,19 @@ struct PromptPart {
   bool operator==(const PromptPart&) const = default;
 };
 
+// The words by which a prompt asks for the Enter key; its field then takes Enter wherever the
+// keyboard is (Prompt::EnterField).
+inline constexpr std::string_view kEnterKeyRequest = "Enter key";
+
 struct Prompt {
   std::vector<PromptPart> parts;
 
   bool empty() const { return parts.empty(); }
   bool HasButton(int n) const;
   const PromptPart* FindField(int k) const;
-  // The field that the Enter key confirms wherever the keyboard is: the first field of a prompt
-  // whose text asks for the Enter key ("END→Hit Enter key {S1/10D100 `}"); null otherwise.
+  // The field that the Enter key confirms wherever the keyboard is (over the drawing too): the
+  // first field of a prompt whose plain text holds kEnterKeyRequest ("END→Hit Enter key
+  // {S1/10D100 `}"); null otherwise. The front ends ask this, and only this, for that rule.
   const PromptPart* EnterField() const;
   // The text as shown, with button and field labels (and field values) in place and "\n"
   // between lines.

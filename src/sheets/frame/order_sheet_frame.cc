@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/constants.h"
 #include "engine/element.h"
@@ -179,14 +181,14 @@ class RunStateGuard {
 class OrderSheetRunner {
  public:
   OrderSheetRunner(const OrderSheetStyle& style, TallyResult& tally, const SheetSettings& settings,
-                   const std::vector<TemplateEntity>& table, CellList& cells,
-                   const OrderSheetHooks& hooks, engine::EngineApp& engine,
-                   engine::EngineDocument& doc)
+                   const SheetTemplate& sheet, CellList& cells, const OrderSheetHooks& hooks,
+                   engine::EngineApp& engine, engine::EngineDocument& doc)
       : style_(style),
         hooks_(hooks),
         tally_(tally),
         settings_(settings),
-        table_(table),
+        sheet_(sheet),
+        table_(sheet.entities),
         cells_(cells),
         engine_(engine),
         doc_(doc),
@@ -219,6 +221,16 @@ class OrderSheetRunner {
   }
   std::int32_t SpreadsheetRow() const { return 24 * (page_number_ - 1) + 29 + row_on_page_; }
 
+  // The frame's own page rule, from the first row.
+  Pager NewPager() const {
+    return Pager(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN,
+                 params_.RowsPerPage, style_.first_page_key);
+  }
+  std::string PageKey(const PlateRecord& first) const {
+    return style_.page_key ? style_.page_key(first) : std::string();
+  }
+  // How the rows of `representatives` (in order) spread over the sheet.
+  RowSpread Spread(std::span<const std::int32_t> representatives) const;
   void PlacePage(double x, double y, const std::vector<std::int32_t>& first);
   void CopyTemplatePage();
   void DrawPageTotal(std::size_t page);
@@ -229,19 +241,23 @@ class OrderSheetRunner {
   // The second and further colour-2 notes of a row as one text at anchor 10, joined by a
   // full-width space and narrowed to the room its cell leaves (template units) beside the first
   // note as drawn at anchor 9.
-  void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9);
-  // Draws `text` at column anchor n of the row, narrowed to the room its cell leaves (template
-  // units, not left of `left_limit`).
-  void FittedText(int n, std::string text, double left_limit = -kInf);
+  void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9,
+                        const std::string& font);
+  // Draws `text` in `font` at column anchor n of the row, narrowed to the room its cell leaves
+  // (template units, not left of `left_limit`).
+  void FittedText(int n, std::string text, const std::string& font, double left_limit = -kInf);
   double CellRoom(int n, double left_limit) const;
-  double TextLength(const std::string& text, const ColumnAnchor& a, double width) const;
+  // The length of `text` drawn in `font` at the anchor's height and the width factor given.
+  double TextLength(const std::string& text, const ColumnAnchor& a, double width,
+                    std::string_view font) const;
   void ExportRowPicture(const Transform& t);
 
   const OrderSheetStyle& style_;
   const OrderSheetHooks& hooks_;
   TallyResult& tally_;
   const SheetSettings& settings_;
-  const std::vector<TemplateEntity>& table_;
+  const SheetTemplate& sheet_;
+  const std::vector<TemplateEntity>& table_;  // the template's entities
   CellList& cells_;
   engine::EngineApp& engine_;
   engine::EngineDocument& doc_;
@@ -281,7 +297,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckTemplateRows(params_, table_, RowAnchors(style_))) return run;
+  if (!CheckTemplateRows(params_, sheet_, RowAnchors(style_))) return run;
   const RowOrder rows =
       hooks_.order_rows                               ? hooks_.order_rows()
       : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
@@ -289,19 +305,32 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
       : style_.row_order == RowOrderKind::kWithPrefix ? RowsWithPrefix(tally_, settings_, doc_)
                                                       : OrderRowsByName(tally_, settings_, &doc_);
+  std::unordered_map<std::int32_t, std::int32_t> group_of;
+  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
+    if (!members.empty()) group_of.emplace(members.front(), g);
+  }
+  // The rows drawn: those that name a part group (a group's representative).
+  std::vector<std::int32_t> drawn_rows;
+  for (const std::int32_t row : rows) {
+    if (group_of.count(row)) drawn_rows.push_back(row);
+  }
+  std::optional<RowSpread> spread;
+  const auto spread_of_rows = [&] {
+    if (!spread) spread = Spread(drawn_rows);
+    return *spread;
+  };
+  const PageStep step = hooks_.page_origin ? PageStep::kNone : PageStepOf(settings_.page_direction);
+  if (!ReportTemplateFault(
+          TemplateSizesFault(params_, step, static_cast<std::int64_t>(drawn_rows.size()),
+                             spread_of_rows),
+          sheet_)) {
+    return run;
+  }
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
     sheet_number = FirstSheetNumber(settings_);
-    // The pages the rows take, a change of the page key beginning one too.
-    Pager counted(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN,
-                  params_.RowsPerPage, style_.first_page_key);
-    for (const std::int32_t row : rows) {
-      const bool plate = row >= 0 && row < tally_.PlateCount();
-      counted.BeginsPage(style_.page_key && plate
-                             ? style_.page_key(tally_.PlateTable[static_cast<std::size_t>(row)])
-                             : std::string());
-    }
-    const std::int64_t pages = counted.Pages();
+    const std::int64_t pages = spread_of_rows().pages;
     if (!sheet_number || *sheet_number + pages > std::numeric_limits<std::int32_t>::max()) {
       if (ui::App* forms = Globals().Forms) {
         forms->MsgBox(kRunningNumberMessage, ui::Buttons::kOk, "警告");
@@ -332,14 +361,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(4, 3, HeaderValue(style_, settings_, style_.company, 0));
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
-  std::unordered_map<std::int32_t, std::int32_t> group_of;
-  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
-    if (!members.empty()) group_of.emplace(members.front(), g);
-  }
-
   // Groups that give no row (none of them a plate) leave nothing to draw: no block, no items.
-  if (std::none_of(rows.begin(), rows.end(), [&](std::int32_t r) { return group_of.count(r); })) {
+  if (drawn_rows.empty()) {
     if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
     return run;
   }
@@ -354,13 +377,9 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   OutputGroupScope scope(engine_);
   doc_.BeginGroup(block);
   guard.Opened(n);
-  Pager pager(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN, params_.RowsPerPage,
-              style_.first_page_key);
-  for (const std::int32_t row : rows) {
-    // A row that names no part group has nothing to draw.
-    const auto found = group_of.find(row);
-    if (found == group_of.end()) continue;
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(found->second)];
+  Pager pager = NewPager();
+  for (const std::int32_t row : drawn_rows) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(group_of.at(row))];
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (hooks_.place_row) {
@@ -368,7 +387,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
       if (place.new_page) PlacePage(x, y, members);
       row_on_page_ = place.slot;
       column_x_ = place.column * params_.ColumnWidth * s_;
-    } else if (pager.BeginsPage(style_.page_key ? style_.page_key(first) : std::string())) {
+    } else if (pager.BeginsPage(PageKey(first))) {
       PlacePage(x, y, members);
     }
     if (hooks_.on_row_start) hooks_.on_row_start(rep);
@@ -400,7 +419,9 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     if (hooks_.on_row) {
       hooks_.on_row({plate, quantity, texts,
                      [this](int anchor, const std::string& text) { ColumnText(anchor, text); },
-                     [this](int anchor, const std::string& text) { FittedText(anchor, text); }});
+                     [this](int anchor, const std::string& text, const std::string& font) {
+                       FittedText(anchor, text, font);
+                     }});
     } else {
       DrawInnerTexts(plate, t);
     }
@@ -431,9 +452,30 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   if (sheet_number) run.next_sheet_number = static_cast<std::int32_t>(*sheet_number + page_number_);
   const bool file =
       style_.end_message_names_file && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
-  ShowSheetEndMessage(file ? kSheetFileDoneMessage : kSheetDoneMessage);
+  ShowSheetEndMessage(file ? kSheetFileDoneMessage : kSheetDoneMessage, settings_.end_message);
   doc_.AllClearEntySign(1);
   return run;
+}
+
+RowSpread OrderSheetRunner::Spread(std::span<const std::int32_t> representatives) const {
+  const auto count = static_cast<std::int64_t>(representatives.size());
+  if (hooks_.place_row && !hooks_.fresh_row_placer) return {count, count > 1};
+  if (hooks_.place_row) {
+    RowPlacer place = hooks_.fresh_row_placer();
+    RowSpread spread;
+    for (const std::int32_t row : representatives) {
+      const RowPlace p =
+          place(tally_.PlateTable[static_cast<std::size_t>(row)], params_.RowsPerPage);
+      if (p.new_page) ++spread.pages;
+      if (p.column > 0) spread.second_column = true;
+    }
+    return spread;
+  }
+  Pager pager = NewPager();
+  for (const std::int32_t row : representatives) {
+    pager.BeginsPage(PageKey(tally_.PlateTable[static_cast<std::size_t>(row)]));
+  }
+  return {pager.Pages(), false};
 }
 
 void OrderSheetRunner::PlacePage(double x, double y, const std::vector<std::int32_t>& first) {
@@ -755,13 +797,14 @@ void OrderSheetRunner::DrawInnerTexts(const PlateRecord& plate, const Transform&
     }
     if (rules.figure_text != nullptr && t.usable) rules.figure_text({doc_, id, plate, t, s_});
   }
-  if (!further.empty()) DrawFurtherNotes(further, note9);
+  // The notes are drawn in the font the row's texts were.
+  if (!further.empty()) DrawFurtherNotes(further, note9, Globals().SheetFontName);
   if (rules.notes_cells != nullptr) rules.notes_cells(notes, SpreadsheetRow(), cells_);
 }
 
-double OrderSheetRunner::TextLength(const std::string& text, const ColumnAnchor& a,
-                                    double width) const {
-  const bool widened = Globals().SheetFontName == kSecondStandardFontName;
+double OrderSheetRunner::TextLength(const std::string& text, const ColumnAnchor& a, double width,
+                                    std::string_view font) const {
+  const bool widened = font == kSecondStandardFontName;
   const double spacing = Globals().TextSpacingOverride != 0 ? Globals().TextSpacingOverride : 1.0;
   return engine::MeasureTextBox(widened ? platform::ToFullWidth(text) : text, a.Height, width,
                                 spacing, false)
@@ -791,30 +834,34 @@ double OrderSheetRunner::CellRoom(int n, double left_limit) const {
   }
 }
 
-void OrderSheetRunner::FittedText(int n, std::string text, double left_limit) {
+void OrderSheetRunner::FittedText(int n, std::string text, const std::string& font,
+                                  double left_limit) {
   const ColumnAnchor& a = Anchor(n);
   // Narrower characters, never lower ones, keep the text inside its cell.
   double width = a.Width;
   const double room = CellRoom(n, left_limit);
-  const double length = TextLength(text, a, width);
+  const double length = TextLength(text, a, width, font);
   if (room > 0 && length > room) width *= room / length;
+  // Drawn in the font it was measured in.
+  const std::string drawing_font = std::exchange(Globals().SheetFontName, font);
   DrawText(AnchorX(n), AnchorY(n), 0, text, a.Height, width, a.HAlign, a.VAlign, ColumnColour(n),
            s_);
+  Globals().SheetFontName = drawing_font;
 }
 
 void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
-                                        const std::string& note9) {
+                                        const std::string& note9, const std::string& font) {
   const std::string text = JoinedNotes(further);
   // The first note, on the same line to the left, ends the room too.
   const ColumnAnchor& a = Anchor(10);
   const ColumnAnchor& n9 = Anchor(9);
   double left = -kInf;
   if (!note9.empty() && n9.X < a.X && std::abs(n9.Y - a.Y) < a.Height) {
-    const double length = TextLength(note9, n9, n9.Width);
+    const double length = TextLength(note9, n9, n9.Width, font);
     const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
     left = h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X;
   }
-  FittedText(10, text, left);
+  FittedText(10, text, font, left);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {
@@ -1018,7 +1065,7 @@ std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
 }
 
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
-                            const SheetSettings& settings, const std::vector<TemplateEntity>& table,
+                            const SheetSettings& settings, const SheetTemplate& sheet,
                             CellList& cells, const OrderSheetHooks& hooks) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
@@ -1029,7 +1076,7 @@ OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, Ta
     }
     return {};
   }
-  OrderSheetRunner runner(style, tally, settings, table, cells, hooks, *engine, *doc);
+  OrderSheetRunner runner(style, tally, settings, sheet, cells, hooks, *engine, *doc);
   return runner.Run(x, y);
 }
 

@@ -323,8 +323,9 @@ struct OrderSheetRowView {
   std::int64_t quantity;
   const CombinedRowTexts& texts;
   std::function<void(int anchor, const std::string& text)> draw;  // at the anchor on this row
-  // The same, narrowed (never lowered) to stay inside the anchor's cell.
-  std::function<void(int anchor, const std::string& text)> draw_fitted;
+  // The same in the font given (SheetFontName as the drawing wrappers read it), narrowed (never
+  // lowered) to stay inside the anchor's cell.
+  std::function<void(int anchor, const std::string& text, const std::string& font)> draw_fitted;
 };
 
 // A finished page's totals line as a layout's hook sees it.
@@ -350,6 +351,10 @@ struct RowPlace {
   std::int32_t slot = 0;
   std::int32_t column = 0;  // the sheet column, shifted right by "$列幅=" × s a column
 };
+
+// A layout's page rule: where the next row of the order goes.
+using RowPlacer =
+    std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)>;
 
 // What a layout's own row drawing is handed: the row's plates, the sheet geometry and the row's
 // place on the page.
@@ -396,7 +401,11 @@ struct OrderSheetHooks {
   std::function<void(engine::EngineDocument& doc, std::int32_t block, double x, double y)>
       on_output_items;
   // A layout's own page rule: called once per row, in order, with the rows a page holds.
-  std::function<RowPlace(const PlateRecord& representative, std::int32_t rows_per_page)> place_row;
+  RowPlacer place_row;
+  // A fresh copy of that rule, which places rows from the first again without touching the run:
+  // the frame asks it where the rows would go before anything is drawn, when a template size
+  // could be at fault. A layout with a page rule and without this is taken to fill a page a row.
+  std::function<RowPlacer()> fresh_row_placer;
   // A layout's own row: drawn in place of the list columns, the figure cell and the sketch.
   std::function<void(const SheetRow& row)> draw_row;
   // The value of a placeholder on page `page` (from 0); none: the frame's value.
@@ -456,17 +465,18 @@ std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings);
 std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
                                              std::int64_t last_list_number);
 
-// One run of the frame at the base point (x, y) with the template table given; `cells` is
-// emptied and filled when the style fills cells. No drawing: nothing happens. No part groups:
-// "作図対象のｶﾞｾｯﾄが存在しません!!". A template without a usable "$行数=" is refused with a
-// message before anything is drawn. A run for the spreadsheet whose pages hold more rows than a
-// page block warns once before it draws. A row order naming no part group is refused like no
+// One run of the frame at the base point (x, y) with the template given; `cells` is emptied and
+// filled when the style fills cells. No drawing: nothing happens. No part groups:
+// "作図対象のｶﾞｾｯﾄが存在しません!!". A template that cannot carry the rows (CheckTemplateRows), or
+// whose page or column size the run steps by cannot place them (TemplateSizesFault), is refused
+// with a message before anything is drawn. A run for the spreadsheet whose pages hold more rows
+// than a page block warns once before it draws. A row order naming no part group is refused like no
 // groups. Numbered sheets whose first number is refused, or whose
 // last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn. If
 // drawing fails midway, the run's groups are closed, the block number is used up and the font and
 // text style are restored.
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
-                            const SheetSettings& settings, const std::vector<TemplateEntity>& table,
+                            const SheetSettings& settings, const SheetTemplate& sheet,
                             CellList& cells, const OrderSheetHooks& hooks = {});
 
 }  // namespace zelvart

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/io/coordinate_range.h"
 #include "host/globals.h"
 #include "host/text_alignment.h"
 #include "platform/numbers.h"
@@ -43,6 +44,46 @@ std::optional<double> LeadingNumber(std::string_view text) {
   return platform::Val(text);
 }
 
+// The value and the messages of a template size a run may step by.
+struct SizeRule {
+  SheetParameter parameter;
+  double TemplateParameters::*value;
+  const char* missing;
+  const char* not_above_zero;
+  const char* too_large;
+};
+constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight, &TemplateParameters::SheetHeight,
+                                    kSheetHeightMissingMessage, kSheetHeightMessage,
+                                    kSheetHeightTooLargeMessage};
+constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth, &TemplateParameters::SheetWidth,
+                                   kSheetWidthMissingMessage, kSheetWidthMessage,
+                                   kSheetWidthTooLargeMessage};
+constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParameters::ColumnWidth,
+                                    kColumnWidthMissingMessage, kColumnWidthMessage,
+                                    kColumnWidthTooLargeMessage};
+
+// A message followed by the parameter as the template writes it.
+std::string WithText(const char* why, const TemplateParameters::Source& source) {
+  return std::string(why) + "\r" + source.text;
+}
+
+// Whether `count` lengths of `length` template units, drawn at `scale`, stay within the range of
+// coordinates the readers take back (false for a length that is not finite).
+bool WithinReadersRange(double length, double count, double scale) {
+  return std::fabs(length) * count * std::fabs(scale) <= engine::io::kMaxCoordinate;
+}
+
+// Why the size of `rule` cannot be stepped `steps` times; none when it can.
+std::optional<std::string> SizeFault(const TemplateParameters& params, const SizeRule& rule,
+                                     double steps) {
+  const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
+  if (!source.present) return rule.missing;
+  const double value = params.*rule.value;
+  if (!(value > 0)) return WithText(rule.not_above_zero, source);
+  if (!WithinReadersRange(value, steps, params.Scale)) return WithText(rule.too_large, source);
+  return std::nullopt;
+}
+
 std::int32_t WholeRows(double value) {
   const double rows = platform::RoundHalfEven(value);
   return rows >= 1 && rows <= std::numeric_limits<std::int32_t>::max()
@@ -69,6 +110,7 @@ void TemplateTextAnchor(const TemplateEntity& t, double& x, double& y) {
 TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table, double scale,
                                           DollarGate gate) {
   TemplateParameters p;
+  p.Scale = scale;
   for (const TemplateEntity& e : table) {
     if (e.Kind != 6) continue;
     const std::string text =
@@ -110,16 +152,16 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
 std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
                                              std::span<const int> row_anchors) {
   if (read_in_part) return kTemplateReadInPartMessage;
-  const auto with_text = [](const char* why, const TemplateParameters::Source& source) {
-    return std::string(why) + "\r" + source.text;
-  };
   const TemplateParameters::Source& rows = params.SourceOf(SheetParameter::kRowsPerPage);
   if (!rows.present) return kRowsPerPageMissingMessage;
-  if (!rows.number) return with_text(kRowsPerPageNotNumberMessage, rows);
+  if (!rows.number) return WithText(kRowsPerPageNotNumberMessage, rows);
   const double whole = platform::RoundHalfEven(rows.value);
-  if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return with_text(kRowsPerPageRangeMessage, rows);
+  if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return WithText(kRowsPerPageRangeMessage, rows);
   const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
-  if (height.present && !(params.RowHeight > 0)) return with_text(kRowHeightMessage, height);
+  if (height.present && !(params.RowHeight > 0)) return WithText(kRowHeightMessage, height);
+  if (!WithinReadersRange(params.RowHeight, params.RowsPerPage, params.Scale)) {
+    return WithText(kRowHeightTooLargeMessage, height);
+  }
   const auto& anchors = params.AnchorGiven;
   if (std::none_of(anchors.begin(), anchors.end(), std::identity{})) {
     return kNoColumnAnchorsMessage;
@@ -133,16 +175,44 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
   return std::nullopt;
 }
 
-bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table,
-                       std::span<const int> row_anchors) {
-  const bool loaded = &table == &TemplateTable();
-  const std::optional<std::string> fault =
-      TemplateRowsFault(params, loaded && TemplateTableReadInPart(), row_anchors);
+bool ReportTemplateFault(const std::optional<std::string>& fault, const SheetTemplate& sheet) {
   if (!fault) return true;
   std::string text = *fault;
-  if (loaded && !TemplateTablePath().empty()) text += "\rﾃﾝﾌﾟﾚｰﾄ: " + TemplateTablePath();
+  if (!sheet.path.empty()) text += "\rﾃﾝﾌﾟﾚｰﾄ: " + sheet.path;
   if (ui::App* forms = Globals().Forms) forms->MsgBox(text, ui::Buttons::kOk, "ｴﾗｰ");
   return false;
+}
+
+bool CheckTemplateRows(const TemplateParameters& params, const SheetTemplate& sheet,
+                       std::span<const int> row_anchors) {
+  return ReportTemplateFault(TemplateRowsFault(params, sheet.read_in_part, row_anchors), sheet);
+}
+
+PageStep PageStepOf(std::string_view page_direction) {
+  if (page_direction.find("上") != std::string_view::npos) return PageStep::kHeight;
+  if (page_direction.find("右") != std::string_view::npos) return PageStep::kWidth;
+  if (page_direction.find("下") != std::string_view::npos) return PageStep::kHeight;
+  return PageStep::kNone;
+}
+
+std::optional<std::string> TemplateSizesFault(const TemplateParameters& params, PageStep step,
+                                              std::int64_t rows,
+                                              const std::function<RowSpread()>& spread) {
+  const SizeRule* page = step == PageStep::kHeight  ? &kSheetHeightRule
+                         : step == PageStep::kWidth ? &kSheetWidthRule
+                                                    : nullptr;
+  // With no more pages than rows (and two columns a page), sizes that pass for that many need
+  // not wait for the rows to be placed.
+  const double most = static_cast<double>(std::max<std::int64_t>(rows, 2));
+  const bool page_may_fail = page != nullptr && SizeFault(params, *page, most).has_value();
+  const bool column_may_fail = SizeFault(params, kColumnWidthRule, 2).has_value();
+  if (!page_may_fail && !column_may_fail) return std::nullopt;
+  const RowSpread placed = spread();
+  if (page_may_fail && placed.pages > 1) {
+    if (auto fault = SizeFault(params, *page, static_cast<double>(placed.pages))) return fault;
+  }
+  if (column_may_fail && placed.second_column) return SizeFault(params, kColumnWidthRule, 2);
+  return std::nullopt;
 }
 
 }  // namespace zelvart

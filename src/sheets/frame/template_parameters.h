@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel/template_loader.h"
@@ -21,6 +23,26 @@ inline constexpr char kRowsPerPageRangeMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)は1から1000までにしてください!!";
 inline constexpr char kRowHeightMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄの行高さ($行高さ=)は0より大きい数値にしてください!!";
+inline constexpr char kRowHeightTooLargeMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行高さ($行高さ=)が大きすぎます!!";
+inline constexpr char kSheetHeightMissingMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄに縦幅($縦幅=)がありません!!";
+inline constexpr char kSheetHeightMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)は0より大きい数値にしてください!!";
+inline constexpr char kSheetHeightTooLargeMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)が大きすぎます!!";
+inline constexpr char kSheetWidthMissingMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄに横幅($横幅=)がありません!!";
+inline constexpr char kSheetWidthMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!";
+inline constexpr char kSheetWidthTooLargeMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)が大きすぎます!!";
+inline constexpr char kColumnWidthMissingMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄに列幅($列幅=)がありません!!";
+inline constexpr char kColumnWidthMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの列幅($列幅=)は0より大きい数値にしてください!!";
+inline constexpr char kColumnWidthTooLargeMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの列幅($列幅=)が大きすぎます!!";
 inline constexpr char kNoColumnAnchorsMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄに列の位置($1 などの文字)がありません!!";
 inline constexpr char kTemplateReadInPartMessage[] =
@@ -73,6 +95,7 @@ struct TemplateParameters {
   double SheetMargin = 0;  // template units
   double ColumnWidth = 0;
   double Magnification = 0;
+  double Scale = 1;  // the drawing scale the parameters were read for
   std::array<ColumnAnchor, 100> Anchors{};
   std::array<bool, 100> AnchorGiven{};  // whether a template text gave the anchor
   // The template text that gave each parameter (the last one), and whether its value started
@@ -97,21 +120,48 @@ void TemplateTextAnchor(const TemplateEntity& text, double& x, double& y);
 // characters after the text's first "=" (none: 0). "$行数=" is taken to the nearest whole (half
 // to even; 0 outside 1 .. 2^31 - 1); the figure cell sizes are multiplied by `scale`. Any other
 // text whose characters from the second on (at most 30, trimmed) read as a number 0..99 (after
-// rounding half to even) is that column's anchor. A later text wins.
+// rounding half to even) is that column's anchor. A later text wins. `scale` is kept as Scale.
 TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table, double scale,
                                           DollarGate gate = DollarGate::kStored);
 
 // Why a template cannot carry rows, naming the parameter as written; none when it can. It
 // cannot when the reader took only a part of it (`read_in_part`), when "$行数=" is missing, not
-// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0, or when it holds
-// none of `row_anchors`, the column anchors the layout's rows are drawn at (none given: no
-// column anchor at all). A single one missing leaves only its column empty.
+// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0 or a page of its
+// rows (row height × rows per page × scale) reaches beyond the readers' coordinate range, or
+// when it holds none of `row_anchors`, the column anchors the layout's rows are drawn at (none
+// given: no column anchor at all). A single one missing leaves only its column empty.
 std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
                                              std::span<const int> row_anchors = {});
 
-// Whether the template `table` (with `params` read from it) can carry rows; when it cannot, one
-// box ("ｴﾗｰ") says why and names the template file when `table` is the loaded one.
-bool CheckTemplateRows(const TemplateParameters& params, const std::vector<TemplateEntity>& table,
+// Whether `sheet` (with `params` read from it) can carry rows; when it cannot, one box ("ｴﾗｰ")
+// says why and names the template's file.
+bool CheckTemplateRows(const TemplateParameters& params, const SheetTemplate& sheet,
                        std::span<const int> row_anchors = {});
+
+// How a run's rows spread over its sheet, as its page rule places them.
+struct RowSpread {
+  std::int64_t pages = 0;
+  bool second_column = false;  // a row stands in a page's second column
+};
+
+// The template size a run's pages are stepped by, from the page direction: "上" and "下" step by
+// the page height, "右" by the page width (the first of them the direction holds decides);
+// kNone for a direction without them or a layout that places its pages itself.
+enum class PageStep { kNone, kHeight, kWidth };
+PageStep PageStepOf(std::string_view page_direction);
+
+// Why the template's page and column sizes cannot place the rows where a reader reads them back,
+// naming the parameter as written; none when they can. Only a size the run uses is asked for:
+// the size its pages step by when the rows take more than one page, "$列幅=" when a row stands
+// in a page's second column. Such a size must be given, above 0, and keep the last page (the
+// second column) within the readers' coordinate range. `rows` is the number of rows (no more
+// pages than rows); `spread` is called at most once, and only when a size could be at fault.
+std::optional<std::string> TemplateSizesFault(const TemplateParameters& params, PageStep step,
+                                              std::int64_t rows,
+                                              const std::function<RowSpread()>& spread);
+
+// Shows `fault` about `sheet` in the template check's box ("ｴﾗｰ"), naming the template's file;
+// true when there is none.
+bool ReportTemplateFault(const std::optional<std::string>& fault, const SheetTemplate& sheet);
 
 }  // namespace zelvart

@@ -228,7 +228,7 @@ OrderSheetStyle Layout10Style(const SheetSettings& settings) {
 }
 
 Layout10Run RunLayout10(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                        const std::vector<TemplateEntity>& table, PanelWriteBack& write_back) {
+                        const SheetTemplate& table, PanelWriteBack& write_back) {
   Layout10Run run;
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
@@ -249,7 +249,7 @@ Layout10Run RunLayout10(double x, double y, TallyResult& tally, const SheetSetti
 
 void OrderSheet_Layout10(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                          PanelWriteBack& write_back) {
-  RunLayout10(x, y, tally, settings, TemplateTable(), write_back);
+  RunLayout10(x, y, tally, settings, LoadedTemplate(), write_back);
 }
 
 }  // namespace zelvart

@@ -24,7 +24,7 @@ struct Layout10Run {
 // One run with the template table given; the new list number goes to `write_back` when the list
 // number box holds a number.
 Layout10Run RunLayout10(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                        const std::vector<TemplateEntity>& table, PanelWriteBack& write_back);
+                        const SheetTemplate& table, PanelWriteBack& write_back);
 
 // The generator the output dispatcher calls, with the loaded sheet template.
 void OrderSheet_Layout10(double& x, double& y, TallyResult& tally, const SheetSettings& settings,

@@ -192,7 +192,7 @@ RowTexts Layout11Sheet::ReadRowTexts(const PlateRecord& plate, const OrderSheetR
       }
     }
   }
-  if (!notes.empty()) row.draw_fitted(14, JoinedNotes(notes));
+  if (!notes.empty()) row.draw_fitted(14, JoinedNotes(notes), "");  // the first font
   return t;
 }
 
@@ -331,17 +331,16 @@ const OrderSheetStyle& Layout11Style() {
 }
 
 Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                        const std::vector<TemplateEntity>& table,
-                        const std::vector<std::int32_t>& count_text_ids, CellList& cells,
-                        PanelWriteBack& write_back) {
+                        const SheetTemplate& table, const std::vector<std::int32_t>& count_text_ids,
+                        CellList& cells, PanelWriteBack& write_back) {
   Layout11Run run;
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return run;
   // A template without rows is said before the count texts are looked for.
-  if (!CheckTemplateRows(
-          ReadTemplateParameters(table, DrawingScale(*doc), Layout11Style().parameter_gate), table,
-          RowAnchors(Layout11Style()))) {
+  if (!CheckTemplateRows(ReadTemplateParameters(table.entities, DrawingScale(*doc),
+                                                Layout11Style().parameter_gate),
+                         table, RowAnchors(Layout11Style()))) {
     return run;
   }
   // Without part groups the frame says so; without count texts there is no column to draw.
@@ -369,7 +368,7 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
 
 void OrderSheet_Layout11(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                          CellList& cells, PanelWriteBack& write_back) {
-  RunLayout11(x, y, tally, settings, TemplateTable(), IdsOf(PanelRequest().CountTextIds), cells,
+  RunLayout11(x, y, tally, settings, LoadedTemplate(), IdsOf(PanelRequest().CountTextIds), cells,
               write_back);
 }
 

@@ -26,9 +26,8 @@ struct Layout11Run {
 // One run with the template table given and the count texts `count_text_ids`; `cells` receives
 // the cell list and `write_back` the next running number when the run draws.
 Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                        const std::vector<TemplateEntity>& table,
-                        const std::vector<std::int32_t>& count_text_ids, CellList& cells,
-                        PanelWriteBack& write_back);
+                        const SheetTemplate& table, const std::vector<std::int32_t>& count_text_ids,
+                        CellList& cells, PanelWriteBack& write_back);
 
 // The generator the output dispatcher calls, with the loaded template and the tally's count texts.
 void OrderSheet_Layout11(double& x, double& y, TallyResult& tally, const SheetSettings& settings,

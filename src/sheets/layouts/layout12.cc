@@ -243,7 +243,7 @@ bool NamesLargeDiameter(const std::string& text) {
 }
 
 OrderSheetRun RunLayout12(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                          const std::vector<TemplateEntity>& table, PanelWriteBack& write_back) {
+                          const SheetTemplate& table, PanelWriteBack& write_back) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
@@ -258,7 +258,7 @@ OrderSheetRun RunLayout12(double x, double y, TallyResult& tally, const SheetSet
 
 void OrderSheet_Layout12(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                          PanelWriteBack& write_back) {
-  RunLayout12(x, y, tally, settings, TemplateTable(), write_back);
+  RunLayout12(x, y, tally, settings, LoadedTemplate(), write_back);
 }
 
 }  // namespace zelvart

@@ -33,6 +33,6 @@ void OrderSheet_Layout12(double& x, double& y, TallyResult& tally, const SheetSe
 
 // As above with the template given (tests, benchmarks).
 OrderSheetRun RunLayout12(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                          const std::vector<TemplateEntity>& table, PanelWriteBack& write_back);
+                          const SheetTemplate& table, PanelWriteBack& write_back);
 
 }  // namespace zelvart

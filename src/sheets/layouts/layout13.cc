@@ -242,13 +242,13 @@ std::string Layout13Notes(const engine::EngineDocument& doc, const PlateRecord& 
 }
 
 OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSettings& settings,
-                          const std::vector<TemplateEntity>& table, PanelWriteBack& write_back) {
+                          const SheetTemplate& table, PanelWriteBack& write_back) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
   const double s = DrawingScale(*doc);
   const TemplateParameters params =
-      ReadTemplateParameters(table, s, Layout13Style().parameter_gate);
+      ReadTemplateParameters(table.entities, s, Layout13Style().parameter_gate);
   // The rows are paged here before the frame runs: a template without rows stops the run first.
   if (!CheckTemplateRows(params, table, RowAnchors(Layout13Style()))) return {};
   const LayerMessageOnce one_layer_message;
@@ -269,7 +269,7 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
 
 void OrderSheet_Layout13(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                          PanelWriteBack& write_back) {
-  RunLayout13(x, y, tally, settings, TemplateTable(), write_back);
+  RunLayout13(x, y, tally, settings, LoadedTemplate(), write_back);
 }
 
 }  // namespace zelvart

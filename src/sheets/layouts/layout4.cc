@@ -596,8 +596,10 @@ class Option7Sheet {
       Globals().SheetFontName.clear();
     }
     Globals().SheetFontName = kGothicFontName;
-    if (!z_notes.empty()) row.draw_fitted(4, JoinedNotes(z_notes));
-    if (!plating_texts.empty()) row.draw_fitted(plating_anchor, JoinedNotes(plating_texts));
+    if (!z_notes.empty()) row.draw_fitted(4, JoinedNotes(z_notes), kGothicFontName);
+    if (!plating_texts.empty()) {
+      row.draw_fitted(plating_anchor, JoinedNotes(plating_texts), kGothicFontName);
+    }
     Globals().SheetFontName.clear();
   }
 
@@ -669,8 +671,7 @@ const OrderSheetStyle* Layout4Style(const std::string& option) {
 }
 
 OrderSheetRun RunLayout4Option7(double x, double y, TallyResult& tally,
-                                const SheetSettings& settings,
-                                const std::vector<TemplateEntity>& table) {
+                                const SheetSettings& settings, const SheetTemplate& table) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
@@ -685,8 +686,8 @@ std::optional<std::int32_t> OrderSheet_Layout4(const std::string& option, double
   const OrderSheetStyle* style = Layout4Style(option);
   if (style == nullptr) return std::nullopt;
   const OrderSheetRun run =
-      option == "7" ? RunLayout4Option7(x, y, tally, settings, TemplateTable())
-                    : RunOrderSheet(*style, x, y, tally, settings, TemplateTable(), cells);
+      option == "7" ? RunLayout4Option7(x, y, tally, settings, LoadedTemplate())
+                    : RunOrderSheet(*style, x, y, tally, settings, LoadedTemplate(), cells);
   return run.drawn ? run.next_sheet_number : std::nullopt;
 }
 

@@ -21,8 +21,7 @@ const OrderSheetStyle* Layout4Style(const std::string& option);
 // weight and count totals of each page at anchors 26 and 25, the run's weight total at anchor 27
 // of every page, the CSV table item; no cells.
 OrderSheetRun RunLayout4Option7(double x, double y, TallyResult& tally,
-                                const SheetSettings& settings,
-                                const std::vector<TemplateEntity>& table);
+                                const SheetSettings& settings, const SheetTemplate& table);
 
 // The skeleton every numbered layout-4 sheet shares: rows by part name, pages numbered from the
 // running number, cells with the company (supplier) value and 20 item rows a page block, texts in

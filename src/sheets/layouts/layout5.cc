@@ -74,14 +74,20 @@ class Option2Rows {
 
   OrderSheetHooks Hooks() {
     OrderSheetHooks hooks;
-    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(pager_, p, n); };
+    hooks.fresh_row_placer = [] {
+      return [pager = std::optional<SlotPager>()](const PlateRecord& p, std::int32_t n) mutable {
+        return Place(pager, p, n);
+      };
+    };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
     return hooks;
   }
 
-  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
-    if (!pager_) pager_.emplace(rows_per_page, 1);
-    const SlotPager::Place p = pager_->Next(plate.PartName);
+  static RowPlace Place(std::optional<SlotPager>& pager, const PlateRecord& plate,
+                        std::int32_t rows_per_page) {
+    if (!pager) pager.emplace(rows_per_page, 1);
+    const SlotPager::Place p = pager->Next(plate.PartName);
     return {p.new_page, p.slot};
   }
 
@@ -222,7 +228,18 @@ class Option3Rows {
 
   OrderSheetHooks Hooks() {
     OrderSheetHooks hooks;
-    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) {
+      std::string kind;
+      const RowPlace place = Place(pages_, p, n, kind);
+      if (place.new_page) page_kind_ = kind;
+      return place;
+    };
+    hooks.fresh_row_placer = [this] {
+      return [this, pages = KindPages()](const PlateRecord& p, std::int32_t n) mutable {
+        std::string kind;
+        return Place(pages, p, n, kind);
+      };
+    };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
     hooks.on_page_begun = [this](const OrderSheetPageStart& page) {
       NumberRows(page.page, page.origin_x, page.origin_y, page.params);
@@ -233,15 +250,22 @@ class Option3Rows {
     return hooks;
   }
 
-  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
-    if (!pager_) pager_.emplace(Pager::Rule::kKeyOrFull, rows_per_page);
-    const std::string kind = GetPlatingKind(doc_, plate);
-    if (pager_->BeginsPage(kind)) {
-      page_kind_ = kind;
-      slot_ = 0;
+  // Pages that break when the plating kind changes or the page is full.
+  struct KindPages {
+    std::optional<Pager> pager;
+    std::int32_t slot = 0;
+  };
+
+  // Where the row of `plate` goes on `pages`; `kind` receives its plating kind.
+  RowPlace Place(KindPages& pages, const PlateRecord& plate, std::int32_t rows_per_page,
+                 std::string& kind) const {
+    if (!pages.pager) pages.pager.emplace(Pager::Rule::kKeyOrFull, rows_per_page);
+    kind = GetPlatingKind(doc_, plate);
+    if (pages.pager->BeginsPage(kind)) {
+      pages.slot = 0;
       return {true, 0};
     }
-    return {false, ++slot_};
+    return {false, ++pages.slot};
   }
 
   // The row numbers of every slot of the page, counted over all pages.
@@ -336,9 +360,8 @@ class Option3Rows {
   NoteKeywords keywords_;
   double s_;
   std::size_t thickness_width_ = 0;
-  std::optional<Pager> pager_;
+  KindPages pages_;
   std::string page_kind_;
-  std::int32_t slot_ = 0;
   MarkPlaces marks_;
 };
 
@@ -405,7 +428,20 @@ class Option1Rows {
 
   OrderSheetHooks Hooks() {
     OrderSheetHooks hooks;
-    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) {
+      shape_ = ClassifyPlateShape(doc_, p, settings_);
+      mark_ = Mark(p);
+      place_ = Place(pager_, p, n, shape_, mark_);
+      return RowPlace{place_.new_page, place_.slot, place_.column};
+    };
+    hooks.fresh_row_placer = [this] {
+      return
+          [this, pager = std::optional<SlotPager>()](const PlateRecord& p, std::int32_t n) mutable {
+            const SlotPager::Place place =
+                Place(pager, p, n, ClassifyPlateShape(doc_, p, settings_), Mark(p));
+            return RowPlace{place.new_page, place.slot, place.column};
+          };
+    };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
     hooks.on_page_begun = [this](const OrderSheetPageStart& page) {
       BeginPage(page.page, page.origin_x, page.origin_y, page.params);
@@ -419,14 +455,18 @@ class Option1Rows {
     return hooks;
   }
 
-  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_page) {
-    if (!pager_) pager_.emplace(rows_per_page, 2);
+  std::string Mark(const PlateRecord& plate) const {
+    return ValueBetweenDelimiters(plate.PartName, head_, number_);
+  }
+
+  // Where the row of `plate` (of `shape` and `mark`) goes on `pager`.
+  SlotPager::Place Place(std::optional<SlotPager>& pager, const PlateRecord& plate,
+                         std::int32_t rows_per_page, const PlateShape& shape,
+                         const std::string& mark) const {
+    if (!pager) pager.emplace(rows_per_page, 2);
     const auto rep = static_cast<std::int32_t>(&plate - tally_.PlateTable.data());
-    shape_ = ClassifyPlateShape(doc_, plate, settings_);
-    mark_ = ValueBetweenDelimiters(plate.PartName, head_, number_);
-    const bool bent = shape_.kind == PlateShapeKind::kCatalogue && shape_.bend_kind == 2;
-    place_ = pager_->Next(mark_, plated_.count(rep) > 0, bent);
-    return {place_.new_page, place_.slot, place_.column};
+    const bool bent = shape.kind == PlateShapeKind::kCatalogue && shape.bend_kind == 2;
+    return pager->Next(mark, plated_.count(rep) > 0, bent);
   }
 
   // A page was begun: the legend of the page before it is drawn at that page's origin.
@@ -643,12 +683,11 @@ class Option1Rows {
 // A run of a table sheet with its own rows (`Rows` keeps what the frame does not).
 template <class Rows>
 OrderSheetRun RunTableSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
-                            const SheetSettings& settings,
-                            const std::vector<TemplateEntity>& table) {
+                            const SheetSettings& settings, const SheetTemplate& table) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
-  Rows rows(settings, *doc, tally, table);
+  Rows rows(settings, *doc, tally, table.entities);
   CellList none;
   return RunOrderSheet(style, x, y, tally, settings, table, none, rows.Hooks());
 }
@@ -698,14 +737,12 @@ const OrderSheetStyle& Layout5Option1Style() {
 }
 
 OrderSheetRun OrderSheet_Layout5_Opt1(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table) {
+                                      const SheetSettings& settings, const SheetTemplate& table) {
   return RunTableSheet<Option1Rows>(Layout5Option1Style(), x, y, tally, settings, table);
 }
 
 OrderSheetRun OrderSheet_Layout5_Opt2(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table) {
+                                      const SheetSettings& settings, const SheetTemplate& table) {
   return RunTableSheet<Option2Rows>(Layout5Option2Style(), x, y, tally, settings, table);
 }
 
@@ -728,8 +765,7 @@ const OrderSheetStyle& Layout5Option3Style() {
 }
 
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table) {
+                                      const SheetSettings& settings, const SheetTemplate& table) {
   return RunTableSheet<Option3Rows>(Layout5Option3Style(), x, y, tally, settings, table);
 }
 

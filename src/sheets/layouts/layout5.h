@@ -13,8 +13,7 @@ const OrderSheetStyle& Layout5Option1Style();
 // 90 degrees), each describing its plate by texts, the material symbol, side notes with arrows,
 // processing notes, a hole mark, a plating mark and a bend diagram; a material legend per page.
 OrderSheetRun OrderSheet_Layout5_Opt1(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table);
+                                      const SheetSettings& settings, const SheetTemplate& table);
 
 const OrderSheetStyle& Layout5Option2Style();
 
@@ -22,8 +21,7 @@ const OrderSheetStyle& Layout5Option2Style();
 // group in name order, an empty slot before a mark that does not follow the previous one, the
 // quantity or the plate's "R=…,L=…" note, and circles in the check columns.
 OrderSheetRun OrderSheet_Layout5_Opt2(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table);
+                                      const SheetSettings& settings, const SheetTemplate& table);
 
 const OrderSheetStyle& Layout5Option3Style();
 
@@ -31,7 +29,6 @@ const OrderSheetStyle& Layout5Option3Style();
 // kind (named at "$メッキ名称" with a circle), row numbers down every page, the material symbol or
 // remark, the plate's notes, the size text, a shape circle, the quantity and the check circles.
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
-                                      const SheetSettings& settings,
-                                      const std::vector<TemplateEntity>& table);
+                                      const SheetSettings& settings, const SheetTemplate& table);
 
 }  // namespace zelvart

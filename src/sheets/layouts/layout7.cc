@@ -100,7 +100,11 @@ class Layout7Rows {
       plated_.insert(plated.begin(), plated.end());
       return rows;
     };
-    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(p, n); };
+    hooks.place_row = [this](const PlateRecord& p, std::int32_t n) { return Place(pager_, p, n); };
+    hooks.fresh_row_placer = [this] {
+      return [this, pager = std::optional<SlotPager>()](
+                 const PlateRecord& p, std::int32_t n) mutable { return Place(pager, p, n); };
+    };
     hooks.draw_row = [this](const SheetRow& row) { Draw(row); };
     hooks.on_page_start = [this](const SheetRow&) {
       lines_.clear();
@@ -134,10 +138,12 @@ class Layout7Rows {
                                   platform::Trim(settings_.order_sheet_number));
   }
 
-  RowPlace Place(const PlateRecord& plate, std::int32_t rows_per_column) {
-    if (!pager_) pager_.emplace(rows_per_column, 2);
+  // Where the row of `plate` goes on `pager`.
+  RowPlace Place(std::optional<SlotPager>& pager, const PlateRecord& plate,
+                 std::int32_t rows_per_column) const {
+    if (!pager) pager.emplace(rows_per_column, 2);
     const auto index = static_cast<std::int32_t>(&plate - tally_.PlateTable.data());
-    const SlotPager::Place p = pager_->Next(RowMark(plate), plated_.count(index) > 0);
+    const SlotPager::Place p = pager->Next(RowMark(plate), plated_.count(index) > 0);
     return {p.new_page, p.slot, p.column};
   }
 
@@ -398,12 +404,11 @@ const OrderSheetStyle& Layout7Style() {
 }
 
 OrderSheetRun OrderSheet_Layout7(double& x, double& y, TallyResult& tally,
-                                 const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table) {
+                                 const SheetSettings& settings, const SheetTemplate& table) {
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
-  Layout7Rows rows(settings, *doc, tally, table);
+  Layout7Rows rows(settings, *doc, tally, table.entities);
   CellList none;
   return RunOrderSheet(Layout7Style(), x, y, tally, settings, table, none, rows.Hooks());
 }

@@ -19,8 +19,7 @@ extern const LegendLines kLayout7LegendLines;
 // group, plated groups first, gap rows between marks that do not follow each other, rows in two
 // sheet columns a page, a new page after the plated rows, a legend of the page's materials.
 OrderSheetRun OrderSheet_Layout7(double& x, double& y, TallyResult& tally,
-                                 const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table);
+                                 const SheetSettings& settings, const SheetTemplate& table);
 
 // The top marker: "天" and a one-barbed arrow beside the sketch centred at (bx, by), on the side
 // the plate's "天" text at `top_angle` degrees selects.

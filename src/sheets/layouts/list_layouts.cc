@@ -152,17 +152,17 @@ const OrderSheetStyle& Layout3Style() {
 
 void OrderSheet_Layout1(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                         CellList& cells) {
-  RunOrderSheet(Layout1Style(), x, y, tally, settings, TemplateTable(), cells);
+  RunOrderSheet(Layout1Style(), x, y, tally, settings, LoadedTemplate(), cells);
 }
 
 void OrderSheet_Layout2(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
                         CellList& cells) {
-  RunOrderSheet(Layout2Style(), x, y, tally, settings, TemplateTable(), cells);
+  RunOrderSheet(Layout2Style(), x, y, tally, settings, LoadedTemplate(), cells);
 }
 
 void OrderSheet_Layout3(double& x, double& y, TallyResult& tally, const SheetSettings& settings) {
   CellList none;
-  RunOrderSheet(Layout3Style(), x, y, tally, settings, TemplateTable(), none);
+  RunOrderSheet(Layout3Style(), x, y, tally, settings, LoadedTemplate(), none);
 }
 
 }  // namespace zelvart

@@ -115,15 +115,13 @@ const OrderSheetStyle& Layout9Style() {
 }
 
 OrderSheetRun OrderSheet_Layout6(double& x, double& y, TallyResult& tally,
-                                 const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table) {
+                                 const SheetSettings& settings, const SheetTemplate& table) {
   CellList none;
   return RunOrderSheet(Layout6Style(), x, y, tally, settings, table, none);
 }
 
 OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
-                                 const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table) {
+                                 const SheetSettings& settings, const SheetTemplate& table) {
   // A run that stops early must not leave an earlier run's pages to the placement.
   std::string& lists = PanelRequest().PagePlateLists;
   lists.clear();
@@ -146,8 +144,7 @@ OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
 }
 
 OrderSheetRun OrderSheet_Layout9(double& x, double& y, TallyResult& tally,
-                                 const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table) {
+                                 const SheetSettings& settings, const SheetTemplate& table) {
   CellList none;
   return RunOrderSheet(Layout9Style(), x, y, tally, settings, table, none);
 }

@@ -21,12 +21,12 @@ std::string MaterialThicknessPageKey(const PlateRecord& plate);
 // table defaults to the loaded sheet template.
 OrderSheetRun OrderSheet_Layout6(double& x, double& y, TallyResult& tally,
                                  const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table = TemplateTable());
+                                 const SheetTemplate& table = LoadedTemplate());
 OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
                                  const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table = TemplateTable());
+                                 const SheetTemplate& table = LoadedTemplate());
 OrderSheetRun OrderSheet_Layout9(double& x, double& y, TallyResult& tally,
                                  const SheetSettings& settings,
-                                 const std::vector<TemplateEntity>& table = TemplateTable());
+                                 const SheetTemplate& table = LoadedTemplate());
 
 }  // namespace zelvart

@@ -108,5 +108,31 @@ TEST(ParsePromptTest, LookupAndDisplayText) {
   EXPECT_EQ(p.PlainText(), "伸縮位置を指示\n ");
 }
 
+// Enter over the drawing confirms a field only where the prompt asks for the Enter key: the
+// first field then, whatever its number; a field in a label or value does not ask.
+TEST(ParsePromptTest, EnterConfirmsTheFieldOfAPromptThatAsksForTheEnterKey) {
+  struct EnterCase {
+    const char* prompt;
+    int field;  // the field Enter confirms; 0: none
+  };
+  const EnterCase cases[] = {
+      {"追加、削除要素を指示  END→Hit Enter key {S1/10D100 `}", 100},
+      {"END→Hit Enter key\r\n{F10/125 D3 `L = `25} {S1/10D100 `}", 3},
+      {"END→Hit Enter key", 0},                                      // no field to confirm
+      {"移動位置を指示\r\n{F15/255D100 ` X = `0}", 0},               // does not ask
+      {"{F15/255D100 `Enter key`0} {F15/255D101 `Y`Enter key}", 0},  // only labels and values
+  };
+  for (const EnterCase& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const PromptPart* field = ParsePrompt(c.prompt).EnterField();
+    if (c.field == 0) {
+      EXPECT_EQ(field, nullptr);
+    } else {
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(field->number, c.field);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelvart::engine

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sheets/frame/order_sheet_frame.h"
+#include "sheets/frame/template_builder.h"
 #include "sheets/frame/template_parameters.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/sheets_fixture.h"
@@ -77,6 +78,9 @@ bool EditTexts(std::vector<std::string>& lines, bool (*is)(const std::string& te
 
 bool IsRowsText(const std::string& text) { return text.rfind("$行数=", 0) == 0; }
 bool IsRowHeightText(const std::string& text) { return text.rfind("$行高さ=", 0) == 0; }
+bool IsSheetHeightText(const std::string& text) { return text.rfind("$縦幅=", 0) == 0; }
+bool IsSheetWidthText(const std::string& text) { return text.rfind("$横幅=", 0) == 0; }
+bool IsColumnWidthText(const std::string& text) { return text.rfind("$列幅=", 0) == 0; }
 bool IsAnchorText(const std::string& text) {
   const std::string n = platform::Trim(text.substr(std::min<std::size_t>(1, text.size())));
   return text.rfind('$', 0) == 0 && !n.empty() &&
@@ -194,7 +198,7 @@ class TemplateCheckTest : public testing::SheetsTest {
         LoadSheetTemplateFrom(engine, "切板発注書 $" + name, folder.path(), nullptr);
     ASSERT_EQ(r.outcome, TemplateLoadOutcome::kLoaded) << path;
     ASSERT_EQ(engine.ActiveDocument(), &doc);
-    ASSERT_EQ(TemplateTablePath(), path);
+    ASSERT_EQ(LoadedTemplate().path, path);
   }
 };
 
@@ -221,7 +225,7 @@ TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
 
       ASSERT_EQ(boxes.Log().size(), 1u);
       const std::string& text = boxes.Log()[0].request.text;
-      EXPECT_NE(text.find(TemplateTablePath()), std::string::npos) << text;
+      EXPECT_NE(text.find(LoadedTemplate().path), std::string::npos) << text;
       if (damage.names != nullptr) {
         EXPECT_NE(text.find(damage.names), std::string::npos) << text;
       }
@@ -264,6 +268,108 @@ TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
       EXPECT_GT(doc.ElementCount(), elements);
     }
   }
+}
+
+// A page or column size the run steps by that is missing, not above 0 or too large for the
+// readers is refused before drawing, naming the file and the value as written; a size the run
+// does not step by (one page, another direction, pages the layout places itself, one column)
+// lets the sheet be drawn. The four plates give four rows: "$行数=1" makes four pages of the
+// list layouts and two pages of two columns on the slot sheets.
+TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
+  struct SizeCase {
+    const char* what;
+    const char* sheet;
+    int layout;
+    const char* option;
+    const char* direction;
+    const char* rows;                     // the "$行数=" text
+    bool (*is)(const std::string& text);  // the size text to change; null: none
+    const char* size;                     // its new text; null: dropped
+    const char* message;                  // null: drawn
+  };
+  const SizeCase cases[] = {
+      {"row height huge", "f4-7", 4, "7", "上", "$行数=10", IsRowHeightText, "$行高さ=1e300",
+       kRowHeightTooLargeMessage},
+      {"row height huge, a list", "f1-1", 1, "", "右", "$行数=10", IsRowHeightText, "$行高さ=2e14",
+       kRowHeightTooLargeMessage},
+      {"row height large but within", "f1-1", 1, "", "右", "$行数=10", IsRowHeightText,
+       "$行高さ=1e10", nullptr},
+      {"height 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetHeightText, "$縦幅=0",
+       kSheetHeightMessage},
+      {"height 0, down", "f2-1", 2, "", "下", "$行数=1", IsSheetHeightText, "$縦幅=0",
+       kSheetHeightMessage},
+      {"height not a number, up", "f6-1", 6, "", "上", "$行数=1", IsSheetHeightText, "$縦幅=A4",
+       kSheetHeightMessage},
+      {"height huge, down", "f4-1", 4, "1", "下", "$行数=1", IsSheetHeightText, "$縦幅=1e300",
+       kSheetHeightTooLargeMessage},
+      {"height missing, down", "f8-1", 8, "", "下", "$行数=1", nullptr, nullptr,
+       kSheetHeightMissingMessage},
+      {"height 0, right", "f1-1", 1, "", "右", "$行数=1", IsSheetHeightText, "$縦幅=0", nullptr},
+      {"height 0, one page", "f1-1", 1, "", "上", "$行数=10", IsSheetHeightText, "$縦幅=0",
+       nullptr},
+      {"height 0, pages placed by the layout", "f13-1", 13, "", "上", "$行数=1", IsSheetHeightText,
+       "$縦幅=0", nullptr},
+      {"width 0, right", "f9-1", 9, "", "右", "$行数=1", IsSheetWidthText, "$横幅=0",
+       kSheetWidthMessage},
+      {"width missing, right", "f10-1", 10, "", "右", "$行数=1", IsSheetWidthText, nullptr,
+       kSheetWidthMissingMessage},
+      {"width 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetWidthText, "$横幅=0", nullptr},
+      {"column width missing, second column", "f5-1", 5, "1", "右", "$行数=1", IsColumnWidthText,
+       nullptr, kColumnWidthMissingMessage},
+      {"column width negative, second column", "f7-1", 7, "", "右", "$行数=1", IsColumnWidthText,
+       "$列幅=-5", kColumnWidthMessage},
+      {"column width huge, second column", "f7-1", 7, "", "右", "$行数=1", IsColumnWidthText,
+       "$列幅=1e300", kColumnWidthTooLargeMessage},
+      {"column width missing, one column", "f5-1", 5, "1", "右", "$行数=10", IsColumnWidthText,
+       nullptr, nullptr},
+      {"column width missing, a one-column sheet", "f5-2", 5, "2", "右", "$行数=1",
+       IsColumnWidthText, nullptr, nullptr},
+      {"height 0 with two pages of two columns", "f7-1", 7, "", "上", "$行数=1", IsSheetHeightText,
+       "$縦幅=0", kSheetHeightMessage},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = Lines(ReadText(
+        platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), c.sheet) + ".zrw"));
+    ASSERT_TRUE(EditTexts(lines, IsRowsText, c.rows));
+    if (c.is != nullptr) EditTexts(lines, c.is, c.size);
+    ASSERT_NO_FATAL_FAILURE(LoadTemplate(c.sheet, Joined(lines)));
+    settings.layout_number = c.layout;
+    settings.layout_option = c.option;
+    settings.page_direction = c.direction;
+    Globals().LayoutNumber = c.layout;
+    Globals().OutputBlockCounter = 3;
+    const std::int32_t elements = doc.ElementCount();
+    boxes.ClearLog();
+    if (c.message != nullptr) {
+      boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
+    } else {
+      boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    }
+    double x = 0, y = -1000;
+    DispatchOutput(x, y, tally, settings, {});
+    ASSERT_EQ(boxes.Log().size(), 1u);
+    const std::string& text = boxes.Log()[0].request.text;
+    if (c.message == nullptr) {
+      EXPECT_GT(doc.ElementCount(), elements);
+      continue;
+    }
+    EXPECT_NE(text.find("ﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path), std::string::npos) << text;
+    if (c.size != nullptr) EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
+    EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
+  }
+}
+
+// A table built in code comes from no file: its box names none, and it cannot have been read in
+// part.
+TEST_F(TemplateCheckTest, ATemplateBuiltInCodeNamesNoFile) {
+  const SheetTemplate built(std::vector<TemplateEntity>{TemplateText("$行数=10", 0, 0)});
+  boxes.Expect("ｴﾗｰ", kNoColumnAnchorsMessage, ui::Answer::kOk);
+  const TemplateParameters params = ReadTemplateParameters(built.entities, 1);
+  EXPECT_FALSE(CheckTemplateRows(params, built));
+  ASSERT_EQ(boxes.Log().size(), 1u);
+  EXPECT_EQ(boxes.Log()[0].request.text, kNoColumnAnchorsMessage);
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ TEST_F(Layout5Test, NoOptionDrawsAPageTotal) {
   AddRect(0, 0, 100, 50, {"PL-1", "SS400", 12, "PL12", 2});
   AddRect(200, 0, 100, 50, {"PL-2", "SM490A", 9, "PL9", 1});
   GroupEach();
-  using Sheet = OrderSheetRun (*)(double&, double&, TallyResult&, const SheetSettings&,
-                                  const std::vector<TemplateEntity>&);
+  using Sheet =
+      OrderSheetRun (*)(double&, double&, TallyResult&, const SheetSettings&, const SheetTemplate&);
   for (const auto& [option, sheet] :
        std::vector<std::pair<std::string, Sheet>>{{"1", OrderSheet_Layout5_Opt1},
                                                   {"2", OrderSheet_Layout5_Opt2},
