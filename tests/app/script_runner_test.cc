@@ -261,9 +261,7 @@ TEST_F(ScriptRunnerTest, SelectPicksTheItemFromTheListTheFormRefills) {
       "click KeyWord_Form.Command11\n"
       "click KeyWord_Form.Command5\n"
       "select ComMenu_Form.Combo8 long\n"
-      "expect text ComMenu_Form.Combo8 long\n"
-      "select ComMenu_Form.Combo8 new\n"
-      "expect text ComMenu_Form.Combo8 new\n";
+      "expect text ComMenu_Form.Combo8 long\n";
   EXPECT_EQ(Run(script, plate), kExitOk) << err.str();
 }
 

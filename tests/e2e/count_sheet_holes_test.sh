@@ -23,19 +23,22 @@ import ezdxf
 doc = ezdxf.new("R2010")
 msp = doc.modelspace()
 
+# DXF colour indices of the program's colours: outline 3 (green), texts 2 (red), shot 4 (yellow).
+OUTLINE, TEXT, SHOT = 3, 1, 2
+
 def plate(x, name, hole=None):
-    """A plate 400 x 200 at x in the outline colour 3, its texts inside, an optional hole
+    """A plate 400 x 200 at x in the outline colour, its texts inside, an optional hole
     (cx, cy, r) in the outline colour too."""
     corners = [(x, 0), (x + 400, 0), (x + 400, 200), (x, 200)]
     for a, b in zip(corners, corners[1:] + corners[:1]):
-        msp.add_line(a, b, dxfattribs={"color": 3})
+        msp.add_line(a, b, dxfattribs={"color": OUTLINE})
     if hole:
-        msp.add_circle((x + hole[0], hole[1]), hole[2], dxfattribs={"color": 3})
+        msp.add_circle((x + hole[0], hole[1]), hole[2], dxfattribs={"color": OUTLINE})
     for y, text in ((150, name), (120, "SS400"), (90, "PL-12"), (60, "1枚")):
-        msp.add_text(text, dxfattribs={"height": 7, "color": 2, "insert": (x + 20, y)})
+        msp.add_text(text, dxfattribs={"height": 7, "color": TEXT, "insert": (x + 20, y)})
 
 def count(x, y, text):
-    msp.add_text(text, dxfattribs={"height": 7, "color": 4, "insert": (x, y)})
+    msp.add_text(text, dxfattribs={"height": 7, "color": SHOT, "insert": (x, y)})
 
 plate(0, "G31", (200, 100, 30))      # the hole's centroid is the plate's
 count(420, 95, "A　2枚")

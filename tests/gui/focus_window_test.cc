@@ -79,7 +79,8 @@ class FocusWindowTest : public testing::RealInputTest {
                  focus->window() == window;
         }));
     EXPECT_EQ(box_text, message);
-    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_EQ(QApplication::activeWindow(), window)
+        << Describe(QApplication::activeWindow()) << testing::OpenWindows();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), window)
         << Describe(QApplication::focusWidget());
@@ -203,8 +204,8 @@ TEST_F(FocusWindowTest, EnterOverTheDrawingEndsTheChoosingOfMove) {
                      [&] { return prompt().find(what) != std::string::npos; });
   };
   ClickOn(Widget(panel_->Command24));  // the second tool page
-  ASSERT_TRUE(
-      WaitUntil("the second tool page", [&] { return Widget(panel_->Command59)->isVisible(); }));
+  ASSERT_TRUE(WaitUntil("the second tool page",
+                        [&] { return !Widget(panel_->Command59)->visibleRegion().isEmpty(); }));
   ClickOn(Widget(panel_->Command59));
   ASSERT_TRUE(WaitUntil("移動 to offer its selection modes",
                         [&] {

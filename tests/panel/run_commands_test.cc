@@ -23,6 +23,7 @@ class RunCommandsTest : public PanelTest {
 TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
   PutLines("mykey.dat", {"10"});
   PutLines("mylist.dat", {"10$書式X$f10-1$$2"});  // layout 10, target 図面とｴｸｾﾙ only
+  PutLines("data/std.kwd", {"M&T&Q&P"});          // the lists the boxes' texts are typed over
   struct Case {
     const char* project;
     std::vector<const char*> keywords;  // Combo5, Combo1, Combo2, Combo3
@@ -66,7 +67,7 @@ TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
 // A tally with a chosen keyword set whose file has gone (or is a folder now) would find nothing
 // and still say 集計完了: it is refused before the range selection, naming the set's file.
 TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
-  PutLines("data/std.kwd", {"SS400&PL&枚"});
+  PutLines("data/std.kwd", {"SS400&PL&枚&P"});
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
   WriteDrawing("frm/f0-1.zrw");
@@ -86,7 +87,7 @@ TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
       {"back again",
        [&] {
          std::filesystem::remove(path);
-         PutLines("data/std.kwd", {"SS400&PL&枚"});
+         PutLines("data/std.kwd", {"SS400&PL&枚&P"});
        },
        ""},
   };
@@ -98,6 +99,57 @@ TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
     panel.Command3.UserClick();
     EXPECT_TRUE(boxes().Pending().empty());
     if (!c.says.empty()) {
+      EXPECT_EQ(boxes().Log().back().request.text, c.says);
+    }
+    EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
+  }
+}
+
+// A tally without part-name keywords names no plate and could only end with nothing to draw: it
+// is refused on every layout before the range selection, and when the data folder holds no
+// keyword set file the box says so. Keywords handed over without a file still run.
+TEST_F(RunCommandsTest, TallyRefusesAnEmptyPartNameKeywordList) {
+  const std::string no_files = "\rﾌｫﾙﾀﾞにｷｰﾜｰﾄﾞﾌｧｲﾙ(*.kwd)がありません!!\r" + Path("data");
+  struct Case {
+    const char* what;
+    int layout;
+    const char* set_file;  // data/std.kwd; null: none
+    std::vector<const char*> part_names;
+    std::string says;  // "" = the selection starts
+  };
+  const Case cases[] = {
+      {"no set file", 0, nullptr, {}, std::string("部品名ｷｰﾜｰﾄﾞが不正です!!") + no_files},
+      {"no set file, layout 4", 4, nullptr, {}, std::string("部品名ｷｰﾜｰﾄﾞが不正です!!") + no_files},
+      {"no set file, layout 10",
+       10,
+       nullptr,
+       {},
+       std::string("部品名ｷｰﾜｰﾄﾞが不正です!!          ") + no_files},
+      {"a set without part names", 0, "SS400&PL&枚", {}, "部品名ｷｰﾜｰﾄﾞが不正です!!"},
+      {"blank part names", 0, "SS400&PL&枚", {"  ", ""}, "部品名ｷｰﾜｰﾄﾞが不正です!!"},
+      {"handed over without a file", 0, nullptr, {"P"}, ""},
+      {"handed over, layout 4", 4, nullptr, {"P"}, ""},
+  };
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewSession();
+    std::filesystem::remove_all(Path("data"));
+    if (c.set_file != nullptr) PutLines("data/std.kwd", {c.set_file});
+    PutLines("mykey.dat", {std::to_string(c.layout)});
+    ComMenu_Form& panel = OpenPanel();
+    WriteDrawing("frm/f" + std::to_string(c.layout) + "-1.zrw");
+    loop().Advance(200);
+    panel.Text2.SetText("工事");
+    for (ui::ComboBox* box : {&panel.Combo1, &panel.Combo2, &panel.Combo3}) box->SetText("K");
+    for (const char* name : c.part_names) panel.Combo5.AddItem(name);
+    panel.Combo5.SetText(c.part_names.empty() ? "" : c.part_names.front());
+    const int before = *selections_;
+    if (!c.says.empty()) boxes().Expect("警告", c.says, ui::Answer::kOk);
+    panel.Command3.UserClick();
+    EXPECT_TRUE(boxes().Pending().empty());
+    if (!c.says.empty()) {
+      ASSERT_FALSE(boxes().Log().empty());
       EXPECT_EQ(boxes().Log().back().request.text, c.says);
     }
     EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
@@ -135,6 +187,7 @@ TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
   panel.Text2.SetText("工事");
+  panel.Combo5.AddItem("P");
   TemplateLoading() = 1;
   panel.Command3.UserClick();
   panel.Command2.UserClick();
