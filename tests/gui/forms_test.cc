@@ -4,6 +4,7 @@
 // on its way out, file and folder dialogs, and timers under the model's rules on the Qt loop.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <filesystem>
 #include <optional>
 
@@ -28,10 +28,13 @@
 namespace zelvart::gui {
 namespace {
 
+using testing::AnswerWhenShown;
 using testing::Key;
 using testing::Screenshot;
+using testing::Take;
 using testing::Wait;
 using testing::WaitFor;
+using testing::WaitUntil;
 
 // A small output dialog of the kind the system shows.
 class OutputDialog : public ui::Form {
@@ -224,18 +227,17 @@ TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
     QStringList buttons;
     bool open_after_escape = false;
   } seen;
-  QTimer::singleShot(150, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    seen.title = box->windowTitle();
-    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
-    Key(box, Qt::Key_Escape);  // a Yes/No box must be answered
-    seen.open_after_escape = box->isVisible();
-    Screenshot(*box, "form_message_box");
-    for (QAbstractButton* b : box->buttons()) {
-      if (b->text().startsWith("いいえ")) b->click();
-    }
-  });
+  std::optional<AnswerWhenShown> user;
+  user.emplace("the Yes/No box", Take<QMessageBox>([&](QMessageBox* box) {
+                 seen.title = box->windowTitle();
+                 for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+                 Key(box, Qt::Key_Escape);  // a Yes/No box must be answered
+                 seen.open_after_escape = box->isVisible();
+                 Screenshot(*box, "form_message_box");
+                 for (QAbstractButton* b : box->buttons()) {
+                   if (b->text().startsWith("いいえ")) b->click();
+                 }
+               }));
   const ui::Answer answer = forms_.MsgBox("次頁を印刷します!!\r次へ", ui::Buttons::kYesNo);
   EXPECT_EQ(answer, ui::Answer::kNo);
   EXPECT_EQ(seen.title, "ゼルヴァートプロ");
@@ -249,14 +251,12 @@ TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
   for (int i = 0; i < 5000; ++i) many += "line\r\n";
   EXPECT_EQ(BoxText(many).count('\n'), 40);
 
-  QTimer::singleShot(100, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    seen.title = box->windowTitle();
-    seen.buttons.clear();
-    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
-    Key(box, Qt::Key_Escape);  // OK/Cancel: Esc cancels
-  });
+  user.emplace("the OK/Cancel box", Take<QMessageBox>([&](QMessageBox* box) {
+                 seen.title = box->windowTitle();
+                 seen.buttons.clear();
+                 for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+                 Key(box, Qt::Key_Escape);  // OK/Cancel: Esc cancels
+               }));
   EXPECT_EQ(forms_.MsgBox("保存しますか？", ui::Buttons::kOkCancel, "確認"), ui::Answer::kCancel);
   EXPECT_EQ(seen.title, "確認");
   EXPECT_EQ(seen.buttons, (QStringList{"OK", "ｷｬﾝｾﾙ"}));
@@ -276,16 +276,13 @@ TEST_F(FormsTest, ABoxIsNeverOpenedOverAWindowOnItsWayOut) {
   // has hidden the window: the hidden window is then the active one.
   QApplication::setActiveWindow(window);
   QPointer<QWidget> box_parent;
-  bool box_seen = false;
-  QTimer::singleShot(100, owner_.get(), [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      box_seen = true;
-      box_parent = box->parentWidget();
-      box->buttons().front()->click();
-    }
-  });
+  std::optional<AnswerWhenShown> user;
+  user.emplace("the box 作図完了", Take<QMessageBox>([&](QMessageBox* box) {
+                 box_parent = box->parentWidget();
+                 box->buttons().front()->click();
+               }));
   EXPECT_EQ(forms_.MsgBox("作図完了", ui::Buttons::kOk), ui::Answer::kOk);
-  EXPECT_TRUE(box_seen);
+  EXPECT_TRUE(user->taken());
   EXPECT_TRUE(window.isNull() || box_parent != window.data());
   forms_.CollectUnloaded();
 
@@ -293,10 +290,9 @@ TEST_F(FormsTest, ABoxIsNeverOpenedOverAWindowOnItsWayOut) {
   QPointer<QWidget> doomed = new QWidget;
   doomed->show();
   doomed->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return doomed->isActiveWindow(); }));
-  QTimer::singleShot(100, owner_.get(), [&] {
-    if (QApplication::activeModalWidget() != nullptr) delete doomed.data();
-  });
+  ASSERT_TRUE(WaitUntil("the new window to be active", [&] { return doomed->isActiveWindow(); }));
+  user.emplace("the box 次頁を印刷します!!",
+               Take<QMessageBox>([&](QMessageBox*) { delete doomed.data(); }));
   EXPECT_EQ(forms_.MsgBox("次頁を印刷します!!", ui::Buttons::kYesNo), ui::Answer::kYes);
   EXPECT_TRUE(doomed.isNull());
   delete doomed.data();
@@ -309,22 +305,17 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
   QtFileDialogs dialogs;
   // Answers the next dialog as soon as it is up, as a user would: types `path` into the name box
   // and accepts, or cancels (an empty path).
+  std::optional<AnswerWhenShown> user;
   auto answer = [&](const std::string& path) {
-    auto* poll = new QTimer(owner_.get());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      poll->deleteLater();
-      poll->stop();
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      if (path.empty() || name == nullptr) {
-        dialog->reject();
-        return;
-      }
-      name->setText(QString::fromStdString(path));
-      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
-    });
-    poll->start(50);
+    user.emplace("the file dialog", Take<QFileDialog>([path](QFileDialog* dialog) {
+                   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                   if (path.empty() || name == nullptr) {
+                     dialog->reject();
+                     return;
+                   }
+                   name->setText(QString::fromStdString(path));
+                   static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+                 }));
   };
   ui::OpenFileRequest open;
   open.title = "図面を開く";
@@ -346,18 +337,25 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
   Ticker& ticker = forms_.Get<Ticker>();
+  QElapsedTimer ticking;
+  ticking.start();
   ticker.Timer1.SetInterval(30);
-  Wait(200);
-  EXPECT_GE(ticker.ticks, 2);
-  EXPECT_LE(ticker.ticks, 8);  // ticks coalesce: never more than the time allows
+  ASSERT_TRUE(WaitUntil("two ticks", [&] { return ticker.ticks >= 2; }));
+  Wait(100);
+  // Ticks coalesce: never more than the time allows.
+  EXPECT_LE(ticker.ticks, ticking.elapsed() / 30 + 1);
 
   int during_box = -1;
   const int before_box = ticker.ticks;
-  QTimer::singleShot(250, [&] {
+  QElapsedTimer open;
+  AnswerWhenShown user("the box 集計完了!!", [&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box == nullptr) return false;
+    if (!open.isValid()) open.start();
+    if (open.elapsed() < 250) return false;  // kept open for a few of the timer's intervals
     during_box = ticker.ticks - before_box;
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      box->buttons().front()->click();
-    }
+    box->buttons().front()->click();
+    return true;
   });
   forms_.MsgBox("集計完了!!", ui::Buttons::kOk, "確認");
   EXPECT_EQ(during_box, 0) << "no tick while the box is open";

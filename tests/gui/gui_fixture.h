@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/program_hooks.h"
+#include "bounded_wait.h"
 #include "engine/io/drawing_files.h"
 #include "gui/window_session.h"
 #include "panel/com_menu_form.h"
@@ -39,12 +40,10 @@ inline void Wait(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Runs events until `done` or the time is up; returns `done()`.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
+// Runs events until `done` or the time is up; returns `done()`. WaitUntil (bounded_wait.h) says
+// what it waited for when the time is up.
+inline bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
+  return RunEventsUntil(done, ms);
 }
 
 inline void Key(QWidget* w, int key, const QString& text = QString()) {
