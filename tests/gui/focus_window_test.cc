@@ -1,13 +1,17 @@
 // Keyboard focus as a user meets it under a window manager: a message box over a dialog hands
-// the focus back to that dialog, the panel's header fields keep it while Enter, Tab or a click
+// the focus back to that dialog and opens over it even when the main window was active just
+// before, the panel's header fields keep it while Enter, Tab or a click
 // moves between them, and a selection that ends with Enter ends with the pointer over the
 // drawing. The boxes are the real Qt boxes, answered by key presses as a user would.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -18,12 +22,61 @@
 #include "output/csv_save_form.h"
 #include "panel/com_menu_form.h"
 #include "rules/keyword_editor_form.h"
+#include "support/command_output.h"
 
 namespace zelvart::gui {
 namespace {
 
 using testing::Wait;
 using testing::WaitFor;
+
+// What a command (xprop) printed, "" when it fails.
+std::string Output(const std::string& command) {
+  return zelvart::testing::RunCommandLine(command).output;
+}
+
+// "0x..." as xprop writes an X window id.
+std::string XId(const QWidget* w) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(w->winId()));
+  return text;
+}
+
+// Counts the activations of the program's windows.
+class ActivationCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      ++count;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The boxes of the session, shown after the main window has been made the active one through the
+// window manager: the race of a user who clicks the main window just as a handler shows its box.
+class RacingBoxes final : public ui::MessageBoxes {
+ public:
+  WindowSession* session = nullptr;
+  int shown = 0;
+  bool main_was_active = false;  // when the last box opened
+
+  ui::Answer Show(const ui::BoxRequest& request) override {
+    if (session == nullptr) {
+      ADD_FAILURE() << "a box while the window starts: " << request.text;
+      return ui::DefaultAnswer(request);
+    }
+    ++shown;
+    MainWindow& main = session->window();
+    std::system(("xdotool windowactivate " + std::to_string(main.winId())).c_str());
+    main_was_active = testing::WaitFor([&] { return main.isActiveWindow(); }, 3000);
+    return session->qt_boxes().Show(request);
+  }
+};
 
 class FocusWindowTest : public ::testing::Test {
  protected:
@@ -37,7 +90,7 @@ class FocusWindowTest : public ::testing::Test {
     drawing_ = testing::SaveTestDrawing(dir_);
   }
 
-  void Start(int layout = 1) {
+  void Start(int layout = 1, ui::MessageBoxes* boxes = nullptr) {
     {
       std::ofstream key(app_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
       key << layout << "\r\n";
@@ -45,6 +98,7 @@ class FocusWindowTest : public ::testing::Test {
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = drawing_;
+    options.boxes = boxes;
     session_ = testing::StartWindow(options);
     panel_ = session_->forms().Loaded<ComMenu_Form>();
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
@@ -150,6 +204,74 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   ClickOn(Widget(csv->Text1));
   Type("list");
   ClickAndAnswerTheBox(*csv, csv->Command10, kCsvNoFolderMessage);
+  ClickOn(Widget(csv->Text1));
+  Type("2");
+  EXPECT_EQ(csv->Text1.Text(), "list2");
+  EXPECT_TRUE(session_->window().command_line().text().isEmpty());
+}
+
+// CSV保存 with a folder that does not exist while the user has just clicked the main window: the
+// box still belongs to the CSV dialog (transient for it, stacked over it), and once it is
+// answered the windows settle: a handful of activations, and the dialog has the keyboard.
+TEST_F(FocusWindowTest, ABoxStaysOverItsDialogWhenTheMainWindowWasActiveJustBefore) {
+  if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xprop";
+  RacingBoxes boxes;
+  Start(1, &boxes);
+  boxes.session = session_.get();
+  CsvSave_Form* csv = nullptr;
+  session_->forms().Entry([&] {
+    csv = &session_->forms().Get<CsvSave_Form>();
+    csv->SetOwner(ui::WindowRef::EngineWindow());
+    csv->Show();
+  });
+  ASSERT_TRUE(
+      testing::WaitUntil("the CSV dialog", [&] { return Widget(csv->Text1)->isVisible(); }));
+  Wait(200);
+  QWidget* dialog = session_->binder().WindowOf(*csv);
+  session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
+  ClickOn(Widget(csv->Text1));
+  Type("list");
+
+  ClickOn(Widget(csv->Command10));
+  QPointer<QMessageBox> box;
+  ASSERT_TRUE(testing::WaitUntil("the box of CSV保存", [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
+    }
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text().toStdString(), kCsvNoFolderMessage);
+  EXPECT_TRUE(boxes.main_was_active) << "the main window was not made active before the box";
+  Wait(300);
+  // Transient for the dialog, as Qt and the X server see it, and above it in the stacking order.
+  ASSERT_NE(box->parentWidget(), nullptr);
+  EXPECT_EQ(box->parentWidget()->window(), dialog);
+  const std::string transient = Output("xprop -id " + XId(box) + " WM_TRANSIENT_FOR");
+  EXPECT_NE(transient.find(XId(dialog)), std::string::npos)
+      << transient << " dialog " << XId(dialog);
+  const std::string stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+  const std::size_t dialog_at = stacking.find(XId(dialog)), box_at = stacking.find(XId(box));
+  ASSERT_NE(dialog_at, std::string::npos) << stacking;
+  ASSERT_NE(box_at, std::string::npos) << stacking;
+  EXPECT_GT(box_at, dialog_at) << "the box lies under its dialog: " << stacking;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QDir().mkpath(ZELVART_SCREENSHOT_DIR);
+    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/csv_box_over_dialog.png");
+  }
+
+  // The user answers with a click on OK; then the activations are counted for two seconds.
+  ActivationCounter activations;
+  qApp->installEventFilter(&activations);
+  QPushButton* ok = box->findChild<QPushButton*>();
+  ASSERT_NE(ok, nullptr);
+  ClickOn(ok);
+  ASSERT_TRUE(testing::WaitUntil("the box to close after OK",
+                                 [&] { return box.isNull() || !box->isVisible(); }));
+  Wait(2000);
+  qApp->removeEventFilter(&activations);
+  EXPECT_LE(activations.count, 5) << "the windows took the activation from each other";
+  EXPECT_EQ(boxes.shown, 1);
+  EXPECT_EQ(QApplication::activeWindow(), dialog) << Describe(QApplication::activeWindow());
   ClickOn(Widget(csv->Text1));
   Type("2");
   EXPECT_EQ(csv->Text1.Text(), "list2");
