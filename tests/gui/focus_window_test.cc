@@ -42,6 +42,25 @@ std::string XId(const QWidget* w) {
   return text;
 }
 
+// Where window `id` stands in a window list xprop printed ("... # 0x1, 0x2"), -1 when absent.
+int IndexIn(const std::string& list, const std::string& id) {
+  const std::size_t hash = list.find('#');
+  if (hash == std::string::npos) return -1;
+  std::string rest = list.substr(hash + 1);
+  int index = 0;
+  std::size_t at = 0;
+  while (at < rest.size()) {
+    std::size_t end = rest.find_first_of(",\n", at);
+    if (end == std::string::npos) end = rest.size();
+    std::string item = rest.substr(at, end - at);
+    item.erase(0, item.find_first_not_of(' '));
+    if (item == id) return index;
+    ++index;
+    at = end + 1;
+  }
+  return -1;
+}
+
 // Counts the activations of the program's windows.
 class ActivationCounter : public QObject {
  public:
@@ -232,41 +251,42 @@ TEST_F(FocusWindowTest, ABoxStaysOverItsDialogWhenTheMainWindowWasActiveJustBefo
   ClickOn(Widget(csv->Text1));
   Type("list");
 
-  ClickOn(Widget(csv->Command10));
-  QPointer<QMessageBox> box;
-  ASSERT_TRUE(testing::WaitUntil("the box of CSV保存", [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
-    }
-    return box != nullptr;
-  }));
-  EXPECT_EQ(box->text().toStdString(), kCsvNoFolderMessage);
+  // The box runs its own loop inside the click's handler: it is looked at and answered from a
+  // timer, with a click on OK as a user's, and the activations are counted from that click on.
+  ActivationCounter activations;
+  std::string box_text, transient, stacking;
+  QWidget* box_parent = nullptr;
+  int dialog_at = -1, box_at = -1;
+  {
+    testing::AnswerWhenShown answer(
+        "the box of CSV保存", testing::Take<QMessageBox>([&](QMessageBox* box) {
+          Wait(300);
+          box_text = box->text().toStdString();
+          box_parent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+          transient = Output("xprop -id " + XId(box) + " WM_TRANSIENT_FOR");
+          stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+          dialog_at = IndexIn(stacking, XId(dialog));
+          box_at = IndexIn(stacking, XId(box));
+          if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QDir().mkpath(ZELVART_SCREENSHOT_DIR);
+            screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) +
+                                       "/csv_box_over_dialog.png");
+          }
+          qApp->installEventFilter(&activations);
+          ClickOn(box->findChild<QPushButton*>());
+        }));
+    ClickOn(Widget(csv->Command10));
+    ASSERT_TRUE(testing::WaitUntil("the box to be answered", [&] { return answer.taken(); }));
+  }
+  EXPECT_EQ(box_text, kCsvNoFolderMessage);
   EXPECT_TRUE(boxes.main_was_active) << "the main window was not made active before the box";
-  Wait(300);
   // Transient for the dialog, as Qt and the X server see it, and above it in the stacking order.
-  ASSERT_NE(box->parentWidget(), nullptr);
-  EXPECT_EQ(box->parentWidget()->window(), dialog);
-  const std::string transient = Output("xprop -id " + XId(box) + " WM_TRANSIENT_FOR");
+  EXPECT_EQ(box_parent, dialog);
   EXPECT_NE(transient.find(XId(dialog)), std::string::npos)
       << transient << " dialog " << XId(dialog);
-  const std::string stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
-  const std::size_t dialog_at = stacking.find(XId(dialog)), box_at = stacking.find(XId(box));
-  ASSERT_NE(dialog_at, std::string::npos) << stacking;
-  ASSERT_NE(box_at, std::string::npos) << stacking;
+  ASSERT_GE(dialog_at, 0) << stacking;
+  ASSERT_GE(box_at, 0) << stacking;
   EXPECT_GT(box_at, dialog_at) << "the box lies under its dialog: " << stacking;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QDir().mkpath(ZELVART_SCREENSHOT_DIR);
-    screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) + "/csv_box_over_dialog.png");
-  }
-
-  // The user answers with a click on OK; then the activations are counted for two seconds.
-  ActivationCounter activations;
-  qApp->installEventFilter(&activations);
-  QPushButton* ok = box->findChild<QPushButton*>();
-  ASSERT_NE(ok, nullptr);
-  ClickOn(ok);
-  ASSERT_TRUE(testing::WaitUntil("the box to close after OK",
-                                 [&] { return box.isNull() || !box->isVisible(); }));
   Wait(2000);
   qApp->removeEventFilter(&activations);
   EXPECT_LE(activations.count, 5) << "the windows took the activation from each other";

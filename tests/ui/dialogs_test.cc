@@ -127,6 +127,7 @@ TEST_F(UiTest, BoxesAndDialogsBelongToTheFormWhoseHandlerShowsThem) {
 
   // A dialog that closes itself before its confirmation: the box goes to its owner, and past
   // an owner that is hidden too, to the engine window.
+  a.Text1.OnGotFocus({});
   boxes.Expect("確認", "saved", Answer::kOk);
   boxes.Expect("確認", "gone", Answer::kOk);
   b.Command1.OnClick([&] {

@@ -150,7 +150,8 @@ TEST_F(UiTest, TheAnswerToAnActivationNamesTheActivatedWindow) {
   using Seen = std::pair<Control*, WindowRef>;
   EXPECT_THAT(
       recorder.seen,
-      ElementsAre(Seen{&a.Text1, WindowRef::Of(a)}, Seen{nullptr, WindowRef::Of(a)},
+      ElementsAre(Seen{nullptr, WindowRef::Of(a)}, Seen{&a.Text1, WindowRef::Of(a)},
+                  Seen{nullptr, WindowRef::EngineWindow()},
                   Seen{nullptr, WindowRef::EngineWindow()}, Seen{&b.Text1, WindowRef::Of(b)},
                   Seen{nullptr, WindowRef::Of(b)}, Seen{&a.Text2, WindowRef::Of(b)}));
   EXPECT_TRUE(app.ActivatedByUser().IsNone());

@@ -231,7 +231,7 @@ TEST_F(InputTest, RefusalsSayWhyInJapanese) {
       {"a button beyond 9", kModeElementPick, [&] { return app_.SendButton(12, false); }},
       {"a button the prompt lacks", kModeElementPick, [&] { return app_.SendButton(2, true); }},
       {"a field the prompt lacks", kModeElementPick, [&] { return app_.SendField(7, "1"); }},
-      {"a value too long", kModeElementPick, [&] { return app_.SendField(101, "1234"); }},
+      {"a value too long", kModeElementPick, [&] { return app_.SendField(101, "12345678901"); }},
       {"a value that is no number", kModeElementPick, [&] { return app_.SendField(100, "ｘ"); }},
       {"a click while none is armed", kModeElementPick, [&] { return app_.SendClick(1, 0, 0); }},
       {"a click of a third button", kModeMouseClick, [&] { return app_.SendClick(3, 0, 0); }},
