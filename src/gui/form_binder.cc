@@ -703,12 +703,19 @@ void FormBinder::FormChanged(ui::Form& form, ui::FormProperty what) { ApplyForm(
 
 void FormBinder::FocusChanged(ui::Control* control) {
   applying_focus_ = true;
+  // The window the user has just activated is not activated again (the model's answer to an
+  // activation never starts another one).
+  const ui::WindowRef answered = app_.ActivatedByUser();
   if (control == nullptr) {
     // Only a focus that goes to the engine window activates it: a focus moving between two
     // controls, or leaving a control that was hidden, passes through "no control" on its way.
-    if (engine_window_ && app_.EngineWindowActive()) engine_window_->activateWindow();
+    if (engine_window_ && app_.EngineWindowActive() && !answered.IsEngineWindow()) {
+      engine_window_->activateWindow();
+    }
   } else if (QWidget* widget = WidgetOf(*control)) {
-    if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
+    if (answered != ui::WindowRef::Of(control->form()) && !widget->window()->isActiveWindow()) {
+      widget->window()->activateWindow();
+    }
     if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
   }
   applying_focus_ = false;

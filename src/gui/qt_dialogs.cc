@@ -36,12 +36,12 @@ class AnswerBox : public QMessageBox {
   }
 };
 
-// The window a box or dialog opens over: the one `parent` gives, else the active window; a hidden
-// window never (an unloaded form's window is hidden on its way out, yet a late activation from
-// the window manager can still make it the active one).
-QWidget* ParentOf(const std::function<QWidget*()>& parent) {
+// The window a box or dialog opens over: the owner's window as `parent` gives it, else the active
+// window; a hidden window never (an unloaded form's window is hidden on its way out, yet a late
+// activation from the window manager can still make it the active one).
+QWidget* ParentOf(const OwnerWindow& parent, const ui::WindowRef& owner) {
   auto shown = [](QWidget* w) { return w != nullptr && w->isVisible() ? w : nullptr; };
-  QWidget* w = shown(parent ? parent() : nullptr);
+  QWidget* w = shown(parent ? parent(owner) : nullptr);
   return w != nullptr ? w : shown(QApplication::activeWindow());
 }
 
@@ -101,7 +101,7 @@ QString FilterString(const std::vector<ui::FileFilter>& filters) {
 }
 
 ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
-  QWidget* over = ParentOf(parent_);
+  QWidget* over = ParentOf(parent_, request.owner);
   const ActivationBack back(over);
   auto* made = new AnswerBox(over);
   AnswerBox& box = *made;
@@ -146,7 +146,7 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
 }
 
 std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
-  QWidget* over = ParentOf(parent_);
+  QWidget* over = ParentOf(parent_, request.owner);
   const ActivationBack back(over);
   auto* dialog = new QFileDialog(over, QString::fromStdString(request.title),
                                  QString::fromStdString(request.initial_folder),
@@ -162,7 +162,7 @@ std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
 }
 
 std::optional<std::string> QtFileDialogs::BrowseFolder(const ui::BrowseFolderRequest& request) {
-  QWidget* over = ParentOf(parent_);
+  QWidget* over = ParentOf(parent_, request.owner);
   const ActivationBack back(over);
   auto* dialog = new QFileDialog(over, QString::fromStdString(request.title),
                                  QString::fromStdString(request.initial_folder));

@@ -12,26 +12,29 @@ namespace zelvart::gui {
 // The title of boxes that name none.
 inline constexpr char kProgramTitle[] = "ゼルヴァートプロ";
 
+// The widget of the window a request's owner names (null: none shown, the active window then).
+using OwnerWindow = std::function<QWidget*(const ui::WindowRef& owner)>;
+
 // Boxes with exactly the requested buttons; CR LF and lone CRs become line breaks; a Yes/No box
 // has no Esc and no close button (the user must answer).
 class QtMessageBoxes final : public ui::MessageBoxes {
  public:
-  // `parent` gives the window the box is centred on (the active window when it returns null).
-  explicit QtMessageBoxes(std::function<QWidget*()> parent = {}) : parent_(std::move(parent)) {}
+  // `parent` gives the window the box belongs to: it is transient for it and centred on it.
+  explicit QtMessageBoxes(OwnerWindow parent = {}) : parent_(std::move(parent)) {}
   ui::Answer Show(const ui::BoxRequest& request) override;
 
  private:
-  std::function<QWidget*()> parent_;
+  OwnerWindow parent_;
 };
 
 class QtFileDialogs final : public ui::FileDialogs {
  public:
-  explicit QtFileDialogs(std::function<QWidget*()> parent = {}) : parent_(std::move(parent)) {}
+  explicit QtFileDialogs(OwnerWindow parent = {}) : parent_(std::move(parent)) {}
   std::string OpenFile(const ui::OpenFileRequest& request) override;
   std::optional<std::string> BrowseFolder(const ui::BrowseFolderRequest& request) override;
 
  private:
-  std::function<QWidget*()> parent_;
+  OwnerWindow parent_;
 };
 
 // The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is

@@ -103,7 +103,11 @@ WindowSession::WindowSession(WindowOptions options) : options_(std::move(options
   EnsureApplication();
   window_ = std::make_unique<MainWindow>();
   front_end_ = std::make_unique<WindowFrontEnd>(*window_);
-  auto parent = [this]() -> QWidget* {
+  // A box belongs to the window of the form whose handler shows it; only with no form's handler
+  // running (an engine command's callback) does it open over the active window.
+  auto parent = [this](const ui::WindowRef& owner) -> QWidget* {
+    if (owner.IsEngineWindow()) return window_.get();
+    if (owner.form() != nullptr) return binder_ ? binder_->WindowOf(*owner.form()) : nullptr;
     QWidget* active = QApplication::activeWindow();
     return active != nullptr && active->isVisible() ? active : window_.get();
   };

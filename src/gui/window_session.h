@@ -54,6 +54,8 @@ class WindowSession {
   FormBinder& binder() { return *binder_; }
   ui::App& forms() { return *forms_; }
   Draxon_Form& startup() { return *startup_; }
+  // The session's own Qt boxes (a test's boxes may hand their requests on to them).
+  QtMessageBoxes& qt_boxes() { return *qt_boxes_; }
 
  private:
   WindowOptions options_;

@@ -161,6 +161,7 @@ void Print_Form::Command10_Click() {
   }
   engine::EngineApp& engine = *Globals().EngineRoot;
   if (plan.pages.empty()) {
+    app().MsgBox(kNoPageInRangeMessage, ui::Buttons::kOk, "警告");
     Unload();
     return;
   }

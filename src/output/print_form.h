@@ -12,6 +12,8 @@ namespace zelvart {
 
 inline constexpr char kNextPageQuestion[] = "次頁を印刷します!!";
 inline constexpr char kPrintFailedMessage[] = "印刷できませんでした!!";
+// A page range that holds no page of the chosen sheets: nothing is printed and the dialog closes.
+inline constexpr char kNoPageInRangeMessage[] = "指定したﾍﾟｰｼﾞの範囲に印刷するﾍﾟｰｼﾞがありません!!";
 // The confirmation of a run into a PDF file is the engine print's own.
 using engine::kPdfWrittenMessage;
 // Shown in Combo1 when the machine has no printer: the pages go into a PDF file.

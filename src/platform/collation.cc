@@ -18,7 +18,7 @@ icu::Collator& JapaneseCollator() {
   thread_local std::unique_ptr<icu::Collator> collator = [] {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale("ja"), status));
-    if (U_FAILURE(status) || !c) throw std::runtime_error("Japanese collation is not available");
+    if (U_FAILURE(status) || !c) throw std::runtime_error("日本語の並べ替えが使えません");
     c->setStrength(icu::Collator::SECONDARY);
     return c;
   }();

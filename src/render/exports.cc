@@ -61,7 +61,7 @@ bool WritePng(const engine::EngineDocument& doc, const std::string& path, int wi
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) {
-    if (error) *error = "the image could not be encoded";
+    if (error) *error = "画像を作成できませんでした";
     return false;
   }
   return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
@@ -150,7 +150,7 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
                    const std::vector<PlacedPage>& pages, const std::string& title,
                    std::string* error, int resolution) {
   if (pages.empty()) {
-    if (error) *error = "no page to write";
+    if (error) *error = "出力するﾍﾟｰｼﾞがありません";
     return false;
   }
   QByteArray bytes;
@@ -166,7 +166,7 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
         QPageSize(QSizeF(pages[0].page_width_mm, pages[0].page_height_mm), QPageSize::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      if (error) *error = "the PDF could not be started";
+      if (error) *error = "PDFを作成できませんでした";
       return false;
     }
     const double device_per_mm = resolution / 25.4;

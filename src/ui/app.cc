@@ -83,9 +83,22 @@ class ModalBox {
 };
 }  // namespace
 
+WindowRef App::BoxOwner(WindowRef owner) const {
+  if (owner.IsNone() && !handler_forms_.empty()) owner = WindowRef::Of(*handler_forms_.back());
+  // A form that unloaded or hid itself before its box (a dialog that closes and then confirms)
+  // leaves the box to the window it was owned by.
+  for (int hops = 0; owner.form() != nullptr && hops < 100; ++hops) {
+    const Form& form = *owner.form();
+    if (form.IsLoaded() && form.Visible()) return owner;
+    owner = form.Owner();
+  }
+  return owner.form() != nullptr ? WindowRef::None() : owner;
+}
+
 Answer App::MsgBox(std::string text, Buttons buttons, std::string title, int default_button) {
   if (ended_) throw ProgramEnded();
-  BoxRequest request{std::move(text), std::move(title), buttons, default_button};
+  BoxRequest request{std::move(text), std::move(title), buttons, default_button,
+                     BoxOwner(WindowRef::None())};
   Answer answer;
   {
     ModalBox modal(modal_);
@@ -100,9 +113,11 @@ std::string App::OpenFileDialog(const OpenFileRequest& request) {
   if (ended_) throw ProgramEnded();
   std::string path;
   {
+    OpenFileRequest owned = request;
+    owned.owner = BoxOwner(request.owner);
     ModalBox modal(modal_);
     PumpScope scope(*this);
-    path = dialogs_.OpenFile(request);
+    path = dialogs_.OpenFile(owned);
   }
   if (ended_) throw ProgramEnded();
   return path;
@@ -112,9 +127,11 @@ std::optional<std::string> App::BrowseFolderDialog(const BrowseFolderRequest& re
   if (ended_) throw ProgramEnded();
   std::optional<std::string> folder;
   {
+    BrowseFolderRequest owned = request;
+    owned.owner = BoxOwner(request.owner);
     ModalBox modal(modal_);
     PumpScope scope(*this);
-    folder = dialogs_.BrowseFolder(request);
+    folder = dialogs_.BrowseFolder(owned);
   }
   if (ended_) throw ProgramEnded();
   return folder;
@@ -215,9 +232,20 @@ void App::FocusEngineWindow() {
 }
 
 void App::UserActivateEngineWindow() {
-  Entry([this] {
+  AnswerActivation(WindowRef::EngineWindow(), [this] {
     if (AcceptsUserInput(nullptr)) FocusEngineWindow();
   });
+}
+
+void App::AnswerActivation(WindowRef window, const std::function<void()>& action) {
+  const WindowRef outer = activated_by_user_;
+  activated_by_user_ = window;
+  struct Restore {
+    WindowRef& ref;
+    WindowRef value;
+    ~Restore() { ref = value; }
+  } restore{activated_by_user_, outer};
+  Entry(action);
 }
 
 // ---- modality and busy guard ------------------------------------------------------------------
@@ -258,10 +286,15 @@ void App::Raise(Form& form, const std::function<void()>& handler) {
   // A copy, so that a handler may replace itself while it runs.
   const std::function<void()> run = handler;
   ++dispatch_depth_;
+  handler_forms_.push_back(&form);
   struct Leave {
     int& depth;
-    ~Leave() { --depth; }
-  } leave{dispatch_depth_};
+    std::vector<Form*>& forms;
+    ~Leave() {
+      --depth;
+      forms.pop_back();
+    }
+  } leave{dispatch_depth_, handler_forms_};
   run();
 }
 

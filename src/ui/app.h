@@ -62,6 +62,9 @@ class App {
   Form* FindForm(std::string_view name) const;
 
   // ---- message boxes and dialogs (modal) -------------------------------------------------
+  // A box or dialog belongs to the form whose handler shows it (the innermost one running),
+  // not to whichever window is active: a dialog's box opens over that dialog. A request that
+  // names its owner keeps it. A form that has left the screen hands this on to its own owner.
   // Throw ProgramEnded after program end.
   Answer MsgBox(std::string text, Buttons buttons = Buttons::kOk, std::string title = "",
                 int default_button = 0);
@@ -78,6 +81,13 @@ class App {
   bool EngineWindowActive() const { return engine_active_; }
   // The user clicks into the engine window (subject to the busy guard and modality).
   void UserActivateEngineWindow();
+  // While the model answers the user's activation of a window (Form::UserActivate,
+  // UserActivateEngineWindow), that window; None otherwise. The binding does not activate it
+  // again: the window system already has, and activating in answer to an activation can make
+  // two windows take it from each other without end.
+  WindowRef ActivatedByUser() const { return activated_by_user_; }
+  // Runs `action` as the model's answer to the user's activation of `window`.
+  void AnswerActivation(WindowRef window, const std::function<void()>& action);
 
   // ---- modality and busy guard -----------------------------------------------------------
   int ModalDepth() const { return static_cast<int>(modal_.size()); }
@@ -151,6 +161,9 @@ class App {
   void ControlGone(Control& control);
   bool DropFocusFrom(bool raise_lost_focus);
   void NotifyFocus();
+  // The owner a box or dialog shown now gets when its request names none (see MsgBox), and the
+  // window that stands for `owner` while it is off the screen.
+  WindowRef BoxOwner(WindowRef owner) const;
 
   struct Instance {
     std::type_index type;
@@ -169,7 +182,9 @@ class App {
   Control* focused_ = nullptr;
   Form* active_form_ = nullptr;
   bool engine_active_ = true;
-  std::vector<Form*> modal_;  // nullptr entries are message boxes and dialogs
+  std::vector<Form*> modal_;          // nullptr entries are message boxes and dialogs
+  std::vector<Form*> handler_forms_;  // the forms whose handlers run, innermost last
+  WindowRef activated_by_user_ = WindowRef::None();
   std::vector<std::string> busy_exempt_;
   bool ended_ = false;
   int entry_depth_ = 0;

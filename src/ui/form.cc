@@ -216,7 +216,7 @@ bool Form::UserClose() {
 }
 
 void Form::UserActivate() {
-  app_.Entry([&] {
+  app_.AnswerActivation(WindowRef::Of(*this), [&] {
     if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) app_.ActivateForm(*this);
   });
 }

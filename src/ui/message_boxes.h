@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ui/properties.h"
+
 namespace zelvart::ui {
 
 enum class Buttons { kOk, kOkCancel, kYesNo };
@@ -18,6 +20,8 @@ struct BoxRequest {
   Buttons buttons = Buttons::kOk;
   // 0 = first button, 1 = second.
   int default_button = 0;
+  // The window the box belongs to (App::MsgBox names it); None: the front end's choice.
+  WindowRef owner = WindowRef::None();
 };
 
 // The answers a box with these buttons can give, first button first.

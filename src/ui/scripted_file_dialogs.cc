@@ -36,14 +36,14 @@ std::optional<ScriptedFileDialogs::Expectation> ScriptedFileDialogs::Next(
 std::string ScriptedFileDialogs::OpenFile(const OpenFileRequest& request) {
   std::optional<Expectation> e = Next(Kind::kOpenFile, request.title);
   std::string answer = e ? e->answer.value_or("") : "";
-  log_.push_back(Shown{Kind::kOpenFile, request.title, request.filters, answer});
+  log_.push_back(Shown{Kind::kOpenFile, request.title, request.filters, answer, request.owner});
   return answer;
 }
 
 std::optional<std::string> ScriptedFileDialogs::BrowseFolder(const BrowseFolderRequest& request) {
   std::optional<Expectation> e = Next(Kind::kBrowseFolder, request.title);
   std::optional<std::string> answer = e ? e->answer : std::nullopt;
-  log_.push_back(Shown{Kind::kBrowseFolder, request.title, {}, answer});
+  log_.push_back(Shown{Kind::kBrowseFolder, request.title, {}, answer, request.owner});
   return answer;
 }
 

@@ -37,6 +37,7 @@ class ScriptedFileDialogs final : public FileDialogs {
     std::string title;
     std::vector<FileFilter> filters;
     std::optional<std::string> answer;
+    WindowRef owner = WindowRef::None();
   };
   const std::vector<Shown>& Log() const { return log_; }
   int PendingCount() const { return static_cast<int>(expected_.size()); }

@@ -1,11 +1,14 @@
 // Keyboard focus as a user meets it under a window manager: a message box over a dialog hands
-// the focus back to that dialog, the panel's header fields keep it while Enter, Tab or a click
+// the focus back to that dialog and opens over it even when the main window was active just
+// before, the panel's header fields keep it while Enter, Tab or a click
 // moves between them, and a selection that ends with Enter ends with the pointer over the
 // drawing. The boxes are the real Qt boxes, answered by key presses as a user would.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <cstdio>
 #include <fstream>
 
 #include "app/program_folder.h"
@@ -16,6 +19,7 @@
 #include "panel/com_menu_form.h"
 #include "real_input.h"
 #include "rules/keyword_editor_form.h"
+#include "support/command_output.h"
 
 namespace zelvart::gui {
 namespace {
@@ -23,6 +27,73 @@ namespace {
 using testing::AnswerWhenShown;
 using testing::Take;
 using testing::WaitUntil;
+
+// What a command (xprop) printed, "" when it fails.
+std::string Output(const std::string& command) {
+  return zelvart::testing::RunCommandLine(command).output;
+}
+
+// "0x..." as xprop writes an X window id.
+std::string XId(const QWidget* w) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(w->winId()));
+  return text;
+}
+
+// Where window `id` stands in a window list xprop printed ("... # 0x1, 0x2"), -1 when absent.
+int IndexIn(const std::string& list, const std::string& id) {
+  const std::size_t hash = list.find('#');
+  if (hash == std::string::npos) return -1;
+  std::string rest = list.substr(hash + 1);
+  int index = 0;
+  std::size_t at = 0;
+  while (at < rest.size()) {
+    std::size_t end = rest.find_first_of(",\n", at);
+    if (end == std::string::npos) end = rest.size();
+    std::string item = rest.substr(at, end - at);
+    item.erase(0, item.find_first_not_of(' '));
+    if (item == id) return index;
+    ++index;
+    at = end + 1;
+  }
+  return -1;
+}
+
+// Counts the activations of the program's windows.
+class ActivationCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      ++count;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The boxes of the session, shown after the main window has been made the active one through the
+// window manager: the race of a user who clicks the main window just as a handler shows its box.
+class RacingBoxes final : public ui::MessageBoxes {
+ public:
+  WindowSession* session = nullptr;
+  int shown = 0;
+  bool main_was_active = false;  // when the last box opened
+
+  ui::Answer Show(const ui::BoxRequest& request) override {
+    if (session == nullptr) {
+      ADD_FAILURE() << "a box while the window starts: " << request.text;
+      return ui::DefaultAnswer(request);
+    }
+    ++shown;
+    MainWindow& main = session->window();
+    std::system(("xdotool windowactivate " + std::to_string(main.winId())).c_str());
+    main_was_active = testing::WaitFor([&] { return main.isActiveWindow(); }, 3000);
+    return session->qt_boxes().Show(request);
+  }
+};
 
 class FocusWindowTest : public testing::RealInputTest {
  protected:
@@ -32,7 +103,7 @@ class FocusWindowTest : public testing::RealInputTest {
     drawing_ = testing::SaveTestDrawing(dir_);
   }
 
-  void Start(int layout = 1) {
+  void Start(int layout = 1, ui::MessageBoxes* boxes = nullptr) {
     {
       std::ofstream key(app_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
       key << layout << "\r\n";
@@ -40,6 +111,7 @@ class FocusWindowTest : public testing::RealInputTest {
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = drawing_;
+    options.boxes = boxes;
     session_ = testing::StartWindow(options);
     panel_ = session_->forms().Loaded<ComMenu_Form>();
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
@@ -144,6 +216,77 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
   EXPECT_TRUE(WaitUntil("the keys typed after the box in the name box",
                         [&] { return csv->Text1.Text() == "list2"; }));
   EXPECT_EQ(csv->Text1.Text(), "list2");
+  EXPECT_TRUE(session_->window().command_line().text().isEmpty());
+}
+
+// CSV保存 with a folder that does not exist while the user has just clicked the main window: the
+// box still belongs to the CSV dialog (transient for it, stacked over it), and once it is
+// answered the windows settle: a handful of activations, and the dialog has the keyboard.
+TEST_F(FocusWindowTest, ABoxStaysOverItsDialogWhenTheMainWindowWasActiveJustBefore) {
+  if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xprop";
+  RacingBoxes boxes;
+  Start(1, &boxes);
+  boxes.session = session_.get();
+  CsvSave_Form* csv = nullptr;
+  session_->forms().Entry([&] {
+    csv = &session_->forms().Get<CsvSave_Form>();
+    csv->SetOwner(ui::WindowRef::EngineWindow());
+    csv->Show();
+  });
+  ASSERT_TRUE(WaitUntil("the CSV dialog to be active", [&] {
+    return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
+  }));
+  QWidget* dialog = session_->binder().WindowOf(*csv);
+  session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
+  Type("list");
+  ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
+
+  // The box runs its own loop inside the click's handler: it is looked at and answered from a
+  // timer, with a click on OK as a user's, and the activations are counted from that click on.
+  ActivationCounter activations;
+  std::string box_text, transient, stacking;
+  QWidget* box_parent = nullptr;
+  int dialog_at = -1, box_at = -1;
+  {
+    AnswerWhenShown answer("the box of CSV保存", Take<QMessageBox>([&](QMessageBox* box) {
+                             testing::Wait(300);  // the window manager stacks the box
+                             box_text = box->text().toStdString();
+                             box_parent =
+                                 box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                             transient = Output("xprop -id " + XId(box) + " WM_TRANSIENT_FOR");
+                             stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+                             dialog_at = IndexIn(stacking, XId(dialog));
+                             box_at = IndexIn(stacking, XId(box));
+                             if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                               QDir().mkpath(ZELVART_SCREENSHOT_DIR);
+                               screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) +
+                                                          "/csv_box_over_dialog.png");
+                             }
+                             qApp->installEventFilter(&activations);
+                             ClickOn(box->findChild<QPushButton*>());
+                           }));
+    ClickOn(Widget(csv->Command10));
+    ASSERT_TRUE(WaitUntil("the box to be answered", [&] { return answer.taken(); }));
+  }
+  EXPECT_EQ(box_text, kCsvNoFolderMessage);
+  EXPECT_TRUE(boxes.main_was_active) << "the main window was not made active before the box";
+  // Transient for the dialog, as Qt and the X server see it, and above it in the stacking order.
+  EXPECT_EQ(box_parent, dialog);
+  EXPECT_NE(transient.find(XId(dialog)), std::string::npos)
+      << transient << " dialog " << XId(dialog);
+  ASSERT_GE(dialog_at, 0) << stacking;
+  ASSERT_GE(box_at, 0) << stacking;
+  EXPECT_GT(box_at, dialog_at) << "the box lies under its dialog: " << stacking;
+  testing::Wait(2000);  // the activations of two seconds are counted
+  qApp->removeEventFilter(&activations);
+  EXPECT_LE(activations.count, 5) << "the windows took the activation from each other";
+  EXPECT_EQ(boxes.shown, 1);
+  EXPECT_EQ(QApplication::activeWindow(), dialog) << Describe(QApplication::activeWindow());
+  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
+  Type("2");
+  EXPECT_TRUE(WaitUntil("the keys typed after the box in the name box",
+                        [&] { return csv->Text1.Text() == "list2"; }));
   EXPECT_TRUE(session_->window().command_line().text().isEmpty());
 }
 

@@ -84,6 +84,7 @@ TEST_F(PrintFormTest, ListsAreasAndHighlightsTheChosenOne) {
   form.List1.UserSelect(2);
   EXPECT_EQ(form.Text2.Text(), "0");
   EXPECT_TRUE(Highlighted().empty());
+  boxes.Expect("警告", kNoPageInRangeMessage, ui::Answer::kOk);
   form.Command10.UserClick();
   EXPECT_TRUE(front_end.prints.empty());
   EXPECT_FALSE(IsOpen());
@@ -121,6 +122,7 @@ TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {
        {0, 1000, 5000, 6000},
        false},
       {"empty range", "2", "1", false, {}, {}, false},
+      {"range beyond the sheet's pages", "5", "9", false, {}, {}, false},
       {"halves to even", "1.5", "2.5", false, {}, {1000}, false},
       {"beyond 16 bits",
        "-3",
@@ -141,6 +143,9 @@ TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {
     form.Text1.SetText(c.first);
     form.Text2.SetText(c.last);
     for (ui::Answer a : c.answers) boxes.Expect("印刷確認", kNextPageQuestion, a);
+    // A range without a page of the sheet prints nothing and says so before the dialog closes.
+    const bool nothing_in_range = c.printed_x.empty() && !c.stays_open;
+    if (nothing_in_range) boxes.Expect("警告", kNoPageInRangeMessage, ui::Answer::kOk);
     form.Command10.UserClick();
     EXPECT_EQ(PrintedX(), c.printed_x);
     EXPECT_EQ(IsOpen(), c.stays_open);

@@ -94,6 +94,59 @@ TEST_F(UiTest, UnexpectedBoxInsideAHandlerFailsTheAction) {
   EXPECT_EQ(a.Check1.Value(), 1);
 }
 
+// A box or dialog belongs to the form whose handler shows it (the innermost handler running),
+// whichever window is active; a form that has left the screen hands it to its own owner; with no
+// handler running the front end chooses. A request that names its owner keeps it.
+TEST_F(UiTest, BoxesAndDialogsBelongToTheFormWhoseHandlerShowsThem) {
+  FormA& a = ShownA();
+  FormB& b = app.Get<FormB>();
+  b.SetOwner(WindowRef::Of(a));
+  b.Show();
+  a.SetOwner(WindowRef::EngineWindow());
+  app.FocusEngineWindow();  // the engine window is the active one now
+  boxes.Expect("ｴﾗｰ報告", "B", Answer::kOk);
+  boxes.Expect("ｴﾗｰ報告", "A", Answer::kOk);
+  dialogs.ExpectBrowseFolder(std::nullopt);
+  dialogs.ExpectOpenFile("");
+  b.Command1.OnClick([&] {
+    app.MsgBox("B", Buttons::kOk, "ｴﾗｰ報告");
+    a.Text1.SetFocus();  // A's GotFocus handler runs inside B's click
+    app.BrowseFolderDialog({});
+    OpenFileRequest named;
+    named.owner = WindowRef::EngineWindow();
+    app.OpenFileDialog(named);
+  });
+  a.Text1.OnGotFocus([&] { app.MsgBox("A", Buttons::kOk, "ｴﾗｰ報告"); });
+  b.Command1.UserClick();
+  ASSERT_EQ(boxes.Log().size(), 2u);
+  EXPECT_EQ(boxes.Log()[0].request.owner, WindowRef::Of(b));
+  EXPECT_EQ(boxes.Log()[1].request.owner, WindowRef::Of(a));
+  ASSERT_EQ(dialogs.Log().size(), 2u);
+  EXPECT_EQ(dialogs.Log()[0].owner, WindowRef::Of(b));
+  EXPECT_EQ(dialogs.Log()[1].owner, WindowRef::EngineWindow());
+
+  // A dialog that closes itself before its confirmation: the box goes to its owner, and past
+  // an owner that is hidden too, to the engine window.
+  a.Text1.OnGotFocus({});
+  boxes.Expect("確認", "saved", Answer::kOk);
+  boxes.Expect("確認", "gone", Answer::kOk);
+  b.Command1.OnClick([&] {
+    b.Unload();
+    app.MsgBox("saved", Buttons::kOk, "確認");
+    a.Hide();
+    app.MsgBox("gone", Buttons::kOk, "確認");
+  });
+  b.Command1.UserClick();
+  ASSERT_EQ(boxes.Log().size(), 4u);
+  EXPECT_EQ(boxes.Log()[2].request.owner, WindowRef::Of(a));
+  EXPECT_EQ(boxes.Log()[3].request.owner, WindowRef::EngineWindow());
+
+  // No form's handler runs (an engine command's callback): no owner is named.
+  boxes.Expect("警告", "engine", Answer::kOk);
+  app.MsgBox("engine", Buttons::kOk, "警告");
+  EXPECT_TRUE(boxes.Log().back().request.owner.IsNone());
+}
+
 TEST_F(UiTest, ScriptedFileDialogs) {
   dialogs.ExpectOpenFile("/data/plates.zrw");
   dialogs.ExpectBrowseFolder(std::nullopt);

@@ -127,6 +127,36 @@ TEST_F(UiTest, FocusToTheEngineWindowRaisesLostFocus) {
   EXPECT_THAT(Take(), ElementsAre("Activate FormA", "GotFocus Check1", "Click Check1"));
 }
 
+// The model's answer to the user's activation of a window names that window, so a binding does
+// not activate it again; a handler that moves the focus to another window still does.
+TEST_F(UiTest, TheAnswerToAnActivationNamesTheActivatedWindow) {
+  struct Recorder : Binding {
+    App* app = nullptr;
+    std::vector<std::pair<Control*, WindowRef>> seen;
+    void FocusChanged(Control* control) override {
+      seen.emplace_back(control, app->ActivatedByUser());
+    }
+  } recorder;
+  recorder.app = &app;
+  FormA& a = ShownA();
+  FormB& b = app.Get<FormB>();
+  b.Show();
+  app.SetBinding(&recorder);
+  a.UserActivate();
+  app.UserActivateEngineWindow();
+  b.Text1.OnGotFocus([&] { a.Text2.SetFocus(); });  // B's activation hands the focus to A
+  b.UserActivate();
+  app.SetBinding(nullptr);
+  using Seen = std::pair<Control*, WindowRef>;
+  EXPECT_THAT(
+      recorder.seen,
+      ElementsAre(Seen{nullptr, WindowRef::Of(a)}, Seen{&a.Text1, WindowRef::Of(a)},
+                  Seen{nullptr, WindowRef::EngineWindow()},
+                  Seen{nullptr, WindowRef::EngineWindow()}, Seen{&b.Text1, WindowRef::Of(b)},
+                  Seen{nullptr, WindowRef::Of(b)}, Seen{&a.Text2, WindowRef::Of(b)}));
+  EXPECT_TRUE(app.ActivatedByUser().IsNone());
+}
+
 TEST_F(UiTest, HidingTheFocusedControlsFrameTakesTheFocusAway) {
   FormA& a = ShownA();
   a.Text3.SetFocus();

@@ -55,7 +55,7 @@ bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 // Why a point is not taken as input ("" when it is): nothing may be given where a reader of the
 // saved drawing would skip it.
 std::string PointRefusal(double x, double y) {
-  if (!Finite(x, y)) return "the point is not a finite position";
+  if (!Finite(x, y)) return "指示した点の座標が不正です!!";
   return io::IsWithinCoordinateRange(x, y) ? "" : io::PointOutsideRangeMessage();
 }
 
@@ -776,7 +776,7 @@ InputStatus EngineApp::Refuse(std::string why) {
 
 InputStatus EngineApp::Deliver(EngineInput::Data data) {
   if (frames_.empty() || shut_down_) return InputStatus::kIgnored;
-  if (callback_depth_ > 0) return Refuse("input while a command handler runs");
+  if (callback_depth_ > 0) return Refuse("ｺﾏﾝﾄﾞの処理中です!!");
   std::shared_ptr<Frame> frame = frames_.back();
   last_refusal_.clear();
   RunProc(frame, frame->step, EngineInput(std::move(data)));
@@ -803,7 +803,7 @@ void EngineApp::MoveCursor(double x, double y) {
 
 InputStatus EngineApp::SendPoint(double x, double y) {
   if (frames_.empty()) return InputStatus::kIgnored;
-  if (!ui_.armed || (ui_.mode & kModePoint) == 0) return Refuse("no point input is armed");
+  if (!ui_.armed || (ui_.mode & kModePoint) == 0) return Refuse("点の指示を待っていません!!");
   if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
   EngineInput::Data d = BaseInput(x, y);
@@ -833,13 +833,13 @@ std::int32_t EngineApp::HitTest(const EngineDocument& doc, double x, double y,
 
 InputStatus EngineApp::SendPick(std::int32_t id, double x, double y) {
   if (frames_.empty()) return InputStatus::kIgnored;
-  if (!ui_.armed || (ui_.mode & kModePick) == 0) return Refuse("no element pick is armed");
+  if (!ui_.armed || (ui_.mode & kModePick) == 0) return Refuse("要素の選択を待っていません!!");
   EngineDocument* doc = InputDocument();
-  if (doc == nullptr) return Refuse("no drawing to pick from");
+  if (doc == nullptr) return Refuse("図面が開かれていません!!");
   const EngineElement* el = doc->PeekElement(id);
-  if (el == nullptr) return Refuse("element " + std::to_string(id) + " does not exist");
+  if (el == nullptr) return Refuse("要素 " + std::to_string(id) + " がありません!!");
   if (!FilterAcceptsKind(ui_.filter, el->Kind())) {
-    return Refuse("element " + std::to_string(id) + " is not of a kind this input accepts");
+    return Refuse("要素 " + std::to_string(id) + " は選択できない種類です!!");
   }
   if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
@@ -878,14 +878,14 @@ InputStatus EngineApp::SendPickAt(double x, double y) {
     if (std::int32_t id = HitTest(*doc, x, y, ui_.filter)) return SendPick(id, x, y);
   }
   if (ui_.armed && (ui_.mode & kModePoint) != 0) return SendPoint(x, y);
-  return Refuse("nothing the input accepts lies there");
+  return Refuse("指示した位置に選択できる要素がありません!!");
 }
 
 InputStatus EngineApp::SendButton(int n, bool strict) {
   if (frames_.empty()) return InputStatus::kIgnored;
-  if (n < 0 || n > kMaxModeButton) return Refuse("mode buttons are numbered 0 to 9");
+  if (n < 0 || n > kMaxModeButton) return Refuse("ﾓｰﾄﾞﾎﾞﾀﾝの番号は0から9までです!!");
   if (strict && !ui_.prompt.HasButton(n)) {
-    return Refuse("the prompt shows no button " + std::to_string(n));
+    return Refuse("ﾓｰﾄﾞﾎﾞﾀﾝ " + std::to_string(n) + " はありません!!");
   }
   EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
   d.event_code = static_cast<std::int16_t>(n);
@@ -895,12 +895,13 @@ InputStatus EngineApp::SendButton(int n, bool strict) {
 InputStatus EngineApp::SendField(int k, std::string_view text) {
   if (frames_.empty()) return InputStatus::kIgnored;
   const PromptPart* field = k >= 0 && k <= 32767 ? ui_.prompt.FindField(k) : nullptr;
-  if (field == nullptr) return Refuse("the prompt shows no field " + std::to_string(k));
+  if (field == nullptr) return Refuse("入力欄 " + std::to_string(k) + " はありません!!");
   if (field->max_length > 0 && CodePointCount(text) > field->max_length) {
-    return Refuse("the value is longer than the field allows");
+    return Refuse("入力欄の文字数を超えています!!");
   }
   std::optional<double> value = platform::ParseDouble(text);
-  if (field->numeric && !value) return Refuse("\"" + std::string(text) + "\" is not a number");
+  if (field->numeric && !value)
+    return Refuse("\"" + std::string(text) + "\" は数値ではありません!!");
   ui_.fields[k] = std::string(text);
   EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
   d.event_code = static_cast<std::int16_t>(k);
@@ -917,8 +918,8 @@ InputStatus EngineApp::SendCancel() {
 
 InputStatus EngineApp::SendClick(int button, double x, double y) {
   if (frames_.empty()) return InputStatus::kIgnored;
-  if (!ui_.armed || (ui_.mode & kModeClick) == 0) return Refuse("no mouse click input is armed");
-  if (button != 1 && button != 2) return Refuse("button must be 1 (left) or 2 (right)");
+  if (!ui_.armed || (ui_.mode & kModeClick) == 0) return Refuse("ｸﾘｯｸを待っていません!!");
+  if (button != 1 && button != 2) return Refuse("ﾏｳｽﾎﾞﾀﾝは1(左)か2(右)です!!");
   if (std::string why = PointRefusal(x, y); !why.empty()) return Refuse(std::move(why));
   cursor_ = {x, y};
   EngineInput::Data d = BaseInput(x, y);

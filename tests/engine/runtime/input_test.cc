@@ -8,6 +8,7 @@
 #include "engine/constants.h"
 #include "engine/document.h"
 #include "probe_command.h"
+#include "support/user_texts.h"
 
 namespace zelvart::engine::testing {
 namespace {
@@ -244,6 +245,43 @@ TEST_F(InputTest, ButtonsAndFields) {
   EXPECT_EQ(drv_.CurrentPrompt().PlainText(), "{MD1 ` 終了 ");
   drv_.SetStrict(true);
   EXPECT_THROW(drv_.Button(1), InputDriverError);
+}
+
+// Every refusal says why in Japanese: the window shows it on its status line.
+TEST_F(InputTest, RefusalsSayWhyInJapanese) {
+  struct Case {
+    const char* what;
+    std::int32_t mode;
+    std::function<InputStatus()> send;
+  };
+  const std::string prompt = "移動位置を指示 {F5/255D100 ` X = `0} {S3/10D101 `} {MD1 ` 終了 }";
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"a pick where nothing lies", kModeElementPick, [&] { return app_.SendPickAt(50, 300); }},
+      {"a point while picks are armed", kModeElementPick, [&] { return app_.SendPoint(1, 2); }},
+      {"a point that is not finite", kModeFreePoint, [&] { return app_.SendPoint(nan, 2); }},
+      {"a pick while points are armed", kModePlainPoint,
+       [&] { return app_.SendPick(line_, 150, 0); }},
+      {"a pick of a dead element", kModeElementPick, [&] { return app_.SendPick(999, 0, 0); }},
+      {"a pick of a kind not armed", kModeElementPick, [&] { return app_.SendPick(line_, 1, 0); }},
+      {"a pick at no finite point", kModeElementPick,
+       [&] { return app_.SendPick(point_, nan, 0); }},
+      {"a button beyond 9", kModeElementPick, [&] { return app_.SendButton(12, false); }},
+      {"a button the prompt lacks", kModeElementPick, [&] { return app_.SendButton(2, true); }},
+      {"a field the prompt lacks", kModeElementPick, [&] { return app_.SendField(7, "1"); }},
+      {"a value too long", kModeElementPick, [&] { return app_.SendField(101, "12345678901"); }},
+      {"a value that is no number", kModeElementPick, [&] { return app_.SendField(100, "ｘ"); }},
+      {"a click while none is armed", kModeElementPick, [&] { return app_.SendClick(1, 0, 0); }},
+      {"a click of a third button", kModeMouseClick, [&] { return app_.SendClick(3, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddArmed(c.mode,
+             c.what == std::string("a pick of a kind not armed") ? kFilterPoints : kFilterAll,
+             prompt);
+    ASSERT_EQ(c.send(), InputStatus::kRefused);
+    EXPECT_TRUE(zelvart::testing::ReadsAsJapanese(app_.last_refusal())) << app_.last_refusal();
+  }
 }
 
 // A rubber band that follows the cursor with a small cross and counts its calls.
