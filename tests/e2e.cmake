@@ -8,6 +8,9 @@
 #                         the layout-10 options in the settings file
 # Outputs go to <build>/e2e-out.
 set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
+# A whole run of the program takes up to a few minutes on a loaded machine, and twice or three
+# times that under the sanitizers: the runs' time limit, unless one sets its own.
+set(zelvart_e2e_timeout 600)
 
 # zelvart_e2e_test(NAME name [TIMEOUT seconds] COMMAND command...): a test labelled e2e that
 # runs the program offscreen with the Qt leak suppressions, within the default time limit or the
@@ -16,7 +19,7 @@ set(zelvart_e2e_out "${CMAKE_BINARY_DIR}/e2e-out")
 function(zelvart_e2e_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT" "COMMAND")
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT ${zelvart_test_timeout})
+    set(arg_TIMEOUT ${zelvart_e2e_timeout})
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
   set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e TIMEOUT ${arg_TIMEOUT}
@@ -51,6 +54,7 @@ if(TARGET sheets AND TARGET rules)
                      $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}/samples"
                      "${zelvart_e2e_out}")
     set_tests_properties(e2e_exports PROPERTIES LABELS e2e FIXTURES_REQUIRED e2e_parts_lists
+      TIMEOUT ${zelvart_e2e_timeout}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
   endif()
 endif()
@@ -66,7 +70,7 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
       set(zelvart_tally_commands ON)
     endif()
   endforeach()
-  zelvart_e2e_test(NAME e2e_demo
+  zelvart_e2e_test(NAME e2e_demo TIMEOUT 900
                    COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/demo_test.sh" $<TARGET_FILE:zelvart>
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/demo")
@@ -161,8 +165,14 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
   # A sheet of 1, 24 and 1 400 pages on a generated drawing saved as DXF: printed and saved as
   # CSV from the reopened file as from the native one (tests/e2e/sheet_dxf_round_trip_test.sh).
   if(TARGET zelvart_generated_drawing)
+    # The 1 400 pages take the longest of all the tests: the largest time limit allowed.
     foreach(plates 15 360 21000)
-      zelvart_e2e_test(NAME e2e_sheet_dxf_round_trip_${plates}
+      if(plates EQUAL 21000)
+        set(round_trip_timeout ${zelvart_test_timeout_max})
+      else()
+        set(round_trip_timeout ${zelvart_e2e_timeout})
+      endif()
+      zelvart_e2e_test(NAME e2e_sheet_dxf_round_trip_${plates} TIMEOUT ${round_trip_timeout}
                        COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/sheet_dxf_round_trip_test.sh"
                                $<TARGET_FILE:zelvart> $<TARGET_FILE:zelvart_sheet_export>
                                $<TARGET_FILE:zelvart_generated_drawing> "${PROJECT_SOURCE_DIR}"
