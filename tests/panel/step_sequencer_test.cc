@@ -57,6 +57,7 @@ TEST_F(StepSequencerTest, ATallyRunChainsTheCommandsByRequestCode) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
   panel.Text2.SetText("工事A");
+  panel.Combo5.AddItem("P");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tally_code);
     started.clear();
