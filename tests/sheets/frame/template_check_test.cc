@@ -354,7 +354,9 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
       continue;
     }
     EXPECT_NE(text.find("ﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path), std::string::npos) << text;
-    if (c.size != nullptr) EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    if (c.size != nullptr) {
+      EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    }
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
     EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
   }
