@@ -54,8 +54,10 @@ TEST_F(StepSequencerTest, ATallyRunChainsTheCommandsByRequestCode) {
     started.push_back("GasetSakuzu");
     PanelRequest().RequestCode = "0";
   });
+  PutLines("data/std.kwd", {"&&&P"});  // a part-name keyword, loaded on the first tick
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);
   panel.Text2.SetText("工事A");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tally_code);

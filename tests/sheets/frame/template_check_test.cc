@@ -302,7 +302,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
        kSheetHeightMessage},
       {"height huge, down", "f4-1", 4, "1", "下", "$行数=1", IsSheetHeightText, "$縦幅=1e300",
        kSheetHeightTooLargeMessage},
-      {"height missing, down", "f8-1", 8, "", "下", "$行数=1", nullptr, nullptr,
+      {"height missing, down", "f8-1", 8, "", "下", "$行数=1", IsSheetHeightText, nullptr,
        kSheetHeightMissingMessage},
       {"height 0, right", "f1-1", 1, "", "右", "$行数=1", IsSheetHeightText, "$縦幅=0", nullptr},
       {"height 0, one page", "f1-1", 1, "", "上", "$行数=10", IsSheetHeightText, "$縦幅=0",
@@ -355,7 +355,9 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
       continue;
     }
     EXPECT_NE(text.find("ﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path), std::string::npos) << text;
-    if (c.size != nullptr) EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    if (c.size != nullptr) {
+      EXPECT_NE(text.find(c.size), std::string::npos) << text;
+    }
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
     EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
   }
