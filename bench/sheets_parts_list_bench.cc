@@ -102,7 +102,8 @@ double PeakMemoryMiB() {
 // redraws the list. Each round's tally and list go to the same drawing; the undone list can be
 // redone until the next round's edits. Counters (taken after the first round and after all of
 // them): the process's peak memory (the drawing and its tally, made before the first round,
-// included), the drawing's element ids and live elements, and the history's size. Run it alone
+// included), the drawing's element ids and live elements, the bytes of its element table and
+// the history's size. Run it alone
 // (a filter), so that the peak is this session's.
 void BM_PartsListRounds(benchmark::State& state) {
   Session s;
@@ -112,6 +113,7 @@ void BM_PartsListRounds(benchmark::State& state) {
   double first_peak = 0, last_peak = 0;
   engine::EngineDocument::HistorySize history;
   std::int32_t elements = 0, live = 0;
+  std::size_t table_bytes = 0;
   for (auto _ : state) {
     engine::EngineDocument& doc =
         s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
@@ -131,6 +133,7 @@ void BM_PartsListRounds(benchmark::State& state) {
     history = doc.UndoHistorySize();
     elements = doc.ElementCount();
     live = doc.LiveElementCount();
+    table_bytes = doc.ElementTableBytes();
     s.engine.CloseDocument(&doc, false);
   }
   state.counters["peak_first_MiB"] = first_peak;
@@ -140,6 +143,7 @@ void BM_PartsListRounds(benchmark::State& state) {
   state.counters["live_elements"] = live;
   state.counters["history_steps"] = static_cast<double>(history.steps);
   state.counters["history_bytes"] = static_cast<double>(history.bytes);
+  state.counters["table_bytes"] = static_cast<double>(table_bytes);
 }
 BENCHMARK(BM_PartsListRounds)
     ->Args({2000, 24})

@@ -186,7 +186,7 @@ class EngineDocument {
   // The most bytes (UndoHistorySize().bytes) the history keeps once a step is closed: the oldest
   // steps are dropped until it fits, though the newest step always stays. See
   // docs/architecture.md for the default.
-  static constexpr std::size_t kDefaultUndoHistoryLimit = std::size_t{64} << 20;
+  static const std::size_t kDefaultUndoHistoryLimit;
   std::size_t UndoHistoryLimit() const { return history_limit_; }
   void SetUndoHistoryLimit(std::size_t bytes) { history_limit_ = bytes; }
   // Bytes of the element table: its slot blocks in memory (a block whose slots are all released
