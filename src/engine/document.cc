@@ -536,11 +536,11 @@ std::string EngineDocument::CheckJournal() const {
       if (refs[i + 1] != 0) return "a step names a freed slot";
       continue;
     }
+    if (s->alive && revives[i + 1]) return "a live element is to be brought back";
     if (s->refs != refs[i + 1]) return "a slot's count of entries is off";
     if (!stack_ok(s->group_stack)) return "a slot names no group nesting";
     if (s->alive) {
       ++live;
-      if (revives[i + 1]) return "a live element is to be brought back";
     } else if (s->refs > 0) {
       ++held;
       held_bytes += SlotBytes(*s);
