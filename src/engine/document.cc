@@ -341,14 +341,18 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   std::vector<bool> seen(slots_.size() + 1, false);
   Step opposite;
   opposite.changes.reserve(step.changes.size());
+  // Live elements and dead ones the history keeps, counted up and down; added in at the end.
+  std::int32_t live = 0;
+  std::int64_t held = 0;
+  std::int64_t held_data = 0;
   auto apply = [&](const Change& c) {
     assert(c.id >= 1 && c.id <= ElementCount());
     Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
-    assert(s.refs > 0);
+    const bool was_alive = s.alive;
     if (!seen[static_cast<std::size_t>(c.id)]) {
       // This entry's count passes to the opposite's.
       seen[static_cast<std::size_t>(c.id)] = true;
-      if (!s.alive) {
+      if (!was_alive) {
         opposite.changes.push_back({c.id, kKill});
       } else if (c.state == kKill) {
         opposite.changes.push_back({c.id, kRevive});
@@ -360,30 +364,26 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
     } else {
       --s.refs;
     }
-    if (!s.alive) {
-      held_bytes_ -= SlotBytes(s);
-      --held_count_;
+    if (!was_alive) {
+      --held;
+      held_data -= static_cast<std::int64_t>(s.element.DataBytes());
     }
     bool alive = true;
     if (c.state == kKill) {
       alive = false;
     } else if (c.state >= 0) {
-      assert(static_cast<std::size_t>(c.state) < step.states.size());
       const SlotState& state = step.states[static_cast<std::size_t>(c.state)];
       s.element = state.element;
       s.attrs = state.attrs;
       s.group_stack = state.group_stack;
       alive = state.alive;
-    } else {
-      assert(!s.alive);  // only a dead slot is revived
     }
-    if (s.alive && !alive) --live_count_;
-    if (!s.alive && alive) ++live_count_;
     if (!alive) {
       s.signs = 0;
-      held_bytes_ += SlotBytes(s);
-      ++held_count_;
+      ++held;
+      held_data += static_cast<std::int64_t>(s.element.DataBytes());
     }
+    live += static_cast<std::int32_t>(alive) - static_cast<std::int32_t>(was_alive);
     s.alive = alive;
   };
   if (reverse) {
@@ -391,6 +391,10 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   } else {
     for (const Change& c : step.changes) apply(c);
   }
+  live_count_ += live;
+  held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + held);
+  held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + held_data +
+                                         held * static_cast<std::int64_t>(sizeof(Slot)));
   modified_ = true;
   needs_redraw_ = true;
   return opposite;
