@@ -321,7 +321,7 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
 
 // ---- undo journal ------------------------------------------------------------------------
 
-const std::size_t EngineDocument::kDefaultUndoHistoryLimit = std::size_t{8} << 20;
+const std::size_t EngineDocument::kDefaultUndoHistoryLimit = std::size_t{6} << 20;
 
 void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
   if (pending_.empty()) return;
