@@ -62,7 +62,8 @@ BENCHMARK(BM_RowOrdersAndPageCounts)->Arg(2000)->Unit(benchmark::kMillisecond)->
 
 // Undo and redo of the list drawn as one step. Counters: the drawing's elements and the bytes of
 // its element table (element and attributes a slot), and what the history holds with the list
-// as its step and with the list undone (the redo step), in bytes and recorded element states.
+// as its step and with the list undone (the redo step, which keeps the list's slots and data), in
+// bytes and recorded element states.
 void BM_PartsListUndoRedo(benchmark::State& state) {
   Session s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
