@@ -1,8 +1,9 @@
 // Benchmarks of the parts list on the generated drawings: the whole dispatch (row order, plate
 // sizes, pages, sketches, items) from the tally's result to the last text, beside the tally of
-// the same drawing, the row orders and page counts the order sheets use, and the undo and redo
-// of the list.
+// the same drawing, the row orders and page counts the order sheets use, the undo and redo of
+// the list, and what a session of tallies, lists and undos keeps.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <map>
@@ -61,7 +62,8 @@ BENCHMARK(BM_RowOrdersAndPageCounts)->Arg(2000)->Unit(benchmark::kMillisecond)->
 
 // Undo and redo of the list drawn as one step. Counters: the drawing's elements and the bytes of
 // its element table (element and attributes a slot), and what the history holds with the list
-// as its step and with the list undone (the redo step), in bytes and recorded element states.
+// as its step and with the list undone (the redo step, which keeps the list's slots and data), in
+// bytes and recorded element states.
 void BM_PartsListUndoRedo(benchmark::State& state) {
   Session s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
@@ -89,6 +91,66 @@ void BM_PartsListUndoRedo(benchmark::State& state) {
   state.counters["undone_states"] = static_cast<double>(undone.states);
 }
 BENCHMARK(BM_PartsListUndoRedo)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's peak resident memory so far, in MiB.
+double PeakMemoryMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// A session on the drawing: rounds of tally, parts list and undo of the list, as a user who
+// redraws the list. Each round's tally and list go to the same drawing; the undone list can be
+// redone until the next round's edits. Counters (taken after the first round and after all of
+// them): the process's peak memory (the drawing and its tally, made before the first round,
+// included), the drawing's element ids and live elements, the bytes of its element table and
+// the history's size. Run it alone
+// (a filter), so that the peak is this session's.
+void BM_PartsListRounds(benchmark::State& state) {
+  Session s;
+  const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
+  const int rounds = static_cast<int>(state.range(1));
+  const SheetSettings settings = PartsListSettings();
+  double first_peak = 0, last_peak = 0;
+  engine::EngineDocument::HistorySize history;
+  std::int32_t elements = 0, live = 0;
+  std::size_t table_bytes = 0;
+  for (auto _ : state) {
+    engine::EngineDocument& doc =
+        s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
+    doc.ClearUndoHistory();
+    for (int round = 0; round < rounds; ++round) {
+      std::vector<std::int32_t> ids = t.drawing.ids;
+      TallyResult result;
+      TallyRequests requests;
+      RunTally(&doc, ids, TestSettings(), s.app, nullptr, result, requests);
+      double x = 0, y = -1000;
+      DispatchOutput(x, y, result, settings, {});
+      doc.CommitEdit();
+      doc.Undo();
+      if (round == 0) first_peak = PeakMemoryMiB();
+    }
+    last_peak = PeakMemoryMiB();
+    history = doc.UndoHistorySize();
+    elements = doc.ElementCount();
+    live = doc.LiveElementCount();
+    table_bytes = doc.ElementTableBytes();
+    s.engine.CloseDocument(&doc, false);
+  }
+  state.counters["peak_first_MiB"] = first_peak;
+  state.counters["peak_last_MiB"] = last_peak;
+  state.counters["peak_ratio"] = first_peak > 0 ? last_peak / first_peak : 0;
+  state.counters["element_ids"] = elements;
+  state.counters["live_elements"] = live;
+  state.counters["history_steps"] = static_cast<double>(history.steps);
+  state.counters["history_bytes"] = static_cast<double>(history.bytes);
+  state.counters["table_bytes"] = static_cast<double>(table_bytes);
+}
+BENCHMARK(BM_PartsListRounds)
+    ->Args({2000, 24})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zelvart::tally_testing

@@ -2,7 +2,10 @@
 #include "engine/document.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "engine/area.h"
 #include "engine/constants.h"
@@ -22,15 +25,13 @@ EngineDocument::EngineDocument(std::string file_path) : EngineDocument() {
 // ---- element table -----------------------------------------------------------------------
 
 EngineDocument::Slot* EngineDocument::LiveSlot(std::int32_t id) {
-  if (id < 1 || id > ElementCount()) return nullptr;
-  Slot& s = slots_[static_cast<std::size_t>(id) - 1];
-  return s.alive ? &s : nullptr;
+  return const_cast<Slot*>(std::as_const(*this).LiveSlot(id));
 }
 
 const EngineDocument::Slot* EngineDocument::LiveSlot(std::int32_t id) const {
   if (id < 1 || id > ElementCount()) return nullptr;
-  const Slot& s = slots_[static_cast<std::size_t>(id) - 1];
-  return s.alive ? &s : nullptr;
+  const Slot* s = slots_.Find(static_cast<std::size_t>(id) - 1);
+  return s && s->alive ? s : nullptr;
 }
 
 bool EngineDocument::IsElementAlive(std::int32_t id) const { return LiveSlot(id) != nullptr; }
@@ -41,8 +42,9 @@ std::int32_t EngineDocument::FirstElementId(int /*unused1*/, int /*unused2*/) co
 
 std::int32_t EngineDocument::NextElementId(std::int32_t id, int /*unused*/) const {
   if (id < 0) id = 0;
-  for (std::int32_t next = id + 1; next <= ElementCount(); ++next) {
-    if (slots_[static_cast<std::size_t>(next) - 1].alive) return next;
+  for (std::size_t i = slots_.NextInMemory(static_cast<std::size_t>(id)); i < slots_.size();
+       i = slots_.NextInMemory(i + 1)) {
+    if (slots_[i].alive) return static_cast<std::int32_t>(i) + 1;
   }
   return 0;
 }
@@ -73,13 +75,17 @@ std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32
 void EngineDocument::Touch() {
   modified_ = true;
   needs_redraw_ = true;
+  // An edit drops what could be redone; an element only a redo could bring back goes with it.
+  for (const Step& step : redo_steps_) DropStep(step);
   redo_steps_.clear();
 }
 
 void EngineDocument::Record(std::int32_t id) {
-  const Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  ++s.refs;
   pending_.changes.push_back({id, static_cast<std::int32_t>(pending_.states.size())});
-  pending_.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
+  pending_.states.push_back({s.element, s.attrs, s.group_stack, s.alive != 0});
+  pending_.state_data += s.element.DataBytes();
 }
 
 void EngineDocument::ReserveEdits(std::size_t count) {
@@ -88,6 +94,7 @@ void EngineDocument::ReserveEdits(std::size_t count) {
 }
 
 void EngineDocument::RecordInPlace(std::int32_t id, std::int32_t change) {
+  ++slots_[static_cast<std::size_t>(id) - 1].refs;
   pending_.changes.push_back({id, change});
 }
 
@@ -160,6 +167,8 @@ bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   s->alive = false;
   s->signs = 0;
   --live_count_;
+  held_bytes_ += SlotBytes(*s);
+  ++held_count_;
   Touch();
   return true;
 }
@@ -229,7 +238,7 @@ bool EngineDocument::SetElementGroupNames(std::int32_t id,
 void EngineDocument::AllClearEntySign(int sign) {
   if (sign < 0 || sign > 31) return;
   const std::uint32_t mask = ~(std::uint32_t{1} << sign);
-  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].signs &= mask;
+  slots_.ForEach([mask](std::size_t, Slot& s) { s.signs &= mask; });
 }
 
 bool EngineDocument::SetEntySign(std::int32_t id, int sign, bool on) {
@@ -249,11 +258,9 @@ bool EngineDocument::GetEntySign(std::int32_t id, int sign) const {
 EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
   std::vector<std::int32_t> ids;
   if (sign < 0 || sign > 31) return EngineEntySet();
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].alive && ((slots_[i].signs >> sign) & 1u)) {
-      ids.push_back(static_cast<std::int32_t>(i) + 1);
-    }
-  }
+  slots_.ForEach([&ids, sign](std::size_t i, const Slot& s) {
+    if (s.alive && ((s.signs >> sign) & 1u)) ids.push_back(static_cast<std::int32_t>(i) + 1);
+  });
   return EngineEntySet(std::move(ids));
 }
 
@@ -292,13 +299,12 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
   const bool fence = pts.size() == 2;
   const std::uint32_t bit = std::uint32_t{1} << sign;
   std::int32_t count = 0;
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (!s.alive) continue;
+  slots_.ForEach([&](std::size_t, Slot& s) {
+    if (!s.alive) return;
     const int kind = s.element.Kind();
-    if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) continue;
+    if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) return;
     const auto box = s.element.Extents();
-    if (!box) continue;
+    if (!box) return;
     bool hit;
     if (fence) {
       hit = box->Overlaps(area) && ElementMeetsSegment(s.element, pts[0], pts[1]);
@@ -306,42 +312,61 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
       hit = box->min.x >= area.min.x && box->min.y >= area.min.y && box->max.x <= area.max.x &&
             box->max.y <= area.max.y && ElementInsidePolygon(s.element, pts);
     }
-    if (!hit) continue;
+    if (!hit) return;
     s.signs = on ? (s.signs | bit) : (s.signs & ~bit);
     ++count;
-  }
+  });
   return count;
 }
 
 // ---- undo journal ------------------------------------------------------------------------
 
+const std::size_t EngineDocument::kDefaultUndoHistoryLimit = std::size_t{6} << 20;
+
 void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
   if (pending_.empty()) return;
+  steps_bytes_ += pending_.Bytes();
   undo_steps_.push_back(std::move(pending_));
   pending_ = Step();
+  TrimHistory();
+  assert(JournalHolds());
 }
 
 EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // The state each id has before the step is applied (recorded once per id) makes the opposite
   // step. A slot that is not alive is killed again by it; a live slot the step first kills (an
   // undone addition or a redone deletion, the last change the step makes to the id) is revived
-  // in place; any other is recorded.
+  // in place; any other is recorded. The opposite names each id the step names, once, so no
+  // slot the step names is released.
   std::vector<bool> seen(slots_.size() + 1, false);
   Step opposite;
   opposite.changes.reserve(step.changes.size());
+  // Live elements and dead ones the history keeps, counted up and down; added in at the end.
+  std::int32_t live = 0;
+  std::int64_t held = 0;
+  std::int64_t held_data = 0;
   auto apply = [&](const Change& c) {
-    if (c.id < 1 || c.id > ElementCount()) return;
+    assert(c.id >= 1 && c.id <= ElementCount());
     Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
+    const bool was_alive = s.alive;
     if (!seen[static_cast<std::size_t>(c.id)]) {
+      // This entry's count passes to the opposite's.
       seen[static_cast<std::size_t>(c.id)] = true;
-      if (!s.alive) {
+      if (!was_alive) {
         opposite.changes.push_back({c.id, kKill});
       } else if (c.state == kKill) {
         opposite.changes.push_back({c.id, kRevive});
       } else {
         opposite.changes.push_back({c.id, static_cast<std::int32_t>(opposite.states.size())});
-        opposite.states.push_back({s.element, s.attrs, s.group_stack, s.alive});
+        opposite.states.push_back({s.element, s.attrs, s.group_stack, true});
+        opposite.state_data += s.element.DataBytes();
       }
+    } else {
+      --s.refs;
+    }
+    if (!was_alive) {
+      --held;
+      held_data -= static_cast<std::int64_t>(s.element.DataBytes());
     }
     bool alive = true;
     if (c.state == kKill) {
@@ -353,9 +378,12 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
       s.group_stack = state.group_stack;
       alive = state.alive;
     }
-    if (s.alive && !alive) --live_count_;
-    if (!s.alive && alive) ++live_count_;
-    if (!alive) s.signs = 0;
+    if (!alive) {
+      s.signs = 0;
+      ++held;
+      held_data += static_cast<std::int64_t>(s.element.DataBytes());
+    }
+    live += static_cast<std::int32_t>(alive) - static_cast<std::int32_t>(was_alive);
     s.alive = alive;
   };
   if (reverse) {
@@ -363,6 +391,10 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   } else {
     for (const Change& c : step.changes) apply(c);
   }
+  live_count_ += live;
+  held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + held);
+  held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + held_data +
+                                         held * static_cast<std::int64_t>(sizeof(Slot)));
   modified_ = true;
   needs_redraw_ = true;
   return opposite;
@@ -376,7 +408,10 @@ EngineUndoResult EngineDocument::Undo() {
   // The journal holds states before each change: applied newest first they restore the state
   // before the step. What they replace is the state after the step, i.e. the redo.
   Step redo = ApplyStep(step, /*reverse=*/true);
+  steps_bytes_ += redo.Bytes();
+  steps_bytes_ -= step.Bytes();
   redo_steps_.push_back(std::move(redo));
+  assert(JournalHolds());
   return {true, 1};
 }
 
@@ -385,14 +420,42 @@ EngineUndoResult EngineDocument::Redo() {
   Step step = std::move(redo_steps_.back());
   redo_steps_.pop_back();
   Step undo = ApplyStep(step, /*reverse=*/false);
+  steps_bytes_ += undo.Bytes();
+  steps_bytes_ -= step.Bytes();
   undo_steps_.push_back(std::move(undo));
+  assert(JournalHolds());
   return {true, 1};
 }
 
+void EngineDocument::DropStep(const Step& step) {
+  if (&step != &pending_) steps_bytes_ -= step.Bytes();
+  for (const Change& c : step.changes) {
+    Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
+    if (--s.refs != 0 || s.alive) continue;
+    held_bytes_ -= SlotBytes(s);
+    --held_count_;
+    slots_.Release(static_cast<std::size_t>(c.id) - 1);
+  }
+}
+
+void EngineDocument::TrimHistory() {
+  // Oldest first. The history's other parts (the newest step, the slots it names) stay.
+  std::size_t dropped = 0;
+  while (dropped + 1 < undo_steps_.size() && steps_bytes_ + held_bytes_ > history_limit_) {
+    DropStep(undo_steps_[dropped++]);
+  }
+  undo_steps_.erase(undo_steps_.begin(),
+                    undo_steps_.begin() + static_cast<std::ptrdiff_t>(dropped));
+}
+
 void EngineDocument::ClearUndoHistory() {
+  DropStep(pending_);
+  for (const Step& step : undo_steps_) DropStep(step);
+  for (const Step& step : redo_steps_) DropStep(step);
   pending_ = Step();
   undo_steps_.clear();
   redo_steps_.clear();
+  assert(JournalHolds());
 }
 
 EngineDocument::HistorySize EngineDocument::UndoHistorySize() const {
@@ -402,13 +465,115 @@ EngineDocument::HistorySize EngineDocument::UndoHistorySize() const {
     ++size.steps;
     size.changes += step.changes.size();
     size.states += step.states.size();
-    size.bytes += step.changes.capacity() * sizeof(Change) +
-                  step.states.capacity() * sizeof(SlotState) + sizeof(Step);
+    size.bytes += step.Bytes();
   };
   add(pending_);
   for (const Step& step : undo_steps_) add(step);
   for (const Step& step : redo_steps_) add(step);
+  size.revivable = held_count_;
+  size.bytes += held_bytes_;
   return size;
+}
+
+std::size_t EngineDocument::ElementTableBytes() const {
+  std::size_t bytes = slots_.BlocksInMemory() * SlotTable::kChunk * sizeof(Slot);
+  slots_.ForEach([&bytes](std::size_t, const Slot& s) { bytes += s.element.DataBytes(); });
+  return bytes;
+}
+
+std::string EngineDocument::CheckJournal() const {
+  const auto n = static_cast<std::size_t>(ElementCount());
+  std::vector<std::uint32_t> refs(n + 1, 0);
+  std::vector<std::uint8_t> revives(n + 1, 0);
+  auto stack_ok = [this](std::int32_t stack) {
+    return stack >= 0 && static_cast<std::size_t>(stack) < group_stacks_.size();
+  };
+  auto check_step = [&](const Step& step, const char* which) -> std::string {
+    const std::string where = std::string(" (") + which + ")";
+    std::vector<std::uint8_t> named(step.states.size(), 0);
+    std::size_t data = 0;
+    for (const Change& c : step.changes) {
+      if (c.id < 1 || static_cast<std::size_t>(c.id) > n) return "an entry names no slot" + where;
+      ++refs[static_cast<std::size_t>(c.id)];
+      if (c.state == kRevive && ++revives[static_cast<std::size_t>(c.id)] > 1) {
+        return "an element is brought back twice" + where;
+      }
+      if (c.state >= 0) {
+        if (static_cast<std::size_t>(c.state) >= step.states.size()) {
+          return "an entry names no state" + where;
+        }
+        if (named[static_cast<std::size_t>(c.state)]++) return "a state is named twice" + where;
+      } else if (c.state != kKill && c.state != kRevive) {
+        return "an entry of no kind" + where;
+      }
+    }
+    for (const SlotState& state : step.states) {
+      if (!state.alive) return "a recorded state is not alive" + where;
+      if (!stack_ok(state.group_stack)) return "a recorded state names no group nesting" + where;
+      data += state.element.DataBytes();
+    }
+    if (std::count(named.begin(), named.end(), 0) != 0) return "a state no entry names" + where;
+    if (data != step.state_data) return "a step's data bytes are off" + where;
+    return {};
+  };
+  std::size_t steps_bytes = 0;
+  std::string broken = check_step(pending_, "open step");
+  for (const Step& step : undo_steps_) {
+    if (broken.empty() && step.empty()) broken = "an empty undo step";
+    if (broken.empty()) broken = check_step(step, "undo");
+    steps_bytes += step.Bytes();
+  }
+  for (const Step& step : redo_steps_) {
+    if (broken.empty() && step.empty()) broken = "an empty redo step";
+    if (broken.empty()) broken = check_step(step, "redo");
+    steps_bytes += step.Bytes();
+  }
+  if (!broken.empty()) return broken;
+  if (!pending_.empty() && !redo_steps_.empty()) return "an open step beside redo steps";
+  if (steps_bytes != steps_bytes_) return "the steps' bytes are off";
+
+  std::int32_t live = 0;
+  std::size_t held = 0, held_bytes = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Slot* s = slots_.Find(i);
+    if (!s) {
+      if (refs[i + 1] != 0) return "a step names a freed slot";
+      continue;
+    }
+    if (s->alive && revives[i + 1]) return "a live element is to be brought back";
+    if (s->refs != refs[i + 1]) return "a slot's count of entries is off";
+    if (!stack_ok(s->group_stack)) return "a slot names no group nesting";
+    if (s->alive) {
+      ++live;
+    } else if (s->refs > 0) {
+      ++held;
+      held_bytes += SlotBytes(*s);
+    } else if (!s->element.IsEmpty() || s->signs != 0) {
+      return "a dead slot no step names is not released";
+    }
+  }
+  if (live != live_count_) return "the live count is off";
+  if (held != held_count_ || held_bytes != held_bytes_) return "the kept dead elements are off";
+  for (std::size_t i = 1; i < group_stacks_.size(); ++i) {
+    const auto it = group_stack_ids_.find(group_stacks_[i]);
+    if (group_stacks_[i].empty() || it == group_stack_ids_.end() ||
+        it->second != static_cast<std::int32_t>(i)) {
+      return "a group nesting is not interned";
+    }
+  }
+  if (open_stack_id_ >= 0 &&
+      (!stack_ok(open_stack_id_) ||
+       group_stacks_[static_cast<std::size_t>(open_stack_id_)] != open_groups_)) {
+    return "the open group nesting is off";
+  }
+  return {};
+}
+
+bool EngineDocument::JournalHolds() const {
+  if (ElementCount() > kCheckedDrawing) return true;
+  const std::string broken = CheckJournal();
+  if (!broken.empty()) std::fprintf(stderr, "undo journal: %s\n", broken.c_str());
+  return broken.empty();
 }
 
 // ---- layers --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // signs and area marking, layers and layer groups, the undo journal and the file identity.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,14 +69,16 @@ class EngineDocument {
   void SetInfo(const std::string& key, std::string value) { info_[key] = std::move(value); }
 
   // ---- element table -------------------------------------------------------------------------
-  // Highest id handed out. Ids run 1..ElementCount; a deleted id stays, not alive.
+  // Highest id handed out. Ids run 1..ElementCount; a deleted id stays, not alive, and is never
+  // handed out again.
   std::int32_t ElementCount() const { return static_cast<std::int32_t>(slots_.size()); }
   // A hint that element `id` is about to be read: starts fetching its slot from memory, so that a
   // pass over a large drawing in a known order need not wait for each element in turn. Ids
   // without a slot are ignored.
   void PrefetchElement(std::int32_t id) const {
     if (id < 1 || id > ElementCount()) return;
-    const char* slot = reinterpret_cast<const char*>(&slots_[static_cast<std::size_t>(id) - 1]);
+    const char* slot = reinterpret_cast<const char*>(slots_.Find(static_cast<std::size_t>(id) - 1));
+    if (!slot) return;
     platform::PrefetchLine(slot);
     platform::PrefetchLine(slot + sizeof(Slot) - 1);
   }
@@ -159,6 +162,7 @@ class EngineDocument {
   // ---- undo journal --------------------------------------------------------------------------
   // Closes one undo step: everything changed since the previous commit. Uncommitted changes are
   // folded into the next step; Undo commits them first, and the engine when a command ends.
+  // Closing a step trims the history to its limit.
   void CommitEdit(int unused1 = 0, const void* unused2 = nullptr);
   EngineUndoResult Undo();
   EngineUndoResult Redo();
@@ -167,16 +171,32 @@ class EngineDocument {
   // Forgets every step (after loading a file).
   void ClearUndoHistory();
   // What the undo and redo history hold: the steps, their journal entries and the element states
-  // they recorded, and the bytes of those entries and states. A step records only the elements
-  // it changed (an added element by its id alone), never the drawing; text and curve data are
-  // shared with the drawing, not copied, so they are not counted.
+  // they recorded, the dead elements they can bring back, and the bytes all that keeps alive (the
+  // entries, the states with their text and curve data, and the slots of those dead elements
+  // with theirs). A step records only the elements it changed (an added or deleted element by
+  // its id alone), never the drawing.
   struct HistorySize {
     std::size_t steps = 0;
     std::size_t changes = 0;
     std::size_t states = 0;
+    std::size_t revivable = 0;
     std::size_t bytes = 0;
   };
   HistorySize UndoHistorySize() const;
+  // The most bytes (UndoHistorySize().bytes) the history keeps once a step is closed: the oldest
+  // steps are dropped until it fits, though the newest step always stays. See
+  // docs/architecture.md for the default.
+  static const std::size_t kDefaultUndoHistoryLimit;
+  std::size_t UndoHistoryLimit() const { return history_limit_; }
+  void SetUndoHistoryLimit(std::size_t bytes) { history_limit_ = bytes; }
+  // Bytes of the element table: its slot blocks in memory (a block whose slots are all released
+  // is freed) and the data of the elements in them.
+  std::size_t ElementTableBytes() const;
+  // The journal's invariants, checked by walking the whole table and history: "" when they
+  // hold, else the first one broken. Builds with assertions check them after every step on
+  // drawings of up to kCheckedDrawing elements.
+  std::string CheckJournal() const;
+  static constexpr std::int32_t kCheckedDrawing = 1 << 15;
 
   // ---- layers --------------------------------------------------------------------------------
   int LayerCount() const { return static_cast<int>(layers_.size()); }
@@ -223,12 +243,21 @@ class EngineDocument {
                 int unused = 0);
 
  private:
+  // Lets the journal's tests break an invariant on purpose.
+  friend struct EngineDocumentTestPeer;
+
+  // An element's slot. Ids are slot numbers and are never handed out twice. A slot that is not
+  // alive keeps its element for the steps that can bring it back; once no step of the history
+  // names its id (`refs` counts their entries), nothing can, and the slot is released: it is
+  // emptied, and the block of slots it lies in is freed when all of them are released. A
+  // released id stays dead for good.
   struct Slot {
     EngineElement element;
     EngineAttributes attrs;
     std::int32_t group_stack = 0;  // index into group_stacks_; 0 = no group
     std::uint32_t signs = 0;
-    bool alive = false;
+    std::uint32_t refs : 31 = 0;
+    std::uint32_t alive : 1 = 0;
   };
   struct SlotState {
     EngineElement element;
@@ -246,12 +275,20 @@ class EngineDocument {
     std::int32_t id = 0;
     std::int32_t state = kKill;
   };
-  // Journal: states before each change; redo: states after the step.
+  // Journal: states before each change; redo: states after the step. Each state is named by
+  // exactly one entry; an id has at most one kRevive in the whole history (an element is born
+  // once and dies once on the history's line).
   struct Step {
     std::vector<Change> changes;
     std::vector<SlotState> states;
+    std::size_t state_data = 0;  // DataBytes of the states' elements
     bool empty() const { return changes.empty(); }
+    std::size_t Bytes() const {
+      return sizeof(Step) + changes.capacity() * sizeof(Change) +
+             states.capacity() * sizeof(SlotState) + state_data;
+    }
   };
+  static std::size_t SlotBytes(const Slot& s) { return sizeof(Slot) + s.element.DataBytes(); }
 
   Slot* LiveSlot(std::int32_t id);
   const Slot* LiveSlot(std::int32_t id) const;
@@ -263,6 +300,13 @@ class EngineDocument {
   std::int32_t InternGroupStack(const std::vector<std::string>& outermost_first);
   // Applies a step's states; returns the states found before (for the opposite step).
   Step ApplyStep(const Step& step, bool reverse);
+  // Forgets a step of the history: the slots it alone named and that are dead are released.
+  void DropStep(const Step& step);
+  // Drops the oldest steps until the history fits its limit (the newest step stays).
+  void TrimHistory();
+  // Under assertions: CheckJournal on a drawing of up to kCheckedDrawing elements (a walk over
+  // a larger one would cost more than the step), reporting what broke.
+  bool JournalHolds() const;
 
   std::string file_path_;
   std::string open_warning_;
@@ -270,13 +314,22 @@ class EngineDocument {
   bool needs_redraw_ = false;
   std::map<std::string, std::string> info_;
 
-  // Element slots in fixed-size chunks: growth never moves stored elements, and a million
-  // additions cost a few hundred allocations.
+  // Element slots in fixed-size blocks: growth never moves stored elements, a million additions
+  // cost a few hundred allocations, and a block whose slots are all released is freed (its ids
+  // read as dead).
   class SlotTable {
    public:
     SlotTable() = default;
-    SlotTable(const SlotTable& other) {
-      for (std::size_t i = 0; i < other.size_; ++i) push_back(other[i]);
+    SlotTable(const SlotTable& other) : held_(other.held_), size_(other.size_) {
+      chunks_.reserve(other.chunks_.size());
+      for (const auto& chunk : other.chunks_) {
+        if (!chunk) {
+          chunks_.emplace_back();
+          continue;
+        }
+        chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        std::copy(chunk.get(), chunk.get() + kChunk, chunks_.back().get());
+      }
     }
     SlotTable& operator=(const SlotTable& other) {
       if (this != &other) *this = SlotTable(other);
@@ -286,16 +339,60 @@ class EngineDocument {
     SlotTable& operator=(SlotTable&&) noexcept = default;
 
     std::size_t size() const { return size_; }
+    // A slot of a block in memory (any slot a step names, any alive).
     Slot& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
     const Slot& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    // Slot i, or null when its block was freed.
+    const Slot* Find(std::size_t i) const {
+      const Slot* chunk = chunks_[i / kChunk].get();
+      return chunk ? chunk + i % kChunk : nullptr;
+    }
+    // The first slot index at or after i in a block in memory; size() when none.
+    std::size_t NextInMemory(std::size_t i) const {
+      while (i < size_ && !chunks_[i / kChunk]) i = (i / kChunk + 1) * kChunk;
+      return std::min(i, size_);
+    }
+    // Calls f(index, slot) for every slot in memory, in order.
+    template <class F>
+    void ForEach(F&& f) {
+      ForEachIn(*this, f);
+    }
+    template <class F>
+    void ForEach(F&& f) const {
+      ForEachIn(*this, f);
+    }
     void push_back(Slot slot) {
-      if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+      if (size_ == chunks_.size() * kChunk) {
+        chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        held_.push_back(0);
+      }
+      ++held_[size_ / kChunk];
       (*this)[size_++] = std::move(slot);
     }
+    // Empties slot i for good; frees its block once every slot of a full block is released.
+    void Release(std::size_t i) {
+      (*this)[i] = Slot();
+      const std::size_t c = i / kChunk;
+      if (--held_[c] == 0 && (c + 1) * kChunk <= size_) chunks_[c].reset();
+    }
+    std::size_t BlocksInMemory() const {
+      return static_cast<std::size_t>(std::count_if(chunks_.begin(), chunks_.end(),
+                                                    [](const auto& c) { return c != nullptr; }));
+    }
+    static constexpr std::size_t kChunk = 4096;
 
    private:
-    static constexpr std::size_t kChunk = 4096;
+    template <class Table, class F>
+    static void ForEachIn(Table& table, F& f) {
+      for (std::size_t c = 0; c < table.chunks_.size(); ++c) {
+        if (!table.chunks_[c]) continue;
+        const std::size_t end = std::min(kChunk, table.size_ - c * kChunk);
+        for (std::size_t j = 0; j < end; ++j) f(c * kChunk + j, table[c * kChunk + j]);
+      }
+    }
+
     std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<std::uint32_t> held_;  // per block: slots not released
     std::size_t size_ = 0;
   };
 
@@ -310,6 +407,10 @@ class EngineDocument {
   Step pending_;
   std::vector<Step> undo_steps_;
   std::vector<Step> redo_steps_;
+  std::size_t steps_bytes_ = 0;  // Bytes of the undo and redo steps
+  std::size_t held_bytes_ = 0;   // SlotBytes of the dead slots that steps name
+  std::size_t held_count_ = 0;   // those slots
+  std::size_t history_limit_ = kDefaultUndoHistoryLimit;
 
   std::vector<EngineLayer> layers_;
   int current_layer_ = 1;

@@ -168,6 +168,26 @@ EngineElement::Extra& EngineElement::MutableExtra() {
   return const_cast<Extra&>(*extra_);
 }
 
+void EngineElement::CountData() {
+  if (!extra_) {
+    data_bytes_ = 0;
+    return;
+  }
+  // The data with the block that counts its owners (one allocation), and what its strings and
+  // lists hold beyond it.
+  auto heap = [](const std::string& s) {
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+  };
+  auto items = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  const Extra& e = *extra_;
+  const std::size_t bytes = sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) +
+                            items(e.spline.control_points) + items(e.spline.knots) +
+                            items(e.spline.weights) + items(e.spline.fit_points) +
+                            items(e.samples) + items(e.cumulative) + heap(e.dimension.text) +
+                            items(e.dimension.points) + items(e.dimension.outline);
+  data_bytes_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
+}
+
 bool EngineElement::Define(double x, double y) {
   Clear();
   if (!AllFinite({x, y})) return false;
@@ -221,6 +241,7 @@ bool EngineElement::Define(const EngineTextAttributes& attrs, std::string_view t
   e.text.SetText(std::string(text));
   e.font = font;
   p0_ = {attrs.X(), attrs.Y()};
+  CountData();
   return true;
 }
 
@@ -241,6 +262,7 @@ bool EngineElement::DefineSpline(EngineSplineData data) {
   e.spline = std::move(data);
   e.samples = std::move(samples);
   e.cumulative = std::move(cum);
+  CountData();
   return true;
 }
 
@@ -257,6 +279,7 @@ bool EngineElement::DefineDimension(EngineDimensionData data) {
   kind_ = kKindDimension;
   p0_ = data.text_point;
   MutableExtra().dimension = std::move(data);
+  CountData();
   return true;
 }
 

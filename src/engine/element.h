@@ -2,6 +2,7 @@
 // operations (points by parameter, lengths, area terms, extents, transforms).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -115,6 +116,10 @@ class EngineElement {
   int FontIndex() const;                         // text font index; 0 for other kinds
   const EngineSplineData* Spline() const;        // null unless kind 5
   const EngineDimensionData* Dimension() const;  // null unless kind 7
+  // Bytes of the text, curve or dimension data the element holds (its copies share them; 0 for
+  // the other kinds), counted when the element is defined: what keeping the element costs
+  // beyond its own size.
+  std::size_t DataBytes() const { return data_bytes_; }
   // Lines, arcs, ellipses and free curves: the kinds with a start and an end.
   bool HasEnds() const { return kind_ >= kKindLine && kind_ <= kKindSpline; }
 
@@ -198,8 +203,10 @@ class EngineElement {
  private:
   struct Extra;  // text, spline or dimension data (shared, copy on write)
   Extra& MutableExtra();
+  void CountData();
 
   int kind_ = kKindEmpty;
+  std::uint32_t data_bytes_ = 0;  // DataBytes(), in the room beside kind_
   // point: p0; line: p0 -> p1; arc: centre p0, r_, a0_, sw_; ellipse: centre p0, r_ = A,
   // b_ = B, rot_, a0_, sw_.
   Vec2 p0_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/enty_set.h"
 #include "engine/shapes.h"
 #include "engine/text_format.h"
 #include "gtest/gtest.h"
@@ -436,6 +437,135 @@ TEST(DocumentUndoTest, RepeatedUndoAndRedoRestoreEachState) {
   EXPECT_EQ(doc.UndoHistorySize().states, 0u);
 }
 
+// Every element of a drawing by id (nullopt for a dead id), for comparing whole states.
+std::vector<std::optional<EngineElement>> Snapshot(const EngineDocument& doc) {
+  std::vector<std::optional<EngineElement>> s;
+  for (std::int32_t id = 1; id <= doc.ElementCount(); ++id) s.push_back(doc.GetElement(id));
+  return s;
+}
+
+// A sheet of `count` texts and lines, added as one step; its first id.
+std::int32_t AddSheet(EngineDocument& doc, int count) {
+  const std::int32_t first = doc.ElementCount() + 1;
+  for (int i = 0; i < count; ++i) {
+    if (i % 2 == 0) {
+      doc.AddElement(Text("部品明細書 No." + std::to_string(i) + " SS400 PL-12", i, -10, 3.5),
+                     kAttrs);
+    } else {
+      doc.AddElement(Line(i, -20, i + 1, -20), kAttrs);
+    }
+  }
+  doc.CommitEdit();
+  return first;
+}
+
+// An undone sheet stays in its slots while it can be redone; the next edit drops the redo, and
+// with it the sheet: its data and its slots (whole blocks of them) are freed, its ids stay dead
+// and are not handed out again, and every living element keeps its id.
+TEST(DocumentUndoTest, DroppedRedoStepsReleaseTheirElements) {
+  EngineDocument doc;
+  const std::int32_t a = doc.AddElement(Line(0, 0, 10, 0), kAttrs);
+  const std::int32_t t = doc.AddElement(Text("板", 0, 5, 3), kAttrs);
+  doc.CommitEdit();
+  const auto before_sheet = Snapshot(doc);
+  const std::size_t table_before = doc.ElementTableBytes();
+  const std::int32_t first = AddSheet(doc, 10000);  // more than two blocks of slots
+  const std::size_t table_drawn = doc.ElementTableBytes();
+  doc.SetEntySign(first, 3, true);
+  doc.Undo();
+  const EngineDocument::HistorySize undone = doc.UndoHistorySize();
+  EXPECT_EQ(undone.revivable, 10000u);
+  EXPECT_GT(undone.bytes, 10000u * 100);  // the sheet's slots and texts
+
+  doc.ReplaceElement(a, Line(0, 0, 20, 0), kAttrs);  // drops the redo
+  const std::int32_t p = doc.AddElement(Pt(7, 7), kAttrs);
+  doc.CommitEdit();
+  EXPECT_EQ(p, first + 10000);  // the sheet's ids are not handed out again
+  EXPECT_FALSE(doc.CanRedo());
+  const EngineDocument::HistorySize dropped = doc.UndoHistorySize();
+  EXPECT_EQ(dropped.revivable, 0u);
+  EXPECT_LT(dropped.bytes, 2000u);
+  EXPECT_LT(doc.ElementTableBytes(), table_drawn / 2);
+  EXPECT_LT(doc.ElementTableBytes(), table_before + 2 * 4096 * 200);  // the sheet's two edges
+  EXPECT_EQ(Walk(doc), (std::vector<std::int32_t>{a, t, p}));
+  EXPECT_EQ(doc.GetElement(t)->TextString(), "板");
+  EXPECT_FALSE(doc.GetElement(first).has_value());
+  EXPECT_FALSE(doc.GetElement(first + 9999).has_value());
+  EXPECT_FALSE(doc.GetEntySign(first, 3));
+  EXPECT_EQ(doc.GatherSignedEntys(3).Count(), 0);
+  EXPECT_EQ(
+      doc.SignEntysInArea(std::vector<Vec2>{{-1e6, -1e6}, {1e6, -1e6}, {1e6, 1e6}, {-1e6, 1e6}}, 2,
+                          true, kKindMaskAll),
+      3);
+  EXPECT_EQ(doc.GatherSignedEntys(2).Ids(), (std::vector<std::int32_t>{a, t, p}));
+  doc.AllClearEntySign(2);
+  EXPECT_EQ(doc.GatherSignedEntys(2).Count(), 0);
+
+  // The steps left still go back and forth exactly, also in a copy of the drawing.
+  const auto after = Snapshot(doc);
+  EngineDocument copy = doc;
+  for (EngineDocument* d : {&doc, &copy}) {
+    ASSERT_EQ(d->Undo().success, 1);
+    auto expected = before_sheet;
+    expected.resize(after.size());
+    EXPECT_EQ(Snapshot(*d), expected);
+    ASSERT_EQ(d->Redo().success, 1);
+    EXPECT_EQ(Snapshot(*d), after);
+    EXPECT_EQ(d->CheckJournal(), "");
+  }
+}
+
+// Deleted elements the history can bring back count in its size with their data; closing a step
+// drops the oldest steps until the history fits its limit, releasing what only they kept. The
+// newest step stays even when it alone is larger.
+TEST(DocumentUndoTest, TheLimitDropsTheOldestStepsFirst) {
+  EngineDocument doc;
+  std::vector<std::int32_t> sheets;
+  for (int i = 0; i < 4; ++i) sheets.push_back(AddSheet(doc, 200));
+  doc.ClearUndoHistory();
+  const std::size_t drawn = doc.UndoHistorySize().bytes;
+  EXPECT_EQ(drawn, 0u);
+  std::vector<std::vector<std::optional<EngineElement>>> states{Snapshot(doc)};
+  std::vector<std::size_t> sizes;
+  for (std::int32_t first : sheets) {  // one step per sheet deleted, its texts replaced first
+    const std::size_t before = doc.UndoHistorySize().bytes;
+    doc.ReplaceElement(first, Text("変更", 0, 0, 5), kAttrs);
+    for (std::int32_t id = first + 1; id < first + 200; ++id) doc.DeleteElement(id);
+    doc.CommitEdit();
+    sizes.push_back(doc.UndoHistorySize().bytes - before);
+    states.push_back(Snapshot(doc));
+  }
+  EXPECT_EQ(doc.UndoHistorySize().revivable, 4u * 199);
+  EXPECT_GT(sizes[0], 199u * 200);  // the kept slots and their texts, not only the entries
+
+  // A limit for two and a half of those steps: the next step drops the two oldest.
+  doc.SetUndoHistoryLimit(sizes[0] * 2 + sizes[0] / 2);
+  doc.DeleteElement(sheets[0]);
+  doc.CommitEdit();
+  states.push_back(Snapshot(doc));
+  const EngineDocument::HistorySize trimmed = doc.UndoHistorySize();
+  EXPECT_EQ(trimmed.steps, 3u);  // the two newest sheets' and the deletion just made
+  EXPECT_EQ(trimmed.revivable, 2u * 199 + 1);
+  EXPECT_LE(trimmed.bytes, doc.UndoHistoryLimit());
+  // What is left undoes exactly, and no further.
+  for (std::size_t k = 5; k-- > 2;) {
+    ASSERT_EQ(doc.Undo().success, 1);
+    EXPECT_EQ(Snapshot(doc), states[k]);
+  }
+  EXPECT_EQ(doc.Undo().success, 0);
+  for (int k = 0; k < 3; ++k) doc.Redo();
+  EXPECT_EQ(Snapshot(doc), states[5]);
+
+  // The newest step stays whatever its size.
+  doc.SetUndoHistoryLimit(1);
+  doc.DeleteElement(sheets[1]);
+  doc.CommitEdit();
+  EXPECT_EQ(doc.UndoHistorySize().steps, 1u);
+  ASSERT_EQ(doc.Undo().success, 1);
+  EXPECT_EQ(Snapshot(doc), states[5]);
+  EXPECT_EQ(doc.CheckJournal(), "");
+}
+
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
   EngineDocument doc;
   EXPECT_EQ(doc.LayerCount(), 1);
@@ -511,6 +641,60 @@ TEST(DocumentTransformTest, MoveAndCopyKeepGroupsAndAttributes) {
   EXPECT_FALSE(doc.IsElementAlive(text));
   EXPECT_EQ(other.GetElementGroupName(1, 0), "Action,1");
   EXPECT_TRUE(TransformElements(doc, EngineEntySet({line}), m, 0).empty());
+}
+
+}  // namespace
+
+// Reaches into the journal to break it.
+struct EngineDocumentTestPeer {
+  static EngineDocument::Slot& Slot(EngineDocument& doc, std::int32_t id) {
+    return doc.slots_[static_cast<std::size_t>(id) - 1];
+  }
+  static EngineDocument::Step& NewestStep(EngineDocument& doc) { return doc.undo_steps_.back(); }
+  static std::int32_t& LiveCount(EngineDocument& doc) { return doc.live_count_; }
+};
+
+namespace {
+
+// Each way of breaking the journal is reported, named.
+TEST(DocumentUndoTest, TheJournalCheckFindsABrokenJournal) {
+  using Peer = EngineDocumentTestPeer;
+  struct Case {
+    const char* broken;
+    void (*corrupt)(EngineDocument&);
+  };
+  const Case cases[] = {
+      {"a slot's count of entries is off", [](EngineDocument& d) { ++Peer::Slot(d, 1).refs; }},
+      {"an entry names no slot (undo)",
+       [](EngineDocument& d) { Peer::NewestStep(d).changes[0].id = 99; }},
+      {"an entry names no state (undo)",
+       [](EngineDocument& d) { Peer::NewestStep(d).changes[0].state = 5; }},
+      {"a live element is to be brought back",
+       [](EngineDocument& d) { Peer::NewestStep(d).changes[2].id = 2; }},
+      {"the live count is off", [](EngineDocument& d) { ++Peer::LiveCount(d); }},
+      {"a dead slot no step names is not released",
+       [](EngineDocument& d) {
+         --Peer::Slot(d, 3).refs;
+         Peer::NewestStep(d).changes.pop_back();
+       }},
+      {"a slot names no group nesting",
+       [](EngineDocument& d) { Peer::Slot(d, 2).group_stack = 7; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broken);
+    EngineDocument doc;
+    doc.AddElement(Line(0, 0, 1, 0), kAttrs);
+    doc.AddElement(Pt(1, 1), kAttrs);
+    doc.AddElement(Pt(2, 2), kAttrs);
+    doc.ClearUndoHistory();
+    doc.ReplaceElement(1, Line(0, 0, 2, 0), kAttrs);
+    doc.ReplaceElement(2, Pt(3, 3), kAttrs);
+    doc.DeleteElement(3);
+    doc.CommitEdit();
+    ASSERT_EQ(doc.CheckJournal(), "");
+    c.corrupt(doc);
+    EXPECT_EQ(doc.CheckJournal(), c.broken);
+  }
 }
 
 }  // namespace
