@@ -129,6 +129,23 @@ class FocusWindowTest : public testing::RealInputTest {
     })) << Describe(QApplication::focusWidget());
   }
 
+  // Opens the CSV dialog over the engine window with a folder that does not exist and "list"
+  // typed into its name box, as a user would.
+  void OpenCsvDialogForAMissingFolder(CsvSave_Form*& csv) {
+    session_->forms().Entry([&] {
+      csv = &session_->forms().Get<CsvSave_Form>();
+      csv->SetOwner(ui::WindowRef::EngineWindow());
+      csv->Show();
+    });
+    ASSERT_TRUE(WaitUntil("the CSV dialog to be active", [&] {
+      return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
+    }));
+    session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
+    ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
+    Type("list");
+    ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
+  }
+
   // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter once the box is
   // the active window, as a user would, and checks that the dialog is the active window again
   // with the keyboard in it.
@@ -198,18 +215,7 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
 
   // CSV保存 with a folder that does not exist: the box, then the name box takes the keys again.
   CsvSave_Form* csv = nullptr;
-  session_->forms().Entry([&] {
-    csv = &session_->forms().Get<CsvSave_Form>();
-    csv->SetOwner(ui::WindowRef::EngineWindow());
-    csv->Show();
-  });
-  ASSERT_TRUE(WaitUntil("the CSV dialog to be active", [&] {
-    return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
-  }));
-  session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
-  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
-  Type("list");
-  ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
+  ASSERT_NO_FATAL_FAILURE(OpenCsvDialogForAMissingFolder(csv));
   ClickAndAnswerTheBox(*csv, csv->Command10, kCsvNoFolderMessage);
   ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
   Type("2");
@@ -223,24 +229,16 @@ TEST_F(FocusWindowTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog) {
 // box still belongs to the CSV dialog (transient for it, stacked over it), and once it is
 // answered the windows settle: a handful of activations, and the dialog has the keyboard.
 TEST_F(FocusWindowTest, ABoxStaysOverItsDialogWhenTheMainWindowWasActiveJustBefore) {
-  if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xprop";
+  if (std::system("command -v xprop >/dev/null 2>&1") != 0) {
+    if (!qEnvironmentVariableIsEmpty("ZELVART_REQUIRE_WINDOW_TESTS")) FAIL() << "no xprop";
+    GTEST_SKIP() << "no xprop";
+  }
   RacingBoxes boxes;
   Start(1, &boxes);
   boxes.session = session_.get();
   CsvSave_Form* csv = nullptr;
-  session_->forms().Entry([&] {
-    csv = &session_->forms().Get<CsvSave_Form>();
-    csv->SetOwner(ui::WindowRef::EngineWindow());
-    csv->Show();
-  });
-  ASSERT_TRUE(WaitUntil("the CSV dialog to be active", [&] {
-    return Widget(csv->Text1)->isVisible() && Widget(csv->Text1)->isActiveWindow();
-  }));
+  ASSERT_NO_FATAL_FAILURE(OpenCsvDialogForAMissingFolder(csv));
   QWidget* dialog = session_->binder().WindowOf(*csv);
-  session_->forms().Entry([&] { csv->Text2.SetText(dir_.File("no such folder")); });
-  ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(csv->Text1), "the CSV name box"));
-  Type("list");
-  ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
 
   // The box runs its own loop inside the click's handler: it is looked at and answered from a
   // timer, with a click on OK as a user's, and the activations are counted from that click on.
