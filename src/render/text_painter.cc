@@ -91,13 +91,6 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
   const double baseline_above_bottom = face.descent * ref;
   QList<quint32> run_glyphs;
   QList<QPointF> positions;
-  // Glyphs wider than their cell (a proportional Latin letter in a half-width cell): each is
-  // narrowed to its cell, so that neighbours never overlap whatever the width factor.
-  struct Narrowed {
-    quint32 glyph;
-    double cell_left, cell, glyph_w;
-  };
-  std::vector<Narrowed> narrowed;
   double pen = 0.0;  // model position along the line (vertical: down the column), in ref px
   for (qsizetype i = 0; i < code_points.size(); ++i) {
     const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
@@ -117,42 +110,25 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
       const int display = platform::CharDisplayWidth(code_points[i]);
       const double cell = display * 0.5 * ref * spacing;
       const double x = pen + (cell - glyph_w) / 2;
-      const double cell_left = pen;
       pen += cell;
       if (glyph == 0) continue;
-      if (glyph_w > cell && cell > 0) {
-        narrowed.push_back({glyph, cell_left, cell, glyph_w});
-        continue;
-      }
       run_glyphs.push_back(glyph);
       positions.push_back(QPointF(x, -baseline_above_bottom));
     }
   }
-  if (run_glyphs.isEmpty() && narrowed.empty()) return;
+  if (run_glyphs.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(face.raw);
+  run.setGlyphIndexes(run_glyphs);
+  run.setPositions(positions);
+
   const double k = height_px / ref;
   painter.save();
   painter.translate(origin);
   painter.rotate(-angle * 180.0 / M_PI);
   painter.scale(k * width, k);
   painter.setPen(colour);
-  if (!run_glyphs.isEmpty()) {
-    QGlyphRun run;
-    run.setRawFont(face.raw);
-    run.setGlyphIndexes(run_glyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-  }
-  for (const Narrowed& n : narrowed) {
-    QGlyphRun run;
-    run.setRawFont(face.raw);
-    run.setGlyphIndexes({n.glyph});
-    run.setPositions({QPointF(0, -baseline_above_bottom)});
-    painter.save();
-    painter.translate(n.cell_left, 0);
-    painter.scale(n.cell / n.glyph_w, 1.0);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.restore();
-  }
+  painter.drawGlyphRun(QPointF(0, 0), run);
   painter.restore();
 }
 

@@ -166,54 +166,6 @@ TEST_F(RenderTest, TextInkFillsTheModelBox) {
   }
 }
 
-// The characters of a text keep to their own cells whatever the width: drawn one at a time in
-// their places (the other one a blank), the ink of "G" ends before the ink of "2" begins, and
-// both lie in the engine's text box.
-TEST_F(RenderTest, CharactersKeepToTheirCellsAtEveryWidth) {
-  const struct {
-    double height, width;  // width: the absolute character width of the size edit
-  } cases[] = {{60, 30}, {60, 60}, {60, 15}, {40, 80}, {90, 45}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.height) + " x " + std::to_string(c.width));
-    struct Ink {
-      int min_x = 1 << 30, max_x = -1;
-    };
-    double left = 0, right = 0;
-    const auto ink_of = [&](const std::string& text) {
-      engine::EngineDocument doc;
-      engine::EngineTextAttributes set;
-      set.SetX(20);
-      set.SetY(50);
-      set.SetHeight(c.height);
-      set.SetWidth(c.width / c.height);
-      engine::EngineElement el;
-      el.Define(set, text, 1);
-      doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
-      const QImage image = Paint(doc, UnitView(400, 200));
-      const auto v = engine::TextBoxVertices(doc.GetTextAttributes(1).value());
-      left = v[0].x;
-      right = v[2].x;
-      Ink ink;
-      for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-          if (qGray(image.pixel(x, y)) > 128) continue;
-          ink.min_x = std::min(ink.min_x, x);
-          ink.max_x = std::max(ink.max_x, x);
-        }
-      }
-      return ink;
-    };
-    const Ink g = ink_of("G ");
-    const Ink two = ink_of(" 2");
-    ASSERT_GE(g.max_x, 0);
-    ASSERT_GE(two.max_x, 0);
-    EXPECT_LT(g.max_x, two.min_x) << "the glyphs overlap";
-    EXPECT_GE(g.min_x, left - 1);
-    EXPECT_LE(two.max_x, right + 1);
-    EXPECT_GT(two.max_x - g.min_x, 0.6 * (right - left)) << "the ink spans the box";
-  }
-}
-
 // Culling by the index draws exactly what a walk over every element draws, visiting a small
 // part of a large drawing when zoomed in.
 TEST_F(RenderTest, IndexedPaintMatchesFullPaintAndVisitsFewElements) {
