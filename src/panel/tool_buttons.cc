@@ -38,6 +38,7 @@ namespace {
 constexpr ui::Twips kHeaderFolded = 1340;
 constexpr ui::Twips kHeaderOpened = 3680;
 constexpr ui::Twips kHeaderBottomMargin = 90;  // under the lowest row: the border and a gap
+constexpr ui::Twips kHeaderBorder = 15;        // under a control it covers: the border alone
 }  // namespace
 
 bool ComMenu_Form::HeaderFrameHasHiddenRows() const {
@@ -66,7 +67,7 @@ ui::Twips ComMenu_Form::HeaderFrameOpenHeight() const {
       if (c->Container() != nullptr || c == &Frame3 || !c->Visible()) continue;
       if (c->Left() >= Width() || c->Left() >= Frame3.Left() + Frame3.Width()) continue;
       if (c->Top() > Frame3.Top() && c->Top() < bottom && c->Top() + c->Height() > bottom) {
-        height = c->Top() + c->Height() + kHeaderBottomMargin - Frame3.Top();
+        height = c->Top() + c->Height() + kHeaderBorder - Frame3.Top();
         grown = true;
       }
     }
