@@ -99,8 +99,10 @@ QImage PaintPage(const EngineDocument& doc, zelvart::render::PlacedPage placed, 
   placed.sheet.width += 2 * widen;
   placed.sheet.height += 2 * widen;
   QPainter painter(&image);
+  zelvart::render::RenderOptions options;
+  options.left_out = placed.left_out;
   zelvart::render::PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), px_per_mm,
-                                  doc, placed.sheet, placed.factor, {});
+                                  doc, placed.sheet, placed.factor, options);
   painter.end();
   return image;
 }
@@ -335,8 +337,10 @@ int Run(const std::string& drawing, const std::string& out_base, double factor, 
   // PNG: 150 pixels per inch of paper.
   const double px_per_mm = 150 / 25.4;
   std::vector<zelvart::render::PlacedPage> placed;
+  const std::vector<std::int32_t> item_points = zelvart::FindOutputItemPoints(doc);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     placed.push_back(Placed(pages[i], factor));
+    placed.back().left_out = item_points;
     const QImage image = PaintPage(doc, placed.back(), px_per_mm);
     if (checks.on) {
       CheckPageWhole(

@@ -45,6 +45,7 @@ bool WriteHeadlessPdf(std::unique_ptr<QGuiApplication>& gui, zelvart::engine::En
   for (const zelvart::engine::PrintRequest& r : pages) {
     placed.push_back(
         zelvart::render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, 420.0, 297.0));
+    placed.back().left_out = r.left_out;
   }
   return zelvart::render::WritePdfPages(doc, path, placed,
                                         zelvart::platform::FileName(doc.FilePath()), error);

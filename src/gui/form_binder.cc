@@ -341,6 +341,10 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     }
     case ui::ControlKind::kComboBox: {
       auto* combo = new QComboBox(parent);
+      // The list drops below the box, up to ten rows tall, for a drop-down list too (styles that
+      // lay a drop-down list's items over the box size it by the room around the box instead).
+      combo->setStyleSheet("QComboBox { combobox-popup: 0; }");
+      combo->setMaxVisibleItems(10);
       auto* model = static_cast<ui::ComboBox*>(c);
       QObject::connect(combo, &QComboBox::activated, combo, [this, model](int index) {
         User(model, [&] { model->UserSelect(index); });

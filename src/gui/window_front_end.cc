@@ -30,8 +30,10 @@ render::PlacedPage PlaceRequest(const engine::PrintRequest& r, const QPageLayout
                                 bool turn_to_sheet) {
   const QSizeF paper = turn_to_sheet ? layout.pageSize().size(QPageSize::Millimeter)
                                      : layout.fullRect(QPageLayout::Millimeter).size();
-  return render::PlacePage({r.x, r.y, r.width, r.height}, r.factor, paper.width(), paper.height(),
-                           5.0, turn_to_sheet);
+  render::PlacedPage page = render::PlacePage({r.x, r.y, r.width, r.height}, r.factor,
+                                              paper.width(), paper.height(), 5.0, turn_to_sheet);
+  page.left_out = r.left_out;
+  return page;
 }
 
 // Paints a request (or the drawing's extents fitted to the page) on a printer, the sheet centred
@@ -48,6 +50,8 @@ bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
     paper = placed.sheet;
     factor = placed.factor;
   }
+  render::RenderOptions options;
+  if (request != nullptr) options.left_out = request->left_out;
   // Coordinates from the paper's corner: the paper mapping places the drawing on the sheet.
   printer.setFullPage(true);
   QPainter painter;
@@ -55,7 +59,6 @@ bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
   const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
   const QSizeF page_mm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
   const double device_per_mm = printer.resolution() / 25.4;
-  render::RenderOptions options;
   options.line_width = 0.18 * device_per_mm;
   options.min_text_height = 0.3 * device_per_mm;
   if (request == nullptr) {
@@ -139,6 +142,7 @@ bool WindowFrontEnd::PrintToPdf(engine::EngineDocument& doc, const std::string& 
   if (request != nullptr) {
     options.paper = render::PaperRect{request->x, request->y, request->width, request->height};
     options.factor = request->factor > 0 ? request->factor : 1.0;
+    options.left_out = request->left_out;
   }
   std::string error;
   if (!render::WritePdf(doc, path, options, &error)) {

@@ -25,6 +25,7 @@ struct PrintPlan {
   engine::EngineDocument* doc = nullptr;
   double factor = 0.95;
   std::vector<PrintPage> pages;
+  std::vector<std::int32_t> item_points;  // left off the pages
 };
 
 namespace {
@@ -148,6 +149,7 @@ void Print_Form::Command10_Click() {
   PrintPlan plan;
   plan.doc = doc;
   plan.factor = PrintFactor(Globals().LayoutNumber);
+  plan.item_points = FindOutputItemPoints(*doc);
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (!List1.Selected(i)) continue;
     const PrintAreaPages area = ReadPrintAreaEntry(List1.List(i));
@@ -169,7 +171,8 @@ void Print_Form::Command10_Click() {
     const PrintPage& page = plan.pages.front();
     bool shown = false;
     try {
-      shown = engine.PreviewDocument(*doc, page.x, page.y, page.width, page.height, plan.factor);
+      shown = engine.PreviewDocument(*doc, page.x, page.y, page.width, page.height, plan.factor,
+                                     plan.item_points);
     } catch (const std::exception&) {
       shown = false;
     }
@@ -214,7 +217,8 @@ void Print_Form::Command10_Click() {
 bool Print_Form::PrintPages(PrintPlan& plan) {
   engine::EngineApp& engine = *Globals().EngineRoot;
   for (const PrintPage& page : plan.pages) {
-    if (!engine.PrintDocument(*plan.doc, page.x, page.y, page.width, page.height, plan.factor)) {
+    if (!engine.PrintDocument(*plan.doc, page.x, page.y, page.width, page.height, plan.factor,
+                              plan.item_points)) {
       return false;
     }
     if (!WaitForPrintJob()) return false;

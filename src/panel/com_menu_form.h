@@ -449,6 +449,9 @@ class ComMenu_Form : public ui::Form {
   std::string colour_before_edit_;
   // Whether the header frame holds a shown control below its folded height.
   bool HeaderFrameHasHiddenRows() const;
+  // The header frame's open height: the usual one, or, when rows in it reach lower, below them
+  // and below any control of the panel its lower edge would then cut across.
+  ui::Twips HeaderFrameOpenHeight() const;
 
   bool activated_ = false;
   std::string reported_template_option_;

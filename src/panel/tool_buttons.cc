@@ -2,6 +2,8 @@
 // DXF folder choice, the other-settings dialog), the colour swatches, the paging of the three
 // tool frames, the header fold, and the tooltips with the buttons that take the focus when the
 // pointer enters them.
+#include <algorithm>
+
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
@@ -32,14 +34,45 @@ bool DrawingHasPrintArea(const engine::EngineDocument& doc) {
   return false;
 }
 
+namespace {
+constexpr ui::Twips kHeaderFolded = 1340;
+constexpr ui::Twips kHeaderOpened = 3680;
+constexpr ui::Twips kHeaderBottomMargin = 90;  // under the lowest row: the border and a gap
+constexpr ui::Twips kHeaderBorder = 15;        // under a control it covers: the border alone
+}  // namespace
+
 bool ComMenu_Form::HeaderFrameHasHiddenRows() const {
-  constexpr ui::Twips kFolded = 1340;
   for (const ui::Control* c : Controls()) {
     if (c->Container() != &Frame3 || !c->Visible()) continue;
-    if (c->Left() >= Frame3.Width() || c->Top() >= 3680) continue;  // parked out of the frame
-    if (c->Top() + c->Height() > kFolded) return true;
+    if (c->Left() >= Frame3.Width() || c->Top() >= Height()) continue;  // parked out of view
+    if (c->Top() + c->Height() > kHeaderFolded) return true;
   }
   return false;
+}
+
+ui::Twips ComMenu_Form::HeaderFrameOpenHeight() const {
+  ui::Twips height = kHeaderOpened;
+  for (const ui::Control* c : Controls()) {
+    if (c->Container() != &Frame3 || !c->Visible()) continue;
+    if (c->Left() >= Frame3.Width() || c->Top() >= Height()) continue;
+    height = std::max(height, c->Top() + c->Height() + kHeaderBottomMargin);
+  }
+  if (height == kHeaderOpened) return height;
+  // Grown past the usual height, its lower edge would cut across controls of the panel: it
+  // reaches below them instead.
+  for (bool grown = true; grown;) {
+    grown = false;
+    const ui::Twips bottom = Frame3.Top() + height;
+    for (const ui::Control* c : Controls()) {
+      if (c->Container() != nullptr || c == &Frame3 || !c->Visible()) continue;
+      if (c->Left() >= Width() || c->Left() >= Frame3.Left() + Frame3.Width()) continue;
+      if (c->Top() > Frame3.Top() && c->Top() < bottom && c->Top() + c->Height() > bottom) {
+        height = c->Top() + c->Height() + kHeaderBorder - Frame3.Top();
+        grown = true;
+      }
+    }
+  }
+  return height;
 }
 
 void ComMenu_Form::WireToolButtons() {
@@ -98,9 +131,9 @@ void ComMenu_Form::WireToolButtons() {
     // Opened only when it has more rows to show: an open frame with nothing below its first
     // rows would be an empty box over the colour settings.
     if (Frame3.Height() >= 1500) {
-      Frame3.SetHeight(1340);
+      Frame3.SetHeight(kHeaderFolded);
     } else if (HeaderFrameHasHiddenRows()) {
-      Frame3.SetHeight(3680);
+      Frame3.SetHeight(HeaderFrameOpenHeight());
     }
     FocusNextField("Text1");
   });

@@ -316,6 +316,7 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
   const engine::EngineBox world = canvas.WorldBox();
   last_visited_ = 0;
   auto paint = [&](std::int32_t id, const EngineElement& el) {
+    if (std::binary_search(options_.left_out.begin(), options_.left_out.end(), id)) return;
     std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
     ++last_visited_;
     PaintElement(canvas, el, attrs ? attrs->Colour() : 1, attrs ? attrs->LineType() : 1);

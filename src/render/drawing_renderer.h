@@ -28,6 +28,9 @@ struct RenderOptions {
   double line_width = 1.0;
   // Texts whose characters are lower than this many device units are drawn as a thin bar.
   double min_text_height = 4.0;
+  // Elements not painted (ids in ascending order): what a drawing keeps for its own use but a
+  // printed page does not show.
+  std::vector<std::int32_t> left_out;
 };
 
 // An element shown in a highlight style (ShowElement): 2 highlighted, 0 the stretch style,

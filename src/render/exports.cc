@@ -180,6 +180,7 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
             QPageSize(QSizeF(p.page_width_mm, p.page_height_mm), QPageSize::Millimeter));
         writer.newPage();
       }
+      render.left_out = p.left_out;
       PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
                      p.sheet, p.factor, render);
     }
@@ -199,7 +200,8 @@ bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const 
     if (paper->height > paper->width) std::swap(w, h);
   }
   PlacedPage page{*paper, w, h,
-                  options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm)};
+                  options.factor > 0 ? options.factor : FitFactor(*paper, w, h, options.margin_mm),
+                  options.left_out};
   return WritePdfPages(doc, path, {page}, options.title, error, options.resolution);
 }
 

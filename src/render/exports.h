@@ -62,6 +62,8 @@ struct PdfOptions {
   double factor = 0.0;
   std::string title;
   int resolution = 600;
+  // Elements left off the page (RenderOptions::left_out).
+  std::vector<std::int32_t> left_out;
 };
 
 // A sheet as it goes on paper: the paper (`paper_w_mm` x `paper_h_mm`) turned to the sheet's
@@ -73,6 +75,8 @@ struct PlacedPage {
   double page_width_mm = 420.0;
   double page_height_mm = 297.0;
   double factor = 1.0;
+  // Elements left off the page (RenderOptions::left_out).
+  std::vector<std::int32_t> left_out;
 };
 PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
                      double margin_mm = 5.0, bool turn_to_sheet = true);

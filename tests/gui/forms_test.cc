@@ -2,6 +2,7 @@
 // feeding back, user actions reaching the model with the classic events, the close box asking
 // the form, owned windows, message boxes with exactly the requested buttons and never over a window
 // on its way out, file and folder dialogs, and timers under the model's rules on the Qt loop.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -195,6 +197,35 @@ TEST_F(FormsTest, DialogOnScreenMirrorsTheModelAndFeedsUserActionsBack) {
   EXPECT_TRUE(form.IsUnloaded());
   EXPECT_EQ(form.unloads, 1);
   EXPECT_EQ(binder_->WidgetOf(form.Text1), nullptr);
+  forms_.CollectUnloaded();
+}
+
+// A drop-down list opens below its box showing every item up to ten rows (a list of keyword
+// sets, say), the rest behind a scroll bar.
+TEST_F(FormsTest, DropDownListShowsUpToTenRows) {
+  OutputDialog& form = forms_.Get<OutputDialog>();
+  form.Show();
+  auto* combo = qobject_cast<QComboBox*>(binder_->WidgetOf(form.Combo1));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return combo->isVisible(); })) << "the dialog showing";
+  for (const int items : {3, 12}) {
+    SCOPED_TRACE(items);
+    form.Combo1.Clear();
+    for (int i = 0; i < items; ++i) form.Combo1.AddItem("ｷｰﾜｰﾄﾞ" + std::to_string(i + 1));
+    form.Combo1.SetListIndex(0);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); })) << "the list opening";
+    int whole = 0;
+    for (int row = 0; row < items; ++row) {
+      whole +=
+          view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))) ? 1 : 0;
+    }
+    EXPECT_EQ(whole, std::min(items, 10));
+    combo->hidePopup();
+    ASSERT_TRUE(WaitFor([&] { return !view->isVisible(); })) << "the list closing";
+  }
+  form.Unload();
   forms_.CollectUnloaded();
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -816,6 +818,47 @@ TEST_F(WindowTest, LayoutTwelveAndThirteenPanelsShowTheirHeaderBoxes) {
   }
 }
 
+// The header rows of the frame, folded or opened: a row the frame shows lies whole below its
+// caption and above its lower border (opened, every row the Enter key walks); a row of a folded
+// frame either so or wholly below it. Opened with `cover` (a layout whose rows reach below the
+// usual open height), a control of the panel the frame lies over is covered whole.
+void ExpectHeaderRowsWhole(WindowSession& session, ComMenu_Form& panel, QWidget& frame, bool opened,
+                           bool cover = false) {
+  auto* box = qobject_cast<QGroupBox*>(&frame);
+  ASSERT_NE(box, nullptr);
+  QStyleOptionGroupBox option;
+  option.initFrom(box);
+  option.text = box->title();
+  option.lineWidth = 1;
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  option.textAlignment = box->alignment();
+  const QRect caption =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+  const QRect inside(1, caption.bottom() + 1, frame.width() - 2,
+                     frame.height() - 2 - caption.bottom());
+  for (const std::string& entry : platform::Split(panel.EnterKeyOrder, "$")) {
+    const HeaderField* field = FindHeaderFieldByBox("Text" + platform::Trim(entry));
+    if (field == nullptr) continue;
+    for (const char* control : {field->box, field->button}) {
+      QWidget* widget = session.binder().WidgetOf(*panel.Find(control));
+      ASSERT_NE(widget, nullptr) << control;
+      if (widget->parentWidget() != &frame) continue;
+      const QRect r = widget->geometry();
+      if (!opened && r.top() >= frame.height() - 1) continue;  // folded away
+      EXPECT_TRUE(inside.contains(r))
+          << control << (opened ? " opened" : " folded") << " at " << r.y() << "+" << r.height()
+          << " in " << inside.y() << "+" << inside.height();
+    }
+  }
+  if (!opened || !cover) return;
+  for (QWidget* w : frame.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == &frame || !w->isVisible() || !w->geometry().intersects(frame.geometry())) continue;
+    EXPECT_LE(w->geometry().bottom(), frame.geometry().bottom())
+        << w->objectName().toStdString() << " at " << w->y() << "+" << w->height()
+        << " cut by the opened header frame's lower edge at " << frame.geometry().bottom();
+  }
+}
+
 // Every layout (and every option of layouts 4 and 5), the header frame opened: each header field
 // the layout walks with Enter stands inside the frame and the panel, shows at least ten
 // full-width characters, and its button shows its whole caption; no two of them overlap. The
@@ -844,12 +887,15 @@ TEST_F(WindowTest, EveryLayoutsHeaderBoxesAreWideEnoughAndItsColourRowsInTheirFr
       if (option != nullptr) session->forms().Entry([&] { option->UserClick(); });
       Wait(100);
       Screenshot(*window, name);
+      QWidget* frame = session->binder().WidgetOf(panel->Frame3);
+      ASSERT_NE(frame, nullptr);
+      ExpectHeaderRowsWhole(*session, *panel, *frame, false);
       session->forms().Entry([&] {
         if (panel->Frame3.Height() < 1500) panel->Command36.UserClick();  // open the fold
       });
       Wait(100);
       Screenshot(*window, name + "_open");
-      QWidget* frame = session->binder().WidgetOf(panel->Frame3);
+      ExpectHeaderRowsWhole(*session, *panel, *frame, true, c.layout == 10);
       const QRect frame_box(frame->mapTo(window, QPoint(0, 0)), frame->size());
       std::vector<std::pair<std::string, QRect>> placed;
       for (const std::string& entry : platform::Split(panel->EnterKeyOrder, "$")) {

@@ -180,6 +180,31 @@ TEST_F(PrintFormTest, PagesGoOnPaperThroughTheLayerGroupWithTheLayoutFactor) {
   }
 }
 
+// The points that carry the print area and CSV table items stay in the drawing but off the
+// printed and previewed pages; any other point (one a template brought) is printed.
+TEST_F(PrintFormTest, ItemPointsAreLeftOffThePagesOtherPointsAreNot) {
+  engine::EngineElement point;
+  point.Define(3, 3);
+  const std::int32_t template_point = doc.AddElement(point, {});
+  Item(kThreePages);
+  const std::int32_t print_item = doc.ElementCount();
+  WriteOutputItem(doc, "CArea1$工事$2024/01/01$名称,数量$", 1, 1);
+  const std::int32_t csv_item = doc.ElementCount();
+  Line(0, 0, 420, 297);
+  for (const bool preview : {false, true}) {
+    SCOPED_TRACE(preview ? "preview" : "print");
+    front_end.prints.clear();
+    Print_Form& form = Open();
+    if (preview) form.Check1.UserClick();
+    form.Text2.SetText("1");
+    form.Command10.UserClick();
+    ASSERT_EQ(front_end.prints.size(), 1u);
+    EXPECT_EQ(front_end.prints[0].left_out, (std::vector<std::int32_t>{print_item, csv_item}));
+    EXPECT_TRUE(doc.IsElementAlive(print_item));
+    EXPECT_TRUE(doc.IsElementAlive(template_point));
+  }
+}
+
 TEST_F(PrintFormTest, PreviewShowsOnlyTheFirstPageInRange) {
   Item(kThreePages);
   Print_Form& form = Open();

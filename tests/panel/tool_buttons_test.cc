@@ -178,6 +178,21 @@ TEST_F(ToolButtonsTest, HeaderFoldOpensOnlyOverRowsItHolds) {
     panel.Command36.UserClick();
     EXPECT_EQ(panel.Frame3.Height(), c.after);
   }
+  // Rows below the usual open height (a layout of fifteen fields) open the frame below the
+  // lowest row, and its lower edge then cuts across no control of the panel.
+  panel.Command15.Move(120, 4090, 1080, 255);
+  panel.Text5.Move(1260, 4090, 3420, 255);
+  panel.Frame3.SetHeight(1340);
+  panel.Command36.UserClick();
+  EXPECT_GE(panel.Frame3.Height(), 4090 + 255 + 90);
+  const int bottom = panel.Frame3.Top() + panel.Frame3.Height();
+  for (const ui::Control* c : panel.Controls()) {
+    if (c->Container() != nullptr || !c->Visible() || c->Left() >= panel.Width()) continue;
+    if (c->Left() >= panel.Frame3.Left() + panel.Frame3.Width()) continue;
+    EXPECT_FALSE(c->Top() > panel.Frame3.Top() && c->Top() < bottom &&
+                 c->Top() + c->Height() > bottom)
+        << c->Name() << " cut by the frame's lower edge";
+  }
 }
 
 TEST_F(ToolButtonsTest, FolderChoiceWritesTheDxfFolder) {

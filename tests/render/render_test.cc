@@ -397,6 +397,42 @@ TEST_F(RenderTest, AnAtFontWritesItsFaceDownwards) {
   EXPECT_NE(at_font, paint(upright, false));
 }
 
+// A page leaves out the elements it is told to (the item points of a sheet) and paints the rest,
+// points included, on paper and in a PDF.
+TEST_F(RenderTest, APageLeavesOutTheElementsItIsToldTo) {
+  engine::EngineDocument doc;
+  AddLine(doc, 0, 40, 100, 40);
+  std::int32_t points[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    engine::EngineElement p;
+    p.Define(10 + 40 * i, 25);
+    points[i] = doc.AddElement(p, {});
+  }
+  const double px_per_mm = 8;
+  RenderOptions options;
+  options.line_width = 3;
+  options.left_out = {points[0]};
+  QImage image(100 * px_per_mm, 50 * px_per_mm, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), px_per_mm, doc,
+                   {0, 0, 100, 50}, 1.0, options);
+  }
+  const auto inked_near = [&](double x_mm, double y_mm) {
+    const int cx = static_cast<int>(x_mm * px_per_mm);
+    const int cy = image.height() - static_cast<int>(y_mm * px_per_mm);
+    int inked = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y) {
+      for (int x = cx - 4; x <= cx + 4; ++x) inked += IsWhite(image.pixel(x, y)) ? 0 : 1;
+    }
+    return inked;
+  };
+  EXPECT_EQ(inked_near(10, 25), 0) << "the left-out point";
+  EXPECT_GT(inked_near(50, 25), 0) << "the other point";
+  EXPECT_GT(inked_near(70, 40), 0) << "the rule";
+}
+
 // Two sheets 10 apart, each framed on its own edges, printed as pages: a page shows its own
 // frame whole (the same as a page of a wider rectangle shows) and nothing of its neighbour, not
 // even as hidden text in the PDF.

@@ -261,11 +261,12 @@ class EngineApp {
                                               EngineDocument* dest = nullptr) {
     return engine::TransformElements(doc, set, m, keep, dest);
   }
-  // PrintDocument / PreviewDocument of a rectangle (paper units); synchronous.
+  // PrintDocument / PreviewDocument of a rectangle (paper units); synchronous. The elements
+  // `left_out` (ids in ascending order) stay off the page.
   bool PrintDocument(EngineDocument& doc, double x, double y, double width, double height,
-                     double factor);
+                     double factor, std::vector<std::int32_t> left_out = {});
   bool PreviewDocument(EngineDocument& doc, double x, double y, double width, double height,
-                       double factor);
+                       double factor, std::vector<std::int32_t> left_out = {});
   // The print-run bracket around PrintDocument calls (see FrontEnd::BeginPrintRun): the
   // printer's name ("" without one: the run then goes into the PDF file given).
   std::string PrinterName() { return front_end_->PrinterName(); }

@@ -60,6 +60,8 @@ struct PrintRequest {
   double width = 0.0;
   double height = 0.0;
   double factor = 1.0;
+  // Elements left off the printed page (ids in ascending order).
+  std::vector<std::int32_t> left_out;
 };
 
 // Writes the pages of a print run into one PDF file (the front ends that have no printer);

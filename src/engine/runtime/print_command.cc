@@ -100,18 +100,21 @@ void EngineApp::PrintRangeProc(std::int16_t& state, const EngineInput& input) {
                            (y1 - g.OriginY()) * std::fabs(sy),
                            (x2 - x1) * std::fabs(sx),
                            (y2 - y1) * std::fabs(sy),
-                           1.0};
+                           1.0,
+                           {}};
   front_end_->PrintInteractive(*active_, &range);
 }
 
 bool EngineApp::PrintDocument(EngineDocument& doc, double x, double y, double width, double height,
-                              double factor) {
-  return front_end_->Print(doc, PrintRequest{false, x, y, width, height, factor});
+                              double factor, std::vector<std::int32_t> left_out) {
+  return front_end_->Print(doc,
+                           PrintRequest{false, x, y, width, height, factor, std::move(left_out)});
 }
 
 bool EngineApp::PreviewDocument(EngineDocument& doc, double x, double y, double width,
-                                double height, double factor) {
-  return front_end_->Print(doc, PrintRequest{true, x, y, width, height, factor});
+                                double height, double factor, std::vector<std::int32_t> left_out) {
+  return front_end_->Print(doc,
+                           PrintRequest{true, x, y, width, height, factor, std::move(left_out)});
 }
 
 }  // namespace zelvart::engine

@@ -93,6 +93,20 @@ std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
   return names;
 }
 
+std::vector<std::int32_t> FindOutputItemPoints(const engine::EngineDocument& doc) {
+  std::vector<std::int32_t> ids;
+  const std::int32_t count = doc.ElementCount();
+  for (std::int32_t id = 1; id <= count; ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || el->Kind() != engine::kKindPoint) continue;
+    const std::string name = doc.GetElementGroupName(id, 0);
+    if (name.find("PArea") != std::string::npos || name.find("CArea") != std::string::npos) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
 std::string PrintAreaListEntry(std::string_view item_name) {
   const std::vector<std::string_view> fields = SplitFields(item_name, ',');
   std::string entry(fields.size() > 1 ? fields[1] : std::string_view());

@@ -64,6 +64,10 @@ class CsvTableBuilder {
 std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
                                              std::string_view kind);
 
+// The elements that carry the print area and CSV table items (live points whose level-0 group
+// name contains "PArea" or "CArea"), ids ascending: printed pages leave them out.
+std::vector<std::int32_t> FindOutputItemPoints(const engine::EngineDocument& doc);
+
 // The list entry of a print area item name: field 1 (block number and label), 30 blanks, then
 // "," and the remaining fields joined by ",".
 std::string PrintAreaListEntry(std::string_view item_name);
