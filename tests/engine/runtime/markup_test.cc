@@ -124,7 +124,8 @@ TEST(ParsePromptTest, EnterConfirmsTheFieldOfAPromptThatAsksForTheEnterKey) {
   };
   for (const EnterCase& c : cases) {
     SCOPED_TRACE(c.prompt);
-    const PromptPart* field = ParsePrompt(c.prompt).EnterField();
+    const Prompt prompt = ParsePrompt(c.prompt);
+    const PromptPart* field = prompt.EnterField();
     if (c.field == 0) {
       EXPECT_EQ(field, nullptr);
     } else {
