@@ -37,6 +37,8 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     Answer answer;
   };
   const std::vector<Shown>& Log() const { return log_; }
+  // The text of the box shown last; empty when none was shown.
+  std::string LastText() const { return log_.empty() ? std::string() : log_.back().request.text; }
   // Expectations not yet met, as "title / text part" lines.
   std::vector<std::string> Pending() const;
   void ClearLog() { log_.clear(); }

@@ -533,7 +533,7 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   EXPECT_TRUE(Globals().DraxonX->SendKeys("%FP"));
   engine.SendButton(1);
   ASSERT_EQ(boxes_.Log().size(), boxes_before + 1);
-  EXPECT_NE(boxes_.Log().back().request.text.find("PDFを出力できませんでした"), std::string::npos);
+  EXPECT_NE(boxes_.LastText().find("PDFを出力できませんでした"), std::string::npos);
   // PDF出力, then two corners on the prompt bar: that range becomes the PDF's page.
   const std::string pdf = dir_.File("drawing.pdf");
   session->front_end().choose_pdf_path = [&] { return pdf; };

@@ -54,7 +54,7 @@ TEST_F(PdfOutputTest, PageSetupKeepsTheDialogAndPrintClosesIt) {
   EXPECT_FALSE(IsOpen());
   // The print command now asks for the range on the prompt bar.
   EXPECT_EQ(engine.RunningCommand() ? engine.RunningCommand()->Name() : "", "%Print");
-  EXPECT_EQ(front_end.prompts.back().rfind(engine::kPrintFirstCornerPrompt, 0), 0u);
+  EXPECT_EQ(front_end.LastPrompt().rfind(engine::kPrintFirstCornerPrompt, 0), 0u);
   EXPECT_EQ(front_end.interactive_prints, 0);
 }
 

@@ -159,7 +159,7 @@ TEST_F(PlateDxfExportTest, EachPlateIsWrittenAloneFromTheOriginWithItsHolesTexts
 
   boxes.Expect("確認", "DXF出力完了!!", ui::Answer::kOk);
   const PlateDxfReport report = ExportPlatesAsDxf(*source, tally, settings);
-  EXPECT_EQ(boxes.Log().back().request.text, "DXF出力完了!!");
+  EXPECT_EQ(boxes.LastText(), "DXF出力完了!!");
 
   const std::vector<std::string> expected = {File("Ｇ１ 12t 2.DXF"), File("Ｇ２ 4.5t 10.DXF"),
                                              File("Ｇ３ 12t 2.DXF")};
@@ -312,7 +312,7 @@ TEST_F(PlateDxfExportTest, FailuresSkipsAndCollisionsAreNamedOnceAtTheEnd) {
   ASSERT_EQ(report.skipped, std::vector<std::string>{File("Ｇ２ 12t 2.DXF")});
   ASSERT_EQ(report.collided, std::vector<std::string>{File("Ｇ３ 12t 2.DXF")});
   EXPECT_EQ(report.written.size(), 4u);  // G3 twice, G4 twice
-  const std::string& text = boxes.Log().back().request.text;
+  const std::string text = boxes.LastText();
   for (const std::string& part :
        {std::string(kPlateDxfFailedHead), report.failed[0], std::string(kPlateDxfOpenHead),
         report.skipped[0], std::string(kPlateDxfCollisionHead), report.collided[0]}) {

@@ -25,7 +25,7 @@ class HandoffTest : public testing::HostTest {
   void PutTemplate(const std::string& content) {
     platform::WriteFileAtomic(platform::JoinPath(folder.path(), "frm", "f1-1.xls"), content);
   }
-  const std::string& LastBox() { return boxes.Log().back().request.text; }
+  std::string LastBox() const { return boxes.LastText(); }
   std::string desktop = platform::JoinPath(folder.path(), "desk");
 };
 

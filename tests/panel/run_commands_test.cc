@@ -55,7 +55,7 @@ TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
     panel.Command3.UserClick();
     EXPECT_TRUE(boxes().Pending().empty());
     if (*c.message != '\0') {
-      EXPECT_EQ(boxes().Log().back().request.text, c.message);
+      EXPECT_EQ(boxes().LastText(), c.message);
     }
     EXPECT_EQ(*selections_, before + (*c.message == '\0' ? 1 : 0));
   }
@@ -99,7 +99,7 @@ TEST_F(RunCommandsTest, TallyRefusesAChosenKeywordSetWithoutItsFile) {
     panel.Command3.UserClick();
     EXPECT_TRUE(boxes().Pending().empty());
     if (!c.says.empty()) {
-      EXPECT_EQ(boxes().Log().back().request.text, c.says);
+      EXPECT_EQ(boxes().LastText(), c.says);
     }
     EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
   }
@@ -150,7 +150,7 @@ TEST_F(RunCommandsTest, TallyRefusesAnEmptyPartNameKeywordList) {
     EXPECT_TRUE(boxes().Pending().empty());
     if (!c.says.empty()) {
       ASSERT_FALSE(boxes().Log().empty());
-      EXPECT_EQ(boxes().Log().back().request.text, c.says);
+      EXPECT_EQ(boxes().LastText(), c.says);
     }
     EXPECT_EQ(*selections_, before + (c.says.empty() ? 1 : 0));
   }

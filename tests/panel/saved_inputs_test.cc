@@ -98,7 +98,7 @@ TEST_F(SavedInputsTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(SaveInputData(app(), path));
   }
   // The path once, then the reason read whole.
-  EXPECT_EQ(boxes().Log().back().request.text,
+  EXPECT_EQ(boxes().LastText(),
             "入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path +
                 "\r書き込めません: ﾌｧｲﾙの大きさの上限を超えました");
   EXPECT_EQ(TempDir::Get(path), before);

@@ -198,7 +198,7 @@ TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
     EXPECT_EQ(boxes_at_write, c.prepared ? before : 0u) << "a box came before the hand-off";
     EXPECT_EQ(boxes.Log().size(), before + (c.shown ? 1 : 0));
     if (c.shown) {
-      EXPECT_EQ(boxes.Log().back().request.text, c.shown);
+      EXPECT_EQ(boxes.LastText(), c.shown);
     }
   }
 }

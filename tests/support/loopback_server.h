@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -78,18 +79,31 @@ class LoopbackServer {
       if (::poll(&p, 1, 20) <= 0) continue;
       const int client = ::accept(fd_, nullptr, nullptr);
       if (client < 0) continue;
+      // A client that stops reading cannot hold a send for ever.
+      const timeval send_limit{kClientLimitSeconds, 0};
+      ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
       std::string path;
       if (ReadRequestPath(client, path)) handler_(client, path, *this);
       ::close(client);
     }
   }
-  static bool ReadRequestPath(int fd, std::string& path) {
+  // Reads the request's head; gives up when the server stops or the client sends nothing for
+  // kClientLimitSeconds, so that a silent client never holds the server (or its destructor).
+  bool ReadRequestPath(int fd, std::string& path) const {
     std::string request;
     char buf[1024];
+    int idle_ms = 0;
     while (request.find("\r\n\r\n") == std::string::npos) {
+      if (stop_ || idle_ms >= kClientLimitSeconds * 1000) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) {
+        idle_ms += 20;
+        continue;
+      }
       const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
       if (n <= 0) return false;
       request.append(buf, static_cast<std::size_t>(n));
+      idle_ms = 0;
     }
     const std::size_t start = request.find(' ');
     if (start == std::string::npos) return false;
@@ -98,6 +112,7 @@ class LoopbackServer {
     return true;
   }
 
+  static constexpr int kClientLimitSeconds = 10;
   Handler handler_;
   int fd_ = -1;
   int port_ = 0;

@@ -144,6 +144,7 @@ TEST_F(UiTest, BoxesAndDialogsBelongToTheFormWhoseHandlerShowsThem) {
   // No form's handler runs (an engine command's callback): no owner is named.
   boxes.Expect("警告", "engine", Answer::kOk);
   app.MsgBox("engine", Buttons::kOk, "警告");
+  ASSERT_EQ(boxes.Log().size(), 5u);
   EXPECT_TRUE(boxes.Log().back().request.owner.IsNone());
 }
 

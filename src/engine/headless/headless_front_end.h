@@ -63,6 +63,8 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<ShownElement> shown_elements;
   std::vector<ShownMarker> markers;
   std::vector<std::string> prompts;  // every prompt text shown, in order
+  // The prompt shown last; empty when none was shown.
+  std::string LastPrompt() const { return prompts.empty() ? std::string() : prompts.back(); }
   int beeps = 0;
   int focus_requests = 0;
   bool selection_mode = false;

@@ -295,9 +295,9 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   inside.Define(150.0, 50.0, 200.0, 60.0);
   doc->AddElement(inside, EngineAttributes(0, 1, 1, 1));
   EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kOk);
-  EXPECT_EQ(fe_.prompts.back().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.prompts.back();
+  EXPECT_EQ(fe_.LastPrompt().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.LastPrompt();
   drv_.Point(300, 100);
-  EXPECT_EQ(fe_.prompts.back().rfind(kPrintSecondCornerPrompt, 0), 0u) << fe_.prompts.back();
+  EXPECT_EQ(fe_.LastPrompt().rfind(kPrintSecondCornerPrompt, 0), 0u) << fe_.LastPrompt();
   drv_.Point(100, 20);
   ASSERT_EQ(fe_.interactive_ranges.size(), 1u);
   EXPECT_DOUBLE_EQ(fe_.interactive_ranges[0].x, 0);  // (100 - 100) * 0.5
@@ -312,7 +312,7 @@ TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   drv_.Point(1100, 1100);
   ASSERT_EQ(fe_.errors.size(), errors + 1);
   EXPECT_EQ(fe_.errors.back(), std::string("警告: ") + kPrintEmptyRangeMessage);
-  EXPECT_EQ(fe_.prompts.back().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.prompts.back();
+  EXPECT_EQ(fe_.LastPrompt().rfind(kPrintFirstCornerPrompt, 0), 0u) << fe_.LastPrompt();
   drv_.Point(0, 0);
   drv_.Point(300, 0);
   ASSERT_EQ(fe_.errors.size(), errors + 2);

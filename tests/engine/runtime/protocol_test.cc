@@ -81,7 +81,7 @@ TEST_F(ProtocolTest, RestartAndCancel) {
   drv_.Button(5);  // step 0 answers the start state: the start step runs again at once
   EXPECT_EQ(drv_.Step(), 0);
   EXPECT_EQ(probe_.log, (Log{"TWO start/-", "TWO 0/5", "TWO start/-"}));
-  EXPECT_EQ(fe_.prompts.back(), "隅点１を指示");
+  EXPECT_EQ(fe_.LastPrompt(), "隅点１を指示");
   drv_.Cancel();
   EXPECT_EQ(drv_.Running(), "");
   EXPECT_EQ(probe_.log.back(), "TWO 0/cancel");

@@ -264,7 +264,7 @@ TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
       double x = 5000.0 * sheet.layout, y = whole ? -1000 : -5000;
       DispatchOutput(x, y, tally, settings, {});
       ASSERT_EQ(boxes.Log().size(), 1u)
-          << (boxes.Log().empty() ? "no box" : boxes.Log().back().request.text);
+          << (boxes.Log().empty() ? "no box" : boxes.LastText());
       EXPECT_GT(doc.ElementCount(), elements);
     }
   }
