@@ -239,8 +239,7 @@ TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
   panel.Text5.UserFocus();
   panel.Text5.SetText("J-3");
   panel.Text1.UserFocus();
-  EXPECT_NE(boxes().LastText().find(platform::kUndecodedFileReason),
-            std::string::npos);
+  EXPECT_NE(boxes().LastText().find(platform::kUndecodedFileReason), std::string::npos);
   EXPECT_EQ(platform::ReadFile(path), garbled);
   std::string error;
   EXPECT_FALSE(WriteHistoryValues(path, {"J-1"}, &error));

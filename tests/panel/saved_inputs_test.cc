@@ -98,9 +98,8 @@ TEST_F(SavedInputsTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(SaveInputData(app(), path));
   }
   // The path once, then the reason read whole.
-  EXPECT_EQ(boxes().LastText(),
-            "入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path +
-                "\r書き込めません: ﾌｧｲﾙの大きさの上限を超えました");
+  EXPECT_EQ(boxes().LastText(), "入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path +
+                                    "\r書き込めません: ﾌｧｲﾙの大きさの上限を超えました");
   EXPECT_EQ(TempDir::Get(path), before);
   // A folder that does not exist fails the same way, with no success box.
   boxes().Expect("ｴﾗｰ報告", Path("gone/plan.ADW"), ui::Answer::kOk);

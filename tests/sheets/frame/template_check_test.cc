@@ -263,8 +263,7 @@ TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
       boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
       double x = 5000.0 * sheet.layout, y = whole ? -1000 : -5000;
       DispatchOutput(x, y, tally, settings, {});
-      ASSERT_EQ(boxes.Log().size(), 1u)
-          << (boxes.Log().empty() ? "no box" : boxes.LastText());
+      ASSERT_EQ(boxes.Log().size(), 1u) << (boxes.Log().empty() ? "no box" : boxes.LastText());
       EXPECT_GT(doc.ElementCount(), elements);
     }
   }
