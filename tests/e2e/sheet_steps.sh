@@ -118,7 +118,8 @@ sheet_pdf_has() {
 
 # sheet_prints_from_dxf WHAT BASE APP_FOLDER: the drawing saved as BASE.zrw and BASE.dxf prints
 # its first sheet through 印刷 alike from both files, opened anew (into BASE-printed-zrw.pdf and
-# BASE-printed-dxf.pdf, pages counted by pdfinfo): a DXF keeps the sheet's print area item.
+# BASE-printed-dxf.pdf, pages counted by pdfinfo): a DXF keeps the sheet's print area item, and
+# the point that carries it stays off the pages (no stray dot, check_stray_dots.py).
 sheet_prints_from_dxf() {
   local what=$1 base=$2 app=$3 kind page pages printed
   # The pages of the first print area item (the one the print dialog selects).
@@ -154,6 +155,10 @@ PY
     printed=$(pdfinfo "$base-printed-$kind.pdf" | awk '/^Pages:/ { print $2 }')
     [ "$printed" = "$pages" ] || {
       echo "$what: 印刷 from the reopened .$kind printed $printed pages of $pages" >&2
+      exit 1
+    }
+    /usr/bin/python3 "$here/check_stray_dots.py" "$base-printed-$kind.pdf" 1 "$pages" >&2 || {
+      echo "$what: 印刷 from the reopened .$kind printed a stray dot" >&2
       exit 1
     }
   done
