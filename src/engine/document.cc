@@ -344,10 +344,11 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // in place; any other is recorded. The opposite names each id the step names, once, so no
   // slot the step names is released.
   const std::size_t count = step.changes.size();
+  std::vector<bool> seen;  // ids already met, for a step that may name one twice
+  if (!step.ids_once) seen.assign(slots_.size() + 1, false);
   Step opposite;
   opposite.ids_once = true;
   opposite.changes.reserve(count);
-  std::vector<bool> seen;  // ids already met, for a step that may name one twice
   // Slots that die (negative: come alive) and their data; every slot stays named, so the dead
   // ones the history keeps change by as much as the live ones change the other way.
   std::int64_t died = 0;
@@ -394,11 +395,10 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
       }
     }
   };
-  // Only a step that may name an id twice needs to know which ids came before.
+  // The loop is compiled once for each kind of step: one that names each id once skips `seen`.
   if (step.ids_once) {
     apply_all(std::true_type());
   } else {
-    seen.assign(slots_.size() + 1, false);
     apply_all(std::false_type());
   }
   live_count_ -= static_cast<std::int32_t>(died);
