@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 #include "engine/area.h"
@@ -83,9 +84,13 @@ void EngineDocument::Touch() {
 void EngineDocument::Record(std::int32_t id) {
   Slot& s = slots_[static_cast<std::size_t>(id) - 1];
   ++s.refs;
-  pending_.changes.push_back({id, static_cast<std::int32_t>(pending_.states.size())});
-  pending_.states.push_back({s.element, s.attrs, s.group_stack, s.alive != 0});
-  pending_.state_data += s.element.DataBytes();
+  pending_.changes.push_back({id, pending_.AddState(s)});
+}
+
+std::int32_t EngineDocument::Step::AddState(const Slot& s) {
+  states.push_back({s.element, s.attrs, s.group_stack, s.alive != 0});
+  state_data += s.element.DataBytes();
+  return static_cast<std::int32_t>(states.size()) - 1;
 }
 
 void EngineDocument::ReserveEdits(std::size_t count) {
@@ -338,63 +343,68 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // undone addition or a redone deletion, the last change the step makes to the id) is revived
   // in place; any other is recorded. The opposite names each id the step names, once, so no
   // slot the step names is released.
-  std::vector<bool> seen(slots_.size() + 1, false);
+  const std::size_t count = step.changes.size();
+  std::vector<bool> seen;  // ids already met, for a step that may name one twice
+  if (!step.ids_once) seen.assign(slots_.size() + 1, false);
   Step opposite;
-  opposite.changes.reserve(step.changes.size());
-  // Live elements and dead ones the history keeps, counted up and down; added in at the end.
-  std::int32_t live = 0;
-  std::int64_t held = 0;
-  std::int64_t held_data = 0;
-  auto apply = [&](const Change& c) {
-    assert(c.id >= 1 && c.id <= ElementCount());
-    Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
-    const bool was_alive = s.alive;
-    if (!seen[static_cast<std::size_t>(c.id)]) {
-      // This entry's count passes to the opposite's.
-      seen[static_cast<std::size_t>(c.id)] = true;
-      if (!was_alive) {
-        opposite.changes.push_back({c.id, kKill});
-      } else if (c.state == kKill) {
-        opposite.changes.push_back({c.id, kRevive});
+  opposite.ids_once = true;
+  opposite.changes.reserve(count);
+  // Slots that die (negative: come alive) and their data; every slot stays named, so the dead
+  // ones the history keeps change by as much as the live ones change the other way.
+  std::int64_t died = 0;
+  std::int64_t died_data = 0;
+  auto apply_all = [&](auto ids_once) {
+    const Change* c = reverse ? step.changes.data() + count - 1 : step.changes.data();
+    const std::ptrdiff_t stride = reverse ? -1 : 1;
+    for (std::size_t k = 0; k < count; ++k, c += stride) {
+      const auto id = static_cast<std::size_t>(c->id);
+      Slot& s = slots_[id - 1];
+      const bool was_alive = s.alive;
+      if (ids_once || !seen[id]) {
+        // This entry's count passes to the opposite's.
+        if (!ids_once) seen[id] = true;
+        if (!was_alive) {
+          opposite.changes.push_back({c->id, kKill});
+        } else if (c->state == kKill) {
+          opposite.changes.push_back({c->id, kRevive});
+        } else {
+          opposite.changes.push_back({c->id, opposite.AddState(s)});
+        }
       } else {
-        opposite.changes.push_back({c.id, static_cast<std::int32_t>(opposite.states.size())});
-        opposite.states.push_back({s.element, s.attrs, s.group_stack, true});
-        opposite.state_data += s.element.DataBytes();
+        --s.refs;
       }
-    } else {
-      --s.refs;
+      if (!was_alive) {
+        --died;
+        died_data -= static_cast<std::int64_t>(s.element.DataBytes());
+      }
+      bool alive = c->state != kKill;
+      if (c->state >= 0) {
+        const SlotState& state = step.states[static_cast<std::size_t>(c->state)];
+        s.element = state.element;
+        s.attrs = state.attrs;
+        s.group_stack = state.group_stack;
+        alive = state.alive;
+      }
+      if (alive) {
+        s.alive = true;
+      } else {
+        s.alive = false;
+        s.signs = 0;
+        ++died;
+        died_data += static_cast<std::int64_t>(s.element.DataBytes());
+      }
     }
-    if (!was_alive) {
-      --held;
-      held_data -= static_cast<std::int64_t>(s.element.DataBytes());
-    }
-    bool alive = true;
-    if (c.state == kKill) {
-      alive = false;
-    } else if (c.state >= 0) {
-      const SlotState& state = step.states[static_cast<std::size_t>(c.state)];
-      s.element = state.element;
-      s.attrs = state.attrs;
-      s.group_stack = state.group_stack;
-      alive = state.alive;
-    }
-    if (!alive) {
-      s.signs = 0;
-      ++held;
-      held_data += static_cast<std::int64_t>(s.element.DataBytes());
-    }
-    live += static_cast<std::int32_t>(alive) - static_cast<std::int32_t>(was_alive);
-    s.alive = alive;
   };
-  if (reverse) {
-    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) apply(*it);
+  // The loop is compiled once for each kind of step: one that names each id once skips `seen`.
+  if (step.ids_once) {
+    apply_all(std::true_type());
   } else {
-    for (const Change& c : step.changes) apply(c);
+    apply_all(std::false_type());
   }
-  live_count_ += live;
-  held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + held);
-  held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + held_data +
-                                         held * static_cast<std::int64_t>(sizeof(Slot)));
+  live_count_ -= static_cast<std::int32_t>(died);
+  held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + died);
+  held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + died_data +
+                                         died * static_cast<std::int64_t>(sizeof(Slot)));
   modified_ = true;
   needs_redraw_ = true;
   return opposite;
@@ -485,6 +495,9 @@ std::string EngineDocument::CheckJournal() const {
   const auto n = static_cast<std::size_t>(ElementCount());
   std::vector<std::uint32_t> refs(n + 1, 0);
   std::vector<std::uint8_t> revives(n + 1, 0);
+  // Per id: the last step (numbered from 1) that names it.
+  std::vector<std::size_t> last_step(n + 1, 0);
+  std::size_t step_number = 0;
   auto stack_ok = [this](std::int32_t stack) {
     return stack >= 0 && static_cast<std::size_t>(stack) < group_stacks_.size();
   };
@@ -492,9 +505,14 @@ std::string EngineDocument::CheckJournal() const {
     const std::string where = std::string(" (") + which + ")";
     std::vector<std::uint8_t> named(step.states.size(), 0);
     std::size_t data = 0;
+    ++step_number;
     for (const Change& c : step.changes) {
       if (c.id < 1 || static_cast<std::size_t>(c.id) > n) return "an entry names no slot" + where;
       ++refs[static_cast<std::size_t>(c.id)];
+      if (step.ids_once &&
+          std::exchange(last_step[static_cast<std::size_t>(c.id)], step_number) == step_number) {
+        return "a step that names each element once names one twice" + where;
+      }
       if (c.state == kRevive && ++revives[static_cast<std::size_t>(c.id)] > 1) {
         return "an element is brought back twice" + where;
       }

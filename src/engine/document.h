@@ -282,7 +282,12 @@ class EngineDocument {
     std::vector<Change> changes;
     std::vector<SlotState> states;
     std::size_t state_data = 0;  // DataBytes of the states' elements
+    // Every id is named by one entry at most (so is every step ApplyStep returns); applying
+    // such a step needs no record of the ids already seen.
+    bool ids_once = false;
     bool empty() const { return changes.empty(); }
+    // Keeps the slot's state as it is now; its index in `states`.
+    std::int32_t AddState(const Slot& s);
     std::size_t Bytes() const {
       return sizeof(Step) + changes.capacity() * sizeof(Change) +
              states.capacity() * sizeof(SlotState) + state_data;

@@ -667,6 +667,11 @@ TEST(DocumentUndoTest, TheJournalCheckFindsABrokenJournal) {
       {"a slot's count of entries is off", [](EngineDocument& d) { ++Peer::Slot(d, 1).refs; }},
       {"an entry names no slot (undo)",
        [](EngineDocument& d) { Peer::NewestStep(d).changes[0].id = 99; }},
+      {"a step that names each element once names one twice (undo)",
+       [](EngineDocument& d) {
+         Peer::NewestStep(d).ids_once = true;
+         Peer::NewestStep(d).changes[1].id = 1;
+       }},
       {"an entry names no state (undo)",
        [](EngineDocument& d) { Peer::NewestStep(d).changes[0].state = 5; }},
       {"a live element is to be brought back",
