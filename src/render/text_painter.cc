@@ -59,14 +59,15 @@ const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   return faces_.emplace(font_name, std::move(face)).first->second;
 }
 
-void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double height_px,
-                       const engine::EngineTextAttributes& attrs, const std::string& font_name,
-                       const QColor& colour) {
+TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
+                               const std::string& font_name) {
+  TextLayout layout;
   const Face& face = FaceFor(font_name);
-  if (!face.raw.isValid() || !(height_px > 0) || !std::isfinite(height_px)) return;
+  if (!face.raw.isValid()) return layout;
+  layout.font = face.raw;
   const QString text = QString::fromStdString(attrs.Text());
   const QList<uint> code_points = text.toUcs4();
-  if (code_points.isEmpty()) return;
+  if (code_points.isEmpty()) return layout;
 
   const double width = std::isfinite(attrs.Width()) && attrs.Width() > 0 ? attrs.Width() : 1.0;
   const double spacing = std::isfinite(attrs.Spacing()) ? attrs.Spacing() : 1.0;
@@ -85,12 +86,10 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
     advances = face.raw.advancesForGlyphIndexes(list);
   }
 
-  // Local frame: one unit = one pixel of the reference font, x along the base line (scaled by
-  // the width factor), y downwards; the box's bottom-left corner at the origin.
   const double ref = kReferencePx;
   const double baseline_above_bottom = face.descent * ref;
-  QList<quint32> run_glyphs;
-  QList<QPointF> positions;
+  GlyphStretch run;
+  run.x_scale = width;
   double pen = 0.0;  // model position along the line (vertical: down the column), in ref px
   for (qsizetype i = 0; i < code_points.size(); ++i) {
     const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
@@ -104,31 +103,43 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
       const double y = cell_top + ref - baseline_above_bottom;
       pen += ref * spacing;
       if (glyph == 0) continue;
-      run_glyphs.push_back(glyph);
-      positions.push_back(QPointF(x, y));
+      run.glyphs.push_back(glyph);
+      run.positions.push_back(QPointF(x, y));
     } else {
       const int display = platform::CharDisplayWidth(code_points[i]);
       const double cell = display * 0.5 * ref * spacing;
       const double x = pen + (cell - glyph_w) / 2;
       pen += cell;
       if (glyph == 0) continue;
-      run_glyphs.push_back(glyph);
-      positions.push_back(QPointF(x, -baseline_above_bottom));
+      run.glyphs.push_back(glyph);
+      run.positions.push_back(QPointF(x, -baseline_above_bottom));
     }
   }
-  if (run_glyphs.isEmpty()) return;
-  QGlyphRun run;
-  run.setRawFont(face.raw);
-  run.setGlyphIndexes(run_glyphs);
-  run.setPositions(positions);
+  if (!run.glyphs.isEmpty()) layout.stretches.push_back(std::move(run));
+  return layout;
+}
 
-  const double k = height_px / ref;
+void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double height_px,
+                       const engine::EngineTextAttributes& attrs, const std::string& font_name,
+                       const QColor& colour) {
+  if (!(height_px > 0) || !std::isfinite(height_px)) return;
+  const TextLayout layout = LayOut(attrs, font_name);
+  if (layout.stretches.empty()) return;
+  const double k = height_px / kReferencePx;
   painter.save();
   painter.translate(origin);
   painter.rotate(-angle * 180.0 / M_PI);
-  painter.scale(k * width, k);
   painter.setPen(colour);
-  painter.drawGlyphRun(QPointF(0, 0), run);
+  for (const GlyphStretch& stretch : layout.stretches) {
+    QGlyphRun run;
+    run.setRawFont(layout.font);
+    run.setGlyphIndexes(stretch.glyphs);
+    run.setPositions(stretch.positions);
+    painter.save();
+    painter.scale(k * stretch.x_scale, k);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
+  }
   painter.restore();
 }
 

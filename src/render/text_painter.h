@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/geom.h"
 #include "engine/text_attributes.h"
@@ -21,8 +23,30 @@ namespace zelvart::render {
 QString FontFamilyFor(const std::string& font_name);
 bool IsVerticalFontName(const std::string& font_name);
 
+// Glyphs drawn with one squeeze along the base line. Positions are in pixels of the reference
+// font (TextPainter::kReferencePx to the character height) in the text's frame: x along the base
+// line before it is multiplied by `x_scale`, y downwards, the box's bottom-left corner at the
+// origin.
+struct GlyphStretch {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  double x_scale = 1.0;  // the width factor times the squeeze that fits the glyphs to their cells
+};
+
+// A text laid out in its box: its face and its glyphs, one per character that has a glyph, in
+// the order of the characters.
+struct TextLayout {
+  QRawFont font;
+  std::vector<GlyphStretch> stretches;
+};
+
 class TextPainter {
  public:
+  static constexpr double kReferencePx = 64.0;
+
+  // The glyphs of a text as Draw places them (position, angle and size aside).
+  TextLayout LayOut(const engine::EngineTextAttributes& attrs, const std::string& font_name);
+
   // Draws a text whose box in device coordinates has its bottom-left corner at `origin`, its
   // base line in direction `angle` (radians, counter-clockwise as on paper) and whose
   // character height is `height_px` device units. `attrs` supplies the text, width, spacing
@@ -39,7 +63,6 @@ class TextPainter {
   };
   const Face& FaceFor(const std::string& font_name);
 
-  static constexpr double kReferencePx = 64.0;
   std::map<std::string, Face> faces_;
 };
 
