@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/text_format.h"
@@ -16,6 +19,8 @@ namespace {
 
 constexpr char kGothic[] = "IPAexGothic";
 constexpr char kMincho[] = "IPAexMincho";
+// The part of its cell that a glyph squeezed to fit leaves clear on either side.
+constexpr double kSqueezedBearing = 0.05;
 
 bool IsMinchoName(const std::string& name) {
   return name.find("明朝") != std::string::npos || name.find("ﾐﾝﾁｮｳ") != std::string::npos ||
@@ -36,7 +41,7 @@ QString FontFamilyFor(const std::string& font_name) {
   return kGothic;
 }
 
-const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
+TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   auto it = faces_.find(font_name);
   if (it != faces_.end()) return it->second;
   QString family = FontFamilyFor(font_name);
@@ -59,10 +64,19 @@ const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   return faces_.emplace(font_name, std::move(face)).first->second;
 }
 
+std::optional<TextPainter::InkSpan> TextPainter::Face::Ink(quint32 glyph) {
+  auto it = ink.find(glyph);
+  if (it != ink.end()) return it->second;
+  const QRectF box = raw.pathForGlyph(glyph).boundingRect();
+  std::optional<InkSpan> span;
+  if (!box.isEmpty()) span = InkSpan{box.left(), box.right()};
+  return ink.emplace(glyph, span).first->second;
+}
+
 TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
                                const std::string& font_name) {
   TextLayout layout;
-  const Face& face = FaceFor(font_name);
+  Face& face = FaceFor(font_name);
   if (!face.raw.isValid()) return layout;
   layout.font = face.raw;
   const QString text = QString::fromStdString(attrs.Text());
@@ -88,34 +102,64 @@ TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
 
   const double ref = kReferencePx;
   const double baseline_above_bottom = face.descent * ref;
-  GlyphStretch run;
-  run.x_scale = width;
-  double pen = 0.0;  // model position along the line (vertical: down the column), in ref px
+  if (vertical) {
+    // Column one character wide; cells of height ref x spacing stacked downwards from the top
+    // of the box (whose height is n cells).
+    GlyphStretch run;
+    run.x_scale = width;
+    const double n = static_cast<double>(code_points.size());
+    for (qsizetype i = 0; i < code_points.size(); ++i) {
+      const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
+      if (glyph == 0) continue;
+      const double glyph_w = i < advances.size() ? advances[i].x() : ref;
+      run.glyphs.push_back(glyph);
+      run.positions.push_back(
+          QPointF((ref - glyph_w) / 2, -(n - i) * ref * spacing + ref - baseline_above_bottom));
+    }
+    if (!run.glyphs.isEmpty()) layout.stretches.push_back(std::move(run));
+    return layout;
+  }
+
+  // Each character is centred in its cell (half or full width times the spacing). Fonts draw
+  // some characters wider than the model's cell (proportional Latin letters in a half-width
+  // cell), so the characters of one display width are squeezed alike, by as much as the widest
+  // of them needs to keep its ink inside its cell with a small bearing on either side:
+  // neighbours never overlap, at any width factor. squeeze[d] is that factor for display width
+  // d (1 or 2), 1 when everything fits as it is.
+  double squeeze[3] = {1.0, 1.0, 1.0};
   for (qsizetype i = 0; i < code_points.size(); ++i) {
     const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
-    const double glyph_w = i < advances.size() ? advances[i].x() : ref;
-    if (vertical) {
-      // Column one character wide; cells of height ref x spacing stacked downwards from the top
-      // of the box (whose height is n cells).
-      const double n = static_cast<double>(code_points.size());
-      const double cell_top = -(n * ref * spacing) + pen;
-      const double x = (ref - glyph_w) / 2;
-      const double y = cell_top + ref - baseline_above_bottom;
-      pen += ref * spacing;
-      if (glyph == 0) continue;
-      run.glyphs.push_back(glyph);
-      run.positions.push_back(QPointF(x, y));
-    } else {
-      const int display = platform::CharDisplayWidth(code_points[i]);
-      const double cell = display * 0.5 * ref * spacing;
-      const double x = pen + (cell - glyph_w) / 2;
-      pen += cell;
-      if (glyph == 0) continue;
-      run.glyphs.push_back(glyph);
-      run.positions.push_back(QPointF(x, -baseline_above_bottom));
+    const std::optional<InkSpan> ink = glyph == 0 ? std::nullopt : face.Ink(glyph);
+    if (!ink) continue;
+    const int display = platform::CharDisplayWidth(code_points[i]);
+    const double half_cell = display * 0.25 * ref * spacing;
+    const double centre = (i < advances.size() ? advances[i].x() : ref) / 2;
+    const double reach = std::max(centre - ink->left, ink->right - centre);
+    if (half_cell > 0 && reach > half_cell) {
+      double& s = squeeze[display];
+      s = std::min(s, half_cell * (1 - 2 * kSqueezedBearing) / reach);
     }
   }
-  if (!run.glyphs.isEmpty()) layout.stretches.push_back(std::move(run));
+
+  // One stretch per run of characters with the same squeeze, so that a text whose characters
+  // all fit is one glyph run, and PDF text extracts as words.
+  double pen = 0.0;  // left edge of the character's cell, in ref px before the width factor
+  for (qsizetype i = 0; i < code_points.size(); ++i) {
+    const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
+    const int display = platform::CharDisplayWidth(code_points[i]);
+    const double cell = display * 0.5 * ref * spacing;
+    const double s = squeeze[display];
+    const double centre = (i < advances.size() ? advances[i].x() : ref) / 2;
+    const double cell_centre = pen + cell / 2;
+    pen += cell;
+    if (glyph == 0) continue;
+    if (layout.stretches.empty() || layout.stretches.back().x_scale != width * s) {
+      layout.stretches.push_back(GlyphStretch{{}, {}, width * s});
+    }
+    GlyphStretch& run = layout.stretches.back();
+    run.glyphs.push_back(glyph);
+    run.positions.push_back(QPointF(cell_centre / s - centre, -baseline_above_bottom));
+  }
   return layout;
 }
 

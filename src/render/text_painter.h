@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QString>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,20 @@ class TextPainter {
             const QColor& colour);
 
  private:
+  // Horizontal extent of a glyph's outline from its origin, in reference pixels.
+  struct InkSpan {
+    double left = 0.0;
+    double right = 0.0;
+  };
   struct Face {
     QRawFont raw;
     double ascent = 0.88;  // fractions of the em
     double descent = 0.12;
+    std::map<quint32, std::optional<InkSpan>> ink;  // outlines measured so far
+    // nullopt for a glyph without ink (a blank).
+    std::optional<InkSpan> Ink(quint32 glyph);
   };
-  const Face& FaceFor(const std::string& font_name);
+  Face& FaceFor(const std::string& font_name);
 
   std::map<std::string, Face> faces_;
 };

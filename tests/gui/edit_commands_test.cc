@@ -150,8 +150,8 @@ TEST_F(EditCommandsWindowTest, ANarrowedTextKeepsItsCharactersInItsBox) {
   EXPECT_DOUBLE_EQ(box[2].x - box[0].x, 3);  // two half-width characters, 1.5 each
 
   DrawingView& view = session_->window().view();
-  ASSERT_TRUE(view.ActiveView()->ZoomWindow(box[0].x - 1, box[0].y - 1, box[8].x + 1,
-                                            box[8].y + 1));
+  ASSERT_TRUE(
+      view.ActiveView()->ZoomWindow(box[0].x - 1, box[0].y - 1, box[8].x + 1, box[8].y + 1));
   view.update();
   Wait(200);
   const QImage shot = Screenshot(view, "text_size_narrow_g2");

@@ -1,0 +1,87 @@
+// Where the text painter puts each glyph: measured on the glyphs' outlines against the cells of
+// the engine's text-box model.
+#include <gtest/gtest.h>
+
+#include <QPainterPath>
+#include <string>
+
+#include "engine/text_box.h"
+#include "platform/text.h"
+#include "render/text_painter.h"
+#include "render_fixture.h"
+
+namespace zelvart::render {
+namespace {
+
+// Every glyph's ink lies inside its own character's cell of the model box, so neighbours never
+// overlap and the text stays in its box at any width factor; full-width characters keep their
+// full size.
+TEST(TextPainterTest, EachGlyphKeepsToItsOwnCell) {
+  testing::EnsureGuiApp();
+  struct Case {
+    std::string text;
+    double width;
+    double spacing;
+  };
+  const Case cases[] = {
+      {"G2", 0.5, 1.0},
+      {"G2", 1.0, 1.0},
+      {"D-1-7", 0.5, 1.0},
+      {"D-1-7", 1.0, 1.0},
+      {"部品 PL-12 WM", 0.5, 1.0},
+      {"部品 PL-12 WM", 1.0, 1.0},
+      {"ﾌﾟﾚｰﾄ板", 0.5, 1.0},
+      {"ﾌﾟﾚｰﾄ板", 1.0, 1.0},
+      {"G2 鋼", 1.0, 0.8},
+      {"@100%", 1.0, 1.5},
+  };
+  constexpr double ref = TextPainter::kReferencePx;
+  TextPainter painter;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " width " + std::to_string(c.width) + " spacing " +
+                 std::to_string(c.spacing));
+    engine::EngineTextAttributes attrs;
+    attrs.SetText(c.text);
+    attrs.SetHeight(6);
+    attrs.SetWidth(c.width);
+    attrs.SetSpacing(c.spacing);
+    const TextLayout layout = painter.LayOut(attrs, "");
+    ASSERT_TRUE(layout.font.isValid());
+
+    // The model's cells in reference pixels: character i spans the box lengths of the first i
+    // and the first i + 1 characters.
+    const std::u32string chars = QString::fromStdString(c.text).toStdU32String();
+    std::vector<double> edges;
+    std::string prefix;
+    for (std::size_t i = 0; i <= chars.size(); ++i) {
+      edges.push_back(engine::MeasureTextBox(prefix, ref, c.width, c.spacing, false).length);
+      if (i < chars.size()) prefix += QString::fromStdU32String(chars.substr(i, 1)).toStdString();
+    }
+    ASSERT_DOUBLE_EQ(edges.back(), engine::MeasureTextBox(attrs).length / 6 * ref);
+
+    std::size_t i = 0;
+    for (const GlyphStretch& stretch : layout.stretches) {
+      const QList<QPointF> advances = layout.font.advancesForGlyphIndexes(stretch.glyphs);
+      for (qsizetype g = 0; g < stretch.glyphs.size(); ++g, ++i) {
+        ASSERT_LT(i, chars.size()) << "more glyphs than characters";
+        const QRectF ink = layout.font.pathForGlyph(stretch.glyphs[g]).boundingRect();
+        const double x = stretch.positions[g].x();
+        const double cell = edges[i + 1] - edges[i];
+        if (!ink.isEmpty()) {
+          const double left = (x + ink.left()) * stretch.x_scale;
+          const double right = (x + ink.right()) * stretch.x_scale;
+          EXPECT_GE(left, edges[i] - 1e-6) << "character " << i << " reaches into its left";
+          EXPECT_LE(right, edges[i + 1] + 1e-6) << "character " << i << " reaches into its right";
+        }
+        if (platform::CharDisplayWidth(chars[i]) == 2 && c.spacing == 1.0) {
+          EXPECT_DOUBLE_EQ(advances[g].x() * stretch.x_scale, cell)
+              << "full-width character " << i << " drawn at its full size";
+        }
+      }
+    }
+    EXPECT_EQ(i, chars.size()) << "a glyph for every character";
+  }
+}
+
+}  // namespace
+}  // namespace zelvart::render
