@@ -19,7 +19,8 @@ namespace {
 
 constexpr char kGothic[] = "IPAexGothic";
 constexpr char kMincho[] = "IPAexMincho";
-// The part of its cell that a glyph squeezed to fit leaves clear on either side.
+// The part of its cell that a squeezed glyph's ink leaves clear on either side, and by which its
+// advance reaches past either edge of the cell.
 constexpr double kSqueezedBearing = 0.05;
 
 bool IsMinchoName(const std::string& name) {
@@ -122,43 +123,70 @@ TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
 
   // Each character is centred in its cell (half or full width times the spacing). Fonts draw
   // some characters wider than the model's cell (proportional Latin letters in a half-width
-  // cell), so the characters of one display width are squeezed alike, by as much as the widest
-  // of them needs to keep its ink inside its cell with a small bearing on either side:
-  // neighbours never overlap, at any width factor. squeeze[d] is that factor for display width
-  // d (1 or 2), 1 when everything fits as it is.
-  double squeeze[3] = {1.0, 1.0, 1.0};
-  for (qsizetype i = 0; i < code_points.size(); ++i) {
-    const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
-    const std::optional<InkSpan> ink = glyph == 0 ? std::nullopt : face.Ink(glyph);
-    if (!ink) continue;
-    const int display = platform::CharDisplayWidth(code_points[i]);
-    const double half_cell = display * 0.25 * ref * spacing;
-    const double centre = (i < advances.size() ? advances[i].x() : ref) / 2;
-    const double reach = std::max(centre - ink->left, ink->right - centre);
-    if (half_cell > 0 && reach > half_cell) {
-      double& s = squeeze[display];
-      s = std::min(s, half_cell * (1 - 2 * kSqueezedBearing) / reach);
-    }
-  }
-
-  // One stretch per run of characters with the same squeeze, so that a text whose characters
-  // all fit is one glyph run, and PDF text extracts as words.
+  // cell); such a glyph is squeezed along the base line until its ink lies inside its cell, so
+  // that neighbours never overlap at any width factor. Glyphs that fit, every full-width
+  // character among them, keep their size.
+  //
+  // A PDF reader joins characters into words by their advances: a gap of a tenth of the height
+  // between two advances splits the word. A squeezed glyph therefore keeps its advance a little
+  // past the edges of its cell where its ink allows, and a glyph narrower than its cell (a
+  // hyphen) sits midway between its neighbours' advances, as far as its ink stays in its cell.
+  struct Placed {
+    quint32 glyph;
+    double squeeze;
+    double left;     // left end of the squeezed advance, in ref px before the width factor
+    double advance;  // squeezed
+    double min_left, max_left;  // range of `left` that keeps the ink inside the cell
+  };
+  std::vector<Placed> placed;
+  placed.reserve(static_cast<std::size_t>(code_points.size()));
   double pen = 0.0;  // left edge of the character's cell, in ref px before the width factor
   for (qsizetype i = 0; i < code_points.size(); ++i) {
     const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
-    const int display = platform::CharDisplayWidth(code_points[i]);
-    const double cell = display * 0.5 * ref * spacing;
-    const double s = squeeze[display];
-    const double centre = (i < advances.size() ? advances[i].x() : ref) / 2;
-    const double cell_centre = pen + cell / 2;
+    const double cell = platform::CharDisplayWidth(code_points[i]) * 0.5 * ref * spacing;
+    const double advance = i < advances.size() ? advances[i].x() : ref;
+    const double cell_left = pen;
     pen += cell;
     if (glyph == 0) continue;
-    if (layout.stretches.empty() || layout.stretches.back().x_scale != width * s) {
-      layout.stretches.push_back(GlyphStretch{{}, {}, width * s});
+    const std::optional<InkSpan> ink = face.Ink(glyph);
+    double squeeze = 1.0;
+    if (ink && cell > 0) {
+      const double reach = std::max(advance / 2 - ink->left, ink->right - advance / 2);
+      if (reach > cell / 2) {
+        // Squeezed until the ink fits, and further for a bearing while the advance still
+        // reaches past the cell's edges.
+        const double ink_fits = cell / 2 / reach;
+        const double with_bearing = cell * (0.5 - kSqueezedBearing) / reach;
+        const double advance_reaches = cell * (1 + 2 * kSqueezedBearing) / advance;
+        squeeze = std::min(ink_fits, std::max(with_bearing, advance_reaches));
+      }
+    }
+    const double left = cell_left + (cell - squeeze * advance) / 2;
+    Placed p{glyph, squeeze, left, squeeze * advance, left, left};
+    if (ink) {
+      p.min_left = cell_left - squeeze * ink->left;
+      p.max_left = cell_left + cell - squeeze * ink->right;
+    }
+    placed.push_back(p);
+  }
+  for (std::size_t k = 1; k + 1 < placed.size(); ++k) {
+    Placed& p = placed[k];
+    if (p.min_left >= p.max_left) continue;
+    const double between = placed[k + 1].left - (placed[k - 1].left + placed[k - 1].advance);
+    if (p.advance >= between) continue;
+    const double midway = placed[k - 1].left + placed[k - 1].advance + (between - p.advance) / 2;
+    p.left = std::clamp(midway, p.min_left, p.max_left);
+  }
+
+  // Consecutive glyphs with the same squeeze share a stretch, in the order of the characters,
+  // so that a text whose glyphs all fit is one glyph run.
+  for (const Placed& p : placed) {
+    if (layout.stretches.empty() || layout.stretches.back().x_scale != width * p.squeeze) {
+      layout.stretches.push_back(GlyphStretch{{}, {}, width * p.squeeze});
     }
     GlyphStretch& run = layout.stretches.back();
-    run.glyphs.push_back(glyph);
-    run.positions.push_back(QPointF(cell_centre / s - centre, -baseline_above_bottom));
+    run.glyphs.push_back(p.glyph);
+    run.positions.push_back(QPointF(p.left / p.squeeze, -baseline_above_bottom));
   }
   return layout;
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "engine/font_table.h"
 #include "engine/text_box.h"
 #include "platform/text.h"
+#include "render/exports.h"
 #include "render/text_painter.h"
 #include "render_fixture.h"
 
@@ -80,6 +84,53 @@ TEST(TextPainterTest, EachGlyphKeepsToItsOwnCell) {
       }
     }
     EXPECT_EQ(i, chars.size()) << "a glyph for every character";
+  }
+}
+
+// Squeezed glyphs and the narrow ones between them still read back from a PDF as the words
+// written, in the Gothic and the Mincho face, at narrow, normal and wide widths.
+TEST(TextPainterTest, SqueezedTextsExtractFromAPdfAsWords) {
+  testing::EnsureGuiApp();
+  const std::vector<std::string> words = {"K-100", "A-12-7", "D-1-7", "L-13",  "G2",
+                                          "PL-12", "W-1",    "ｱ-1",   "部品M3"};
+  const int fonts[] = {1, engine::AddFont("ＭＳ 明朝")};
+  engine::EngineDocument doc;
+  double y = 10;
+  for (int font : fonts) {
+    for (double width : {0.5, 1.0, 1.3}) {
+      double x = 10;
+      for (const std::string& word : words) {
+        engine::EngineTextAttributes attrs;
+        attrs.SetX(x);
+        attrs.SetY(y);
+        attrs.SetHeight(3.5);
+        attrs.SetWidth(width);
+        engine::EngineElement el;
+        el.Define(attrs, word, font);
+        doc.AddElement(el, engine::EngineAttributes(0, 1, 1, font));
+        x += 25;
+      }
+      y += 10;
+    }
+  }
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("text_painter_test_" + std::to_string(::getpid()) + ".pdf");
+  std::string error;
+  ASSERT_TRUE(WritePdf(doc, path.string(), PdfOptions{}, &error)) << error;
+  std::string text;
+  if (FILE* pipe = popen(("pdftotext -enc UTF-8 '" + path.string() + "' - 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+  }
+  std::filesystem::remove(path);
+  for (const std::string& word : words) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      ++found;
+    }
+    EXPECT_EQ(found, 6u) << word << " in\n" << text;
   }
 }
 
