@@ -19,37 +19,34 @@ namespace {
 
 // Every glyph's ink lies inside its own character's cell of the model box, so neighbours never
 // overlap and the text stays in its box at any width factor; full-width characters keep their
-// full size.
+// full size. In the Gothic face (the standard fonts) and the Mincho face.
 TEST(TextPainterTest, EachGlyphKeepsToItsOwnCell) {
   testing::EnsureGuiApp();
   struct Case {
     std::string text;
     double width;
     double spacing;
+    std::string font;
   };
-  const Case cases[] = {
-      {"G2", 0.5, 1.0},
-      {"G2", 1.0, 1.0},
-      {"D-1-7", 0.5, 1.0},
-      {"D-1-7", 1.0, 1.0},
-      {"部品 PL-12 WM", 0.5, 1.0},
-      {"部品 PL-12 WM", 1.0, 1.0},
-      {"ﾌﾟﾚｰﾄ板", 0.5, 1.0},
-      {"ﾌﾟﾚｰﾄ板", 1.0, 1.0},
-      {"G2 鋼", 1.0, 0.8},
-      {"@100%", 1.0, 1.5},
-  };
+  std::vector<Case> cases;
+  for (const std::string font : {"", "ＭＳ 明朝"}) {
+    for (const std::string text : {"G2", "D-1-7", "部品 PL-12 WM", "ﾌﾟﾚｰﾄ板", "K-100"}) {
+      for (double width : {0.5, 1.0}) cases.push_back({text, width, 1.0, font});
+    }
+    cases.push_back({"G2 鋼", 1.0, 0.8, font});
+    cases.push_back({"@100%", 1.0, 1.5, font});
+  }
   constexpr double ref = TextPainter::kReferencePx;
   TextPainter painter;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " width " + std::to_string(c.width) + " spacing " +
-                 std::to_string(c.spacing));
+                 std::to_string(c.spacing) + " font " + c.font);
     engine::EngineTextAttributes attrs;
     attrs.SetText(c.text);
     attrs.SetHeight(6);
     attrs.SetWidth(c.width);
     attrs.SetSpacing(c.spacing);
-    const TextLayout layout = painter.LayOut(attrs, "");
+    const TextLayout layout = painter.LayOut(attrs, c.font);
     ASSERT_TRUE(layout.font.isValid());
 
     // The model's cells in reference pixels: character i spans the box lengths of the first i
