@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/text_format.h"
@@ -16,6 +19,9 @@ namespace {
 
 constexpr char kGothic[] = "IPAexGothic";
 constexpr char kMincho[] = "IPAexMincho";
+// The part of its cell that a squeezed glyph's ink leaves clear on either side, and by which its
+// advance reaches past either edge of the cell.
+constexpr double kSqueezedBearing = 0.05;
 
 bool IsMinchoName(const std::string& name) {
   return name.find("明朝") != std::string::npos || name.find("ﾐﾝﾁｮｳ") != std::string::npos ||
@@ -36,7 +42,7 @@ QString FontFamilyFor(const std::string& font_name) {
   return kGothic;
 }
 
-const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
+TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   auto it = faces_.find(font_name);
   if (it != faces_.end()) return it->second;
   QString family = FontFamilyFor(font_name);
@@ -59,14 +65,24 @@ const TextPainter::Face& TextPainter::FaceFor(const std::string& font_name) {
   return faces_.emplace(font_name, std::move(face)).first->second;
 }
 
-void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double height_px,
-                       const engine::EngineTextAttributes& attrs, const std::string& font_name,
-                       const QColor& colour) {
-  const Face& face = FaceFor(font_name);
-  if (!face.raw.isValid() || !(height_px > 0) || !std::isfinite(height_px)) return;
+std::optional<TextPainter::InkSpan> TextPainter::Face::Ink(quint32 glyph) {
+  auto it = ink.find(glyph);
+  if (it != ink.end()) return it->second;
+  const QRectF box = raw.pathForGlyph(glyph).boundingRect();
+  std::optional<InkSpan> span;
+  if (!box.isEmpty()) span = InkSpan{box.left(), box.right()};
+  return ink.emplace(glyph, span).first->second;
+}
+
+TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
+                               const std::string& font_name) {
+  TextLayout layout;
+  Face& face = FaceFor(font_name);
+  if (!face.raw.isValid()) return layout;
+  layout.font = face.raw;
   const QString text = QString::fromStdString(attrs.Text());
   const QList<uint> code_points = text.toUcs4();
-  if (code_points.isEmpty()) return;
+  if (code_points.isEmpty()) return layout;
 
   const double width = std::isfinite(attrs.Width()) && attrs.Width() > 0 ? attrs.Width() : 1.0;
   const double spacing = std::isfinite(attrs.Spacing()) ? attrs.Spacing() : 1.0;
@@ -85,50 +101,117 @@ void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double h
     advances = face.raw.advancesForGlyphIndexes(list);
   }
 
-  // Local frame: one unit = one pixel of the reference font, x along the base line (scaled by
-  // the width factor), y downwards; the box's bottom-left corner at the origin.
   const double ref = kReferencePx;
   const double baseline_above_bottom = face.descent * ref;
-  QList<quint32> run_glyphs;
-  QList<QPointF> positions;
-  double pen = 0.0;  // model position along the line (vertical: down the column), in ref px
+  if (vertical) {
+    // Column one character wide; cells of height ref x spacing stacked downwards from the top
+    // of the box (whose height is n cells).
+    GlyphStretch run;
+    run.x_scale = width;
+    const double n = static_cast<double>(code_points.size());
+    for (qsizetype i = 0; i < code_points.size(); ++i) {
+      const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
+      if (glyph == 0) continue;
+      const double glyph_w = i < advances.size() ? advances[i].x() : ref;
+      run.glyphs.push_back(glyph);
+      run.positions.push_back(
+          QPointF((ref - glyph_w) / 2, -(n - i) * ref * spacing + ref - baseline_above_bottom));
+    }
+    if (!run.glyphs.isEmpty()) layout.stretches.push_back(std::move(run));
+    return layout;
+  }
+
+  // Each character is centred in its cell (half or full width times the spacing). Fonts draw
+  // some characters wider than the model's cell (proportional Latin letters in a half-width
+  // cell); such a glyph is squeezed along the base line until its ink lies inside its cell, so
+  // that neighbours never overlap at any width factor. Glyphs that fit, every full-width
+  // character among them, keep their size.
+  //
+  // A PDF reader joins characters into words by their advances: a gap of a tenth of the height
+  // between two advances splits the word. A squeezed glyph therefore keeps its advance a little
+  // past the edges of its cell where its ink allows, and a glyph narrower than its cell (a
+  // hyphen) sits midway between its neighbours' advances, as far as its ink stays in its cell.
+  struct Placed {
+    quint32 glyph;
+    double squeeze;
+    double left;     // left end of the squeezed advance, in ref px before the width factor
+    double advance;  // squeezed
+    double min_left, max_left;  // range of `left` that keeps the ink inside the cell
+  };
+  std::vector<Placed> placed;
+  placed.reserve(static_cast<std::size_t>(code_points.size()));
+  double pen = 0.0;  // left edge of the character's cell, in ref px before the width factor
   for (qsizetype i = 0; i < code_points.size(); ++i) {
     const quint32 glyph = glyphs[static_cast<std::size_t>(i)];
-    const double glyph_w = i < advances.size() ? advances[i].x() : ref;
-    if (vertical) {
-      // Column one character wide; cells of height ref x spacing stacked downwards from the top
-      // of the box (whose height is n cells).
-      const double n = static_cast<double>(code_points.size());
-      const double cell_top = -(n * ref * spacing) + pen;
-      const double x = (ref - glyph_w) / 2;
-      const double y = cell_top + ref - baseline_above_bottom;
-      pen += ref * spacing;
-      if (glyph == 0) continue;
-      run_glyphs.push_back(glyph);
-      positions.push_back(QPointF(x, y));
-    } else {
-      const int display = platform::CharDisplayWidth(code_points[i]);
-      const double cell = display * 0.5 * ref * spacing;
-      const double x = pen + (cell - glyph_w) / 2;
-      pen += cell;
-      if (glyph == 0) continue;
-      run_glyphs.push_back(glyph);
-      positions.push_back(QPointF(x, -baseline_above_bottom));
+    const double cell = platform::CharDisplayWidth(code_points[i]) * 0.5 * ref * spacing;
+    const double advance = i < advances.size() ? advances[i].x() : ref;
+    const double cell_left = pen;
+    pen += cell;
+    if (glyph == 0) continue;
+    const std::optional<InkSpan> ink = face.Ink(glyph);
+    double squeeze = 1.0;
+    if (ink && cell > 0) {
+      const double reach = std::max(advance / 2 - ink->left, ink->right - advance / 2);
+      if (reach > cell / 2) {
+        // Squeezed until the ink fits, and further for a bearing while the advance still
+        // reaches past the cell's edges.
+        const double ink_fits = cell / 2 / reach;
+        const double with_bearing = cell * (0.5 - kSqueezedBearing) / reach;
+        const double advance_reaches = cell * (1 + 2 * kSqueezedBearing) / advance;
+        squeeze = std::min(ink_fits, std::max(with_bearing, advance_reaches));
+      }
     }
+    const double left = cell_left + (cell - squeeze * advance) / 2;
+    Placed p{glyph, squeeze, left, squeeze * advance, left, left};
+    if (ink) {
+      p.min_left = cell_left - squeeze * ink->left;
+      p.max_left = cell_left + cell - squeeze * ink->right;
+    }
+    placed.push_back(p);
   }
-  if (run_glyphs.isEmpty()) return;
-  QGlyphRun run;
-  run.setRawFont(face.raw);
-  run.setGlyphIndexes(run_glyphs);
-  run.setPositions(positions);
+  for (std::size_t k = 1; k + 1 < placed.size(); ++k) {
+    Placed& p = placed[k];
+    if (p.min_left >= p.max_left) continue;
+    const double between = placed[k + 1].left - (placed[k - 1].left + placed[k - 1].advance);
+    if (p.advance >= between) continue;
+    const double midway = placed[k - 1].left + placed[k - 1].advance + (between - p.advance) / 2;
+    p.left = std::clamp(midway, p.min_left, p.max_left);
+  }
 
-  const double k = height_px / ref;
+  // Consecutive glyphs with the same squeeze share a stretch, in the order of the characters,
+  // so that a text whose glyphs all fit is one glyph run.
+  for (const Placed& p : placed) {
+    if (layout.stretches.empty() || layout.stretches.back().x_scale != width * p.squeeze) {
+      layout.stretches.push_back(GlyphStretch{{}, {}, width * p.squeeze});
+    }
+    GlyphStretch& run = layout.stretches.back();
+    run.glyphs.push_back(p.glyph);
+    run.positions.push_back(QPointF(p.left / p.squeeze, -baseline_above_bottom));
+  }
+  return layout;
+}
+
+void TextPainter::Draw(QPainter& painter, QPointF origin, double angle, double height_px,
+                       const engine::EngineTextAttributes& attrs, const std::string& font_name,
+                       const QColor& colour) {
+  if (!(height_px > 0) || !std::isfinite(height_px)) return;
+  const TextLayout layout = LayOut(attrs, font_name);
+  if (layout.stretches.empty()) return;
+  const double k = height_px / kReferencePx;
   painter.save();
   painter.translate(origin);
   painter.rotate(-angle * 180.0 / M_PI);
-  painter.scale(k * width, k);
   painter.setPen(colour);
-  painter.drawGlyphRun(QPointF(0, 0), run);
+  for (const GlyphStretch& stretch : layout.stretches) {
+    QGlyphRun run;
+    run.setRawFont(layout.font);
+    run.setGlyphIndexes(stretch.glyphs);
+    run.setPositions(stretch.positions);
+    painter.save();
+    painter.scale(k * stretch.x_scale, k);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
+  }
   painter.restore();
 }
 

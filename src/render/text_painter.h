@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/geom.h"
 #include "engine/text_attributes.h"
@@ -21,8 +24,30 @@ namespace zelvart::render {
 QString FontFamilyFor(const std::string& font_name);
 bool IsVerticalFontName(const std::string& font_name);
 
+// Glyphs drawn with one squeeze along the base line. Positions are in pixels of the reference
+// font (TextPainter::kReferencePx to the character height) in the text's frame: x along the base
+// line before it is multiplied by `x_scale`, y downwards, the box's bottom-left corner at the
+// origin.
+struct GlyphStretch {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  double x_scale = 1.0;  // the width factor times the squeeze that fits the glyphs to their cells
+};
+
+// A text laid out in its box: its face and its glyphs, one per character that has a glyph, in
+// the order of the characters.
+struct TextLayout {
+  QRawFont font;
+  std::vector<GlyphStretch> stretches;
+};
+
 class TextPainter {
  public:
+  static constexpr double kReferencePx = 64.0;
+
+  // The glyphs of a text as Draw places them (position, angle and size aside).
+  TextLayout LayOut(const engine::EngineTextAttributes& attrs, const std::string& font_name);
+
   // Draws a text whose box in device coordinates has its bottom-left corner at `origin`, its
   // base line in direction `angle` (radians, counter-clockwise as on paper) and whose
   // character height is `height_px` device units. `attrs` supplies the text, width, spacing
@@ -32,14 +57,21 @@ class TextPainter {
             const QColor& colour);
 
  private:
+  // Horizontal extent of a glyph's outline from its origin, in reference pixels.
+  struct InkSpan {
+    double left = 0.0;
+    double right = 0.0;
+  };
   struct Face {
     QRawFont raw;
     double ascent = 0.88;  // fractions of the em
     double descent = 0.12;
+    std::map<quint32, std::optional<InkSpan>> ink;  // outlines measured so far
+    // nullopt for a glyph without ink (a blank).
+    std::optional<InkSpan> Ink(quint32 glyph);
   };
-  const Face& FaceFor(const std::string& font_name);
+  Face& FaceFor(const std::string& font_name);
 
-  static constexpr double kReferencePx = 64.0;
   std::map<std::string, Face> faces_;
 };
 

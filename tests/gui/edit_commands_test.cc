@@ -8,6 +8,7 @@
 #include "commands/color_chg_form.h"
 #include "commands/measure_forms.h"
 #include "commands/moji_size_form.h"
+#include "engine/text_box.h"
 #include "gui_fixture.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
@@ -121,6 +122,54 @@ TEST_F(EditCommandsWindowTest, TheFourDialogs) {
   CloseWhenShown<Youso_Form>("dialog_element_info", [&] { engine_->SendPick(2, 30, 50); });
   EXPECT_EQ(session_->forms().Loaded<Youso_Form>(), nullptr);
   engine_->SendCancel();
+}
+
+// A text narrowed in the text size dialog (height 6, character width 3) keeps its characters
+// side by side inside its box on screen.
+TEST_F(EditCommandsWindowTest, ANarrowedTextKeepsItsCharactersInItsBox) {
+  session_->window().RunCommand("MojiSizeEdit");
+  ASSERT_EQ(engine_->SendPick(13, 150, -60), engine::InputStatus::kDelivered);
+  MojiSize_Form* size = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (size = session_->forms().Loaded<MojiSize_Form>()); }));
+  size->Text1.SelectAll();
+  size->Text1.UserType("6");
+  size->Text2.SelectAll();
+  size->Text2.UserType("3");
+  size->Text4.SelectAll();
+  size->Text4.UserType("G2");
+  size->Command1.UserClick();
+  engine_->SendCancel();
+
+  engine::EngineDocument* doc = engine_->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const engine::EngineTextAttributes text = doc->GetTextAttributes(13).value();
+  EXPECT_EQ(text.Text(), "G2");
+  EXPECT_EQ(text.Height(), 6);
+  EXPECT_EQ(text.Width(), 0.5);
+  const auto box = engine::TextBoxVertices(text);
+  EXPECT_DOUBLE_EQ(box[2].x - box[0].x, 3);  // two half-width characters, 1.5 each
+
+  DrawingView& view = session_->window().view();
+  ASSERT_TRUE(
+      view.ActiveView()->ZoomWindow(box[0].x - 1, box[0].y - 1, box[8].x + 1, box[8].y + 1));
+  view.update();
+  Wait(200);
+  const QImage shot = Screenshot(view, "text_size_narrow_g2");
+  const QPoint low = Pixel(box[0].x, box[0].y), high = Pixel(box[8].x, box[8].y);
+  const QPoint near_low = Pixel(box[0].x - 0.5, box[0].y - 0.5);
+  const QPoint near_high = Pixel(box[8].x + 0.5, box[8].y + 0.5);
+  int min_x = shot.width(), max_x = -1;
+  for (int y = near_high.y(); y <= near_low.y(); ++y) {
+    for (int x = near_low.x(); x <= near_high.x(); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
+      if (render::testing::IsWhite(shot.pixel(x, y))) continue;
+      min_x = std::min(min_x, x);
+      max_x = std::max(max_x, x);
+    }
+  }
+  ASSERT_GE(max_x, 0) << "no ink near the text";
+  EXPECT_GE(min_x, low.x() - 2);
+  EXPECT_LE(max_x, high.x() + 2);
 }
 
 }  // namespace
