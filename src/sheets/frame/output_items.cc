@@ -79,31 +79,37 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
   }
 }
 
+// Calls f(id, element, level-0 group name) for every live element, ids ascending.
+template <class F>
+void ForEachGroupName(const engine::EngineDocument& doc, F&& f) {
+  const std::int32_t count = doc.ElementCount();
+  for (std::int32_t id = 1; id <= count; ++id) {
+    if (const engine::EngineElement* el = doc.PeekElement(id)) {
+      f(id, *el, doc.GetElementGroupName(id, 0));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
                                              std::string_view kind) {
   std::vector<std::string> names;
-  const std::int32_t count = doc.ElementCount();
-  for (std::int32_t id = 1; id <= count; ++id) {
-    if (!doc.IsElementAlive(id)) continue;
-    std::string name = doc.GetElementGroupName(id, 0);
+  ForEachGroupName(doc, [&](std::int32_t, const engine::EngineElement&, std::string name) {
     if (name.find(kind) != std::string::npos) names.push_back(std::move(name));
-  }
+  });
   return names;
 }
 
 std::vector<std::int32_t> FindOutputItemPoints(const engine::EngineDocument& doc) {
   std::vector<std::int32_t> ids;
-  const std::int32_t count = doc.ElementCount();
-  for (std::int32_t id = 1; id <= count; ++id) {
-    const engine::EngineElement* el = doc.PeekElement(id);
-    if (el == nullptr || el->Kind() != engine::kKindPoint) continue;
-    const std::string name = doc.GetElementGroupName(id, 0);
-    if (name.find("PArea") != std::string::npos || name.find("CArea") != std::string::npos) {
-      ids.push_back(id);
-    }
-  }
+  ForEachGroupName(
+      doc, [&](std::int32_t id, const engine::EngineElement& el, const std::string& name) {
+        if (el.Kind() == engine::kKindPoint &&
+            (name.find("PArea") != std::string::npos || name.find("CArea") != std::string::npos)) {
+          ids.push_back(id);
+        }
+      });
   return ids;
 }
 
