@@ -530,20 +530,21 @@ void ComMenu_Form::ApplyScreenControlFile() {
   TabOrderList = result.tab_order_list;
 }
 
-void ComMenu_Form::SelectTemplateOfLayoutOption() {
+bool ComMenu_Form::SelectTemplateOfLayoutOption() {
   const std::string option = LayoutOption();
-  if (Frame7.Left() >= 5000 || option.empty()) return;
+  if (Frame7.Left() >= 5000 || option.empty()) return true;
   const int index = option[0] - '1';
   if (index < Combo4.ListCount()) {
     reported_template_option_.clear();
     if (Combo4.ListIndex() != index) Combo4.SetListIndex(index);
-    return;
+    return true;
   }
   const std::string key = option + "/" + std::to_string(Combo4.ListCount());
-  if (reported_template_option_ == key) return;
+  if (reported_template_option_ == key) return false;
   reported_template_option_ = key;
   app().MsgBox("ﾚｲｱｳﾄｵﾌﾟｼｮﾝ " + option + " の部品ﾘｽﾄの書式がありません!!", ui::Buttons::kOk,
                kProfileErrorTitle);
+  return false;
 }
 
 // ---- saved inputs and template -----------------------------------------------------------

@@ -160,8 +160,8 @@ class ComMenu_Form : public ui::Form {
   // Selects the sheet template at the position of the layout option (option "1" the first
   // entry of Combo4) unless the layout options are out of view (Frame7 at Left 5000 or more).
   // An option without a template entry is reported once ("環境設定ｴﾗｰ") until the option or the
-  // list changes; Combo4 is left as it is.
-  void SelectTemplateOfLayoutOption();
+  // list changes; Combo4 is left as it is and false is returned.
+  bool SelectTemplateOfLayoutOption();
   // Sets the swatch's back colour to the colour number text "1".."16"; any other text leaves
   // it unchanged.
   static void SetColorSwatch(ui::Control& swatch, std::string_view colour_text);

@@ -122,6 +122,13 @@ void ComMenu_Form::Command3_Click() {
     return warn(fault);
   }
   WriteSetting("DXFout", Check27.Value() == 1 ? "1" : "0");
+  // The template follows the ticked layout option here as on the timer's tick: an option ticked
+  // just before this click, with no tick in between, must not draw from the previous option's
+  // template. An option without a template is said again and stops the run.
+  if (Combo4.ListCount() > 0) {
+    reported_template_option_.clear();
+    if (!SelectTemplateOfLayoutOption()) return;
+  }
   if (!LoadSheetTemplate()) return;
   if (app().Ended()) return;
   engine->ExecCommand("HaniSelect");

@@ -248,14 +248,20 @@ TEST_F(FocusWindowTest, ABoxStaysOverItsDialogWhenTheMainWindowWasActiveJustBefo
   int dialog_at = -1, box_at = -1;
   {
     AnswerWhenShown answer("the box of CSV保存", Take<QMessageBox>([&](QMessageBox* box) {
-                             testing::Wait(300);  // the window manager stacks the box
                              box_text = box->text().toStdString();
                              box_parent =
                                  box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                             // The window manager stacks the box as it maps it: read the
+                             // stacking order until it lists the box, or the wait is up.
+                             testing::RunEventsUntil(
+                                 [&] {
+                                   stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+                                   dialog_at = IndexIn(stacking, XId(dialog));
+                                   box_at = IndexIn(stacking, XId(box));
+                                   return box_at >= 0 && dialog_at >= 0 && box_at > dialog_at;
+                                 },
+                                 testing::kWaitMs);
                              transient = Output("xprop -id " + XId(box) + " WM_TRANSIENT_FOR");
-                             stacking = Output("xprop -root _NET_CLIENT_LIST_STACKING");
-                             dialog_at = IndexIn(stacking, XId(dialog));
-                             box_at = IndexIn(stacking, XId(box));
                              if (QScreen* screen = QGuiApplication::primaryScreen()) {
                                QDir().mkpath(ZELVART_SCREENSHOT_DIR);
                                screen->grabWindow(0).save(QString(ZELVART_SCREENSHOT_DIR) +

@@ -482,7 +482,9 @@ TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   EXPECT_EQ(session->forms().Loaded<Print_Form>(), nullptr);
   EXPECT_TRUE(doc->GatherSignedEntys(1).Ids().empty());
 
-  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  if (!QPrinterInfo::availablePrinters().isEmpty()) {
+    GTEST_SKIP() << "a printer is installed: the pages would go to it, not into a PDF file";
+  }
   // Without a printer both pages go into the one PDF file the run asks for.
   const std::string pdf = dir_.File("pages.pdf");
   panel->Command10.UserClick();
@@ -520,7 +522,9 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   QWidget* dialog = session->binder().WindowOf(*form);
   ASSERT_NE(dialog, nullptr);
   Screenshot(*dialog, "pdf_output_form");
-  if (!QPrinterInfo::availablePrinters().isEmpty()) return;
+  if (!QPrinterInfo::availablePrinters().isEmpty()) {
+    GTEST_SKIP() << "a printer is installed: the engine's print would go to it, not into a file";
+  }
   // A cancelled file question stays silent; a file that cannot be written is reported.
   engine::EngineApp& engine = *Globals().EngineRoot;
   const std::size_t boxes_before = boxes_.Log().size();
@@ -641,11 +645,12 @@ TEST_F(WindowTest, DrawingExportDialogFollowsTheDrawingAndShowsEveryCaption) {
   QWidget* dialog = ShownWindow(*session, *form);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle(), " 図面出力");
-  Wait(300);  // the first tick of the 200 ms timer
   auto* folder = qobject_cast<QLineEdit*>(session->binder().WidgetOf(form->Text1));
   ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->text().toStdString(), dir_.path());
-  EXPECT_FALSE(session->binder().WidgetOf(form->Command2)->isEnabled());
+  EXPECT_TRUE(WaitUntil("the dialog's 200 ms timer to show the drawing's folder",
+                        [&] { return folder->text().toStdString() == dir_.path(); }));
+  EXPECT_TRUE(WaitUntil("the dialog's timer to grey out 参照",
+                        [&] { return !session->binder().WidgetOf(form->Command2)->isEnabled(); }));
   Screenshot(*dialog, "drawing_export_form");
   for (ui::Control* c : form->Controls()) {
     QWidget* widget = session->binder().WidgetOf(*c);
@@ -1144,7 +1149,13 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
     AnswerWhenShown user("the save-as dialog", answer);
     EXPECT_TRUE(w.SaveDrawingAs());
   }
-  Wait(600);  // the panel's ticks
+  // A tick of the panel's timer after the save clears the hidden 数量の合計 box of this layout:
+  // once that is seen, the tick that would take the drawing up as a new one has run.
+  ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
+  ASSERT_NE(panel, nullptr);
+  panel->Check30.SetValue(1);
+  ASSERT_TRUE(WaitUntil("a tick of the panel's timer after the save",
+                        [&] { return panel->Check30.Value() == 0; }));
   EXPECT_EQ(w.view().ActiveView()->transform().scale(), scale);
   EXPECT_EQ(proposed, "plates.zrw");
   EXPECT_EQ(proposed_dxf, "plates.dxf");

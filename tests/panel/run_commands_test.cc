@@ -156,6 +156,43 @@ TEST_F(RunCommandsTest, TallyRefusesAnEmptyPartNameKeywordList) {
   }
 }
 
+// The template follows the ticked layout option on the timer's tick; 集計実行 clicked before the
+// next tick must still load the option's own template, and an option without one stops the run.
+TEST_F(RunCommandsTest, TallyLoadsTheTemplateOfAnOptionTickedJustBefore) {
+  PutLines("mykey.dat", {"4"});
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  const std::string first = WriteDrawing("frm/f4-1.zrw");
+  const std::string second = WriteDrawing("frm/f4-2.zrw");
+  ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);
+  ASSERT_EQ(panel.Combo4.ListIndex(), 0);
+  panel.Text2.SetText("工事");
+  panel.Combo5.AddItem("P");
+  panel.Combo5.SetText("P");
+
+  panel.Option4.UserClick();  // option "2", and no tick before the run
+  panel.Command3.UserClick();
+  EXPECT_EQ(*selections_, 1);
+  EXPECT_EQ(LoadedTemplate().path, second);
+  EXPECT_EQ(panel.Combo4.ListIndex(), 1);
+
+  panel.Option3.UserClick();
+  panel.Command3.UserClick();
+  EXPECT_EQ(*selections_, 2);
+  EXPECT_EQ(LoadedTemplate().path, first);
+
+  // Option "4" has no template in this profile: said at the click, even when a tick said it
+  // already, and nothing runs.
+  panel.Option6.UserClick();
+  boxes().Expect("環境設定ｴﾗｰ", "ﾚｲｱｳﾄｵﾌﾟｼｮﾝ 4 の部品ﾘｽﾄの書式がありません!!", ui::Answer::kOk);
+  loop().Advance(200);
+  boxes().Expect("環境設定ｴﾗｰ", "ﾚｲｱｳﾄｵﾌﾟｼｮﾝ 4 の部品ﾘｽﾄの書式がありません!!", ui::Answer::kOk);
+  panel.Command3.UserClick();
+  EXPECT_TRUE(boxes().Pending().empty());
+  EXPECT_EQ(*selections_, 2);
+  EXPECT_EQ(LoadedTemplate().path, first);
+}
+
 TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
   struct Case {
     std::vector<std::string> lines;
