@@ -384,7 +384,12 @@ template <typename Seen>
 inline bool ScanUtf8(std::string_view s, Seen&& seen) {
   const std::size_t n = s.size();
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
-  for (std::size_t i = SkipAscii(in, 0, n); i < n; i = SkipAscii(in, i, n)) {
+  std::size_t i = 0;
+  while (i < n) {
+    if (in[i] < 0x80) {
+      i = SkipAscii(in, i, n);
+      continue;
+    }
     bool bad = false;
     const char32_t cp = NextCodePoint(s, i, &bad);
     if (bad) return false;
