@@ -48,12 +48,17 @@ IniFile IniFile::Parse(std::string_view bytes) {
   IniFile ini;
   TextLines text = SplitFileLines(bytes);
   ini.form_ = text.form;
-  ini.decoded_ = text.Decoded();
+  ini.writable_ = text.Decoded();
   if (text.form != TextForm::kCp932) {
     for (std::string& l : text.lines) ini.lines_.push_back({std::move(l), {}, false});
     return ini;
   }
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // A CP932 file is written back with the bytes of every line that was not changed, so bytes
+  // that are no character are kept as they are. Control bytes are not (line ends become CR LF),
+  // and a file led by a UTF-8 byte-order mark is UTF-8 that did not decode: neither is saved over.
+  const bool utf8_bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  ini.writable_ = !text.binary && !utf8_bom;
+  if (utf8_bom) bytes.remove_prefix(3);
   // CR and LF never occur inside a CP932 double-byte character, so lines split on the bytes.
   std::size_t start = 0;
   auto add = [&](std::size_t end) {
@@ -176,7 +181,7 @@ std::string IniFile::Serialize() const {
 }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
-  if (!decoded_) {
+  if (!writable_) {
     if (error) *error = "\"" + path + "\" " + kUndecodedFileReason;
     return false;
   }

@@ -18,8 +18,10 @@
 // - Duplicate keys in a section: the first one is read and the first one is replaced.
 // - A line "[name" without "]" is not a section header; a line whose key part is empty
 //   ("=value") is not a key line.
-// - Bytes that are no character read as U+FFFD, and a file holding any (or control characters)
-//   did not decode: it is never written over (IniFile::Save refuses, as for the histories).
+// - Bytes that are no character read as U+FFFD. A CP932 file holding some is still written,
+//   its unchanged lines byte for byte, so nothing that could not be read is lost. Never written
+//   over (IniFile::Save refuses): a file with control characters, a UTF-16 file with a broken
+//   character, a file led by the UTF-8 byte-order mark whose bytes are not all UTF-8.
 // - An unreadable file (a folder, no permission) reads as "" and a write to it returns false;
 //   a read-only file (no write permission bits) is never replaced: the write returns false.
 #pragma once
@@ -60,9 +62,10 @@ class IniFile {
   // BOM, UTF-16 with its BOM). Lines of a CP932 file that were not changed are written back byte
   // for byte.
   std::string Serialize() const;
-  // Writes Serialize() atomically; refuses a file whose text did not decode
-  // (TextLines::Decoded: stray bytes, control characters), which is left as it was, with
-  // `error` naming it.
+  // Writes Serialize() atomically; refuses a file whose text did not decode and would not be
+  // written back as it was (control characters; a UTF-8 or UTF-16 file with bytes that are no
+  // character; not a CP932 file with stray bytes, whose lines are kept), which is left as it was,
+  // with `error` naming it.
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
@@ -73,7 +76,9 @@ class IniFile {
   };
   std::vector<Line> lines_;
   TextForm form_ = TextForm::kCp932;  // the form the file was read in; saved the same way
-  bool decoded_ = true;               // TextLines::Decoded; a file that did not is never saved over
+  // Whether Save may write over the file: its text decoded (TextLines::Decoded), or it is CP932
+  // without control bytes, whose unchanged lines are written back byte for byte (see Parse).
+  bool writable_ = true;
 };
 
 }  // namespace zelvart::platform

@@ -378,6 +378,33 @@ inline std::size_t SkipAscii(const unsigned char* in, std::size_t i, std::size_t
   return i;
 }
 
+// Calls `seen` with each character beyond ASCII of the UTF-8 text `s`, skipping ASCII eight
+// bytes at a time; false, at once, when a sequence is not well-formed UTF-8.
+template <typename Seen>
+inline bool ScanUtf8(std::string_view s, Seen&& seen) {
+  const std::size_t n = s.size();
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t i = 0;
+  while (i < n) {
+    if (in[i] < 0x80) {
+      i = SkipAscii(in, i, n);
+      continue;
+    }
+    bool bad = false;
+    const char32_t cp = NextCodePoint(s, i, &bad);
+    if (bad) return false;
+    seen(cp);
+  }
+  return true;
+}
+
+// The first character whose UTF-8 form shows that bytes are UTF-8 rather than CP932. Two-byte
+// sequences (up to U+07FF) are pairs of CP932 half-width katakana as well, and the three-byte
+// ones for U+0800-U+1FFF (scripts such as Thai, Georgian or Ethiopic, which no Japanese file
+// holds) are led by E0 or E1, which lead level-2 kanji in CP932 ("燿ア" is E0 A0 83 41). From
+// U+2000 on lie the signs, kana, kanji and full-width forms of Japanese text.
+constexpr char32_t kFirstUtf8Evidence = 0x2000;
+
 bool IsValidCp932(std::string_view bytes) {
   const Cp932Tables& t = Tables();
   const std::size_t n = bytes.size();
@@ -517,18 +544,12 @@ void AppendUtf16(std::string& out, char32_t cp, bool little_endian) {
 }  // namespace
 
 bool ReadsAsUtf8(std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  bool non_ascii = false, long_form = false;
-  for (std::size_t i = SkipAscii(in, 0, n); i < n; i = SkipAscii(in, i, n)) {
-    const std::size_t start = i;
-    bool bad = false;
-    NextCodePoint(bytes, i, &bad);
-    if (bad) return false;
+  bool non_ascii = false, evidence = false;
+  const bool utf8 = ScanUtf8(bytes, [&](char32_t cp) {
     non_ascii = true;
-    long_form = long_form || i - start >= 3;
-  }
-  return long_form || (non_ascii && !IsValidCp932(bytes));
+    evidence = evidence || cp >= kFirstUtf8Evidence;
+  });
+  return utf8 && (evidence || (non_ascii && !IsValidCp932(bytes)));
 }
 
 TextLines SplitFileLines(std::string_view bytes) {
@@ -595,13 +616,7 @@ EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form)
 // ---- characters -------------------------------------------------------------------------------
 
 bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    bool bad = false;
-    NextCodePoint(s, i, &bad);
-    if (bad) return false;
-  }
-  return true;
+  return ScanUtf8(s, [](char32_t) {});
 }
 
 std::u32string ToCodePoints(std::string_view utf8) {

@@ -49,11 +49,13 @@ bool IsCp932Encodable(std::string_view utf8);
 enum class TextForm { kCp932, kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be };
 
 // Whether bytes for which CP932 is declared or customary are read as UTF-8 instead: they are
-// valid UTF-8 and either hold a character of three or four bytes (Japanese text in UTF-8 always
-// does: kana, kanji, full-width forms and half-width katakana alike) or are not valid CP932.
-// Bytes that read both ways with only two-byte UTF-8 characters stay CP932: CP932 half-width
-// katakana often pair up as such ("ﾃｽﾄｱ" is C3 BD C4 B1, "ýı"). ASCII alone stays CP932.
-// Every reader of the system's files that may hold either decides by this.
+// valid UTF-8 and either hold a character at U+2000 or above (Japanese text in UTF-8 always
+// does: signs, kana, kanji, full-width forms and half-width katakana alike) or are not valid
+// CP932. Bytes that read both ways with only characters below U+2000 stay CP932: CP932
+// half-width katakana often pair up as two-byte UTF-8 ("ﾃｽﾄｱ" is C3 BD C4 B1, "ýı"), and
+// level-2 kanji led by E0 or E1 as three-byte UTF-8 for U+0800-U+1FFF ("燿ア" is E0 A0 83 41),
+// scripts no Japanese file holds. ASCII alone stays CP932. Every reader of the system's files
+// that may hold either decides by this.
 bool ReadsAsUtf8(std::string_view bytes);
 
 // Reading a line-oriented file of the system: a UTF-16 byte-order mark (either order) gives
@@ -80,7 +82,8 @@ EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form 
 
 // ---- characters (code points) -----------------------------------------------------------------
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or truncation).
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or truncation). Runs
+// of ASCII are checked eight bytes at a time, so a large file that is mostly ASCII is quick.
 bool IsValidUtf8(std::string_view s);
 
 // Decodes UTF-8 to code points; an invalid sequence yields U+FFFD per offending byte.

@@ -154,9 +154,10 @@ TEST(IniWriteTest, BomFileStaysUtf8) {
   EXPECT_EQ(TempDir::Get(path), "\xEF\xBB\xBF[A]\r\nname=é😀\r\nK=ü\r\n");
 }
 
-// A settings file another editor saved keeps its form; one whose text did not decode (control
-// bytes, a stray byte, a broken UTF-16 character) is never written over, and the refusal names
-// it.
+// A settings file another editor saved keeps its form. One whose text did not decode is never
+// written over, and the refusal names it (control bytes, a broken UTF-16 or UTF-8 character);
+// but a CP932 file keeps the bytes of every line it does not change, so stray bytes there are
+// written back as they were and only the changed key's line is rewritten.
 TEST(IniWriteTest, OtherFormsStayAndFilesThatDidNotDecodeAreLeftAlone) {
   using std::string_literals::operator""s;
   for (TextForm form : {TextForm::kUtf8, TextForm::kUtf16Le, TextForm::kUtf16Be}) {
@@ -166,19 +167,32 @@ TEST(IniWriteTest, OtherFormsStayAndFilesThatDidNotDecodeAreLeftAlone) {
     ASSERT_TRUE(WriteIni(path, "入力", "K", "😀"));
     EXPECT_EQ(TempDir::Get(path), JoinFileLines({"[入力]", "名=値", "K=😀"}, form).bytes);
   }
-  const std::string undecoded[] = {
-      "[A]\r\nK=v\r\n\0\x01\x02PK"s,                       // control bytes
-      "[A]\r\nbad=\xFF\x81\r\n"s,                          // CP932 with stray bytes
-      "\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xD8\r\0\n\0"s,  // UTF-16, K's value a lone surrogate
+  struct Case {
+    std::string bytes;
+    std::string saved;  // "" when the write is refused and the file stays as it was
   };
-  for (const std::string& bytes : undecoded) {
-    SCOPED_TRACE(bytes);
+  const Case cases[] = {
+      {"[A]\r\nK=v\r\n\0\x01\x02PK"s, ""},  // control bytes
+      // CP932 with stray bytes in a comment and in another key's value.
+      {"; \x80\xFE\r\n[A]\r\nbad=\xFF\x81\r\nK=v\r\n",
+       "; \x80\xFE\r\n[A]\r\nbad=\xFF\x81\r\nK=\x92\x6C\r\n"},
+      // UTF-16, K's value a lone surrogate; UTF-8, K's value cut short.
+      {"\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xD8\r\0\n\0"s, ""},
+      {"\xEF\xBB\xBF[A]\r\nK=\xE5\x80\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
     TempDir dir;
-    const std::string path = dir.Put("s.ini", bytes);
+    const std::string path = dir.Put("s.ini", c.bytes);
     std::string error;
-    EXPECT_FALSE(WriteIni(path, "A", "K", "w", &error));
+    if (!c.saved.empty()) {
+      EXPECT_TRUE(WriteIni(path, "A", "K", "値", &error)) << error;
+      EXPECT_EQ(TempDir::Get(path), c.saved);
+      continue;
+    }
+    EXPECT_FALSE(WriteIni(path, "A", "K", "値", &error));
     EXPECT_EQ(error, "\"" + path + "\" " + kUndecodedFileReason);
-    EXPECT_EQ(TempDir::Get(path), bytes);
+    EXPECT_EQ(TempDir::Get(path), c.bytes);
   }
 }
 

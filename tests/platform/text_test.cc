@@ -139,6 +139,9 @@ TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
       // UTF-8 whose only non-ASCII is "φ" or "×", which are no CP932 here.
       {"\xCF\x86\x31\x32\r\nb\r\n", TextForm::kUtf8, "φ12"},
       {"12\xC3\x97\x33\r\nb\r\n", TextForm::kUtf8, "12×3"},
+      // Level-2 kanji led by E0 or E1 that are also UTF-8 for U+0800-U+1FFF ("\u0803A").
+      {"\xE0\xA0\x83\x41\r\nb\r\n", TextForm::kCp932, "燿ア"},
+      {"\xE0\xA0\x81\x41\r\nb\r\n", TextForm::kCp932, "燿、"},
   };
   for (const Case& c : cases) {
     const TextLines t = SplitFileLines(c.bytes);
@@ -153,8 +156,8 @@ TEST(FileLinesTest, ReadsEveryFormAndWritesItBack) {
   EXPECT_EQ(SplitFileLines(wide).lines, (std::vector<std::string>{"😀"}));
 }
 
-// Bytes valid both as CP932 and UTF-8 stay CP932 unless a three- or four-byte character shows
-// they are UTF-8; UTF-8 that is no CP932 is UTF-8 even with two-byte characters only.
+// Bytes valid both as CP932 and UTF-8 stay CP932 unless a character at U+2000 or above shows
+// they are UTF-8; UTF-8 that is no CP932 is UTF-8 even without one.
 TEST(FileLinesTest, ReadsUtf8OnlyWhereCp932CannotBeMeant) {
   struct Case {
     std::string bytes;
@@ -172,6 +175,10 @@ TEST(FileLinesTest, ReadsUtf8OnlyWhereCp932CannotBeMeant) {
       {"\xC3\xBD\xC4\xB1\xB1", false},  // "ﾃｽﾄｱｱ": no UTF-8
       {"\x82\xA0", false},              // "あ" in CP932
       {"\xEF\xBD\xB1\xFF", false},      // not UTF-8 throughout
+      {"\xE0\xA0\x83\x41", false},      // "燿ア" in CP932, U+0803 "A" in UTF-8
+      {"\xE1\xBF\xBF", false},          // U+1FFF, the last of the range no Japanese text uses
+      {"\xE2\x86\x92\x41", true},       // "→A" in UTF-8, "竊但" in CP932
+      {"\xE0\xA0\x83\xCF\x86", true},   // U+0803 "φ": not CP932
   };
   for (const Case& c : cases) EXPECT_EQ(ReadsAsUtf8(c.bytes), c.utf8) << c.bytes;
 }

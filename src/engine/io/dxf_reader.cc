@@ -1693,7 +1693,7 @@ std::optional<std::string> Reader::WholeGroupName(const GroupObject& group) {
     auto record = xrecords_.find(handle);
     if (record == xrecords_.end()) break;
     std::optional<std::string> name = JoinBinaryChunks(record->second);
-    if (name && !name->empty() && IsValidUtf8(*name)) return name;
+    if (name && !name->empty() && platform::IsValidUtf8(*name)) return name;
     Warn(Line(group.line) + ": ｸﾞﾙｰﾌﾟ名のﾃﾞｰﾀが壊れているため、GROUP の名前を使いました");
     break;
   }

@@ -2,7 +2,6 @@
 #include "engine/io/dxf_text.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/text.h"
 
@@ -138,50 +137,6 @@ DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver) 
   return DxfCodepage::kGuess;
 }
 
-bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      // Runs of ASCII eight bytes at a time.
-      std::uint64_t word;
-      while (i + 8 <= n &&
-             (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
-        i += 8;
-      }
-      continue;
-    }
-    int len = 0;
-    std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (int k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
   bool ascii = true;
   for (char c : raw) {
@@ -195,7 +150,7 @@ std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
     case DxfCodepage::kCp932:
       return platform::DecodeCp932(raw).text;
     case DxfCodepage::kUtf8:
-      if (IsValidUtf8(raw)) return std::string(raw);
+      if (platform::IsValidUtf8(raw)) return std::string(raw);
       return platform::DecodeCp932(raw).text;  // an old writer that mislabelled its version
     case DxfCodepage::kGuess:
       if (platform::ReadsAsUtf8(raw)) return std::string(raw);

@@ -20,8 +20,6 @@ enum class DxfCodepage {
 // Maps a $DWGCODEPAGE value ("ANSI_932", "dbcs_932"...) and the $ACADVER value to the decoding.
 DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver);
 
-bool IsValidUtf8(std::string_view s);
-
 // Decodes the raw bytes of one DXF string to UTF-8; escapes are left as they are.
 std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage);
 

@@ -59,8 +59,8 @@ constexpr std::uint8_t kShiftJisCharset = 128;
 // Device units are 0.01 mm; the reference device is a 1 m square.
 constexpr double kDevicePerMm = 100.0;
 constexpr std::int32_t kReferenceMm = 1000;
-// Largest logical or device coordinate written (leaves room for sums inside GDI).
-constexpr double kMaxCoordinate = 1.0e9;
+// Largest EMF logical or device coordinate written (room for sums inside GDI's 32-bit range).
+constexpr double kMaxEmfDeviceCoordinate = 1.0e9;
 
 std::uint32_t ColourRef(int colour) {
   const Rgb c = EngineColourRgb(colour);
@@ -76,7 +76,8 @@ std::uint32_t PenStyle(int line_type) {
 }
 
 std::int32_t ToInt(double v) {
-  return static_cast<std::int32_t>(std::llround(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)));
+  return static_cast<std::int32_t>(
+      std::llround(std::clamp(v, -kMaxEmfDeviceCoordinate, kMaxEmfDeviceCoordinate)));
 }
 
 // Little-endian byte buffer.
@@ -410,7 +411,8 @@ class Writer {
   }
 
   void Text(const EngineTextAttributes& t, const std::string& text, int font, int colour) {
-    if (!t.IsFinite() || !(t.Height() * scale_ >= 0.5) || t.Height() * scale_ > kMaxCoordinate) {
+    if (!t.IsFinite() || !(t.Height() * scale_ >= 0.5) ||
+        t.Height() * scale_ > kMaxEmfDeviceCoordinate) {
       return;
     }
     const std::u32string cps = platform::ToCodePoints(text);
@@ -560,8 +562,8 @@ std::optional<std::string> WriteEmf(std::span<const EmfItem> items, const EmfPag
   }
   const EngineBox box = BoxOf(r);
   const double largest = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
-  if (largest * std::max(page.scale, kDevicePerMm) > kMaxCoordinate / 4 ||
-      100.0 * page.scale > kMaxCoordinate || 100.0 * page.scale < 1.0) {
+  if (largest * std::max(page.scale, kDevicePerMm) > kMaxEmfDeviceCoordinate / 4 ||
+      100.0 * page.scale > kMaxEmfDeviceCoordinate || 100.0 * page.scale < 1.0) {
     return fail("図の範囲がこの縮尺には大きすぎます");
   }
   return Writer(box, page.scale).Write(items);

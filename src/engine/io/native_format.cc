@@ -10,7 +10,6 @@
 
 #include "engine/font_table.h"
 #include "engine/io/coordinate_range.h"
-#include "engine/io/dxf_text.h"
 #include "platform/text.h"
 
 namespace zelvart::engine::io {
@@ -451,7 +450,7 @@ bool NativeReader::Run() {
                     " までです)";
     return false;
   }
-  if (!IsValidUtf8(bytes_)) {
+  if (!platform::IsValidUtf8(bytes_)) {
     report_.error = "図面ﾌｧｲﾙが壊れています!! (UTF-8 の文字列ではありません)";
     return false;
   }

@@ -586,7 +586,7 @@ TEST(DxfReader, ColourTableRoundTrips) {
 }
 
 // The code page is decided once for the file: its strings are UTF-8 when the whole file is
-// valid UTF-8 and holds a three- or four-byte character or is not valid CP932, whatever an older
+// valid UTF-8 and holds a character at U+2000 or above or is not valid CP932, whatever an older
 // version's header says; otherwise the header holds.
 TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
   const std::string japanese = "板厚12 ｶﾞｾｯﾄ";
@@ -635,6 +635,18 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
        "",
        {platform::EncodeCp932("ﾃｽﾄｱ").bytes},
        {"ﾃｽﾄｱ"},
+       ""},
+      // Level-2 kanji led by E0 or E1 are also three-byte UTF-8 for U+0800-U+1FFF, which no
+      // Japanese text holds: "燿ア" is E0 A0 83 41, U+0803 "A".
+      {"ANSI_932, CP932 level-2 kanji that are valid UTF-8",
+       header("AC1015", "ANSI_932"),
+       {platform::EncodeCp932("燿ア").bytes, platform::EncodeCp932("燿、").bytes},
+       {"燿ア", "燿、"},
+       ""},
+      {"no code page, CP932 level-2 kanji that are valid UTF-8",
+       "",
+       {platform::EncodeCp932("燿ア").bytes},
+       {"燿ア"},
        ""},
       // Two-byte UTF-8 alone that is no CP932 ("φ" is CF 86, "×" C3 97: a lead byte before "3").
       {"ANSI_932, UTF-8 whose only non-ASCII is φ and ×",
