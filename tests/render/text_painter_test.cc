@@ -23,19 +23,6 @@
 namespace zelvart::render {
 namespace {
 
-// The Latin letters, digits and signs the sheets write, and marks and materials made of them.
-const std::vector<std::string>& SheetLatinTexts() {
-  static const std::vector<std::string> texts = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                                                 "abcdefghijklmnopqrstuvwxyz",
-                                                 "0123456789",
-                                                 "-.,/()x*+=#@:;%&_'\"[]<>",
-                                                 "WM-12 SS400",
-                                                 "SM490A",
-                                                 "TMCP325B",
-                                                 "K-100"};
-  return texts;
-}
-
 // Every glyph's ink lies inside its own character's cell of the model box, so neighbours never
 // overlap and the text stays in its box at any width factor; full-width characters keep their
 // full size. The shipped faces (Gothic for the standard fonts, Mincho) are fixed-pitch: at the
@@ -50,8 +37,20 @@ TEST(TextPainterTest, EachGlyphKeepsToItsOwnCell) {
     std::string font;
   };
   std::vector<Case> cases;
-  std::vector<std::string> texts = SheetLatinTexts();
-  texts.insert(texts.end(), {"G2", "D-1-7", "部品 PL-12 WM", "ﾌﾟﾚｰﾄ板"});
+  // The Latin letters, digits and signs the sheets write, marks and materials made of them, and
+  // mixed texts.
+  const std::vector<std::string> texts = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                          "abcdefghijklmnopqrstuvwxyz",
+                                          "0123456789",
+                                          "-.,/()x*+=#@:;%&_'\"[]<>",
+                                          "WM-12 SS400",
+                                          "SM490A",
+                                          "TMCP325B",
+                                          "K-100",
+                                          "G2",
+                                          "D-1-7",
+                                          "部品 PL-12 WM",
+                                          "ﾌﾟﾚｰﾄ板"};
   for (const std::string font : {"", "ＭＳ 明朝", "IPAexGothic"}) {
     for (const std::string& text : texts) {
       for (double width : {0.5, 1.0}) cases.push_back({text, width, 1.0, font});
