@@ -12,7 +12,8 @@ if(TARGET render)
     target_link_libraries(render_tests PRIVATE render GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
     target_compile_definitions(render_tests PRIVATE
-      ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+      ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
+      ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     gtest_discover_tests(render_tests ${zelvart_gtest_discovery}
       PROPERTIES LABELS render TIMEOUT ${zelvart_test_timeout}
                  ENVIRONMENT "${zelvart_qt_test_env}")

@@ -91,23 +91,47 @@ QByteArray DropCodePoints(QByteArray d, char32_t lo, char32_t hi) {
 
 QByteArray RenameFont(QByteArray d, const QByteArray& from, const QByteArray& to) {
   if (from.size() != to.size() || from.isEmpty()) return d;
+  QByteArray wide_from, wide_to;
+  for (qsizetype k = 0; k < from.size(); ++k) {
+    wide_from.append('\0').append(from[k]);
+    wide_to.append('\0').append(to[k]);
+  }
   const std::uint32_t tables = U16(d, 4);
   for (std::uint32_t i = 0; i < tables; ++i) {
     const qsizetype record = 12 + static_cast<qsizetype>(i) * 16;
     if (record + 16 > d.size()) break;
     if (d.mid(record, 4) != "name") continue;
-    const qsizetype start = U32(d, record + 8);
+    const qsizetype table = U32(d, record + 8);
     const qsizetype length = U32(d, record + 12);
-    if (start < 0 || start + length > d.size()) return d;
-    QByteArray wide_from, wide_to;
-    for (qsizetype k = 0; k < from.size(); ++k) {
-      wide_from.append('\0').append(from[k]);
-      wide_to.append('\0').append(to[k]);
+    if (table < 0 || table + length > d.size()) return d;
+    const std::uint32_t count = U16(d, table + 2);
+    const qsizetype strings = table + U16(d, table + 4);
+    for (std::uint32_t n = 0; n < count; ++n) {
+      const qsizetype entry = table + 6 + static_cast<qsizetype>(n) * 12;
+      if (entry + 12 > table + length) break;
+      const std::uint32_t platform = U16(d, entry);
+      const std::uint32_t name_id = U16(d, entry + 6);
+      const qsizetype size = U16(d, entry + 8);
+      const qsizetype at = strings + U16(d, entry + 10);
+      if (at + size > table + length) continue;
+      // Only the names that identify the font: the copyright and licence notices keep the
+      // original maker's name.
+      if (name_id != 1 && name_id != 3 && name_id != 4 && name_id != 6 && name_id != 16 &&
+          name_id != 17 && name_id != 18 && name_id != 21 && name_id != 22) {
+        continue;
+      }
+      const bool utf16 = platform == 0 || platform == 3;
+      QByteArray name = d.mid(at, size);
+      if (utf16) {
+        // Whole characters only: a match must start on a character boundary.
+        for (qsizetype k = name.indexOf(wide_from); k >= 0; k = name.indexOf(wide_from, k + 1)) {
+          if (k % 2 == 0) name.replace(k, wide_to.size(), wide_to);
+        }
+      } else {
+        name.replace(from, to);
+      }
+      d.replace(at, size, name);
     }
-    QByteArray table = d.mid(start, length);
-    table.replace(wide_from, wide_to);
-    table.replace(from, to);
-    d.replace(start, length, table);
   }
   return d;
 }
@@ -118,20 +142,24 @@ QByteArray ShippedFontData(const QString& family) {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = cache.find(family);
   if (it != cache.end()) return it->second;
+  // The fixed-pitch faces first: their half-width glyphs are drawn for a half-width cell.
+  // The proportional faces of the same maker stand in when those are not installed.
   QStringList paths;
-  if (family == "IPAexGothic") {
-    paths << "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"
+  if (family == "IPAGothic") {
+    paths << "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+          << "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"
           << "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf";
-  } else if (family == "IPAexMincho") {
-    paths << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf"
+  } else if (family == "IPAMincho") {
+    paths << "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
+          << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf"
           << "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf";
   }
   QByteArray data;
   for (const QString& path : paths) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-      data = RenameFont(DropCodePoints(file.readAll(), kRadicalsFirst, kRadicalsLast), "IPAex",
-                        "ZvIPA");
+      data =
+          RenameFont(DropCodePoints(file.readAll(), kRadicalsFirst, kRadicalsLast), "IPA", "ZvF");
       break;
     }
   }

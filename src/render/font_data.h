@@ -6,7 +6,7 @@
 // glyph's character from the font's character map takes the lowest code point, so "文字" would
 // be extracted and searched as "⽂字". Dropping the radical code points from the map before the
 // font is used avoids that; no drawing text uses them. The changed font carries a name of its
-// own ("IPAex" becomes "ZvIPA"), as the font's licence asks of modified versions.
+// own ("IPA" becomes "ZvF": "ZvFGothic"), as the font's licence asks of modified versions.
 #pragma once
 
 #include <QByteArray>
@@ -18,12 +18,14 @@ namespace zelvart::render {
 // (formats 4 and 12); the data unchanged when it is not a TrueType/OpenType font it can read.
 QByteArray DropCodePoints(QByteArray font, char32_t lo, char32_t hi);
 
-// Replaces `from` by `to` (same length) in the strings of the font's name table (single-byte
-// and UTF-16 names); the data unchanged when the lengths differ or there is no name table.
+// Replaces `from` by `to` (same length, ASCII) in the names that identify the font (family,
+// full, PostScript and unique names, single-byte and UTF-16); the copyright and licence notices
+// are left as they are. The data unchanged when the lengths differ or there is no name table.
 QByteArray RenameFont(QByteArray font, const QByteArray& from, const QByteArray& to);
 
-// The shipped font file for a family ("IPAexGothic", "IPAexMincho") with the radical code
-// points dropped and renamed; empty when the file is not installed.
+// The shipped font file for a family ("IPAGothic", "IPAMincho": the fixed-pitch faces, whose
+// half-width glyphs fill half an em) with the radical code points dropped and renamed. Without
+// the fixed-pitch face, its proportional IPAex counterpart; empty when neither is installed.
 QByteArray ShippedFontData(const QString& family);
 
 // The family under which the changed shipped font is registered with the application (made

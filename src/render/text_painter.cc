@@ -17,8 +17,10 @@
 namespace zelvart::render {
 namespace {
 
-constexpr char kGothic[] = "IPAexGothic";
-constexpr char kMincho[] = "IPAexMincho";
+// The fixed-pitch faces: Latin letters, digits and signs fill half an em, as the sheets' cells
+// expect of them.
+constexpr char kGothic[] = "IPAGothic";
+constexpr char kMincho[] = "IPAMincho";
 // The part of its cell that a squeezed glyph's ink leaves clear on either side, and by which its
 // advance reaches past either edge of the cell.
 constexpr double kSqueezedBearing = 0.05;
@@ -121,11 +123,13 @@ TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
     return layout;
   }
 
-  // Each character is centred in its cell (half or full width times the spacing). Fonts draw
-  // some characters wider than the model's cell (proportional Latin letters in a half-width
-  // cell); such a glyph is squeezed along the base line until its ink lies inside its cell, so
-  // that neighbours never overlap at any width factor. Glyphs that fit, every full-width
-  // character among them, keep their size.
+  // Each character is centred in its cell (half or full width times the spacing). The shipped
+  // fixed-pitch faces draw every glyph for its cell. A proportional face (a font the drawing
+  // names that the system has, or the stand-in when the fixed-pitch faces are missing) draws
+  // some characters wider than the model's cell (Latin letters in a half-width cell); such a
+  // glyph is squeezed along the base line until its ink lies inside its cell, so that
+  // neighbours never overlap at any width factor. Glyphs that fit, every full-width character
+  // among them, keep their size.
   //
   // A PDF reader joins characters into words by their advances: a gap of a tenth of the height
   // between two advances splits the word. A squeezed glyph therefore keeps its advance a little
@@ -182,7 +186,7 @@ TextLayout TextPainter::LayOut(const engine::EngineTextAttributes& attrs,
   // so that a text whose glyphs all fit is one glyph run.
   for (const Placed& p : placed) {
     if (layout.stretches.empty() || layout.stretches.back().x_scale != width * p.squeeze) {
-      layout.stretches.push_back(GlyphStretch{{}, {}, width * p.squeeze});
+      layout.stretches.push_back(GlyphStretch{{}, {}, width * p.squeeze, p.squeeze});
     }
     GlyphStretch& run = layout.stretches.back();
     run.glyphs.push_back(p.glyph);

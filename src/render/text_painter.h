@@ -18,9 +18,10 @@
 namespace zelvart::render {
 
 // The family drawn for an engine or form font name: Mincho names map to the Mincho face of the
-// shipped CJK font, names the system has are used as they are, anything else (the engine's
-// standard fonts, Windows font names, fonts that do not exist) maps to the Gothic face.
-// A leading "@" names the vertical-writing form of a font: the same face, written downwards.
+// shipped fixed-pitch CJK font, names the system has are used as they are, anything else (the
+// engine's standard fonts, Windows font names, fonts that do not exist) maps to the Gothic
+// face. A leading "@" names the vertical-writing form of a font: the same face, written
+// downwards.
 QString FontFamilyFor(const std::string& font_name);
 bool IsVerticalFontName(const std::string& font_name);
 
@@ -31,7 +32,8 @@ bool IsVerticalFontName(const std::string& font_name);
 struct GlyphStretch {
   QList<quint32> glyphs;
   QList<QPointF> positions;
-  double x_scale = 1.0;  // the width factor times the squeeze that fits the glyphs to their cells
+  double x_scale = 1.0;  // the width factor times the squeeze
+  double squeeze = 1.0;  // what fits the glyphs to their cells: 1 when they fit as drawn
 };
 
 // A text laid out in its box: its face and its glyphs, one per character that has a glyph, in

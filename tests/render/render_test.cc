@@ -3,6 +3,7 @@
 // poppler's own tools.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 #include <QRawFont>
 #include <cstdio>
@@ -322,7 +323,7 @@ TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
   EXPECT_NE(text.find("存在しない書体"), std::string::npos) << text;
   // The embedded font is the renamed, changed copy of the shipped one.
   const std::string fonts = Run("pdffonts '" + path + "' 2>&1");
-  EXPECT_NE(fonts.find("ZvIPAGothic"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("ZvFGothic"), std::string::npos) << fonts;
   // Vector output: no raster images inside.
   const std::string images = Run("pdfimages -list '" + path + "' 2>&1");
   EXPECT_EQ(images.find("image "), std::string::npos) << images;
@@ -341,24 +342,52 @@ TEST_F(RenderTest, PdfIsVectorWithJapaneseText) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(RenderTest, ShippedFontLosesOnlyTheRadicalCodePoints) {
-  const QByteArray data = ShippedFontData("IPAexGothic");
-  if (data.isEmpty()) GTEST_SKIP() << "the shipped font is not installed";
-  QRawFont changed(data, 32);
-  ASSERT_TRUE(changed.isValid());
-  QRawFont original(QString("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"), 32);
-  ASSERT_TRUE(original.isValid());
+// The shipped fixed-pitch face is the installed one renamed, with the same glyphs (it maps no
+// radical code points); the proportional stand-in loses its radical code points and nothing else.
+TEST_F(RenderTest, ShippedFontsLoseOnlyTheRadicalCodePoints) {
+  const QString fixed_path = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  const QString stand_in_path = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+  if (!QFile::exists(fixed_path) || !QFile::exists(stand_in_path)) {
+    GTEST_SKIP() << "the shipped fonts are not installed";
+  }
   auto glyph = [](const QRawFont& f, const QString& s) {
     QList<quint32> g = f.glyphIndexesForString(s);
     return g.isEmpty() ? 0u : g.front();
   };
-  EXPECT_NE(glyph(original, "⽂"), 0u);
+  const char* kept[] = {"文", "工", "長", "A", "W", "ｱ", "鋼"};
+
+  const QByteArray data = ShippedFontData("IPAGothic");
+  QRawFont changed(data, 32);
+  ASSERT_TRUE(changed.isValid());
+  QRawFont original(fixed_path, 32);
+  ASSERT_TRUE(original.isValid());
   EXPECT_EQ(glyph(changed, "⽂"), 0u);  // U+2F42
-  EXPECT_EQ(glyph(changed, "⼯"), 0u);  // U+2F2F
-  for (const char* s : {"文", "工", "長", "A", "ｱ", "鋼"}) {
-    EXPECT_EQ(glyph(changed, s), glyph(original, s)) << s;
-  }
-  EXPECT_EQ(changed.familyName(), "ZvIPAGothic");
+  for (const char* s : kept) EXPECT_EQ(glyph(changed, s), glyph(original, s)) << s;
+  // Renamed in its names, the Japanese one too; the copyright notice still names its maker.
+  EXPECT_EQ(changed.familyName(), "ZvFGothic");
+  const auto utf16 = [](const QString& s) {
+    QByteArray bytes;
+    for (QChar c : s) {
+      bytes.append(static_cast<char>(c.unicode() >> 8))
+          .append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return bytes;
+  };
+  EXPECT_TRUE(data.contains(utf16("ZvFゴシック")));
+  EXPECT_FALSE(data.contains(utf16("IPAゴシック")));
+  EXPECT_TRUE(data.contains(utf16("Promotion Agency, Japan (IPA)")));
+
+  QFile file(stand_in_path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray stand_in_data = file.readAll();
+  QRawFont stand_in(stand_in_data, 32);
+  QRawFont dropped(DropCodePoints(stand_in_data, 0x2E80, 0x2FDF), 32);
+  ASSERT_TRUE(dropped.isValid());
+  EXPECT_NE(glyph(stand_in, "⽂"), 0u);
+  EXPECT_EQ(glyph(dropped, "⽂"), 0u);
+  EXPECT_EQ(glyph(dropped, "⼯"), 0u);  // U+2F2F
+  for (const char* s : kept) EXPECT_EQ(glyph(dropped, s), glyph(stand_in, s)) << s;
+
   // Data that is not a font is handed back unchanged.
   EXPECT_EQ(DropCodePoints("not a font", 0x2E80, 0x2FDF), QByteArray("not a font"));
   EXPECT_EQ(RenameFont("xx", "a", "bb"), QByteArray("xx"));
