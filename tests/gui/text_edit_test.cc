@@ -4,6 +4,7 @@
 // box shows after every step. A box that selects its whole text when the keyboard brings the
 // focus keeps the caret where a click puts it.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <string>
 #include <vector>
@@ -251,6 +252,44 @@ TEST_F(TextEditTest, APageBoxSelectsItsTextOnlyWhenTheKeyboardBringsTheFocus) {
   ClickOn(first, PointAt(first, 0));
   EXPECT_TRUE(holds(print->Text1, 0, 0));
   EXPECT_EQ(first->cursorPosition(), 0);
+}
+
+// An editable combo box (the panel's 部品名 keywords): the keys typed after a click land one after
+// another where the caret is, also once the text no longer is the selected item's.
+TEST_F(TextEditTest, AnEditableComboBoxKeepsTheCaretWhileTyping) {
+  ui::ComboBox& combo = panel_->Combo5;
+  auto* widget = qobject_cast<QComboBox*>(session_->binder().WidgetOf(combo));
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->lineEdit(), nullptr);
+  QLineEdit* edit = widget->lineEdit();
+  ASSERT_TRUE(WaitUntil("the 部品名 box on screen",
+                        [&] { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }));
+  session_->forms().Entry([&] {
+    combo.SetItems({"PL-12", "FB-9"});
+    combo.SetListIndex(0);
+    panel_->Text3.SetFocus();
+  });
+  ClickOn(edit, PointAt(edit, 2));
+  ASSERT_TRUE(WaitUntil("the 部品名 box to have the keyboard",
+                        [&] {
+                          QWidget* focus = QApplication::focusWidget();
+                          return (focus == widget || focus == edit) && combo.HasFocus();
+                        }))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "no widget")
+      << " has the keyboard, in the model "
+      << (session_->forms().Focused() ? session_->forms().Focused()->Name() : "nothing");
+  Type("ab");
+  EXPECT_TRUE(WaitUntil("the keys typed at the clicked place", [&] {
+    return combo.Text() == "PLab-12";
+  })) << combo.Text();
+  EXPECT_EQ(combo.ListIndex(), -1);
+  Press("End");
+  Type("Z");
+  EXPECT_TRUE(WaitUntil("the key typed at the end", [&] { return combo.Text() == "PLab-12Z"; }))
+      << combo.Text();
+  EXPECT_EQ(edit->text().toStdString(), combo.Text());
+  EXPECT_EQ(edit->cursorPosition(), 8);
 }
 
 }  // namespace
