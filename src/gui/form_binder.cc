@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "render/colours.h"
 #include "render/text_painter.h"
@@ -134,6 +135,61 @@ void PaintedControl::paintEvent(QPaintEvent*) {
   }
 }
 
+// The forms count text positions in characters (code points), Qt in UTF-16 units.
+int CharsBefore(const QString& text, qsizetype pos) {
+  pos = std::clamp<qsizetype>(pos, 0, text.size());
+  int chars = 0;
+  for (qsizetype i = 0; i < pos; ++i) {
+    if (!text.at(i).isLowSurrogate()) ++chars;
+  }
+  return chars;
+}
+
+int Utf16Pos(const QString& text, int chars) {
+  qsizetype i = 0;
+  for (; i < text.size() && chars > 0; ++i, --chars) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+    }
+  }
+  return static_cast<int>(i);
+}
+
+// The selection a line edit shows, in UTF-16 units: [start, end), start == end for a caret.
+std::pair<int, int> SelectionOf(const QLineEdit& edit) {
+  if (!edit.hasSelectedText()) return {edit.cursorPosition(), edit.cursorPosition()};
+  return {edit.selectionStart(), edit.selectionEnd()};
+}
+
+// Keeps the caret and selection of a line edit (an editable combo box's) across updates that
+// end with the text it showed before: setting a combo box's index or text puts the caret at the
+// end, which would move the user's caret on every key that echoes back from the model.
+class KeepCaret {
+ public:
+  explicit KeepCaret(QLineEdit* edit) : edit_(edit) {
+    if (edit_ == nullptr) return;
+    text_ = edit_->text();
+    cursor_ = edit_->cursorPosition();
+    const auto [start, end] = SelectionOf(*edit_);
+    anchor_ = cursor_ == start ? end : start;
+  }
+  KeepCaret(const KeepCaret&) = delete;
+  KeepCaret& operator=(const KeepCaret&) = delete;
+  ~KeepCaret() {
+    if (edit_ == nullptr || edit_->text() != text_) return;
+    if (anchor_ == cursor_) {
+      edit_->setCursorPosition(cursor_);
+    } else {
+      edit_->setSelection(anchor_, cursor_ - anchor_);  // the caret stays at the end it was at
+    }
+  }
+
+ private:
+  QLineEdit* edit_;
+  QString text_;
+  int cursor_ = 0, anchor_ = 0;
+};
+
 bool IsPrintableKey(const QKeyEvent* key) {
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   const QString text = key->text();
@@ -188,21 +244,23 @@ class KeyRouter : public QObject {
 // the widget raise the control's MouseMove.
 class PointerWatcher : public QObject {
  public:
-  PointerWatcher(std::function<void()> on_focus_in, std::function<void()> on_mouse_move,
-                 QObject* parent)
+  PointerWatcher(std::function<void(Qt::FocusReason)> on_focus_in,
+                 std::function<void()> on_mouse_move, QObject* parent)
       : QObject(parent),
         on_focus_in_(std::move(on_focus_in)),
         on_mouse_move_(std::move(on_mouse_move)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && on_focus_in_) on_focus_in_();
+    if (event->type() == QEvent::FocusIn && on_focus_in_) {
+      on_focus_in_(static_cast<QFocusEvent*>(event)->reason());
+    }
     if (event->type() == QEvent::MouseMove && on_mouse_move_) on_mouse_move_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void()> on_focus_in_;
+  std::function<void(Qt::FocusReason)> on_focus_in_;
   std::function<void()> on_mouse_move_;
 };
 
@@ -310,9 +368,16 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     case ui::ControlKind::kTextBox: {
       auto* edit = new QLineEdit(parent);
       auto* box = static_cast<ui::TextBox*>(c);
+      // Printable keys and Backspace go through the model (KeyRouter); what the widget does by
+      // itself (Delete, cut, paste, undo, input methods) comes back as an edit, and every caret
+      // move and selection as the box's caret, so the model holds what the user sees.
       QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](const QString& t) {
-        User(box, [&] { box->UserEdit(t.toStdString(), edit->cursorPosition()); });
+        User(box, [&] { box->UserEdit(t.toStdString(), CharsBefore(t, edit->cursorPosition())); });
+        TakeCaret(*box);
       });
+      QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
+                       [this, box] { TakeCaret(*box); });
+      QObject::connect(edit, &QLineEdit::selectionChanged, edit, [this, box] { TakeCaret(*box); });
       widget = edit;
       break;
     }
@@ -402,13 +467,21 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     }
   }
   widget->setMouseTracking(true);
-  std::function<void()> focus_in;
+  std::function<void(Qt::FocusReason)> focus_in;
   if (control.TakesFocus()) {
     widget->installEventFilter(new KeyRouter(control, run, live, widget));
-    focus_in = [this, c, widget] {
+    focus_in = [this, c, widget](Qt::FocusReason reason) {
       if (applying_focus_) return;
-      QTimer::singleShot(0, widget, [this, c] {
-        if (Live(c) && !c->HasFocus()) User(c, [c] { c->UserFocus(); });
+      const bool by_click = reason == Qt::MouseFocusReason;
+      QTimer::singleShot(0, widget, [this, c, by_click] {
+        if (!Live(c) || c->HasFocus()) return;
+        // The click that gives the focus places the caret, as any click does: a focus handler
+        // that selects the whole text (for the keyboard's way in) does not take it away.
+        if (by_click) keep_caret_ = c;
+        User(c, [c] { c->UserFocus(); });
+        if (!by_click) return;
+        keep_caret_ = nullptr;
+        TakeCaret(*c);
       });
     };
   }
@@ -472,16 +545,24 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
       if (auto* box = dynamic_cast<ui::TextBox*>(&control)) {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = QString::fromStdString(box->Text());
-        if (edit->text() != text) edit->setText(text);
+        const bool same_text = edit->text() == text;
+        if (!same_text) edit->setText(text);
         edit->setReadOnly(box->Locked());
-        if (box->SelLength() > 0) {
-          edit->setSelection(box->SelStart(), box->SelLength());
+        if (same_text && keep_caret_ == &control) break;
+        // A selection the widget already shows is left alone, so that it keeps the end the
+        // caret is at (Shift+Left grows it to the left).
+        const int start = Utf16Pos(text, box->SelStart());
+        const int end = Utf16Pos(text, box->SelStart() + box->SelLength());
+        if (SelectionOf(*edit) == std::pair(start, end)) break;
+        if (end > start) {
+          edit->setSelection(start, end - start);
         } else {
-          edit->setCursorPosition(box->SelStart());
+          edit->setCursorPosition(start);
         }
       } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
         auto* w = static_cast<QComboBox*>(widget);
-        if (w->isEditable()) w->setEditText(QString::fromStdString(combo->Text()));
+        const QString text = QString::fromStdString(combo->Text());
+        if (w->isEditable() && w->currentText() != text) w->setEditText(text);
       }
       break;
     case ui::ControlProperty::kValue:
@@ -552,12 +633,14 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
     case ui::ControlProperty::kSelected:
       if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
         auto* w = static_cast<QComboBox*>(widget);
+        const KeepCaret keep(w->isEditable() ? w->lineEdit() : nullptr);
         if (what == ui::ControlProperty::kItems) {
           w->clear();
           for (const std::string& item : combo->Items()) w->addItem(QString::fromStdString(item));
         }
         w->setCurrentIndex(combo->ListIndex());
-        if (w->isEditable()) w->setEditText(QString::fromStdString(combo->Text()));
+        const QString text = QString::fromStdString(combo->Text());
+        if (w->isEditable() && w->currentText() != text) w->setEditText(text);
       } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
         auto* w = static_cast<QListWidget*>(widget);
         if (what == ui::ControlProperty::kItems) {
@@ -613,6 +696,19 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
       }
       break;
   }
+}
+
+void FormBinder::TakeCaret(ui::Control& control) {
+  if (!Live(&control)) return;
+  auto* box = dynamic_cast<ui::TextBox*>(&control);
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
+  if (box == nullptr || edit == nullptr) return;
+  // Mid-edit (the caret moves before the widget reports its new text) the edit brings both.
+  const QString text = edit->text();
+  if (text != QString::fromStdString(box->Text())) return;
+  const auto [start, end] = SelectionOf(*edit);
+  const int first = CharsBefore(text, start);
+  box->SetSelection(first, CharsBefore(text, end) - first);  // raises no event
 }
 
 void FormBinder::ApplyForm(ui::Form& form, ui::FormProperty what) {

@@ -56,6 +56,8 @@ class FormBinder final : public ui::Binding {
   // with the model (the model may have refused or changed what the widget shows).
   void User(ui::Control* control, const std::function<void()>& action);
   bool Live(const ui::Control* control) const { return controls_.count(control) != 0; }
+  // A text box takes the caret and selection its widget shows, when it shows the box's text.
+  void TakeCaret(ui::Control& control);
   QWidget* ParentWindowFor(const ui::Form& form) const;
 
   ui::App& app_;
@@ -66,6 +68,9 @@ class FormBinder final : public ui::Binding {
   // this binder, so the ones still there go with it.
   std::vector<QPointer<QWidget>> retired_;
   bool applying_focus_ = false;
+  // The control whose focus arrives by a click: its widget keeps the clicked caret while the
+  // model's focus events run.
+  const ui::Control* keep_caret_ = nullptr;
 };
 
 }  // namespace zelvart::gui
