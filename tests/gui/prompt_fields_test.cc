@@ -6,9 +6,11 @@
 // the X server (xdotool).
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <string>
+#include <vector>
 
 #include "app/program_folder.h"
 #include "engine/runtime/protocol.h"
@@ -16,15 +18,36 @@
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
 #include "real_input.h"
-#include "ui/scripted_message_boxes.h"
+#include "ui/message_boxes.h"
 
 namespace zelvart::gui {
 namespace {
 
 using testing::WaitUntil;
 
+using testing::AnswerWhenShown;
+using testing::Take;
+
 // Line 2 of the drawing runs from (0, 50) to (100, 50).
 constexpr std::int32_t kLine = 2;
+
+// The session's boxes: the refusal of a target out of the coordinate range is shown as the real
+// Qt box; any other box fails the test and is answered with its default at once.
+class RangeBoxes final : public ui::MessageBoxes {
+ public:
+  WindowSession* session = nullptr;
+  std::vector<std::string> shown;
+
+  ui::Answer Show(const ui::BoxRequest& request) override {
+    shown.push_back(request.text);
+    if (session == nullptr || request.title != "警告" ||
+        request.text.find("移動先が座標の範囲") == std::string::npos) {
+      ADD_FAILURE() << "a box not expected: " << request.title << " " << request.text;
+      return ui::DefaultAnswer(request);
+    }
+    return session->qt_boxes().Show(request);
+  }
+};
 
 class PromptFieldsTest : public testing::RealInputTest {
  protected:
@@ -36,6 +59,7 @@ class PromptFieldsTest : public testing::RealInputTest {
     options.drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
     options.boxes = &boxes_;
     session_ = testing::StartWindow(options, QSize(1200, 800));
+    boxes_.session = session_.get();
     engine_ = Globals().EngineRoot;
     ASSERT_NE(engine_, nullptr);
     doc_ = engine_->ActiveDocument();
@@ -43,11 +67,7 @@ class PromptFieldsTest : public testing::RealInputTest {
     ASSERT_TRUE(WaitUntil("a window of the program to be active",
                           [] { return QApplication::activeWindow() != nullptr; }));
   }
-  void TearDown() override {
-    if (session_ != nullptr) {
-      EXPECT_TRUE(boxes_.Pending().empty());
-    }
-  }
+  void TearDown() override { EXPECT_EQ(boxes_.shown.size(), expected_boxes_); }
 
   MainWindow& Window() { return session_->window(); }
   QLineEdit* Field(int k) { return Window().prompt_bar().Field(k); }
@@ -100,7 +120,8 @@ class PromptFieldsTest : public testing::RealInputTest {
   }
 
   zelvart::testing::ProgramFolder app_;
-  ui::ScriptedMessageBoxes boxes_{false};
+  RangeBoxes boxes_;
+  std::size_t expected_boxes_ = 0;
   std::unique_ptr<WindowSession> session_;
   engine::EngineApp* engine_ = nullptr;
   engine::EngineDocument* doc_ = nullptr;
@@ -192,19 +213,40 @@ TEST_F(PromptFieldsTest, ARefusedValueSaysSoAfterTabAsAfterEnter) {
     })) << status->currentMessage().toStdString();
   }
 
-  boxes_.Expect("警告", "移動先が座標の範囲", ui::Answer::kOk);
-  ClickInto(100);
-  TypeText("1e16");
-  Press("Tab");
-  TypeText("0");
-  Press("Return");
-  ASSERT_TRUE(WaitUntil("the box after Enter", [&] { return boxes_.Pending().empty(); }));
+  // The box is answered with Enter once it is the active window, as a user would.
+  const auto answer_the_box = [this](const std::string& after) {
+    return std::make_unique<AnswerWhenShown>(
+        "the box after " + after, Take<QMessageBox>([](QMessageBox*) { Press("Return"); },
+                                                    [](QMessageBox* b) {
+                                                      return b->isActiveWindow() &&
+                                                             b->text().contains("座標の範囲");
+                                                    }));
+  };
+  expected_boxes_ = 2;
+  {
+    auto box = answer_the_box("Enter");
+    ClickInto(100);
+    TypeText("1e16");
+    Press("Tab");
+    TypeText("0");
+    Press("Return");
+    ASSERT_TRUE(WaitUntil("the box after Enter to be answered", [&] {
+      return box->taken() && QApplication::activeModalWidget() == nullptr;
+    }));
+  }
   ASSERT_TRUE(WaitUntil("the target asked for again", [&] { return Field(101) != nullptr; }));
-  boxes_.Expect("警告", "移動先が座標の範囲", ui::Answer::kOk);
-  ClickInto(101);
-  TypeText("1");
-  Press("Tab");
-  ASSERT_TRUE(WaitUntil("the box after Tab", [&] { return boxes_.Pending().empty(); }));
+  {
+    auto box = answer_the_box("Tab");
+    ClickInto(101);
+    TypeText("1");
+    Press("Tab");
+    ASSERT_TRUE(WaitUntil("the box after Tab to be answered", [&] {
+      return box->taken() && QApplication::activeModalWidget() == nullptr;
+    }));
+  }
+  EXPECT_TRUE(WaitUntil("the main window active again",
+                        [&] { return QApplication::activeWindow() == &Window(); }));
+  EXPECT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(Element(kLine).StartX(), 0);
   EXPECT_EQ(Element(kLine).StartY(), 50);
   EXPECT_EQ(engine_->CurrentStep(), 5);  // the target
