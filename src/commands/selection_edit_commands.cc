@@ -68,9 +68,11 @@ void FirstCorner(engine::EngineApp& engine, engine::EngineArgList& args,
   FocusEngineWindow(&engine);
 }
 
-// Asks for elements to add or remove (Enter in D100 ends the choosing).
+// Asks for elements to add or remove; Enter in D100, or with the keyboard on the drawing, ends
+// the choosing.
 void ArmAddRemove(engine::EngineApp& engine, engine::EngineDocument* arm_doc) {
   engine.SetPrompt(kAddRemovePrompt);
+  engine.SetEnterField(kEnterField);
   engine.SetInputMode(engine::kModeElementPick, arm_doc, engine::kFilterAll, 1);
 }
 

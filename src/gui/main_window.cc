@@ -77,8 +77,15 @@ MainWindow::MainWindow() {
       QApplication::beep();
     }
   };
-  // A prompt that asks for the Enter key ("END→Hit Enter key") takes it with the pointer over
-  // the drawing too: Enter there confirms the prompt's field as Enter in the field would.
+  // A field the user changed hands its value on as Enter would when the keyboard leaves it for
+  // another field, so a value typed before Tab is not lost. A field that still holds the value
+  // the engine has for it (the one shown, or the last one handed on) hands nothing.
+  prompt_bar_->on_field_left = [this](int k, const std::string& text) {
+    if (!InputAllowed() || text == Engine()->GetPromptValue(k)) return;
+    prompt_bar_->on_field(k, text);
+  };
+  // The field the command marked for the Enter key (Prompt::EnterField) takes Enter with the
+  // keyboard on the drawing too, as Enter in the field would.
   view_->on_enter = [this] {
     const engine::PromptPart* field = prompt_bar_->prompt().EnterField();
     if (field == nullptr) return;

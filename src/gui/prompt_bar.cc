@@ -1,6 +1,8 @@
 // The prompt bar widget.
 #include "gui/prompt_bar.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,11 +14,12 @@
 namespace zelvart::gui {
 namespace {
 
-// An entry field that reports Esc instead of swallowing it.
+// An entry field that reports Esc instead of swallowing it, and the keyboard leaving it.
 class FieldEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
   std::function<void()> on_escape;
+  std::function<void(Qt::FocusReason)> on_leave;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -25,6 +28,10 @@ class FieldEdit : public QLineEdit {
       return;
     }
     QLineEdit::keyPressEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (on_leave) on_leave(event->reason());
   }
 };
 
@@ -52,6 +59,7 @@ void PromptBar::SetPrompt(const engine::Prompt& prompt) {
 }
 
 void PromptBar::Rebuild() {
+  ++generation_;
   fields_.clear();
   if (content_ != nullptr) {
     content_->hide();
@@ -111,6 +119,18 @@ void PromptBar::Rebuild() {
         });
         edit->on_escape = [this] {
           if (on_cancel) on_cancel();
+        };
+        // Tab and Shift+Tab leave a field whatever comes next; a click leaves it for the field
+        // clicked into (a click on the drawing is an input of its own).
+        edit->on_leave = [this, k, edit, generation = generation_](Qt::FocusReason reason) {
+          if (generation != generation_ || !on_field_left) return;
+          const bool to_field = std::any_of(fields_.begin(), fields_.end(), [](const auto& f) {
+            return f.second == QApplication::focusWidget();
+          });
+          if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+              (reason == Qt::MouseFocusReason && to_field)) {
+            on_field_left(k, edit->text().toStdString());
+          }
         };
         fields_.push_back({k, edit});
         row->addWidget(edit);

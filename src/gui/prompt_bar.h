@@ -1,5 +1,7 @@
 // The prompt bar: the running command's prompt as guidance text, mode buttons and entry fields
-// built from the parsed markup. A button press or Enter in a field is handed on as input.
+// built from the parsed markup. A button press or Enter in a field is handed on as input, and so
+// is a field that the keyboard leaves for another field (Tab, Shift+Tab, a click into another
+// field).
 #pragma once
 
 #include <QLineEdit>
@@ -25,6 +27,9 @@ class PromptBar : public QWidget {
   std::function<void(int n)> on_button;
   std::function<void(int k, const std::string& text)> on_field;
   std::function<void()> on_cancel;
+  // The keyboard left field k, holding `text`, by Tab or Shift+Tab or for another field of the
+  // prompt; the receiver decides whether the text is to be handed on.
+  std::function<void(int k, const std::string& text)> on_field_left;
 
   // The entry field of number k (null when the prompt has none).
   QLineEdit* Field(int k) const;
@@ -36,6 +41,9 @@ class PromptBar : public QWidget {
   QVBoxLayout* rows_ = nullptr;
   QWidget* content_ = nullptr;
   std::vector<std::pair<int, QLineEdit*>> fields_;
+  // Counts the rebuilds: a field of an earlier prompt that loses the keyboard as it is taken
+  // away reports nothing.
+  int generation_ = 0;
 };
 
 }  // namespace zelvart::gui

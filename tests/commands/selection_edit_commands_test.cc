@@ -58,6 +58,8 @@ TEST_F(SensyuTest, WindowSelectionTogglesPicksAndEnterChangesAllInOneStep) {
   EXPECT_EQ(Request(), "点２を指示");
   driver_->Point(20, 20);
   EXPECT_EQ(driver_->PromptText(), kAddRemovePrompt);
+  ASSERT_NE(driver_->CurrentPrompt().EnterField(), nullptr);  // Enter over the drawing ends it
+  EXPECT_EQ(driver_->CurrentPrompt().EnterField()->number, 100);
   EXPECT_TRUE(doc_->GetEntySign(a, 1));
   EXPECT_FALSE(doc_->GetEntySign(stale, 1));
   driver_->Pick(b);        // out again
@@ -148,6 +150,11 @@ TEST_F(MoveFreeTest, WindowSelectionAsksForABasePointAndTypedOffsetsPersist) {
             "{MD0 ` 個別選択 } 範囲選択     移動モード  {MD6 ` 複写モード }\r\n点１を指示");
   driver_->Point(-1, -1);
   driver_->Point(20, 20);
+  ASSERT_NE(driver_->CurrentPrompt().EnterField(), nullptr);
+  EXPECT_EQ(driver_->CurrentPrompt().EnterField()->number, 100);
+  driver_->Pick(a);  // out, and in again: the prompt shown anew keeps its Enter field
+  driver_->Pick(a);
+  ASSERT_NE(driver_->CurrentPrompt().EnterField(), nullptr);
   driver_->Field(100, "");
   EXPECT_EQ(driver_->PromptText(), "基準点を指示");
   driver_->Point(0, 0);

@@ -562,7 +562,7 @@ ExecStatus EngineApp::DeleteModel(const EngineArgList* args) {
 // ---------------------------------------------------------------------------
 
 void EngineApp::SetInteraction(Interaction next) {
-  bool prompt_changed = next.prompt_text != ui_.prompt_text;
+  bool prompt_changed = next.prompt_text != ui_.prompt_text || next.prompt != ui_.prompt;
   bool had_temp = !temp_.empty();
   ui_ = std::move(next);
   if (prompt_changed) front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
@@ -585,6 +585,13 @@ void EngineApp::SetPrompt(std::string_view text, std::int32_t* result) {
   ui_.fields.clear();
   for (const auto& part : ui_.prompt.parts) {
     if (part.kind == PromptPart::Kind::kField) ui_.fields[part.number] = part.initial;
+  }
+  front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
+}
+
+void EngineApp::SetEnterField(int field) {
+  for (PromptPart& part : ui_.prompt.parts) {
+    if (part.kind == PromptPart::Kind::kField) part.confirms_enter = part.number == field;
   }
   front_end_->PromptChanged(ui_.prompt_text, ui_.prompt);
 }

@@ -140,6 +140,10 @@ class EngineApp {
   // Harmless with nothing armed.
   void CancelInput();
   void SetPrompt(std::string_view text, std::int32_t* result = nullptr);
+  // Marks entry field k of the current prompt as the one the Enter key confirms wherever the
+  // keyboard is (Prompt::EnterField); the mark goes with the next SetPrompt. A prompt without
+  // field k keeps no mark.
+  void SetEnterField(int field);
   void SetInputMode(std::int32_t mode, EngineDocument* doc, std::int32_t filter, int unused = 1);
   // Current text of entry field k ("" for a field not shown).
   std::string GetPromptValue(int field) const;

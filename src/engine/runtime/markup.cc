@@ -122,9 +122,8 @@ Prompt ParsePrompt(std::string_view text) {
 }
 
 const PromptPart* Prompt::EnterField() const {
-  if (PlainText().find(kEnterKeyRequest) == std::string::npos) return nullptr;
   for (const PromptPart& part : parts) {
-    if (part.kind == PromptPart::Kind::kField) return &part;
+    if (part.kind == PromptPart::Kind::kField && part.confirms_enter) return &part;
   }
   return nullptr;
 }

@@ -17,13 +17,13 @@ struct PromptPart {
   int width = 0;         // kField: display width in characters
   int max_length = 0;    // kField: maximum length
   std::string initial;   // kField: initial value
+  // kField: the field that the Enter key confirms wherever the keyboard is (over the drawing
+  // too). The command that shows the prompt marks it (EngineApp::SetEnterField); the markup has
+  // no notation for it.
+  bool confirms_enter = false;
 
   bool operator==(const PromptPart&) const = default;
 };
-
-// The words by which a prompt asks for the Enter key; its field then takes Enter wherever the
-// keyboard is (Prompt::EnterField).
-inline constexpr std::string_view kEnterKeyRequest = "Enter key";
 
 struct Prompt {
   std::vector<PromptPart> parts;
@@ -32,8 +32,8 @@ struct Prompt {
   bool HasButton(int n) const;
   const PromptPart* FindField(int k) const;
   // The field that the Enter key confirms wherever the keyboard is (over the drawing too): the
-  // first field of a prompt whose plain text holds kEnterKeyRequest ("END→Hit Enter key
-  // {S1/10D100 `}"); null otherwise. The front ends ask this, and only this, for that rule.
+  // field the command marked (PromptPart::confirms_enter), whatever the prompt's words say; null
+  // when none is marked. The front ends ask this, and only this, for that rule.
   const PromptPart* EnterField() const;
   // The text as shown, with button and field labels (and field values) in place and "\n"
   // between lines.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "probe_command.h"
+
 namespace zelvart::engine {
 namespace {
 
@@ -108,31 +110,70 @@ TEST(ParsePromptTest, LookupAndDisplayText) {
   EXPECT_EQ(p.PlainText(), "伸縮位置を指示\n ");
 }
 
-// Enter over the drawing confirms a field only where the prompt asks for the Enter key: the
-// first field then, whatever its number; a field in a label or value does not ask.
-TEST(ParsePromptTest, EnterConfirmsTheFieldOfAPromptThatAsksForTheEnterKey) {
+class EnterFieldTest : public testing::EngineFixture {
+ protected:
+  // A start step that shows `prompt`, marks field `marked` (0: none) and waits for a point.
+  testing::Step Show(const char* prompt, int marked) {
+    return [this, prompt, marked](std::int16_t& state, const EngineInput&) {
+      app_.SetPrompt(prompt);
+      if (marked != 0) app_.SetEnterField(marked);
+      app_.SetInputMode(kModePointOrPick, nullptr, kFilterAnyElement);
+      state = 0;
+    };
+  }
+  int EnterField() const {
+    const PromptPart* field = app_.CurrentPrompt().EnterField();
+    return field != nullptr ? field->number : 0;
+  }
+};
+
+constexpr char kAsksForEnter[] = "追加、削除要素を指示  END→Hit Enter key {S1/10D100 `}";
+
+// Enter over the drawing confirms the field the command marked, and only that one: the words
+// of the prompt ("END→Hit Enter key") mark nothing, and the next prompt drops the mark.
+TEST_F(EnterFieldTest, EnterConfirmsOnlyTheFieldTheCommandMarked) {
   struct EnterCase {
     const char* prompt;
-    int field;  // the field Enter confirms; 0: none
+    int marked;  // the field the command marks; 0: none
+    int field;   // the field Enter confirms; 0: none
   };
   const EnterCase cases[] = {
-      {"追加、削除要素を指示  END→Hit Enter key {S1/10D100 `}", 100},
-      {"END→Hit Enter key\r\n{F10/125 D3 `L = `25} {S1/10D100 `}", 3},
-      {"END→Hit Enter key", 0},                                      // no field to confirm
-      {"移動位置を指示\r\n{F15/255D100 ` X = `0}", 0},               // does not ask
-      {"{F15/255D100 `Enter key`0} {F15/255D101 `Y`Enter key}", 0},  // only labels and values
+      {kAsksForEnter, 0, 0},  // the words alone take no Enter
+      {kAsksForEnter, 100, 100},
+      {"移動位置を指示\r\n{F15/255D100 ` X = `0}   {F15/255D101 ` Y = `0}", 101, 101},
+      {"伸縮位置を指示\r\n{F10/125 D3 `L = `}", 100, 0},  // a field the prompt lacks
   };
+  int n = 0;
   for (const EnterCase& c : cases) {
-    SCOPED_TRACE(c.prompt);
-    const Prompt prompt = ParsePrompt(c.prompt);
-    const PromptPart* field = prompt.EnterField();
-    if (c.field == 0) {
-      EXPECT_EQ(field, nullptr);
-    } else {
-      ASSERT_NE(field, nullptr);
-      EXPECT_EQ(field->number, c.field);
-    }
+    SCOPED_TRACE(c.prompt + std::string(" marked ") + std::to_string(c.marked));
+    const std::string name = "ASK" + std::to_string(n++);
+    probe_.Add(name, {{kStateStart, Show(c.prompt, c.marked)}});
+    ASSERT_EQ(drv_.Exec(name), ExecStatus::kOk);
+    EXPECT_EQ(EnterField(), c.field);
+    EXPECT_EQ(drv_.PromptText(), c.prompt);  // the text stays as the command wrote it
   }
+  app_.SetPrompt(kAsksForEnter);
+  EXPECT_EQ(EnterField(), 0);
+  EXPECT_EQ(ParsePrompt(kAsksForEnter).EnterField(), nullptr);
+}
+
+// A command run nested over a marked prompt shows its own; when it ends the caller's prompt
+// comes back with its mark.
+TEST_F(EnterFieldTest, ANestedCommandGivesTheMarkBack) {
+  probe_.Add("ASK", {{kStateStart, Show("点を指示", 0)}, {0, Return(kStateFinish)}});
+  probe_.Add("CALLER", {{kStateStart, Show(kAsksForEnter, 100)},
+                        {0, [this](std::int16_t&, const EngineInput&) {
+                           EXPECT_EQ(app_.ExecCommand("ASK"), ExecStatus::kOk);
+                         }}});
+  drv_.Exec("CALLER");
+  EXPECT_EQ(EnterField(), 100);
+  drv_.Point(5, 5);
+  EXPECT_EQ(drv_.Running(), "ASK");
+  EXPECT_EQ(EnterField(), 0);
+  drv_.Point(6, 6);
+  EXPECT_EQ(drv_.Running(), "CALLER");
+  EXPECT_EQ(drv_.PromptText(), kAsksForEnter);
+  EXPECT_EQ(EnterField(), 100);
 }
 
 }  // namespace
