@@ -88,8 +88,6 @@ class PromptFieldsTest : public testing::RealInputTest {
       return Field(100) != nullptr && Field(101) != nullptr && Field(101)->isVisible();
     })) << engine_->PromptText();
   }
-  // Types `text` as keys; "--" lets it begin with a minus sign.
-  static void TypeText(const std::string& text) { X("type --delay 30 -- '" + text + "'"); }
   // Clicks into field k and selects its text, so that what is typed next replaces it.
   void ClickInto(int k) {
     QLineEdit* field = Field(k);
@@ -133,12 +131,12 @@ TEST_F(PromptFieldsTest, TabHandsTheTypedOffsetToTheMove) {
   const std::size_t steps = Steps();
   PickTheLine();
   ClickInto(100);
-  TypeText("100");
+  Type("100");
   Press("Tab");
   ASSERT_TRUE(WaitUntil("the keyboard in field Y",
                         [&] { return QApplication::focusWidget() == Field(101); }));
   testing::Screenshot(Window(), "prompt_fields_x_typed");
-  TypeText("-50");
+  Type("-50");
   Press("Return");
   ASSERT_TRUE(LineStartsAt(100, 0));
   EXPECT_EQ(Element(kLine).EndX(), 200);
@@ -151,7 +149,7 @@ TEST_F(PromptFieldsTest, TabHandsTheTypedOffsetToTheMove) {
   ASSERT_TRUE(WaitUntil("the keyboard in field X",
                         [&] { return QApplication::focusWidget() == Field(100); }));
   Press("Tab");  // Tab selects the text of Y
-  TypeText("7");
+  Type("7");
   Press("Return");
   ASSERT_TRUE(LineStartsAt(200, 7));
   EXPECT_EQ(Steps(), steps + 2);
@@ -165,10 +163,10 @@ TEST_F(PromptFieldsTest, XByEnterAndYByTab) {
   const std::size_t steps = Steps();
   PickTheLine();
   ClickInto(100);
-  TypeText("100");
+  Type("100");
   Press("Return");
   Press("Tab");
-  TypeText("-50");
+  Type("-50");
   Press("Tab");
   ASSERT_TRUE(LineStartsAt(100, 0));
   Press("Return");
@@ -183,9 +181,9 @@ TEST_F(PromptFieldsTest, CopyByTypedOffsets) {
   const std::int32_t last = doc_->ElementCount();
   PickTheLine(/*copy=*/true);
   ClickInto(100);
-  TypeText("100");
+  Type("100");
   Press("Tab");
-  TypeText("-50");
+  Type("-50");
   Press("Return");
   ASSERT_TRUE(WaitUntil("the copy", [&] { return doc_->LiveElementCount() == live + 1; }));
   ASSERT_EQ(doc_->ElementCount(), last + 1);
@@ -206,7 +204,7 @@ TEST_F(PromptFieldsTest, ARefusedValueSaysSoAfterTabAsAfterEnter) {
     status->clearMessage();
     const std::string text = std::string("abc") + key;
     ClickInto(100);
-    TypeText(text);
+    Type(text);
     Press(key);
     EXPECT_TRUE(WaitUntil("the status line to refuse " + text, [&] {
       return status->currentMessage().toStdString() == "\"" + text + "\" は数値ではありません!!";
@@ -226,9 +224,9 @@ TEST_F(PromptFieldsTest, ARefusedValueSaysSoAfterTabAsAfterEnter) {
   {
     auto box = answer_the_box("Enter");
     ClickInto(100);
-    TypeText("1e16");
+    Type("1e16");
     Press("Tab");
-    TypeText("0");
+    Type("0");
     Press("Return");
     ASSERT_TRUE(WaitUntil("the box after Enter to be answered", [&] {
       return box->taken() && QApplication::activeModalWidget() == nullptr;
@@ -238,7 +236,7 @@ TEST_F(PromptFieldsTest, ARefusedValueSaysSoAfterTabAsAfterEnter) {
   {
     auto box = answer_the_box("Tab");
     ClickInto(101);
-    TypeText("1");
+    Type("1");
     Press("Tab");
     ASSERT_TRUE(WaitUntil("the box after Tab to be answered", [&] {
       return box->taken() && QApplication::activeModalWidget() == nullptr;

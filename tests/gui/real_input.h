@@ -46,7 +46,8 @@ class RealInputTest : public ::testing::Test {
     const QPoint g = w->mapToGlobal(at);
     X("mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1");
   }
-  static void Type(const std::string& text) { X("type --delay 30 '" + text + "'"); }
+  // Types `text` as keys; "--" lets it begin with a minus sign.
+  static void Type(const std::string& text) { X("type --delay 30 -- '" + text + "'"); }
   // Presses and releases a key or a combination in xdotool's names ("Return", "ctrl+z").
   static void Press(const std::string& keys) { X("key " + keys); }
 };
