@@ -152,8 +152,9 @@ TEST_F(ViewOverCommandTest, ViewCommandsDoNotStackAndOtherCommandsStillEndTheWai
   drv_.Exec("WIN");
   drv_.Exec("UNDO");
   EXPECT_EQ(drv_.Running(), "");
-  EXPECT_EQ(probe_.log.end()[-4], "WIN End");
-  EXPECT_EQ(probe_.log.end()[-3], "PLACE End");
+  ASSERT_GE(probe_.log.size(), 3u);
+  EXPECT_EQ(Log(probe_.log.end() - 3, probe_.log.end()),
+            (Log{"WIN End", "PLACE End", "UNDO start/-"}));
   EXPECT_EQ(drv_.PromptText(), "");
   EXPECT_TRUE(app_.TempDrawing().items.empty());
 
