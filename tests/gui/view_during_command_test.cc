@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/program_folder.h"
 #include "host/globals.h"
@@ -66,6 +67,18 @@ class ViewDuringCommandTest : public testing::RealInputTest {
     }
     return nullptr;
   }
+  // Moves the pointer to `at` in the view and waits until the drawing has seen it there: the
+  // keys and clicks sent before it have been handled by then.
+  void PointerAt(DrawingView& view, QPoint at) {
+    const QPoint g = view.mapToGlobal(at);
+    X("mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()));
+    ASSERT_TRUE(WaitUntil("the pointer seen in the drawing", [&] {
+      const engine::ViewTransform& t = view.ActiveView()->transform();
+      const engine::WorldPoint w = t.ToWorld(at.x(), at.y());
+      return std::abs(Engine().Cursor().x - w.x) * t.scale() < 0.5 &&
+             std::abs(Engine().Cursor().y - w.y) * t.scale() < 0.5;
+    }));
+  }
   // Waits for the view command's prompt `what` to show.
   static bool Asks(const char* what) {
     return WaitUntil(std::string("the prompt ") + what,
@@ -82,8 +95,11 @@ class ViewDuringCommandTest : public testing::RealInputTest {
     const int depth = Engine().RunningDepth();
     DrawingView& view = w.view();
     const QPoint centre = view.rect().center();
+    int row_number = 0;
     for (const ViewRow& row : kViewRows) {
       SCOPED_TRACE(row.what);
+      // Where the pointer goes once the view command is done: not where it was.
+      const QPoint sentinel = centre + QPoint(++row_number % 2 == 0 ? 30 : -30, 20);
       const engine::ViewTransform before = view.ActiveView()->transform();
       if (row.button != nullptr) {
         ClickOn(ToolButton(w, row.button));
@@ -121,6 +137,7 @@ class ViewDuringCommandTest : public testing::RealInputTest {
           Press("Escape");
           break;
       }
+      PointerAt(view, sentinel);
       ASSERT_TRUE(WaitUntil("the waiting command back at its step",
                             [&] {
                               return Engine().RunningDepth() == depth &&
@@ -136,9 +153,7 @@ class ViewDuringCommandTest : public testing::RealInputTest {
       EXPECT_EQ(after.scale() != before.scale() || after.centre_x() != before.centre_x() ||
                     after.centre_y() != before.centre_y(),
                 row.view_changes);
-      // The preview shows again, at the pointer as the user moves it.
-      const QPoint to = view.mapToGlobal(centre + QPoint(30, 20));
-      X("mousemove " + std::to_string(to.x()) + " " + std::to_string(to.y()));
+      // The preview shows again, at the pointer.
       EXPECT_TRUE(WaitUntil("the preview back at the pointer", [&] {
         const engine::TemporaryDrawing& temp = Engine().TempDrawing();
         return !temp.items.empty() || !temp.drag_preview.empty();
