@@ -589,7 +589,9 @@ void EngineApp::RestoreInteraction(Interaction saved) {
   if (saved.shape.kind != RubberShape::Kind::kNone) saved.shape.to = cursor_;
   if (saved.drag.active) saved.drag.target = cursor_;
   SetInteraction(std::move(saved));
-  if (ui_.rubber_band) {
+  // A command that ran nested inside the preview's own Update or Draw gives it back to that
+  // call, which draws it.
+  if (ui_.rubber_band && !in_rubber_callback_) {
     drawn_at_.reset();
     DrawRubberBand();
   }
@@ -671,6 +673,13 @@ void EngineApp::DrawRubberBand() {
   };
   bool accept = false;
   std::string error;
+  const bool outer_callback = in_rubber_callback_;
+  in_rubber_callback_ = true;
+  struct Leave {
+    bool& flag;
+    bool value;
+    ~Leave() { flag = value; }
+  } leave{in_rubber_callback_, outer_callback};
   if (const auto& update = rb->update_handler()) {
     if (!Guard([&] { update(doc, cursor_.x, cursor_.y, 0.0, accept); }, &error)) return stop(error);
     if (ui_.rubber_band != rb) return;  // the preview ended inside Update

@@ -376,7 +376,7 @@ class EngineApp {
   Vec2 cursor_;
   bool selection_mode_ = false;
   bool shut_down_ = false;
-  bool in_rubber_callback_ = false;
+  bool in_rubber_callback_ = false;  // a rubber band's Update or Draw runs
   std::string last_refusal_;
 };
 
