@@ -26,6 +26,7 @@ std::vector<engine::EngineCommand*> Register(engine::EngineApp& engine,
       engine::EngineCommand& cmd = engine.CommandTable().Add(row.name, group, 0, 1);
       ConnectProc(engine, cmd, row.proc);
       ConnectBeginEnd(engine, cmd, row.begin, row.end);
+      cmd.SetRunsOverCommands(RunsOverRunningCommand(row.name));
       commands.push_back(&cmd);
     }
   } catch (...) {

@@ -42,6 +42,11 @@ void UndoOrRedo(engine::EngineApp& engine, std::int16_t& state, bool undo) {
 
 }  // namespace
 
+bool RunsOverRunningCommand(std::string_view name) {
+  return name == "_REFRESH" || name == "_BASEVIEW" || name == "_SCROOL" || name == "_ZOOMING" ||
+         name == "_ZOOM";
+}
+
 void cmdNewZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
                     std::int16_t& state, const engine::EngineInput& /*input*/) {
   if (state == kStateRelease) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/runtime/command.h"
 #include "engine/runtime/engine_app.h"
@@ -11,6 +12,11 @@ namespace zelvart {
 
 // The guidance text the interactive view commands put after every prompt.
 inline constexpr char kStopButtonText[] = "        {MD0 `コマンド中止}";
+
+// The view commands that run over a waiting command ("_REFRESH", "_BASEVIEW", "_SCROOL",
+// "_ZOOMING", "_ZOOM"): the user changes the view and the command goes on where it was. Undo and
+// redo are not among them: they change the drawing, so they end the running command first.
+bool RunsOverRunningCommand(std::string_view name);
 
 // "@DNEWZRW": a new drawing at CurrentDrawingPath (A1 sheet, NewDrawingArg7 as key 7) through
 // "%CreateZRW_"; then finishes.

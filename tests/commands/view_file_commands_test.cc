@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "commands/class_user_cad.h"
 #include "engine/headless/input_driver.h"
 #include "host/host_test_env.h"
@@ -223,6 +225,74 @@ TEST_F(ViewFileCommandsTest, StopEndsTheRunningCommandCancelsInputAndFocusesTheE
   EXPECT_EQ(driver.Running(), "");
   EXPECT_FALSE(driver.Armed());
   EXPECT_TRUE(driver.PromptText().empty());
+}
+
+// The view commands run over a command that waits (here the tally's window at its second
+// corner, its window preview shown) and give it back as it was, however they end; undo and redo
+// end it.
+TEST_F(ViewFileCommandsTest, ViewCommandsRunOverTheWaitingCommandUndoAndRedoEndIt) {
+  DrawingWithLine();
+  struct Case {
+    const char* name;
+    std::function<void()> use;  // what the user does in the view command, ending it
+    bool view_changes;
+  };
+  const Case kCases[] = {
+      {"_REFRESH", [] {}, false},
+      {"_BASEVIEW", [] {}, true},
+      {"_SCROOL",
+       [&] {
+         driver.Point(0, 0);
+         driver.Point(10, 0);
+         driver.Cancel();
+       },
+       true},
+      {"_ZOOMING",
+       [&] {
+         driver.Click(1, 0, 0);
+         driver.Cancel();  // ignored, as without a waiting command
+         EXPECT_EQ(driver.Running(), "_ZOOMING");
+         driver.Button(0);
+       },
+       true},
+      {"_ZOOM",
+       [&] {
+         driver.Point(0, 0);
+         driver.Point(20, 20);
+         driver.Cancel();
+       },
+       true},
+      {"_UNDO", nullptr, false},
+      {"_REDO", nullptr, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    engine.ViewControl().transform().Set(0, 0, 1.0);
+    driver.Exec("HaniSelect");
+    driver.Point(-5, -5);
+    driver.Move(30, 30);
+    ASSERT_EQ(driver.Step(), 1);
+    EXPECT_EQ(cad.Command(c.name)->RunsOverCommands(), c.use != nullptr);
+    driver.Exec(c.name);
+    if (c.use == nullptr) {  // undo and redo: the window is given up
+      EXPECT_EQ(driver.Running(), "");
+      EXPECT_FALSE(driver.Armed());
+      EXPECT_EQ(engine.TempDrawing().shape.kind, engine::RubberShape::Kind::kNone);
+      continue;
+    }
+    c.use();
+    EXPECT_EQ(View().centre_x() != 0 || View().scale() != 1.0, c.view_changes);
+    EXPECT_EQ(driver.Running(), "HaniSelect");
+    EXPECT_EQ(engine.RunningDepth(), 1);
+    EXPECT_EQ(driver.Step(), 1);
+    EXPECT_EQ(driver.PromptText(), "隅点２を指示");
+    EXPECT_EQ(driver.Mode(), engine::kModePointOrPick);
+    EXPECT_EQ(engine.TempDrawing().shape.kind, engine::RubberShape::Kind::kBox);
+    EXPECT_EQ(engine.TempDrawing().shape.from, (engine::Vec2{-5, -5}));
+    driver.Cancel();
+    EXPECT_EQ(driver.Running(), "");
+  }
+  EXPECT_TRUE(front_end.errors.empty());
 }
 
 }  // namespace

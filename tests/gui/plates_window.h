@@ -25,9 +25,11 @@ namespace zelvart::gui::testing {
 class PlatesWindow {
  public:
   // Writes the keyword set and the drawing: plates 200 wide and 100, 120, 140 high at x 0, 300
-  // and 600, named G1 to G3.
-  PlatesWindow() {
+  // and 600, named G1 to G3. A layout other than 0 (the parts list) is written as the
+  // installation's layout number.
+  explicit PlatesWindow(int layout = 0) {
     EXPECT_TRUE(zelvart::testing::WriteTestKeywordSet(app_));
+    if (layout != 0) app_.Put("mykey.dat", std::to_string(layout) + "\r\n");
     const engine::EngineDocument plan =
         zelvart::testing::NamedPlates({{100, "G1"}, {120, "G2"}, {140, "G3"}});
     original_ = plan.LiveElementCount();

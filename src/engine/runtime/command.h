@@ -44,6 +44,11 @@ class EngineCommand {
   // False once the command was removed from the table (its object is released).
   bool IsRegistered() const { return registered_; }
 
+  // A view command (zoom, pan, refresh): started while another command waits for input, it runs
+  // over that command, which then goes on at its step as it was (see EngineApp::ExecCommand).
+  void SetRunsOverCommands(bool on) { runs_over_ = on; }
+  bool RunsOverCommands() const { return runs_over_; }
+
  private:
   friend class EngineCommandTable;
   std::string name_;
@@ -53,6 +58,7 @@ class EngineCommand {
   ProcHandler proc_;
   EndHandler end_;
   bool registered_ = true;
+  bool runs_over_ = false;
 };
 
 class EngineCommandTable {

@@ -348,11 +348,20 @@ ExecStatus EngineApp::ExecCommand(std::string_view name, const EngineArgList* ar
 
 ExecStatus EngineApp::StartRegistered(const std::shared_ptr<EngineCommand>& cmd,
                                       const EngineArgList* args) {
+  bool nested = callback_depth_ > 0 && !frames_.empty();
+  bool over = false;
+  if (!nested && cmd->RunsOverCommands() && !frames_.empty()) {
+    // A view command the user starts while a command waits runs over that command. View
+    // commands already running over it end first: one view command at a time.
+    std::size_t waiting = frames_.size();
+    while (waiting > 0 && frames_[waiting - 1]->command->RunsOverCommands()) --waiting;
+    EndFrames(waiting);
+    nested = over = !frames_.empty();
+  }
   if (static_cast<int>(frames_.size()) >= kMaxNesting) {
     Report("コマンドの入れ子が深すぎます: " + cmd->Name());
     return ExecStatus::kRefused;
   }
-  bool nested = callback_depth_ > 0 && !frames_.empty();
   if (!nested) EndRunningCommands();
   auto frame = std::make_shared<Frame>();
   frame->command = cmd;
@@ -361,6 +370,9 @@ ExecStatus EngineApp::StartRegistered(const std::shared_ptr<EngineCommand>& cmd,
     frame->saved = ui_;
   }
   frames_.push_back(frame);
+  // The view command starts on a clear prompt and input: the waiting command's preview does not
+  // follow the pointer while the user zooms or pans.
+  if (over) SetInteraction(Interaction{});
   if (cmd->begin_handler()) {
     std::string error;
     if (!Guard([&] { cmd->begin_handler()(args); }, &error)) {
@@ -439,7 +451,7 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
       }
     }
     // The caller's prompt and input come back (a command started by End keeps its own).
-    if (frames_.size() == from) SetInteraction(f->has_saved ? f->saved : Interaction{});
+    if (frames_.size() == from) RestoreInteraction(f->has_saved ? f->saved : Interaction{});
   }
   // What the command changed is one undo step, closed when no command runs any more (a nested
   // command's changes belong to the step of the command that started it).
@@ -573,6 +585,18 @@ void EngineApp::SetInteraction(Interaction next) {
   if (had_temp || !temp_.empty()) NotifyTemp();
 }
 
+void EngineApp::RestoreInteraction(Interaction saved) {
+  if (saved.shape.kind != RubberShape::Kind::kNone) saved.shape.to = cursor_;
+  if (saved.drag.active) saved.drag.target = cursor_;
+  SetInteraction(std::move(saved));
+  // A command that ran nested inside the preview's own Update or Draw gives it back to that
+  // call, which draws it.
+  if (ui_.rubber_band && !in_rubber_callback_) {
+    drawn_at_.reset();
+    DrawRubberBand();
+  }
+}
+
 void EngineApp::CancelInput() {
   Interaction next;
   SetInteraction(std::move(next));
@@ -656,6 +680,13 @@ void EngineApp::DrawRubberBand() {
   };
   bool accept = false;
   std::string error;
+  const bool outer_callback = in_rubber_callback_;
+  in_rubber_callback_ = true;
+  struct Leave {
+    bool& flag;
+    bool value;
+    ~Leave() { flag = value; }
+  } leave{in_rubber_callback_, outer_callback};
   if (const auto& update = rb->update_handler()) {
     if (!Guard([&] { update(doc, cursor_.x, cursor_.y, 0.0, accept); }, &error)) return stop(error);
     if (ui_.rubber_band != rb) return;  // the preview ended inside Update

@@ -127,7 +127,11 @@ class EngineApp {
   // Runs a registered command ("a registered name takes precedence") or a built-in:
   // "%CreateZRW_" (open: key 0 = path; create: key 1 present), "%DeleteModel" (key 0 = path),
   // "%PageSetup", "%Print". Started at top level, a registered command ends the running one;
-  // started from inside a callback it runs nested and the caller continues afterwards. What a
+  // started from inside a callback it runs nested and the caller continues afterwards. A view
+  // command (EngineCommand::RunsOverCommands) started at top level runs nested over the running
+  // command instead: that command waits at its step, and when the view command ends, however it
+  // ends, its prompt, input and preview come back as they were. A view command already running
+  // over it ends first, so view commands never stack. What a
   // command changes in the drawings (a sheet its run draws included) becomes one undo step when
   // it ends, however it ends; a nested command's changes join the step of its caller.
   ExecStatus ExecCommand(std::string_view name, const EngineArgList* args = nullptr,
@@ -334,6 +338,9 @@ class EngineApp {
   void FinishFrame(const std::shared_ptr<Frame>& frame, const std::string& error = "");
   void ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>>& removed);
   void SetInteraction(Interaction next);
+  // Puts back the interaction a nested command saved: its rubber box, line and drag follow the
+  // cursor as it is now, and its rubber band is drawn there at once.
+  void RestoreInteraction(Interaction saved);
   // Runs a handler at the callback edge: false (with the message) when it threw.
   bool Guard(const std::function<void()>& call, std::string* error);
   void Report(const std::string& message);
@@ -373,7 +380,7 @@ class EngineApp {
   Vec2 cursor_;
   bool selection_mode_ = false;
   bool shut_down_ = false;
-  bool in_rubber_callback_ = false;
+  bool in_rubber_callback_ = false;  // a rubber band's Update or Draw runs
   std::string last_refusal_;
 };
 

@@ -1,0 +1,204 @@
+// View commands started by the user while a command waits for input run over it: the waiting
+// command keeps its step, and its prompt, armed input and previews come back when the view
+// command ends, however it ends. Driven through the headless input driver, as a script does.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/runtime/protocol.h"
+#include "probe_command.h"
+
+namespace zelvart::engine::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr char kPlacePrompt[] = "作図基準点を指示";
+
+class ViewOverCommandTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    doc_ = &app_.AddDocument(std::make_unique<EngineDocument>());
+    // "PLACE": like a placement command, it waits for a base point with a preview (a line from
+    // the origin to the pointer) and draws a line there when the point comes.
+    preview_ = std::make_shared<EngineRubberBand>();
+    preview_->OnUpdate(
+        [](EngineDocument*, double, double, double, bool& accept) { accept = true; });
+    preview_->OnDraw([this](EngineDocument*, EngineDrawEnv& env) {
+      EngineElement line;
+      line.Define(0, 0, app_.Cursor().x, app_.Cursor().y);
+      env.DrawTemp(MakeAttributes(0, 1, 1, 1), line);
+    });
+    probe_.Add("PLACE",
+               {{kStateStart,
+                 [this](std::int16_t& state, const EngineInput& in) {
+                   ArmPoint(kPlacePrompt, 0, kModePointOrPick, kFilterAnyElement)(state, in);
+                   app_.StartRubberBand(in.Document(), 1, preview_);
+                 }},
+                {0,
+                 [this](std::int16_t& state, const EngineInput& in) {
+                   if (in.EventCode() == kEventCancel) state = kStateFinish;
+                   if (in.EventCode() != kEventPoint) return;
+                   app_.CancelInput();
+                   EngineElement line;
+                   line.Define(in.X(), in.Y(), in.X() + 10, in.Y());
+                   doc_->AddElement(line, MakeAttributes(0, 1, 1, 1));
+                   placed_at_ = {in.X(), in.Y()};
+                   state = kStateFinish;
+                 }}},
+               /*with_begin_end=*/true);
+    // "VIEW": done in its start step, like zooming to everything.
+    probe_.Add("VIEW", {{kStateStart, Return(kStateFinish)}}).SetRunsOverCommands(true);
+    // "WIN": asks for points again and again until Esc, like zooming by a window.
+    probe_
+        .Add("WIN",
+             {{kStateStart, ArmPoint("隅点１を指示", 0, kModeFreePoint, 0)},
+              {0, OnPoint(kStateStart)}},
+             /*with_begin_end=*/true)
+        .SetRunsOverCommands(true);
+    // "UNDO": not a view command.
+    probe_.Add("UNDO", {{kStateStart, Return(kStateFinish)}});
+  }
+
+  // PLACE runs and waits for its base point with the pointer at (40, 30).
+  void StartPlace() {
+    drv_.Exec("PLACE");
+    drv_.Move(40, 30);
+    ASSERT_EQ(drv_.Running(), "PLACE");
+    ASSERT_EQ(app_.TempDrawing().items.size(), 1u);
+    probe_.log.clear();
+  }
+  // PLACE is back as it was: its step, prompt, arm and preview (drawn at the pointer `at`).
+  void ExpectPlaceWaits(Vec2 at) {
+    EXPECT_EQ(drv_.Running(), "PLACE");
+    EXPECT_EQ(app_.RunningDepth(), 1);
+    EXPECT_EQ(drv_.Step(), 0);
+    EXPECT_EQ(drv_.PromptText(), kPlacePrompt);
+    EXPECT_EQ(fe_.LastPrompt(), kPlacePrompt);
+    EXPECT_TRUE(drv_.Armed());
+    EXPECT_EQ(drv_.Mode(), kModePointOrPick);
+    EXPECT_EQ(drv_.Filter(), kFilterAnyElement);
+    EXPECT_TRUE(app_.RubberBandActive());
+    ASSERT_EQ(app_.TempDrawing().items.size(), 1u) << "the preview shows again at once";
+    EXPECT_EQ(app_.TempDrawing().items[0].element.EndPoint(), at);
+  }
+
+  EngineDocument* doc_ = nullptr;
+  std::shared_ptr<EngineRubberBand> preview_;
+  Vec2 placed_at_{-1, -1};
+};
+
+// Each way a view command ends gives PLACE back as it was; the next point places, and what
+// PLACE drew is one undo step.
+TEST_F(ViewOverCommandTest, TheWaitingCommandGoesOnWhereItWas) {
+  struct Case {
+    const char* how;
+    std::function<void()> run;
+    Log log;
+    Vec2 pointer;  // where the pointer is afterwards
+  };
+  const Case kCases[] = {
+      {"a view command done at once",
+       [this] { EXPECT_EQ(drv_.Exec("VIEW"), ExecStatus::kOk); },
+       {"VIEW start/-"},
+       {40, 30}},
+      {"an interactive one cancelled with Esc",
+       [this] {
+         drv_.Exec("WIN");
+         EXPECT_EQ(drv_.Running(), "WIN");
+         EXPECT_EQ(drv_.PromptText(), "隅点１を指示");
+         EXPECT_FALSE(app_.RubberBandActive()) << "the placement preview rests meanwhile";
+         EXPECT_TRUE(app_.TempDrawing().items.empty());
+         drv_.Point(5, 5);
+         drv_.Move(7, 8);
+         drv_.Cancel();
+       },
+       {"WIN Begin", "WIN start/-", "WIN 0/point", "WIN start/-", "WIN 0/cancel", "WIN End"},
+       {7, 8}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    const std::int32_t before = doc_->LiveElementCount();
+    StartPlace();
+    c.run();
+    EXPECT_EQ(probe_.log, c.log) << "PLACE gets no call for the interruption";
+    ExpectPlaceWaits(c.pointer);
+    drv_.Point(100, 50);
+    EXPECT_EQ(drv_.Running(), "");
+    EXPECT_EQ(placed_at_, (Vec2{100, 50}));
+    EXPECT_EQ(probe_.log.back(), "PLACE End");
+    EXPECT_EQ(doc_->LiveElementCount(), before + 1);
+    EXPECT_EQ(doc_->Undo().success, 1);
+    EXPECT_EQ(doc_->LiveElementCount(), before) << "the placement is one step";
+    EXPECT_EQ(doc_->Redo().success, 1);
+    EXPECT_TRUE(fe_.errors.empty());
+  }
+}
+
+// A view command started over a view command ends that one first: they never pile up, however
+// often the user presses them. A command that is no view command ends everything, as before.
+TEST_F(ViewOverCommandTest, ViewCommandsDoNotStackAndOtherCommandsStillEndTheWaitingOne) {
+  StartPlace();
+  for (int i = 0; i < EngineApp::kMaxNesting + 2; ++i) {
+    drv_.Exec("WIN");
+    ASSERT_EQ(drv_.Running(), "WIN");
+    ASSERT_EQ(app_.RunningDepth(), 2);
+  }
+  drv_.Exec("VIEW");
+  ExpectPlaceWaits({40, 30});
+  EXPECT_EQ(probe_.log.back(), "VIEW start/-");
+
+  drv_.Exec("WIN");
+  drv_.Exec("UNDO");
+  EXPECT_EQ(drv_.Running(), "");
+  ASSERT_GE(probe_.log.size(), 3u);
+  EXPECT_EQ(Log(probe_.log.end() - 3, probe_.log.end()),
+            (Log{"WIN End", "PLACE End", "UNDO start/-"}));
+  EXPECT_EQ(drv_.PromptText(), "");
+  EXPECT_TRUE(app_.TempDrawing().items.empty());
+
+  // With no command running, a view command runs on its own.
+  drv_.Exec("WIN");
+  EXPECT_EQ(app_.RunningDepth(), 1);
+  drv_.Cancel();
+  EXPECT_EQ(drv_.Running(), "");
+  EXPECT_TRUE(fe_.errors.empty());
+}
+
+// The engine's own rubber box and the drag of a set come back too, following the pointer.
+TEST_F(ViewOverCommandTest, RubberBoxAndDragComeBackAtThePointer) {
+  EngineElement line;
+  line.Define(0, 0, 10, 0);
+  const std::int32_t id = doc_->AddElement(line, MakeAttributes(0, 1, 1, 1));
+  doc_->CommitEdit();
+  probe_.Add("BOX", {{kStateStart,
+                      [this, id](std::int16_t& state, const EngineInput& in) {
+                        ArmPoint("点２を指示", 0)(state, in);
+                        app_.StartRubberBox(in.Document(), 1, app_.MakePoint(1, 2));
+                        EngineEntySet set;
+                        set.Add(id);
+                        app_.StartDragElements(in.Document(), set, 0, 0);
+                      }},
+                     {0, OnPoint(kStateFinish)}});
+  drv_.Exec("BOX");
+  drv_.Move(20, 20);
+  drv_.Exec("WIN");
+  EXPECT_EQ(app_.TempDrawing().shape.kind, RubberShape::Kind::kNone);
+  EXPECT_TRUE(app_.TempDrawing().drag_preview.empty());
+  drv_.Move(30, 40);
+  drv_.Cancel();
+  EXPECT_EQ(drv_.Running(), "BOX");
+  EXPECT_EQ(drv_.PromptText(), "点２を指示");
+  const TemporaryDrawing& temp = app_.TempDrawing();
+  EXPECT_EQ(temp.shape.kind, RubberShape::Kind::kBox);
+  EXPECT_EQ(temp.shape.from, (Vec2{1, 2}));
+  EXPECT_EQ(temp.shape.to, (Vec2{30, 40}));
+  ASSERT_EQ(temp.drag_preview.size(), 1u);
+  EXPECT_EQ(temp.drag_preview[0].element.StartPoint(), (Vec2{30, 40}));
+  drv_.Point(30, 40);
+  EXPECT_EQ(drv_.Running(), "");
+}
+
+}  // namespace
+}  // namespace zelvart::engine::testing
