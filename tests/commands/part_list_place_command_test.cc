@@ -215,7 +215,8 @@ TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
 
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
-  Template({"＄行数＝18", "＄１"});  // layout 8 reads its parameters in half width
+  // Layout 8 reads its parameters in half width.
+  Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
   Globals().LayoutNumber = 8;
   // The sheet's end message lets the panel's tick run; the request is what is looked at here.
   panel_->Timer1.SetEnabled(false);
@@ -235,7 +236,7 @@ TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
 
 TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
   Tally();
-  Template({"$行数=18", "$1"});
+  Template({"$行数=18", "$行高さ=10", "$1"});
   Globals().LayoutNumber = 13;
   driver_->Exec("Buhinzu");
   for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {

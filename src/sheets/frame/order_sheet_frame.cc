@@ -297,7 +297,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
   }
   params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckTemplateRows(params_, sheet_, RowAnchors(style_))) return run;
+  if (!CheckSheetTemplate(style_, params_, sheet_)) return run;
   const RowOrder rows =
       hooks_.order_rows                               ? hooks_.order_rows()
       : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
@@ -903,6 +903,12 @@ std::vector<int> RowAnchors(const OrderSheetStyle& style) {
   }
   for (const KeywordMark& mark : style.keyword_marks) add({mark.anchor});
   return anchors;
+}
+
+bool CheckSheetTemplate(const OrderSheetStyle& style, const TemplateParameters& params,
+                        const SheetTemplate& sheet) {
+  return CheckTemplateRows(params, sheet, RowAnchors(style)) &&
+         ReportTemplateFault(PrintAreaSizesFault(params, style.print_area_less_margin), sheet);
 }
 
 std::string JoinedNotes(const std::vector<std::string>& notes) {

@@ -283,6 +283,12 @@ struct OrderSheetStyle {
 // marks and the layout's own. A template holding none of them cannot show a row.
 std::vector<int> RowAnchors(const OrderSheetStyle& style);
 
+// Whether `sheet` (with `params` read from it) can carry the rows of `style` (CheckTemplateRows
+// with its row anchors) and give the run's print area item its page size (PrintAreaSizesFault:
+// every order sheet writes one); one box ("ｴﾗｰ") says why not. Nothing is drawn before it.
+bool CheckSheetTemplate(const OrderSheetStyle& style, const TemplateParameters& params,
+                        const SheetTemplate& sheet);
+
 // One item row handed to a layout's row writer, with the run state it may use.
 struct ItemRow {
   const PlateRecord& plate;
@@ -467,14 +473,14 @@ std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
 
 // One run of the frame at the base point (x, y) with the template given; `cells` is emptied and
 // filled when the style fills cells. No drawing: nothing happens. No part groups:
-// "作図対象のｶﾞｾｯﾄが存在しません!!". A template that cannot carry the rows (CheckTemplateRows), or
-// whose page or column size the run steps by cannot place them (TemplateSizesFault), is refused
-// with a message before anything is drawn. A run for the spreadsheet whose pages hold more rows
-// than a page block warns once before it draws. A row order naming no part group is refused like no
-// groups. Numbered sheets whose first number is refused, or whose
-// last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn. If
-// drawing fails midway, the run's groups are closed, the block number is used up and the font and
-// text style are restored.
+// "作図対象のｶﾞｾｯﾄが存在しません!!". A template that cannot carry the rows or give the print area
+// its page size (CheckSheetTemplate), or whose page or column size the run steps by cannot place
+// them (TemplateSizesFault), is refused with a message before anything is drawn. A run for the
+// spreadsheet whose pages hold more rows than a page block warns once before it draws. A row order
+// naming no part group is refused like no groups. Numbered sheets whose first number is refused, or
+// whose last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn.
+// If drawing fails midway, the run's groups are closed, the block number is used up and the font
+// and text style are restored.
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
                             const SheetSettings& settings, const SheetTemplate& sheet,
                             CellList& cells, const OrderSheetHooks& hooks = {});

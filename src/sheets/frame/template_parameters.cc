@@ -44,23 +44,25 @@ std::optional<double> LeadingNumber(std::string_view text) {
   return platform::Val(text);
 }
 
-// The value and the messages of a template size a run may step by.
+// The value and the messages of a template size a run may step by or write into its print
+// area (the column width never is: no margin message).
 struct SizeRule {
   SheetParameter parameter;
   double TemplateParameters::*value;
   const char* missing;
   const char* not_above_zero;
   const char* too_large;
+  const char* not_above_margin;
 };
 constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight, &TemplateParameters::SheetHeight,
-                                    kSheetHeightMissingMessage, kSheetHeightMessage,
-                                    kSheetHeightTooLargeMessage};
+                                    kSheetHeightMissingMessage,   kSheetHeightMessage,
+                                    kSheetHeightTooLargeMessage,  kSheetHeightMarginMessage};
 constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth, &TemplateParameters::SheetWidth,
-                                   kSheetWidthMissingMessage, kSheetWidthMessage,
-                                   kSheetWidthTooLargeMessage};
+                                   kSheetWidthMissingMessage,   kSheetWidthMessage,
+                                   kSheetWidthTooLargeMessage,  kSheetWidthMarginMessage};
 constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParameters::ColumnWidth,
-                                    kColumnWidthMissingMessage, kColumnWidthMessage,
-                                    kColumnWidthTooLargeMessage};
+                                    kColumnWidthMissingMessage,   kColumnWidthMessage,
+                                    kColumnWidthTooLargeMessage,  nullptr};
 
 // A message followed by the parameter as the template writes it.
 std::string WithText(const char* why, const TemplateParameters::Source& source) {
@@ -81,6 +83,22 @@ std::optional<std::string> SizeFault(const TemplateParameters& params, const Siz
   const double value = params.*rule.value;
   if (!(value > 0)) return WithText(rule.not_above_zero, source);
   if (!WithinReadersRange(value, steps, params.Scale)) return WithText(rule.too_large, source);
+  return std::nullopt;
+}
+
+// Why the size of `rule`, less "$余白=" with `less_margin`, cannot be a print area's page size;
+// none when it can. A fault the margin takes part in names the margin as written too.
+std::optional<std::string> PrintAreaSizeFault(const TemplateParameters& params,
+                                              const SizeRule& rule, bool less_margin) {
+  if (auto fault = SizeFault(params, rule, 1)) return fault;
+  const TemplateParameters::Source& margin = params.SourceOf(SheetParameter::kSheetMargin);
+  if (!less_margin || !margin.present) return std::nullopt;
+  const double carried = params.*rule.value - params.SheetMargin;
+  const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
+  if (!(carried > 0)) return WithText(rule.not_above_margin, source) + "\r" + margin.text;
+  if (!WithinReadersRange(carried, 1, params.Scale)) {
+    return WithText(rule.too_large, source) + "\r" + margin.text;
+  }
   return std::nullopt;
 }
 
@@ -157,7 +175,9 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
   if (!rows.number) return WithText(kRowsPerPageNotNumberMessage, rows);
   const double whole = platform::RoundHalfEven(rows.value);
   if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return WithText(kRowsPerPageRangeMessage, rows);
+  // Rows step down a page by the row height: without one, a page's rows would lie on one line.
   const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
+  if (!height.present && params.RowsPerPage > 1) return kRowHeightMessage;
   if (height.present && !(params.RowHeight > 0)) return WithText(kRowHeightMessage, height);
   if (!WithinReadersRange(params.RowHeight, params.RowsPerPage, params.Scale)) {
     return WithText(kRowHeightTooLargeMessage, height);
@@ -173,6 +193,11 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
     return kNoColumnAnchorsMessage;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> PrintAreaSizesFault(const TemplateParameters& params, bool less_margin) {
+  if (auto fault = PrintAreaSizeFault(params, kSheetWidthRule, less_margin)) return fault;
+  return PrintAreaSizeFault(params, kSheetHeightRule, less_margin);
 }
 
 bool ReportTemplateFault(const std::optional<std::string>& fault, const SheetTemplate& sheet) {

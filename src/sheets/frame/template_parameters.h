@@ -37,6 +37,10 @@ inline constexpr char kSheetWidthMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!";
 inline constexpr char kSheetWidthTooLargeMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)が大きすぎます!!";
+inline constexpr char kSheetHeightMarginMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)は余白($余白=)より大きい数値にしてください!!";
+inline constexpr char kSheetWidthMarginMessage[] =
+    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は余白($余白=)より大きい数値にしてください!!";
 inline constexpr char kColumnWidthMissingMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄに列幅($列幅=)がありません!!";
 inline constexpr char kColumnWidthMessage[] =
@@ -126,10 +130,11 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
 
 // Why a template cannot carry rows, naming the parameter as written; none when it can. It
 // cannot when the reader took only a part of it (`read_in_part`), when "$行数=" is missing, not
-// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0 or a page of its
-// rows (row height × rows per page × scale) reaches beyond the readers' coordinate range, or
-// when it holds none of `row_anchors`, the column anchors the layout's rows are drawn at (none
-// given: no column anchor at all). A single one missing leaves only its column empty.
+// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0 (a missing one,
+// which leaves the rows of a page on one line, only when a page holds more than one row) or a
+// page of its rows (row height × rows per page × scale) reaches beyond the readers' coordinate
+// range, or when it holds none of `row_anchors`, the column anchors the layout's rows are drawn
+// at (none given: no column anchor at all). A single one missing leaves only its column empty.
 std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
                                              std::span<const int> row_anchors = {});
 
@@ -159,6 +164,13 @@ PageStep PageStepOf(std::string_view page_direction);
 std::optional<std::string> TemplateSizesFault(const TemplateParameters& params, PageStep step,
                                               std::int64_t rows,
                                               const std::function<RowSpread()>& spread);
+
+// Why the page size a run's print area item carries ("$横幅=", then "$縦幅="; each less
+// "$余白=" with `less_margin`) cannot frame its pages, naming the parameters as written; none
+// when it can. Each must be given, above 0 (above the margin where it is taken off) and, as the
+// item carries it, within the readers' coordinate range. The print area is written whether or
+// not the pages step by that size.
+std::optional<std::string> PrintAreaSizesFault(const TemplateParameters& params, bool less_margin);
 
 // Shows `fault` about `sheet` in the template check's box ("ｴﾗｰ"), naming the template's file;
 // true when there is none.

@@ -337,10 +337,12 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return run;
-  // A template without rows is said before the count texts are looked for.
-  if (!CheckTemplateRows(ReadTemplateParameters(table.entities, DrawingScale(*doc),
-                                                Layout11Style().parameter_gate),
-                         table, RowAnchors(Layout11Style()))) {
+  // A template without rows or without the print area's page size is said before the count
+  // texts are looked for.
+  if (!CheckSheetTemplate(Layout11Style(),
+                          ReadTemplateParameters(table.entities, DrawingScale(*doc),
+                                                 Layout11Style().parameter_gate),
+                          table)) {
     return run;
   }
   // Without part groups the frame says so; without count texts there is no column to draw.

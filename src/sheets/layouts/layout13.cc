@@ -249,8 +249,9 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   const double s = DrawingScale(*doc);
   const TemplateParameters params =
       ReadTemplateParameters(table.entities, s, Layout13Style().parameter_gate);
-  // The rows are paged here before the frame runs: a template without rows stops the run first.
-  if (!CheckTemplateRows(params, table, RowAnchors(Layout13Style()))) return {};
+  // The rows are paged here before the frame runs: a template without rows or without the print
+  // area's page size stops the run first.
+  if (!CheckSheetTemplate(Layout13Style(), params, table)) return {};
   const LayerMessageOnce one_layer_message;
   AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
                        settings.use_cutout_colour ? settings.cutout_colour : 0);

@@ -81,6 +81,7 @@ bool IsRowHeightText(const std::string& text) { return text.rfind("$行高さ=",
 bool IsSheetHeightText(const std::string& text) { return text.rfind("$縦幅=", 0) == 0; }
 bool IsSheetWidthText(const std::string& text) { return text.rfind("$横幅=", 0) == 0; }
 bool IsColumnWidthText(const std::string& text) { return text.rfind("$列幅=", 0) == 0; }
+bool IsMarginText(const std::string& text) { return text.rfind("$余白=", 0) == 0; }
 bool IsAnchorText(const std::string& text) {
   const std::string n = platform::Trim(text.substr(std::min<std::size_t>(1, text.size())));
   return text.rfind('$', 0) == 0 && !n.empty() &&
@@ -138,6 +139,10 @@ std::vector<Damage> Damages() {
   const auto set_height = [](const char* text) {
     return [text](std::vector<std::string>& l) { return EditTexts(l, IsRowHeightText, text); };
   };
+  // The page sizes: every order sheet writes them into its print area item.
+  const auto set_size = [](bool (*is)(const std::string&), const char* text) {
+    return [is, text](std::vector<std::string>& l) { return EditTexts(l, is, text); };
+  };
   return {
       {"rows missing",
        [](std::vector<std::string>& l) { return EditTexts(l, IsRowsText, nullptr); },
@@ -148,6 +153,26 @@ std::vector<Damage> Damages() {
       {"rows too many", set_rows("$行数=100000"), kRowsPerPageRangeMessage, "$行数=100000"},
       {"row height 0", set_height("$行高さ=0"), kRowHeightMessage, "$行高さ=0"},
       {"row height negative", set_height("$行高さ=-12"), kRowHeightMessage, "$行高さ=-12"},
+      {"row height not a number", set_height("$行高さ=十二"), kRowHeightMessage, "$行高さ=十二"},
+      {"row height huge", set_height("$行高さ=1e300"), kRowHeightTooLargeMessage, "$行高さ=1e300"},
+      // Written as a plain text, it is no parameter: the rows of a page would lie on one line.
+      {"row height missing", set_height("行高さ=12"), kRowHeightMessage, nullptr},
+      {"width missing", set_size(IsSheetWidthText, nullptr), kSheetWidthMissingMessage, nullptr},
+      {"width 0", set_size(IsSheetWidthText, "$横幅=0"), kSheetWidthMessage, "$横幅=0"},
+      {"width negative", set_size(IsSheetWidthText, "$横幅=-420"), kSheetWidthMessage,
+       "$横幅=-420"},
+      {"width not a number", set_size(IsSheetWidthText, "$横幅=A3"), kSheetWidthMessage,
+       "$横幅=A3"},
+      {"width huge", set_size(IsSheetWidthText, "$横幅=1e300"), kSheetWidthTooLargeMessage,
+       "$横幅=1e300"},
+      {"height missing", set_size(IsSheetHeightText, nullptr), kSheetHeightMissingMessage, nullptr},
+      {"height 0", set_size(IsSheetHeightText, "$縦幅=0"), kSheetHeightMessage, "$縦幅=0"},
+      {"height negative", set_size(IsSheetHeightText, "$縦幅=-297"), kSheetHeightMessage,
+       "$縦幅=-297"},
+      {"height not a number", set_size(IsSheetHeightText, "$縦幅=A3"), kSheetHeightMessage,
+       "$縦幅=A3"},
+      {"height huge", set_size(IsSheetHeightText, "$縦幅=1e300"), kSheetHeightTooLargeMessage,
+       "$縦幅=1e300"},
       {"no column anchors",
        [](std::vector<std::string>& l) { return EditTexts(l, IsAnchorText, nullptr); },
        kNoColumnAnchorsMessage, nullptr},
@@ -269,12 +294,14 @@ TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
   }
 }
 
-// A page or column size the run steps by that is missing, not above 0 or too large for the
-// readers is refused before drawing, naming the file and the value as written; a size the run
-// does not step by (one page, another direction, pages the layout places itself, one column)
-// lets the sheet be drawn. The four plates give four rows: "$行数=1" makes four pages of the
-// list layouts and two pages of two columns on the slot sheets.
-TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
+// A page or column size that is missing, not above 0 or too large for the readers is refused
+// before drawing, naming the file and the value as written: the page sizes always (the print
+// area item carries them, less "$余白=" where the layout takes it off), the column width where a
+// row stands in a page's second column; a size the run steps by must also keep the last page
+// within the readers' range. A column width the run does not step by (one column) lets the sheet
+// be drawn, and so does a missing row height with one row a page. The four plates give four rows:
+// "$行数=1" makes four pages of the list layouts and two pages of two columns on the slot sheets.
+TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
   struct SizeCase {
     const char* what;
     const char* sheet;
@@ -285,6 +312,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
     bool (*is)(const std::string& text);  // the size text to change; null: none
     const char* size;                     // its new text; null: dropped
     const char* message;                  // null: drawn
+    const char* margin = nullptr;         // the "$余白=" text (added if none); null: as shipped
   };
   const SizeCase cases[] = {
       {"row height huge", "f4-7", 4, "7", "上", "$行数=10", IsRowHeightText, "$行高さ=1e300",
@@ -293,6 +321,12 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
        kRowHeightTooLargeMessage},
       {"row height large but within", "f1-1", 1, "", "右", "$行数=10", IsRowHeightText,
        "$行高さ=1e10", nullptr},
+      {"row height missing, one row a page", "f1-1", 1, "", "上", "$行数=1", IsRowHeightText,
+       nullptr, nullptr},
+      {"row height missing, one slot a page", "f12-1", 12, "", "下", "$行数=1", IsRowHeightText,
+       nullptr, nullptr},
+      {"row height missing, two rows a page", "f12-1", 12, "", "下", "$行数=2", IsRowHeightText,
+       nullptr, kRowHeightMessage},
       {"height 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetHeightText, "$縦幅=0",
        kSheetHeightMessage},
       {"height 0, down", "f2-1", 2, "", "下", "$行数=1", IsSheetHeightText, "$縦幅=0",
@@ -301,18 +335,35 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
        kSheetHeightMessage},
       {"height huge, down", "f4-1", 4, "1", "下", "$行数=1", IsSheetHeightText, "$縦幅=1e300",
        kSheetHeightTooLargeMessage},
+      // Within the readers' range for the print area, beyond it for the pages stepped by it.
+      {"height large, four pages down", "f1-1", 1, "", "下", "$行数=1", IsSheetHeightText,
+       "$縦幅=4e14", kSheetHeightTooLargeMessage},
+      {"height large, one page", "f1-1", 1, "", "下", "$行数=10", IsSheetHeightText, "$縦幅=4e14",
+       nullptr},
       {"height missing, down", "f8-1", 8, "", "下", "$行数=1", IsSheetHeightText, nullptr,
        kSheetHeightMissingMessage},
-      {"height 0, right", "f1-1", 1, "", "右", "$行数=1", IsSheetHeightText, "$縦幅=0", nullptr},
+      {"height 0, right", "f1-1", 1, "", "右", "$行数=1", IsSheetHeightText, "$縦幅=0",
+       kSheetHeightMessage},
       {"height 0, one page", "f1-1", 1, "", "上", "$行数=10", IsSheetHeightText, "$縦幅=0",
-       nullptr},
+       kSheetHeightMessage},
       {"height 0, pages placed by the layout", "f13-1", 13, "", "上", "$行数=1", IsSheetHeightText,
-       "$縦幅=0", nullptr},
+       "$縦幅=0", kSheetHeightMessage},
       {"width 0, right", "f9-1", 9, "", "右", "$行数=1", IsSheetWidthText, "$横幅=0",
        kSheetWidthMessage},
       {"width missing, right", "f10-1", 10, "", "右", "$行数=1", IsSheetWidthText, nullptr,
        kSheetWidthMissingMessage},
-      {"width 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetWidthText, "$横幅=0", nullptr},
+      {"width 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetWidthText, "$横幅=0",
+       kSheetWidthMessage},
+      {"width 0 less the margin, down", "f11-1", 11, "", "下", "$行数=2", IsSheetWidthText,
+       "$横幅=0", kSheetWidthMessage, "$余白=10"},
+      {"width at the margin", "f4-1", 4, "1", "下", "$行数=10", IsSheetWidthText, "$横幅=10",
+       kSheetWidthMarginMessage, "$余白=10"},
+      {"height under the margin", "f7-1", 7, "", "右", "$行数=10", IsSheetHeightText, "$縦幅=5",
+       kSheetHeightMarginMessage, "$余白=10"},
+      {"margin beyond the width", "f12-1", 12, "", "下", "$行数=10", nullptr, nullptr,
+       kSheetWidthMarginMessage, "$余白=1e300"},
+      {"margin beyond the width, not taken off", "f1-1", 1, "", "下", "$行数=10", nullptr, nullptr,
+       nullptr, "$余白=500"},
       {"column width missing, second column", "f5-1", 5, "1", "右", "$行数=1", IsColumnWidthText,
        nullptr, kColumnWidthMissingMessage},
       {"column width negative, second column", "f7-1", 7, "", "右", "$行数=1", IsColumnWidthText,
@@ -330,8 +381,15 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = Lines(ReadText(
         platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), c.sheet) + ".zrw"));
+    const std::string rows_line = *std::find_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return IsRowsText(TextOf(l)); });
     ASSERT_TRUE(EditTexts(lines, IsRowsText, c.rows));
     if (c.is != nullptr) EditTexts(lines, c.is, c.size);
+    if (c.margin != nullptr && !EditTexts(lines, IsMarginText, c.margin)) {
+      // A copy of the rows text's line (outside the sheet) with the margin's text.
+      lines.push_back(rows_line.substr(0, rows_line.rfind('"', rows_line.size() - 2)) + '"' +
+                      c.margin + '"');
+    }
     ASSERT_NO_FATAL_FAILURE(LoadTemplate(c.sheet, Joined(lines)));
     settings.layout_number = c.layout;
     settings.layout_option = c.option;
@@ -357,6 +415,9 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
     if (c.size != nullptr) {
       EXPECT_NE(text.find(c.size), std::string::npos) << text;
     }
+    if (c.message == kSheetWidthMarginMessage || c.message == kSheetHeightMarginMessage) {
+      EXPECT_NE(text.find(c.margin), std::string::npos) << text;
+    }
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
     EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
   }
@@ -365,7 +426,8 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheRunStepsByThem) {
 // A table built in code comes from no file: its box names none, and it cannot have been read in
 // part.
 TEST_F(TemplateCheckTest, ATemplateBuiltInCodeNamesNoFile) {
-  const SheetTemplate built(std::vector<TemplateEntity>{TemplateText("$行数=10", 0, 0)});
+  const SheetTemplate built(std::vector<TemplateEntity>{TemplateText("$行数=10", 0, 0),
+                                                        TemplateText("$行高さ=10", 0, 5)});
   boxes.Expect("ｴﾗｰ", kNoColumnAnchorsMessage, ui::Answer::kOk);
   const TemplateParameters params = ReadTemplateParameters(built.entities, 1);
   EXPECT_FALSE(CheckTemplateRows(params, built));
