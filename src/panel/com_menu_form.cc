@@ -226,7 +226,7 @@ void ComMenu_Form::SetDesignValues() {
   std::vector<ui::OptionButton*> options = LayoutOptions();
   for (std::size_t i = 0; i < options.size(); ++i) {
     options[i]->SetCaption(kLayoutCaptions[i]);
-    options[i]->Move(static_cast<ui::Twips>(90 + 440 * i), 225, 435, 255);
+    options[i]->Move(static_cast<ui::Twips>(90 + 440 * i), 225, 420, 255);
     if (i >= 3) options[i]->SetVisible(false);
   }
   Option3.SetValue(true);
