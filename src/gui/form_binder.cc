@@ -720,7 +720,14 @@ void FormBinder::FocusChanged(ui::Control* control) {
     if (answered != ui::WindowRef::Of(control->form()) && !widget->window()->isActiveWindow()) {
       widget->window()->activateWindow();
     }
-    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    if (!widget->hasFocus()) {
+      // The model moved the focus (Tab, the Enter walk, a handler): the user's keys go there
+      // next, so the control shows it. Styles draw the focus frame of buttons, check boxes,
+      // option buttons and combo boxes only after a keyboard focus change, which Qt notes for
+      // its own Tab alone.
+      widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+      widget->setFocus(Qt::OtherFocusReason);
+    }
   }
   applying_focus_ = false;
 }
