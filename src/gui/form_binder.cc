@@ -623,8 +623,10 @@ void FormBinder::ApplyForm(ui::Form& form, ui::FormProperty what) {
       window->setWindowTitle(QString::fromStdString(form.Caption()));
       break;
     case ui::FormProperty::kGeometry:
+      // A form's controls stand at fixed places: the user cannot resize its window (smaller cuts
+      // controls off, larger uncovers the parked ones); the model alone changes its size.
       window->move(PxX(form.Left()), PxY(form.Top()));
-      window->resize(std::max(PxX(form.Width()), 1), std::max(PxY(form.Height()), 1));
+      window->setFixedSize(std::max(PxX(form.Width()), 1), std::max(PxY(form.Height()), 1));
       break;
     case ui::FormProperty::kEnabled:
       window->setEnabled(form.Enabled());
