@@ -94,11 +94,16 @@ TEST(TallyFlowWindowTest, TheTitleFollowsTheActiveDrawingThroughAnOrderSheetTall
   ASSERT_TRUE(WaitUntil("the tally to ask for the window's first corner", [] {
     return Globals().EngineRoot->PromptText().find("隅点１を指示") != std::string::npos;
   }));
+  // The template was read and closed again before the tally asks for the window: the title
+  // names the user's drawing before any click in it.
+  ASSERT_TRUE(Globals().EngineRoot->ActiveDocument()->FilePath().ends_with("plan.zrw"));
+  EXPECT_TRUE(
+      WaitUntil("the title to name plan.zrw while the corner is asked for", names_the_drawing))
+      << w.windowTitle().toStdString() << " (the template's title was " << seen_template << ")";
   w.view().ActiveView()->ZoomWindow(-100, -200, 2000, 700);
   Click(&w.view(), plates.Pixel(-10, -10));
   Click(&w.view(), plates.Pixel(900, 200));
-  // The tally has drawn nothing yet and asks where the sheet goes: the template it read is
-  // closed again, and the title names the user's drawing before any click in it.
+  // The tally has drawn nothing yet and asks where the sheet goes.
   ASSERT_TRUE(WaitUntil("the tally to ask for the sheet's base point",
                         [] {
                           return Globals().EngineRoot->PromptText().find("作図基準点を指示") !=
