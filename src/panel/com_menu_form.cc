@@ -139,8 +139,8 @@ void ComMenu_Form::SetDesignValues() {
     auto& button = Get<ui::Button>(field.button);
     const ui::Twips top = 240 + 275 * header_row;
     const ui::Twips left = header_row < 3 ? 120 : kParked;
-    button.Move(left, top, 1080, 255);
-    box.Move(left + 1140, top, 3420, 255);
+    button.Move(left, top, 1080, 240);
+    box.Move(left + 1140, top, 3420, 240);
     if (header_row < 3) ++header_row;
   }
 

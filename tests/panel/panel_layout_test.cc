@@ -61,8 +61,8 @@ std::vector<std::string> LayoutFaults(const ui::Form& form) {
     if (where == "Frame3" && c->Top() >= height) continue;
     seen.push_back(c);
     if (c->Width() <= 0 || c->Height() <= 0) faults.push_back(c->Name() + " has no size");
-    // Inside a bordered frame a control keeps off the border line.
-    const ui::Twips border = Bordered(c->Container()) ? kPixel : 0;
+    // Inside a bordered frame a control keeps a pixel clear of the border line.
+    const ui::Twips border = Bordered(c->Container()) ? 2 * kPixel : 0;
     if (c->Left() < border || c->Top() < border || c->Left() + c->Width() > width - border ||
         c->Top() + c->Height() > height - border) {
       faults.push_back(c->Name() + " is cut off by " + where);
