@@ -719,8 +719,10 @@ void FormBinder::ApplyForm(ui::Form& form, ui::FormProperty what) {
       window->setWindowTitle(QString::fromStdString(form.Caption()));
       break;
     case ui::FormProperty::kGeometry:
+      // A form's controls stand at fixed places: the user cannot resize its window (smaller cuts
+      // controls off, larger uncovers the parked ones); the model alone changes its size.
       window->move(PxX(form.Left()), PxY(form.Top()));
-      window->resize(std::max(PxX(form.Width()), 1), std::max(PxY(form.Height()), 1));
+      window->setFixedSize(std::max(PxX(form.Width()), 1), std::max(PxY(form.Height()), 1));
       break;
     case ui::FormProperty::kEnabled:
       window->setEnabled(form.Enabled());
@@ -816,7 +818,14 @@ void FormBinder::FocusChanged(ui::Control* control) {
     if (answered != ui::WindowRef::Of(control->form()) && !widget->window()->isActiveWindow()) {
       widget->window()->activateWindow();
     }
-    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    if (!widget->hasFocus()) {
+      // The model moved the focus (Tab, the Enter walk, a handler): the user's keys go there
+      // next, so the control shows it. Styles draw the focus frame of buttons, check boxes,
+      // option buttons and combo boxes only after a keyboard focus change, which Qt notes for
+      // its own Tab alone.
+      widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+      widget->setFocus(Qt::OtherFocusReason);
+    }
   }
   applying_focus_ = false;
 }

@@ -1,6 +1,7 @@
 // The main window.
 #include "gui/main_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,6 +109,14 @@ MainWindow::MainWindow() {
   BuildMenus();
   resize(1280, 860);
   UpdateTitle();
+  // The engine opens, closes and switches drawings without telling the window (a tally opens its
+  // sheet template and closes it again): whenever the event loop has run events, the title is
+  // brought in line with the drawing that is active then.
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance()) {
+    QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, this,
+                     [this] { UpdateTitle(); });
+    QObject::connect(events, &QAbstractEventDispatcher::awake, this, [this] { UpdateTitle(); });
+  }
 }
 
 void MainWindow::SetEngineSource(std::function<engine::EngineApp*()> engine,
@@ -274,15 +283,21 @@ void MainWindow::ExportPdf() {
 }
 
 void MainWindow::UpdateTitle() {
-  QString title = QString::fromUtf8(kProgramTitle);
   engine::EngineApp* engine = Engine();
-  if (engine != nullptr && !engine->IsShutDown() && engine->ActiveDocument() != nullptr) {
-    const engine::EngineDocument& doc = *engine->ActiveDocument();
-    QString name = QString::fromStdString(doc.FilePath());
+  const engine::EngineDocument* doc =
+      engine != nullptr && !engine->IsShutDown() ? engine->ActiveDocument() : nullptr;
+  // Called after every round of events: the title is made again only when what it shows changed.
+  TitleSource source{doc != nullptr, doc != nullptr ? doc->FilePath() : std::string(),
+                     doc != nullptr && doc->IsModified()};
+  if (title_source_ && *title_source_ == source) return;
+  QString title = QString::fromUtf8(kProgramTitle);
+  if (source.drawing) {
+    QString name = QString::fromStdString(source.path);
     if (name.isEmpty()) name = "(無題)";
-    title += " - " + QFileInfo(name).fileName() + (doc.IsModified() ? " *" : "");
+    title += " - " + QFileInfo(name).fileName() + (source.modified ? " *" : "");
   }
   setWindowTitle(title);
+  title_source_ = std::move(source);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -74,6 +75,14 @@ class MainWindow : public QMainWindow {
   QLineEdit* command_line_ = nullptr;
   QLabel* coordinates_ = nullptr;
   bool closing_allowed_ = false;
+  // What the title shows: whether a drawing is active, its path and its modified mark.
+  struct TitleSource {
+    bool drawing = false;
+    std::string path;
+    bool modified = false;
+    bool operator==(const TitleSource&) const = default;
+  };
+  std::optional<TitleSource> title_source_;
 };
 
 }  // namespace zelvart::gui

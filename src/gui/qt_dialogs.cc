@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 namespace zelvart::gui {
@@ -72,6 +76,15 @@ class ActivationBack {
 
 }  // namespace
 
+int TitleBarWidth(const QString& title) {
+  // The room beside the title text: the window's icon and its buttons (close, and on many themes
+  // minimise and maximise) with the margins between them.
+  constexpr int kDecorationPx = 120;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);  // window managers' themes set the active title in bold
+  return QFontMetrics(font).horizontalAdvance(title) + kDecorationPx;
+}
+
 QString BoxText(const std::string& text) {
   // A box is read, not scrolled: a huge value (a 10 MB line of a damaged file) is cut so the
   // box stays on the screen with its buttons.
@@ -105,8 +118,9 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
   const ActivationBack back(over);
   auto* made = new AnswerBox(over);
   AnswerBox& box = *made;
-  box.setWindowTitle(request.title.empty() ? QString(kProgramTitle)
-                                           : QString::fromStdString(request.title));
+  const QString title =
+      request.title.empty() ? QString(kProgramTitle) : QString::fromStdString(request.title);
+  box.setWindowTitle(title);
   box.setText(BoxText(request.text));
   box.setTextFormat(Qt::PlainText);
   struct Choice {
@@ -136,6 +150,13 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
   }
   const std::size_t def = request.default_button == 1 && choices.size() > 1 ? 1 : 0;
   box.setDefaultButton(choices[def].button);
+  // A box sizes itself by its text and buttons; a short text under a longer title would leave the
+  // window manager too little room and it would cut the title to "…". A row as wide as the title
+  // bar needs keeps the box at least that wide.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(TitleBarWidth(title), 0, QSizePolicy::Minimum), grid->rowCount(),
+                  0, 1, std::max(1, grid->columnCount()));
+  }
   const std::unique_ptr<AnswerBox> done(RunDialog(made).data());
   if (done != nullptr) {
     for (const Choice& c : choices) {

@@ -40,6 +40,9 @@ class QtFileDialogs final : public ui::FileDialogs {
 // The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is
 // cut (with "…"), and so are the lines after the 40th.
 QString BoxText(const std::string& text);
+// The least width of a box whose title is `title`: the title in the title bar's (bold) font and
+// the room of the window manager's decoration beside it.
+int TitleBarWidth(const QString& title);
 // The Qt filter string of a filter list ("desc (*.a *.b);;...").
 QString FilterString(const std::vector<ui::FileFilter>& filters);
 

@@ -139,8 +139,8 @@ void ComMenu_Form::SetDesignValues() {
     auto& button = Get<ui::Button>(field.button);
     const ui::Twips top = 240 + 275 * header_row;
     const ui::Twips left = header_row < 3 ? 120 : kParked;
-    button.Move(left, top, 1080, 255);
-    box.Move(left + 1140, top, 3420, 255);
+    button.Move(left, top, 1080, 240);
+    box.Move(left + 1140, top, 3420, 240);
     if (header_row < 3) ++header_row;
   }
 
@@ -226,7 +226,7 @@ void ComMenu_Form::SetDesignValues() {
   std::vector<ui::OptionButton*> options = LayoutOptions();
   for (std::size_t i = 0; i < options.size(); ++i) {
     options[i]->SetCaption(kLayoutCaptions[i]);
-    options[i]->Move(static_cast<ui::Twips>(90 + 440 * i), 225, 435, 255);
+    options[i]->Move(static_cast<ui::Twips>(90 + 440 * i), 225, 420, 255);
     if (i >= 3) options[i]->SetVisible(false);
   }
   Option3.SetValue(true);

@@ -229,11 +229,31 @@ void Form::UserMouseMove() {
   });
 }
 
+namespace {
+
+// Whether the user sees the whole control: it lies inside its frame's area, the frame inside its
+// own, and so on up to the form's. A control placed outside (the usual way of keeping one out of
+// view, or a header row below a folded frame) is not seen although it is shown.
+bool PlacedInView(const Control& control) {
+  for (const Control* c = &control; c != nullptr; c = c->Container()) {
+    const Twips width = c->Container() ? c->Container()->Width() : control.form().Width();
+    const Twips height = c->Container() ? c->Container()->Height() : control.form().Height();
+    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > width ||
+        c->Top() + c->Height() > height) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void Form::UserTab(bool backwards) {
   app_.Entry([&] {
     if (!IsLoaded() || !visible_ || !app_.AcceptsUserInput(this)) return;
     std::vector<Control*> order = TabOrder();
-    std::erase_if(order, [](Control* c) { return !c->CanReceiveFocus(); });
+    // Tab stops only on what the user sees.
+    std::erase_if(order, [](Control* c) { return !c->CanReceiveFocus() || !PlacedInView(*c); });
     if (order.empty()) return;
     if (backwards) std::reverse(order.begin(), order.end());
     auto it = std::find(order.begin(), order.end(), app_.Focused());

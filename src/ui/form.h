@@ -143,7 +143,8 @@ class Form {
   // The user brings the window to the front (clicks its frame).
   void UserActivate();
   void UserMouseMove();
-  // Tab / Shift+Tab from the focused control along the tab order.
+  // Tab / Shift+Tab from the focused control along the tab order, past the controls the user
+  // cannot take (hidden, disabled) or cannot see (placed outside its frame's or the form's area).
   void UserTab(bool backwards = false);
 
  protected:

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,9 +37,14 @@ class PlatesWindow {
     drawing_ = dir_.Put("plan.zrw", engine::io::WriteNative(plan));
   }
 
-  // Starts the window (1200 x 800) and waits for the command panel to see the drawing; then
-  // chooses the keyword set in the panel's drop-down. Null panel when either failed.
-  ComMenu_Form* Start() {
+  // Starts the window (1200 x 800) on layout number `layout` (the shipped one when negative) and
+  // waits for the command panel to see the drawing; then chooses the keyword set in the panel's
+  // drop-down. Null panel when either failed.
+  ComMenu_Form* Start(int layout = -1) {
+    if (layout >= 0) {
+      std::ofstream key(app_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << layout << "\r\n";
+    }
     WindowOptions options;
     options.app_folder = app_.path();
     options.drawing = drawing_;

@@ -38,6 +38,16 @@ bool Seen(const ui::Control& c) {
   return true;
 }
 
+// One pixel: a frame's border line, and the least gap that keeps two controls apart on screen
+// (two swatches of one colour with no gap show as one block).
+constexpr ui::Twips kPixel = 15;
+
+// Whether the frame draws a border line round its area.
+bool Bordered(const ui::Control* container) {
+  const auto* frame = dynamic_cast<const ui::Frame*>(container);
+  return frame != nullptr && frame->Border();
+}
+
 // The layout faults of a form, one line each; empty when it is tidy.
 std::vector<std::string> LayoutFaults(const ui::Form& form) {
   std::vector<std::string> faults;
@@ -51,8 +61,10 @@ std::vector<std::string> LayoutFaults(const ui::Form& form) {
     if (where == "Frame3" && c->Top() >= height) continue;
     seen.push_back(c);
     if (c->Width() <= 0 || c->Height() <= 0) faults.push_back(c->Name() + " has no size");
-    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > width ||
-        c->Top() + c->Height() > height) {
+    // Inside a bordered frame a control keeps a pixel clear of the border line.
+    const ui::Twips border = Bordered(c->Container()) ? 2 * kPixel : 0;
+    if (c->Left() < border || c->Top() < border || c->Left() + c->Width() > width - border ||
+        c->Top() + c->Height() > height - border) {
       faults.push_back(c->Name() + " is cut off by " + where);
     }
     if (c->Container() != nullptr && !c->Container()->Caption().empty() && c->Top() < 180) {
@@ -64,8 +76,8 @@ std::vector<std::string> LayoutFaults(const ui::Form& form) {
       const ui::Control& a = *seen[i];
       const ui::Control& b = *seen[j];
       if (a.Container() != b.Container()) continue;
-      if (a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
-          a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height()) {
+      if (a.Left() < b.Left() + b.Width() + kPixel && b.Left() < a.Left() + a.Width() + kPixel &&
+          a.Top() < b.Top() + b.Height() + kPixel && b.Top() < a.Top() + a.Height() + kPixel) {
         faults.push_back(a.Name() + " overlaps " + b.Name());
       }
     }
@@ -148,6 +160,45 @@ TEST_F(PanelLayoutTest, OtherLayoutNumbersAreTidyToo) {
   }
 }
 
+// Every layout number's panel, and each of its layout options: no control the user sees
+// overlaps or touches another of its frame, and none crosses its frame's border or the panel's
+// edge.
+TEST_F(PanelLayoutTest, EveryLayoutAndLayoutOptionIsTidy) {
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  for (int layout = 0; layout <= 13; ++layout) {
+    PutLines("mykey.dat", {std::to_string(layout)});
+    NewSession();
+    ComMenu_Form& panel = OpenPanel();
+    loop().Advance(200);
+    EXPECT_TRUE(boxes().Log().empty());
+    std::vector<ui::OptionButton*> options;  // the layout options in view, "1" to "7"
+    for (int i = 0; i < 7; ++i) {
+      auto* option = panel.FindAs<ui::OptionButton>("Option" + std::to_string(3 + i));
+      if (option != nullptr && Seen(*option)) options.push_back(option);
+    }
+    EXPECT_EQ(options.size(), layout == 4 || layout == 10 ? 7u : layout == 5 ? 3u : 0u) << layout;
+    if (options.empty()) options.push_back(nullptr);
+    for (ui::OptionButton* option : options) {
+      SCOPED_TRACE("layout " + std::to_string(layout) +
+                   (option != nullptr ? " option " + option->Caption() : ""));
+      if (option != nullptr) option->UserClick();
+      EXPECT_THAT(LayoutFaults(panel), ::testing::IsEmpty());
+      // The header frame opened shows its further rows, tidy too.
+      const ui::Twips folded = panel.Frame3.Height();
+      panel.Command36.UserClick();
+      if (panel.Frame3.Height() != folded) {
+        // Opened, the frame lies over the controls below it, as it is meant to.
+        std::vector<std::string> faults = LayoutFaults(panel);
+        std::erase_if(faults, [](const std::string& f) {
+          return f.starts_with("Frame3 overlaps") || f.ends_with("overlaps Frame3");
+        });
+        EXPECT_THAT(faults, ::testing::IsEmpty()) << "header frame opened";
+        panel.Command36.UserClick();
+      }
+    }
+  }
+}
+
 // The check itself: a box without a size, a button moved onto another and a box reaching out
 // of its frame are each reported.
 TEST_F(PanelLayoutTest, FaultsAreReported) {
@@ -157,10 +208,14 @@ TEST_F(PanelLayoutTest, FaultsAreReported) {
   panel.Command6.SetLeft(panel.Command1.Left() + 100);
   panel.Text3.SetWidth(panel.Frame3.Width());
   panel.Option1.SetTop(60);
+  // Two colour rows with no gap between them, the last one on the frame's lower border line.
+  panel.Check16.SetTop(panel.Check15.Top() + panel.Check15.Height());
+  panel.Check17.SetTop(panel.Frame5.Height() - panel.Check17.Height());
   EXPECT_THAT(LayoutFaults(panel),
-              ::testing::UnorderedElementsAre("Combo2 has no size", "Command1 overlaps Command6",
-                                              "Text3 is cut off by Frame3",
-                                              "Option1 covers the caption of Frame6"));
+              ::testing::UnorderedElementsAre(
+                  "Combo2 has no size", "Command1 overlaps Command6", "Text3 is cut off by Frame3",
+                  "Option1 covers the caption of Frame6", "Check15 overlaps Check16",
+                  "Check17 is cut off by Frame5"));
 }
 
 }  // namespace

@@ -196,6 +196,33 @@ TEST_F(UiTest, TabIndexRenumbersAndTabSkipsWhatCannotTakeTheFocus) {
   EXPECT_EQ(app.Focused(), &a.Text2);
 }
 
+// A control placed outside the area of its frame or of the form is shown but not seen: Tab
+// passes it by, and stops on it again once it is in view (its folded frame opened).
+TEST_F(UiTest, TabSkipsControlsPlacedOutOfView) {
+  FormA& a = ShownA();
+  for (Control* c : a.Controls()) c->SetTabStop(false);
+  int d = 0;
+  for (Control* c : std::initializer_list<Control*>{&a.Text1, &a.Text3, &a.Text2}) {
+    c->SetTabStop(true);
+    c->SetTabIndex(d++);
+  }
+  a.Frame1.Move(120, 120, 2000, 600);
+  a.Text1.Move(120, 900, 1000, 285);
+  a.Text3.Move(120, 600, 1000, 285);   // below its frame's lower edge
+  a.Text2.Move(5000, 900, 1000, 285);  // right of the form
+  ASSERT_TRUE(a.Text1.SetFocus());
+  a.UserTab();
+  EXPECT_EQ(app.Focused(), &a.Text1);
+  a.Frame1.Move(120, 120, 2000, 1200);
+  a.UserTab();
+  EXPECT_EQ(app.Focused(), &a.Text3);
+  a.Text2.SetLeft(3000);
+  a.UserTab();
+  EXPECT_EQ(app.Focused(), &a.Text2);
+  a.UserTab(/*backwards=*/true);
+  EXPECT_EQ(app.Focused(), &a.Text3);
+}
+
 TEST_F(UiTest, EnterWalkCanBeWrittenOnTheModel) {
   // The panel's Enter walk: the next entry whose own flags allow it gets the focus with its
   // whole text selected.

@@ -1,0 +1,114 @@
+// The command panel by keyboard, as a user meets it under a window manager: Tab (pressed through
+// the X server) walks the controls the user can see, each in its frame's visible area, and the
+// control that has the keyboard shows it.
+#include <QApplication>
+#include <QImage>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/program_folder.h"
+#include "gui_fixture.h"
+#include "panel/com_menu_form.h"
+#include "real_input.h"
+
+namespace zelvart::gui {
+namespace {
+
+using testing::WaitUntil;
+
+// Whether `w` lies whole inside every widget it stands in, up to its window: a control placed
+// outside its frame's or its form's visible area is not seen.
+bool InsideItsFrames(const QWidget* w) {
+  for (; !w->isWindow(); w = w->parentWidget()) {
+    if (!w->isVisible() || !w->parentWidget()->rect().contains(w->geometry())) return false;
+  }
+  return true;
+}
+
+std::string NameOf(WindowSession& session, ComMenu_Form& panel, const QWidget* w) {
+  if (w == nullptr) return "(none)";
+  for (ui::Control* c : panel.Controls()) {
+    if (session.binder().WidgetOf(*c) == w) return c->Name();
+  }
+  return w->metaObject()->className();
+}
+
+class PanelKeyboardTest : public testing::RealInputTest {
+ protected:
+  void SetUp() override {
+    RealInputTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    drawing_ = testing::SaveTestDrawing(dir_);
+  }
+
+  void Start(int layout) {
+    {
+      std::ofstream key(app_.path() + "/mykey.dat", std::ios::binary | std::ios::trunc);
+      key << layout << "\r\n";
+    }
+    WindowOptions options;
+    options.app_folder = app_.path();
+    options.drawing = drawing_;
+    session_ = testing::StartWindow(options);
+    panel_ = session_->forms().Loaded<ComMenu_Form>();
+    ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
+  }
+
+  zelvart::testing::ProgramFolder app_;
+  zelvart::testing::TempDir dir_;
+  std::string drawing_;
+  std::unique_ptr<WindowSession> session_;
+  ComMenu_Form* panel_ = nullptr;
+};
+
+// Tab from the first header field round the panel and back to it: every stop is a control the
+// user sees whole, and it looks different with the keyboard than without it (a focus frame, a
+// caret). Layouts with few and many header fields and with the layout options.
+TEST_F(PanelKeyboardTest, TabWalksOnlyVisibleControlsAndEachShowsTheFocus) {
+  for (int layout : {0, 2, 5, 10, 13}) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    ASSERT_NO_FATAL_FAILURE(Start(layout));
+    QWidget* first = session_->binder().WidgetOf(panel_->Text2);
+    ClickOn(first);
+    ASSERT_TRUE(WaitUntil("the first header field to have the keyboard",
+                          [&] { return QApplication::focusWidget() == first; }));
+    // The pointer away from the panel, so that no control shows a hover instead of the focus.
+    X("mousemove 5 5");
+    testing::Wait(100);
+    std::vector<QWidget*> stops{first};
+    std::vector<QImage> focused{first->grab().toImage()};
+    for (int i = 0; i < 40; ++i) {
+      QWidget* before = QApplication::focusWidget();
+      Press("Tab");
+      ASSERT_TRUE(
+          WaitUntil("Tab to move the keyboard on from " + NameOf(*session_, *panel_, before),
+                    [&] { return QApplication::focusWidget() != before; }));
+      QWidget* now = QApplication::focusWidget();
+      if (now == first) break;
+      testing::Wait(50);
+      stops.push_back(now);
+      focused.push_back(now->grab().toImage());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
+    std::string walk;
+    for (QWidget* w : stops) walk += NameOf(*session_, *panel_, w) + " ";
+    SCOPED_TRACE("stops: " + walk);
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      const std::string name = NameOf(*session_, *panel_, stops[i]);
+      EXPECT_TRUE(stops[i]->window() == session_->binder().WindowOf(*panel_)) << name;
+      EXPECT_TRUE(InsideItsFrames(stops[i])) << name << " is not seen whole";
+      // The same control without the keyboard (it is now on another one).
+      QWidget* other = stops[(i + 1) % stops.size()];
+      other->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(
+          WaitUntil("the keyboard to leave " + name, [&] { return !stops[i]->hasFocus(); }));
+      testing::Wait(50);
+      EXPECT_NE(stops[i]->grab().toImage(), focused[i]) << name << " shows no focus";
+    }
+    session_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace zelvart::gui
