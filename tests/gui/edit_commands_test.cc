@@ -37,11 +37,7 @@ class EditCommandsWindowTest : public ::testing::Test {
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
     engine_ = Globals().EngineRoot;
   }
-  QPoint Pixel(double x, double y) {
-    const engine::ScreenPoint p =
-        session_->window().view().ActiveView()->transform().ToScreen(x, y);
-    return QPoint(p.x, p.y);
-  }
+  QPoint Pixel(double x, double y) { return testing::ViewPixel(session_->window(), x, y); }
   void MoveTo(double x, double y) {
     DrawingView& view = session_->window().view();
     const QPointF at(Pixel(x, y));

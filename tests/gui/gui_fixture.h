@@ -92,6 +92,12 @@ inline std::string SaveTestDrawing(const zelvart::testing::TempDir& dir) {
   return path;
 }
 
+// The pixel of drawing point (x, y) in the window's active view.
+inline QPoint ViewPixel(MainWindow& w, double x, double y) {
+  const engine::ScreenPoint p = w.view().ActiveView()->transform().ToScreen(x, y);
+  return QPoint(p.x, p.y);
+}
+
 // Starts the window with the program's start-up hooks (`options` gives the program folder, the
 // drawing and any scripted boxes and dialogs), resized to `size` when one is given, and waits
 // until the command panel has taken up the drawing, which its step sequencer does on one of its

@@ -86,10 +86,7 @@ class PlatesWindow {
     return WaitFor([] { return Prompt().find("作図基準点を指示") != std::string::npos; });
   }
   // The view pixel of drawing point (x, y).
-  QPoint Pixel(double x, double y) {
-    const engine::ScreenPoint p = window().view().ActiveView()->transform().ToScreen(x, y);
-    return QPoint(p.x, p.y);
-  }
+  QPoint Pixel(double x, double y) { return ViewPixel(window(), x, y); }
 
   WindowSession& session() { return *session_; }
   MainWindow& window() { return session_->window(); }

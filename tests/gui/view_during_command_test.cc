@@ -242,11 +242,7 @@ class EditViewDuringCommandTest : public ViewDuringCommandTest {
     panel_ = session_->forms().Loaded<ComMenu_Form>();
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
   }
-  QPoint Pixel(double x, double y) {
-    const engine::ScreenPoint p =
-        session_->window().view().ActiveView()->transform().ToScreen(x, y);
-    return QPoint(p.x, p.y);
-  }
+  QPoint Pixel(double x, double y) { return testing::ViewPixel(session_->window(), x, y); }
 
   zelvart::testing::ProgramFolder app_;
   ui::ScriptedMessageBoxes boxes_{false};
