@@ -461,6 +461,14 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // ones the history keeps change by as much as the live ones change the other way.
   std::int64_t died = 0;
   std::int64_t died_data = 0;
+  // Elements that die or come alive one after another mostly share a group nesting (a sheet's
+  // placement): the change of its live count is summed over the run and counted once.
+  std::int32_t run_stack = 0;
+  int run_live = 0;
+  auto end_run = [&] {
+    CountGroupStack(run_stack, 0, run_live);
+    run_live = 0;
+  };
   auto apply_all = [&](auto ids_once) {
     const Change* c = reverse ? step.changes.data() + count - 1 : step.changes.data();
     const std::ptrdiff_t stride = reverse ? -1 : 1;
@@ -487,6 +495,7 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
       }
       bool alive = c->state != kKill;
       if (c->state >= 0) {
+        end_run();  // a nesting the state's slot leaves may be freed
         const SlotState& state = step.states[static_cast<std::size_t>(c->state)];
         s.element = state.element;
         s.attrs = state.attrs;
@@ -498,7 +507,11 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
         CountGroupStack(s.group_stack, 0, alive ? 1 : 0);
         CountGroupStack(former, -1, was_alive ? -1 : 0);
       } else if (alive != was_alive) {
-        CountGroupStack(s.group_stack, 0, alive ? 1 : -1);
+        if (s.group_stack != run_stack) {
+          end_run();
+          run_stack = s.group_stack;
+        }
+        run_live += alive ? 1 : -1;
       }
       if (alive) {
         s.alive = true;
@@ -516,6 +529,7 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   } else {
     apply_all(std::false_type());
   }
+  end_run();
   live_count_ -= static_cast<std::int32_t>(died);
   held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + died);
   held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + died_data +
