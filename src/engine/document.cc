@@ -506,12 +506,12 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
         alive = state.alive;
         CountGroupStack(s.group_stack, 0, alive ? 1 : 0);
         CountGroupStack(former, -1, was_alive ? -1 : 0);
-      } else if (alive != was_alive) {
+      } else {
         if (s.group_stack != run_stack) {
           end_run();
           run_stack = s.group_stack;
         }
-        run_live += alive ? 1 : -1;
+        run_live += static_cast<int>(alive) - static_cast<int>(was_alive);
       }
       if (alive) {
         s.alive = true;
