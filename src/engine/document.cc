@@ -77,12 +77,24 @@ std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32
 void EngineDocument::Touch() {
   modified_ = true;
   needs_redraw_ = true;
+  DropRedo();
+}
+
+void EngineDocument::DropRedo() {
   // An edit drops what could be redone; an element only a redo could bring back goes with it.
   for (const Step& step : redo_steps_) DropStep(step);
   redo_steps_.clear();
+  // Room asked for in the open step is taken now, after the redo is freed, so that the two are
+  // never held at once.
+  if (edits_to_reserve_ != 0) {
+    pending_.changes.reserve(pending_.changes.size() + edits_to_reserve_);
+    pending_.states.reserve(pending_.states.size() + edits_to_reserve_);
+    edits_to_reserve_ = 0;
+  }
 }
 
 void EngineDocument::Record(std::int32_t id) {
+  DropRedo();
   Slot& s = slots_[static_cast<std::size_t>(id) - 1];
   ++s.refs;
   pending_.changes.push_back({id, AddState(pending_, s)});
@@ -95,12 +107,10 @@ std::int32_t EngineDocument::AddState(Step& step, const Slot& s) {
   return static_cast<std::int32_t>(step.states.size()) - 1;
 }
 
-void EngineDocument::ReserveEdits(std::size_t count) {
-  pending_.changes.reserve(pending_.changes.size() + count);
-  pending_.states.reserve(pending_.states.size() + count);
-}
+void EngineDocument::ReserveEdits(std::size_t count) { edits_to_reserve_ += count; }
 
 void EngineDocument::RecordInPlace(std::int32_t id, std::int32_t change) {
+  DropRedo();
   ++slots_[static_cast<std::size_t>(id) - 1].refs;
   pending_.changes.push_back({id, change});
 }
@@ -395,6 +405,7 @@ const std::size_t EngineDocument::kDefaultUndoHistoryLimit = std::size_t{6} << 2
 void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
   ReleaseDeadBorn();
   pending_first_id_ = ElementCount() + 1;
+  edits_to_reserve_ = 0;
   if (pending_.empty()) {
     pending_ = Step();
     return;
@@ -601,6 +612,7 @@ void EngineDocument::ClearUndoHistory() {
   pending_ = Step();
   pending_first_id_ = ElementCount() + 1;
   pending_dead_born_ = 0;
+  edits_to_reserve_ = 0;
   undo_steps_.clear();
   redo_steps_.clear();
   assert(JournalHolds());

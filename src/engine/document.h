@@ -103,7 +103,8 @@ class EngineDocument {
   std::int32_t AddElement(const EngineElement& el, const EngineAttributes& attrs,
                           bool unused = true);
   // Room in the open undo step for `count` more changed elements, so that a caller about to
-  // change many elements at once does not make the step grow by doublings.
+  // change many elements at once does not make the step grow by doublings. The room is taken at
+  // the next change, once the redo that change drops is freed.
   void ReserveEdits(std::size_t count);
   // New geometry and attributes for a live element (same id, same groups, signs kept).
   // Attributes' layer 0 keeps the element's layer. False when id is dead or el is empty.
@@ -306,6 +307,8 @@ class EngineDocument {
   // A journal entry without a recorded state (kKill, kRevive).
   void RecordInPlace(std::int32_t id, std::int32_t change);
   void Touch();
+  // Drops the redo steps (an edit is made) and takes the room ReserveEdits asked for.
+  void DropRedo();
   std::int32_t CurrentGroupStack();
   // The index of a group nesting, interned when new (its counts then 0, for the caller to raise).
   std::int32_t InternGroupStack(const std::vector<std::string>& outermost_first);
@@ -444,6 +447,7 @@ class EngineDocument {
   Step pending_;
   std::int32_t pending_first_id_ = 1;  // ids from here on were added by the open step
   std::size_t pending_dead_born_ = 0;  // elements the open step added and deleted
+  std::size_t edits_to_reserve_ = 0;   // room ReserveEdits asked for, taken at the next change
   std::vector<Step> undo_steps_;
   std::vector<Step> redo_steps_;
   std::size_t steps_bytes_ = 0;  // Bytes of the undo and redo steps

@@ -575,6 +575,7 @@ struct EngineDocumentTestPeer {
     return doc.slots_[static_cast<std::size_t>(id) - 1];
   }
   static EngineDocument::Step& NewestStep(EngineDocument& doc) { return doc.undo_steps_.back(); }
+  static const EngineDocument::Step& OpenStep(const EngineDocument& doc) { return doc.pending_; }
   static std::int32_t& LiveCount(EngineDocument& doc) { return doc.live_count_; }
   static std::uint32_t& GroupStackUses(EngineDocument& doc, std::int32_t id) {
     return doc.group_stacks_[static_cast<std::size_t>(Slot(doc, id).group_stack)].uses;
@@ -586,6 +587,41 @@ struct EngineDocumentTestPeer {
 };
 
 namespace {
+
+// Room reserved for many edits while an undone sheet waits to be redone is taken only at the
+// first edit, which frees the sheet, so the two are never held at once; the edits then fill it.
+// Room asked for in a step closed without changes is not carried into the next one.
+TEST(DocumentUndoTest, RoomForEditsIsTakenOnceTheRedoIsDropped) {
+  EngineDocument doc;
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 600; ++i) ids.push_back(doc.AddElement(Line(i, 0, i + 1, 0), kAttrs));
+  doc.CommitEdit();
+  AddSheet(doc, 1000);
+  ASSERT_EQ(doc.Undo().success, 1);
+  const auto& open = EngineDocumentTestPeer::OpenStep(doc);
+
+  doc.ReserveEdits(ids.size());
+  EXPECT_EQ(open.states.capacity(), 0u);
+  EXPECT_EQ(open.changes.capacity(), 0u);
+  EXPECT_TRUE(doc.CanRedo());
+  doc.ReplaceElement(ids[0], Line(0, 1, 1, 1), kAttrs);
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(open.states.capacity(), ids.size());
+  const auto* room = open.states.data();
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    doc.ReplaceElement(ids[i], Line(ids[i], 2, ids[i] + 1, 2), kAttrs);
+  }
+  EXPECT_EQ(open.states.data(), room);  // no doubling on the way
+  doc.CommitEdit();
+  EXPECT_EQ(doc.CheckJournal(), "");
+
+  doc.ReserveEdits(ids.size());
+  doc.CommitEdit();
+  doc.ReplaceElement(ids[0], Line(0, 3, 1, 3), kAttrs);
+  EXPECT_LT(open.states.capacity(), ids.size());
+  doc.CommitEdit();
+  EXPECT_EQ(doc.CheckJournal(), "");
+}
 
 // An element added and deleted within one step is neither before nor after it: the commit
 // releases it, so the history, the element table and the group nestings are as if the step had
