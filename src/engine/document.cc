@@ -413,6 +413,7 @@ void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
   // The step keeps no room for more entries.
   pending_.changes.shrink_to_fit();
   pending_.states.shrink_to_fit();
+  if (pending_.states.empty()) pending_.live_changes = SumLiveChanges(pending_);
   steps_bytes_ += pending_.Bytes();
   undo_steps_.push_back(std::move(pending_));
   pending_ = Step();
@@ -456,6 +457,35 @@ void EngineDocument::ReleaseDeadBorn() {
   }
 }
 
+std::vector<EngineDocument::LiveChange> EngineDocument::SumLiveChanges(const Step& step) const {
+  // Runs of one nesting (a sheet's placement) first, then the runs of each nesting merged.
+  std::vector<LiveChange> sums;
+  for (const Change& c : step.changes) {
+    const std::int32_t stack = slots_[static_cast<std::size_t>(c.id) - 1].group_stack;
+    if (stack == 0) continue;
+    const std::int32_t live = c.state == kKill ? -1 : 1;
+    if (sums.empty() || sums.back().stack != stack) {
+      sums.push_back({stack, live});
+    } else {
+      sums.back().live += live;
+    }
+  }
+  std::sort(sums.begin(), sums.end(),
+            [](const LiveChange& a, const LiveChange& b) { return a.stack < b.stack; });
+  std::size_t kept = 0;
+  for (const LiveChange& run : sums) {
+    if (kept != 0 && sums[kept - 1].stack == run.stack) {
+      sums[kept - 1].live += run.live;
+    } else {
+      sums[kept++] = run;
+    }
+  }
+  sums.resize(kept);
+  std::erase_if(sums, [](const LiveChange& sum) { return sum.live == 0; });
+  sums.shrink_to_fit();
+  return sums;
+}
+
 EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   // The state each id has before the step is applied (recorded once per id) makes the opposite
   // step. A slot that is not alive is killed again by it; a live slot the step first kills (an
@@ -467,20 +497,28 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   if (!step.ids_once) seen.assign(slots_.size() + 1, false);
   Step opposite;
   opposite.ids_once = true;
-  opposite.changes.reserve(count);
+  // At most one entry per entry of the step, written in place (no check of room per entry).
+  opposite.changes.resize(count);
+  Change* out = opposite.changes.data();
   // Slots that die (negative: come alive) and their data; every slot stays named, so the dead
   // ones the history keeps change by as much as the live ones change the other way.
   std::int64_t died = 0;
   std::int64_t died_data = 0;
-  // Elements that die or come alive one after another mostly share a group nesting (a sheet's
-  // placement): the change of its live count is summed over the run and counted once.
+  // A step without states brings its nestings' live counts along. In another, elements that
+  // die or come alive one after another mostly share a group nesting (a sheet's placement): the
+  // change of its live count is summed over the run and counted once.
+  const bool summed = step.states.empty();
   std::int32_t run_stack = 0;
   int run_live = 0;
   auto end_run = [&] {
     CountGroupStack(run_stack, 0, run_live);
     run_live = 0;
   };
-  auto apply_all = [&](auto ids_once) {
+  auto apply_all = [&](auto ids_once, auto summed) {
+    // Counted in locals over the loop (kept in registers), added up at its end.
+    std::int64_t dead = 0;
+    std::int64_t dead_data = 0;
+    Change* written = out;
     const Change* c = reverse ? step.changes.data() + count - 1 : step.changes.data();
     const std::ptrdiff_t stride = reverse ? -1 : 1;
     for (std::size_t k = 0; k < count; ++k, c += stride) {
@@ -491,18 +529,18 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
         // This entry's count passes to the opposite's.
         if (!ids_once) seen[id] = true;
         if (!was_alive) {
-          opposite.changes.push_back({c->id, kKill});
+          *written++ = {c->id, kKill};
         } else if (c->state == kKill) {
-          opposite.changes.push_back({c->id, kRevive});
+          *written++ = {c->id, kRevive};
         } else {
-          opposite.changes.push_back({c->id, AddState(opposite, s)});
+          *written++ = {c->id, AddState(opposite, s)};
         }
       } else {
         --s.refs;
       }
       if (!was_alive) {
-        --died;
-        died_data -= static_cast<std::int64_t>(s.element.DataBytes());
+        --dead;
+        dead_data -= static_cast<std::int64_t>(s.element.DataBytes());
       }
       bool alive = c->state != kKill;
       if (c->state >= 0) {
@@ -517,7 +555,7 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
         alive = state.alive;
         CountGroupStack(s.group_stack, 0, alive ? 1 : 0);
         CountGroupStack(former, -1, was_alive ? -1 : 0);
-      } else {
+      } else if (!summed) {
         if (s.group_stack != run_stack) {
           end_run();
           run_stack = s.group_stack;
@@ -529,18 +567,39 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
       } else {
         s.alive = false;
         s.signs = 0;
-        ++died;
-        died_data += static_cast<std::int64_t>(s.element.DataBytes());
+        ++dead;
+        dead_data += static_cast<std::int64_t>(s.element.DataBytes());
       }
     }
+    died += dead;
+    died_data += dead_data;
+    out = written;
   };
-  // The loop is compiled once for each kind of step: one that names each id once skips `seen`.
-  if (step.ids_once) {
-    apply_all(std::true_type());
+  // The loop is compiled once for each kind of step: one that names each id once skips `seen`,
+  // one without states counts no nesting.
+  if (summed) {
+    if (step.ids_once) {
+      apply_all(std::true_type(), std::true_type());
+    } else {
+      apply_all(std::false_type(), std::true_type());
+    }
+    // The opposite has no states either (each of its entries kills or revives a slot the step
+    // revived or killed), and changes each nesting's live count back.
+    opposite.live_changes.reserve(step.live_changes.size());
+    for (const LiveChange& sum : step.live_changes) {
+      CountGroupStack(sum.stack, 0, sum.live);
+      opposite.live_changes.push_back({sum.stack, -sum.live});
+    }
   } else {
-    apply_all(std::false_type());
+    if (step.ids_once) {
+      apply_all(std::true_type(), std::false_type());
+    } else {
+      apply_all(std::false_type(), std::false_type());
+    }
+    end_run();
   }
-  end_run();
+  opposite.changes.resize(static_cast<std::size_t>(out - opposite.changes.data()));
+  if (!summed && opposite.states.empty()) opposite.live_changes = SumLiveChanges(opposite);
   live_count_ -= static_cast<std::int32_t>(died);
   held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + died);
   held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + died_data +
@@ -688,6 +747,18 @@ std::string EngineDocument::CheckJournal() const {
       data += state.element.DataBytes();
     }
     if (std::count(named.begin(), named.end(), 0) != 0) return "a state no entry names" + where;
+    // The sums of a step without states name the nestings its slots have when it is applied:
+    // those they have now for the next undo or redo step.
+    for (const LiveChange& sum : step.live_changes) {
+      if (!step.states.empty() || sum.stack == 0 || !stack_ok(sum.stack) || sum.live == 0) {
+        return "a step's live counts by group nesting are off" + where;
+      }
+    }
+    const bool next = (!undo_steps_.empty() && &step == &undo_steps_.back()) ||
+                      (!redo_steps_.empty() && &step == &redo_steps_.back());
+    if (next && step.states.empty() && step.live_changes != SumLiveChanges(step)) {
+      return "a step's live counts by group nesting are off" + where;
+    }
     if (data != step.state_data) return "a step's data bytes are off" + where;
     return {};
   };

@@ -277,23 +277,53 @@ class EngineDocument {
   static constexpr std::int32_t kKill = -1;    // the element is not alive (its slot keeps it)
   static constexpr std::int32_t kRevive = -2;  // the element is alive again as its slot kept it
   struct Change {
-    std::int32_t id = 0;
-    std::int32_t state = kKill;
+    std::int32_t id;  // no member defaults: room for entries is made without writing it
+    std::int32_t state;
+  };
+  // Makes room for entries without writing it: ApplyStep writes each entry it keeps in place.
+  template <class T>
+  struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  // How much applying a step changes the count of live elements naming group nesting `stack`.
+  struct LiveChange {
+    std::int32_t stack = 0;
+    std::int32_t live = 0;
+    bool operator==(const LiveChange&) const = default;
   };
   // Journal: states before each change; redo: states after the step. Each state is named by
   // exactly one entry; an id has at most one kRevive in the whole history (an element is born
   // once and dies once on the history's line).
   struct Step {
-    std::vector<Change> changes;
+    std::vector<Change, UnfilledAllocator<Change>> changes;
     std::vector<SlotState> states;
     std::size_t state_data = 0;  // DataBytes of the states' elements
     // Every id is named by one entry at most (so is every step ApplyStep returns); applying
     // such a step needs no record of the ids already seen.
     bool ids_once = false;
+    // A closed step without recorded states (it adds and deletes elements only): the change it
+    // makes to each group nesting's live count, summed once when the step is made, so that undo
+    // and redo count no nesting per element.
+    std::vector<LiveChange> live_changes;
     bool empty() const { return changes.empty(); }
     std::size_t Bytes() const {
       return sizeof(Step) + changes.capacity() * sizeof(Change) +
-             states.capacity() * sizeof(SlotState) + state_data;
+             states.capacity() * sizeof(SlotState) + live_changes.capacity() * sizeof(LiveChange) +
+             state_data;
     }
   };
   static std::size_t SlotBytes(const Slot& s) { return sizeof(Slot) + s.element.DataBytes(); }
@@ -315,6 +345,10 @@ class EngineDocument {
   // Counts `uses` more slots or recorded states that name nesting `stack` (negative: fewer),
   // `live` more of them alive. A nesting nothing names any more is freed.
   void CountGroupStack(std::int32_t stack, int uses, int live);
+  // The live_changes of a step without recorded states, from its entries: such a step moves no
+  // slot to another nesting, and each entry kills a live element (kKill) or brings back a dead
+  // one (kRevive). One per nesting, by index; none for no group.
+  std::vector<LiveChange> SumLiveChanges(const Step& step) const;
   // Applies a step's states and uses the step up: its recorded states' group nestings pass to
   // the slots, so the caller discards it. Returns the states found before (the opposite step).
   Step ApplyStep(const Step& step, bool reverse);

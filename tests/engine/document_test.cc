@@ -738,6 +738,43 @@ TEST(DocumentUndoTest, GroupNestingsOfDroppedStepsAreFreedAndCounted) {
   EXPECT_EQ(doc.UndoHistorySize().bytes, 0u);
 }
 
+// Steps that only add or delete carry their nestings' live counts along; an element renamed by
+// a later step is counted under the nesting it has when each step is undone or redone.
+TEST(DocumentUndoTest, AddAndDeleteStepsCountTheNestingsOfTheirTime) {
+  EngineDocument doc;
+  doc.BeginGroup("Action,1");
+  const std::int32_t a = doc.AddElement(Pt(0, 0), kAttrs);
+  const std::int32_t b = doc.AddElement(Pt(1, 0), kAttrs);
+  doc.EndGroup("Action,1");
+  doc.CommitEdit();
+  doc.SetElementGroupNames(a, {"Action,2"});
+  doc.CommitEdit();
+  doc.DeleteElement(a);
+  doc.DeleteElement(b);
+  doc.CommitEdit();
+  const auto after = Snapshot(doc);
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(doc.Undo().success, 1);
+      ASSERT_EQ(doc.CheckJournal(), "") << "undo " << k;
+    }
+    EXPECT_EQ(doc.LiveElementCount(), 0);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(doc.Redo().success, 1);
+      ASSERT_EQ(doc.CheckJournal(), "") << "redo " << k;
+      if (k == 1) {
+        EXPECT_EQ(doc.GetElementGroupName(a, 0), "Action,2");
+      }
+    }
+    EXPECT_EQ(Snapshot(doc), after);
+  }
+  ASSERT_EQ(doc.Undo().success, 1);
+  EXPECT_EQ(doc.GetElementGroupName(a, 0), "Action,2");
+  EXPECT_EQ(doc.GetElementGroupName(b, 0), "Action,1");
+  doc.ClearUndoHistory();
+  EXPECT_EQ(EngineDocumentTestPeer::InternedGroupStacks(doc), 2u);
+}
+
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
   EngineDocument doc;
   EXPECT_EQ(doc.LayerCount(), 1);
