@@ -410,8 +410,9 @@ void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
     pending_ = Step();
     return;
   }
-  // The step keeps no room for more entries.
-  pending_.changes.shrink_to_fit();
+  // The step keeps no room for more recorded states (element copies). Its list of entries is
+  // not copied to fit: that copy at every close cost more peak memory, in a session of sheets
+  // drawn and undone, than the room (counted in the history's size) it saves.
   pending_.states.shrink_to_fit();
   if (pending_.states.empty()) pending_.live_changes = SumLiveChanges(pending_);
   steps_bytes_ += pending_.Bytes();
