@@ -144,6 +144,7 @@ void BM_PartsListRounds(benchmark::State& state) {
   state.counters["live_elements"] = live;
   state.counters["history_steps"] = static_cast<double>(history.steps);
   state.counters["history_bytes"] = static_cast<double>(history.bytes);
+  state.counters["history_group_stacks"] = static_cast<double>(history.group_stacks);
   state.counters["table_bytes"] = static_cast<double>(table_bytes);
 }
 BENCHMARK(BM_PartsListRounds)

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -76,29 +77,40 @@ std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32
 void EngineDocument::Touch() {
   modified_ = true;
   needs_redraw_ = true;
+  DropRedo();
+}
+
+void EngineDocument::DropRedo() {
   // An edit drops what could be redone; an element only a redo could bring back goes with it.
   for (const Step& step : redo_steps_) DropStep(step);
   redo_steps_.clear();
+  // Room asked for in the open step is taken now, after the redo is freed, so that the two are
+  // never held at once.
+  if (edits_to_reserve_ != 0) {
+    pending_.changes.reserve(pending_.changes.size() + edits_to_reserve_);
+    pending_.states.reserve(pending_.states.size() + edits_to_reserve_);
+    edits_to_reserve_ = 0;
+  }
 }
 
 void EngineDocument::Record(std::int32_t id) {
+  DropRedo();
   Slot& s = slots_[static_cast<std::size_t>(id) - 1];
   ++s.refs;
-  pending_.changes.push_back({id, pending_.AddState(s)});
+  pending_.changes.push_back({id, AddState(pending_, s)});
 }
 
-std::int32_t EngineDocument::Step::AddState(const Slot& s) {
-  states.push_back({s.element, s.attrs, s.group_stack, s.alive != 0});
-  state_data += s.element.DataBytes();
-  return static_cast<std::int32_t>(states.size()) - 1;
+std::int32_t EngineDocument::AddState(Step& step, const Slot& s) {
+  step.states.push_back({s.element, s.attrs, s.group_stack, s.alive != 0});
+  step.state_data += s.element.DataBytes();
+  CountGroupStack(s.group_stack, 1, 0);
+  return static_cast<std::int32_t>(step.states.size()) - 1;
 }
 
-void EngineDocument::ReserveEdits(std::size_t count) {
-  pending_.changes.reserve(pending_.changes.size() + count);
-  pending_.states.reserve(pending_.states.size() + count);
-}
+void EngineDocument::ReserveEdits(std::size_t count) { edits_to_reserve_ += count; }
 
 void EngineDocument::RecordInPlace(std::int32_t id, std::int32_t change) {
+  DropRedo();
   ++slots_[static_cast<std::size_t>(id) - 1].refs;
   pending_.changes.push_back({id, change});
 }
@@ -116,6 +128,7 @@ std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAtt
   slot.attrs = a;
   slot.group_stack = CurrentGroupStack();
   slot.alive = true;
+  CountGroupStack(slot.group_stack, 1, 1);
   slots_.push_back(std::move(slot));
   ++live_count_;
   const std::int32_t id = ElementCount();
@@ -172,8 +185,10 @@ bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   s->alive = false;
   s->signs = 0;
   --live_count_;
+  CountGroupStack(s->group_stack, 0, -1);
   held_bytes_ += SlotBytes(*s);
   ++held_count_;
+  if (id >= pending_first_id_) ++pending_dead_born_;
   Touch();
   return true;
 }
@@ -195,14 +210,71 @@ void EngineDocument::EndGroup(std::string_view name) {
   }
 }
 
+std::size_t EngineDocument::HashGroupStack(const std::vector<std::string>& names) {
+  std::size_t h = names.size();
+  for (const std::string& name : names) {
+    h ^= std::hash<std::string>()(name) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+  }
+  return h;
+}
+
 std::int32_t EngineDocument::InternGroupStack(const std::vector<std::string>& outermost_first) {
   if (outermost_first.empty()) return 0;
-  auto it = group_stack_ids_.find(outermost_first);
-  if (it != group_stack_ids_.end()) return it->second;
-  const auto id = static_cast<std::int32_t>(group_stacks_.size());
-  group_stacks_.push_back(outermost_first);
-  group_stack_ids_.emplace(outermost_first, id);
+  const std::size_t hash = HashGroupStack(outermost_first);
+  const auto [first, last] = group_stack_ids_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (group_stacks_[static_cast<std::size_t>(it->second)].names == outermost_first) {
+      return it->second;
+    }
+  }
+  std::int32_t id;
+  if (free_group_stacks_.empty()) {
+    id = static_cast<std::int32_t>(group_stacks_.size());
+    group_stacks_.emplace_back();
+  } else {
+    id = free_group_stacks_.back();
+    free_group_stacks_.pop_back();
+  }
+  GroupStack& g = group_stacks_[static_cast<std::size_t>(id)];
+  g.names = outermost_first;
+  g.hash = hash;
+  // The names, and the index's node and bucket for the nesting.
+  g.bytes = sizeof(GroupStack) + 4 * sizeof(void*) + g.names.capacity() * sizeof(std::string);
+  for (const std::string& name : g.names) {
+    if (name.capacity() > std::string().capacity()) g.bytes += name.capacity() + 1;
+  }
+  group_stack_ids_.emplace(hash, id);
   return id;
+}
+
+void EngineDocument::CountGroupStack(std::int32_t stack, int uses, int live) {
+  if (stack == 0) return;
+  GroupStack& g = group_stacks_[static_cast<std::size_t>(stack)];
+  const bool held_before = g.uses > 0 && g.live == 0;
+  g.uses = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.uses) + uses);
+  g.live = static_cast<std::uint32_t>(static_cast<std::int64_t>(g.live) + live);
+  const bool held = g.uses > 0 && g.live == 0;
+  if (held != held_before) {
+    if (held) {
+      held_stack_bytes_ += g.bytes;
+      ++held_stack_count_;
+    } else {
+      held_stack_bytes_ -= g.bytes;
+      --held_stack_count_;
+    }
+  }
+  if (g.uses != 0) return;
+  // Nothing names the nesting any more, so its index can be handed out again.
+  const auto [first, last] = group_stack_ids_.equal_range(g.hash);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == stack) {
+      group_stack_ids_.erase(it);
+      break;
+    }
+  }
+  g = GroupStack();
+  free_group_stacks_.push_back(stack);
+  if (open_stack_id_ == stack) open_stack_id_ = -1;
 }
 
 std::int32_t EngineDocument::CurrentGroupStack() {
@@ -213,7 +285,7 @@ std::int32_t EngineDocument::CurrentGroupStack() {
 std::string EngineDocument::GetElementGroupName(std::int32_t id, int level) const {
   const Slot* s = LiveSlot(id);
   if (!s || level < 0) return {};
-  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)];
+  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)].names;
   if (static_cast<std::size_t>(level) >= stack.size()) return {};
   return stack[stack.size() - 1 - static_cast<std::size_t>(level)];
 }
@@ -221,7 +293,7 @@ std::string EngineDocument::GetElementGroupName(std::int32_t id, int level) cons
 std::vector<std::string> EngineDocument::GetElementGroupNames(std::int32_t id) const {
   const Slot* s = LiveSlot(id);
   if (!s) return {};
-  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)];
+  const auto& stack = group_stacks_[static_cast<std::size_t>(s->group_stack)].names;
   return {stack.rbegin(), stack.rend()};
 }
 
@@ -232,7 +304,9 @@ bool EngineDocument::SetElementGroupNames(std::int32_t id,
   const std::vector<std::string> outer(innermost_first.rbegin(), innermost_first.rend());
   const std::int32_t stack = InternGroupStack(outer);
   if (stack == s->group_stack) return true;
-  Record(id);
+  Record(id);  // its state names the former nesting
+  CountGroupStack(stack, 1, 1);
+  CountGroupStack(s->group_stack, -1, -1);
   s->group_stack = stack;
   Touch();
   return true;
@@ -329,12 +403,88 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
 const std::size_t EngineDocument::kDefaultUndoHistoryLimit = std::size_t{6} << 20;
 
 void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
-  if (pending_.empty()) return;
+  ReleaseDeadBorn();
+  pending_first_id_ = ElementCount() + 1;
+  edits_to_reserve_ = 0;
+  if (pending_.empty()) {
+    pending_ = Step();
+    return;
+  }
+  // The step keeps no room for more recorded states (element copies). Its list of entries is
+  // not copied to fit: that copy at every close cost more peak memory, in a session of sheets
+  // drawn and undone, than the room (counted in the history's size) it saves.
+  pending_.states.shrink_to_fit();
+  if (pending_.states.empty()) pending_.live_changes = SumLiveChanges(pending_);
   steps_bytes_ += pending_.Bytes();
   undo_steps_.push_back(std::move(pending_));
   pending_ = Step();
   TrimHistory();
   assert(JournalHolds());
+}
+
+void EngineDocument::ReleaseDeadBorn() {
+  if (pending_dead_born_ == 0) return;
+  pending_dead_born_ = 0;
+  // An element added after the previous commit and dead now was not there before the step and
+  // is not after it: all its entries leave the step, with their states, and its slot goes.
+  std::vector<bool> dropped_state(pending_.states.size(), false);
+  std::size_t kept = 0;
+  for (const Change& c : pending_.changes) {
+    if (c.id < pending_first_id_ || slots_[static_cast<std::size_t>(c.id) - 1].alive) {
+      pending_.changes[kept++] = c;
+      continue;
+    }
+    if (c.state >= 0) dropped_state[static_cast<std::size_t>(c.state)] = true;
+    Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
+    if (--s.refs == 0) ReleaseSlot(c.id);
+  }
+  pending_.changes.resize(kept);
+  std::vector<std::int32_t> new_index(pending_.states.size(), -1);
+  kept = 0;
+  for (std::size_t i = 0; i < pending_.states.size(); ++i) {
+    SlotState& state = pending_.states[i];
+    if (dropped_state[i]) {
+      pending_.state_data -= state.element.DataBytes();
+      CountGroupStack(state.group_stack, -1, 0);
+      continue;
+    }
+    new_index[i] = static_cast<std::int32_t>(kept);
+    if (kept != i) pending_.states[kept] = std::move(state);
+    ++kept;
+  }
+  pending_.states.resize(kept);
+  for (Change& c : pending_.changes) {
+    if (c.state >= 0) c.state = new_index[static_cast<std::size_t>(c.state)];
+  }
+}
+
+std::vector<EngineDocument::LiveChange> EngineDocument::SumLiveChanges(const Step& step) const {
+  // Runs of one nesting (a sheet's placement) first, then the runs of each nesting merged.
+  std::vector<LiveChange> sums;
+  for (const Change& c : step.changes) {
+    const std::int32_t stack = slots_[static_cast<std::size_t>(c.id) - 1].group_stack;
+    if (stack == 0) continue;
+    const std::int32_t live = c.state == kKill ? -1 : 1;
+    if (sums.empty() || sums.back().stack != stack) {
+      sums.push_back({stack, live});
+    } else {
+      sums.back().live += live;
+    }
+  }
+  std::sort(sums.begin(), sums.end(),
+            [](const LiveChange& a, const LiveChange& b) { return a.stack < b.stack; });
+  std::size_t kept = 0;
+  for (const LiveChange& run : sums) {
+    if (kept != 0 && sums[kept - 1].stack == run.stack) {
+      sums[kept - 1].live += run.live;
+    } else {
+      sums[kept++] = run;
+    }
+  }
+  sums.resize(kept);
+  std::erase_if(sums, [](const LiveChange& sum) { return sum.live == 0; });
+  sums.shrink_to_fit();
+  return sums;
 }
 
 EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
@@ -348,12 +498,28 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
   if (!step.ids_once) seen.assign(slots_.size() + 1, false);
   Step opposite;
   opposite.ids_once = true;
-  opposite.changes.reserve(count);
+  // At most one entry per entry of the step, written in place (no check of room per entry).
+  opposite.changes.resize(count);
+  Change* out = opposite.changes.data();
   // Slots that die (negative: come alive) and their data; every slot stays named, so the dead
   // ones the history keeps change by as much as the live ones change the other way.
   std::int64_t died = 0;
   std::int64_t died_data = 0;
-  auto apply_all = [&](auto ids_once) {
+  // A step without states brings its nestings' live counts along. In another, elements that
+  // die or come alive one after another mostly share a group nesting (a sheet's placement): the
+  // change of its live count is summed over the run and counted once.
+  const bool summed = step.states.empty();
+  std::int32_t run_stack = 0;
+  int run_live = 0;
+  auto end_run = [&] {
+    CountGroupStack(run_stack, 0, run_live);
+    run_live = 0;
+  };
+  auto apply_all = [&](auto ids_once, auto summed) {
+    // Counted in locals over the loop (kept in registers), added up at its end.
+    std::int64_t dead = 0;
+    std::int64_t dead_data = 0;
+    Change* written = out;
     const Change* c = reverse ? step.changes.data() + count - 1 : step.changes.data();
     const std::ptrdiff_t stride = reverse ? -1 : 1;
     for (std::size_t k = 0; k < count; ++k, c += stride) {
@@ -364,43 +530,77 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
         // This entry's count passes to the opposite's.
         if (!ids_once) seen[id] = true;
         if (!was_alive) {
-          opposite.changes.push_back({c->id, kKill});
+          *written++ = {c->id, kKill};
         } else if (c->state == kKill) {
-          opposite.changes.push_back({c->id, kRevive});
+          *written++ = {c->id, kRevive};
         } else {
-          opposite.changes.push_back({c->id, opposite.AddState(s)});
+          *written++ = {c->id, AddState(opposite, s)};
         }
       } else {
         --s.refs;
       }
       if (!was_alive) {
-        --died;
-        died_data -= static_cast<std::int64_t>(s.element.DataBytes());
+        --dead;
+        dead_data -= static_cast<std::int64_t>(s.element.DataBytes());
       }
       bool alive = c->state != kKill;
       if (c->state >= 0) {
+        end_run();  // a nesting the state's slot leaves may be freed
         const SlotState& state = step.states[static_cast<std::size_t>(c->state)];
         s.element = state.element;
         s.attrs = state.attrs;
+        // The used-up state's count of its nesting passes to the slot; the slot's former
+        // nesting loses one.
+        const std::int32_t former = s.group_stack;
         s.group_stack = state.group_stack;
         alive = state.alive;
+        CountGroupStack(s.group_stack, 0, alive ? 1 : 0);
+        CountGroupStack(former, -1, was_alive ? -1 : 0);
+      } else if (!summed) {
+        if (s.group_stack != run_stack) {
+          end_run();
+          run_stack = s.group_stack;
+        }
+        run_live += static_cast<int>(alive) - static_cast<int>(was_alive);
       }
       if (alive) {
         s.alive = true;
       } else {
         s.alive = false;
         s.signs = 0;
-        ++died;
-        died_data += static_cast<std::int64_t>(s.element.DataBytes());
+        ++dead;
+        dead_data += static_cast<std::int64_t>(s.element.DataBytes());
       }
     }
+    died += dead;
+    died_data += dead_data;
+    out = written;
   };
-  // The loop is compiled once for each kind of step: one that names each id once skips `seen`.
-  if (step.ids_once) {
-    apply_all(std::true_type());
+  // The loop is compiled once for each kind of step: one that names each id once skips `seen`,
+  // one without states counts no nesting.
+  if (summed) {
+    if (step.ids_once) {
+      apply_all(std::true_type(), std::true_type());
+    } else {
+      apply_all(std::false_type(), std::true_type());
+    }
+    // The opposite has no states either (each of its entries kills or revives a slot the step
+    // revived or killed), and changes each nesting's live count back.
+    opposite.live_changes.reserve(step.live_changes.size());
+    for (const LiveChange& sum : step.live_changes) {
+      CountGroupStack(sum.stack, 0, sum.live);
+      opposite.live_changes.push_back({sum.stack, -sum.live});
+    }
   } else {
-    apply_all(std::false_type());
+    if (step.ids_once) {
+      apply_all(std::true_type(), std::false_type());
+    } else {
+      apply_all(std::false_type(), std::false_type());
+    }
+    end_run();
   }
+  opposite.changes.resize(static_cast<std::size_t>(out - opposite.changes.data()));
+  if (!summed && opposite.states.empty()) opposite.live_changes = SumLiveChanges(opposite);
   live_count_ -= static_cast<std::int32_t>(died);
   held_count_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_count_) + died);
   held_bytes_ = static_cast<std::size_t>(static_cast<std::int64_t>(held_bytes_) + died_data +
@@ -413,7 +613,7 @@ EngineDocument::Step EngineDocument::ApplyStep(const Step& step, bool reverse) {
 EngineUndoResult EngineDocument::Undo() {
   CommitEdit();
   if (undo_steps_.empty()) return {false, 0};
-  Step step = std::move(undo_steps_.back());
+  const Step step = std::move(undo_steps_.back());
   undo_steps_.pop_back();
   // The journal holds states before each change: applied newest first they restore the state
   // before the step. What they replace is the state after the step, i.e. the redo.
@@ -427,7 +627,7 @@ EngineUndoResult EngineDocument::Undo() {
 
 EngineUndoResult EngineDocument::Redo() {
   if (!pending_.empty() || redo_steps_.empty()) return {false, 0};
-  Step step = std::move(redo_steps_.back());
+  const Step step = std::move(redo_steps_.back());
   redo_steps_.pop_back();
   Step undo = ApplyStep(step, /*reverse=*/false);
   steps_bytes_ += undo.Bytes();
@@ -437,21 +637,28 @@ EngineUndoResult EngineDocument::Redo() {
   return {true, 1};
 }
 
+void EngineDocument::ReleaseSlot(std::int32_t id) {
+  Slot& s = slots_[static_cast<std::size_t>(id) - 1];
+  held_bytes_ -= SlotBytes(s);
+  --held_count_;
+  CountGroupStack(s.group_stack, -1, 0);
+  slots_.Release(static_cast<std::size_t>(id) - 1);
+}
+
 void EngineDocument::DropStep(const Step& step) {
   if (&step != &pending_) steps_bytes_ -= step.Bytes();
+  for (const SlotState& state : step.states) CountGroupStack(state.group_stack, -1, 0);
   for (const Change& c : step.changes) {
     Slot& s = slots_[static_cast<std::size_t>(c.id) - 1];
     if (--s.refs != 0 || s.alive) continue;
-    held_bytes_ -= SlotBytes(s);
-    --held_count_;
-    slots_.Release(static_cast<std::size_t>(c.id) - 1);
+    ReleaseSlot(c.id);
   }
 }
 
 void EngineDocument::TrimHistory() {
   // Oldest first. The history's other parts (the newest step, the slots it names) stay.
   std::size_t dropped = 0;
-  while (dropped + 1 < undo_steps_.size() && steps_bytes_ + held_bytes_ > history_limit_) {
+  while (dropped + 1 < undo_steps_.size() && HistoryBytes() > history_limit_) {
     DropStep(undo_steps_[dropped++]);
   }
   undo_steps_.erase(undo_steps_.begin(),
@@ -463,6 +670,9 @@ void EngineDocument::ClearUndoHistory() {
   for (const Step& step : undo_steps_) DropStep(step);
   for (const Step& step : redo_steps_) DropStep(step);
   pending_ = Step();
+  pending_first_id_ = ElementCount() + 1;
+  pending_dead_born_ = 0;
+  edits_to_reserve_ = 0;
   undo_steps_.clear();
   redo_steps_.clear();
   assert(JournalHolds());
@@ -481,7 +691,8 @@ EngineDocument::HistorySize EngineDocument::UndoHistorySize() const {
   for (const Step& step : undo_steps_) add(step);
   for (const Step& step : redo_steps_) add(step);
   size.revivable = held_count_;
-  size.bytes += held_bytes_;
+  size.group_stacks = held_stack_count_;
+  size.bytes += held_bytes_ + held_stack_bytes_;
   return size;
 }
 
@@ -498,9 +709,14 @@ std::string EngineDocument::CheckJournal() const {
   // Per id: the last step (numbered from 1) that names it.
   std::vector<std::size_t> last_step(n + 1, 0);
   std::size_t step_number = 0;
+  // A nesting that is interned and not freed; per nesting, the slots and states naming it and
+  // the live elements among them.
   auto stack_ok = [this](std::int32_t stack) {
-    return stack >= 0 && static_cast<std::size_t>(stack) < group_stacks_.size();
+    return stack == 0 || (stack > 0 && static_cast<std::size_t>(stack) < group_stacks_.size() &&
+                          group_stacks_[static_cast<std::size_t>(stack)].uses > 0);
   };
+  std::vector<std::uint32_t> stack_uses(group_stacks_.size(), 0);
+  std::vector<std::uint32_t> stack_live(group_stacks_.size(), 0);
   auto check_step = [&](const Step& step, const char* which) -> std::string {
     const std::string where = std::string(" (") + which + ")";
     std::vector<std::uint8_t> named(step.states.size(), 0);
@@ -528,9 +744,22 @@ std::string EngineDocument::CheckJournal() const {
     for (const SlotState& state : step.states) {
       if (!state.alive) return "a recorded state is not alive" + where;
       if (!stack_ok(state.group_stack)) return "a recorded state names no group nesting" + where;
+      ++stack_uses[static_cast<std::size_t>(state.group_stack)];
       data += state.element.DataBytes();
     }
     if (std::count(named.begin(), named.end(), 0) != 0) return "a state no entry names" + where;
+    // The sums of a step without states name the nestings its slots have when it is applied:
+    // those they have now for the next undo or redo step.
+    for (const LiveChange& sum : step.live_changes) {
+      if (!step.states.empty() || sum.stack == 0 || !stack_ok(sum.stack) || sum.live == 0) {
+        return "a step's live counts by group nesting are off" + where;
+      }
+    }
+    const bool next = (!undo_steps_.empty() && &step == &undo_steps_.back()) ||
+                      (!redo_steps_.empty() && &step == &redo_steps_.back());
+    if (next && step.states.empty() && step.live_changes != SumLiveChanges(step)) {
+      return "a step's live counts by group nesting are off" + where;
+    }
     if (data != step.state_data) return "a step's data bytes are off" + where;
     return {};
   };
@@ -561,6 +790,8 @@ std::string EngineDocument::CheckJournal() const {
     if (s->alive && revives[i + 1]) return "a live element is to be brought back";
     if (s->refs != refs[i + 1]) return "a slot's count of entries is off";
     if (!stack_ok(s->group_stack)) return "a slot names no group nesting";
+    ++stack_uses[static_cast<std::size_t>(s->group_stack)];
+    if (s->alive) ++stack_live[static_cast<std::size_t>(s->group_stack)];
     if (s->alive) {
       ++live;
     } else if (s->refs > 0) {
@@ -572,16 +803,42 @@ std::string EngineDocument::CheckJournal() const {
   }
   if (live != live_count_) return "the live count is off";
   if (held != held_count_ || held_bytes != held_bytes_) return "the kept dead elements are off";
+  std::size_t interned = 0, held_stacks = 0, held_stack_bytes = 0;
   for (std::size_t i = 1; i < group_stacks_.size(); ++i) {
-    const auto it = group_stack_ids_.find(group_stacks_[i]);
-    if (group_stacks_[i].empty() || it == group_stack_ids_.end() ||
-        it->second != static_cast<std::int32_t>(i)) {
+    const GroupStack& g = group_stacks_[i];
+    if (g.uses != stack_uses[i] || g.live != stack_live[i]) {
+      return "a group nesting's count is off";
+    }
+    if (g.uses == 0) {
+      if (!g.names.empty()) return "a group nesting nothing names is not freed";
+      continue;
+    }
+    ++interned;
+    if (g.live == 0) {
+      ++held_stacks;
+      held_stack_bytes += g.bytes;
+    }
+    // The first entry of its hash with these names is its own.
+    std::int32_t found = 0;
+    const auto [first, last] = group_stack_ids_.equal_range(HashGroupStack(g.names));
+    for (auto it = first; it != last && found == 0; ++it) {
+      if (group_stacks_[static_cast<std::size_t>(it->second)].names == g.names) found = it->second;
+    }
+    if (g.names.empty() || g.hash != HashGroupStack(g.names) ||
+        found != static_cast<std::int32_t>(i)) {
       return "a group nesting is not interned";
     }
   }
+  if (group_stack_ids_.size() != interned ||
+      free_group_stacks_.size() + interned + 1 != group_stacks_.size()) {
+    return "the index of group nestings is off";
+  }
+  if (held_stacks != held_stack_count_ || held_stack_bytes != held_stack_bytes_) {
+    return "the kept group nestings are off";
+  }
   if (open_stack_id_ >= 0 &&
       (!stack_ok(open_stack_id_) ||
-       group_stacks_[static_cast<std::size_t>(open_stack_id_)] != open_groups_)) {
+       group_stacks_[static_cast<std::size_t>(open_stack_id_)].names != open_groups_)) {
     return "the open group nesting is off";
   }
   return {};

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/attributes.h"
@@ -102,7 +103,8 @@ class EngineDocument {
   std::int32_t AddElement(const EngineElement& el, const EngineAttributes& attrs,
                           bool unused = true);
   // Room in the open undo step for `count` more changed elements, so that a caller about to
-  // change many elements at once does not make the step grow by doublings.
+  // change many elements at once does not make the step grow by doublings. The room is taken at
+  // the next change, once the redo that change drops is freed.
   void ReserveEdits(std::size_t count);
   // New geometry and attributes for a live element (same id, same groups, signs kept).
   // Attributes' layer 0 keeps the element's layer. False when id is dead or el is empty.
@@ -162,7 +164,8 @@ class EngineDocument {
   // ---- undo journal --------------------------------------------------------------------------
   // Closes one undo step: everything changed since the previous commit. Uncommitted changes are
   // folded into the next step; Undo commits them first, and the engine when a command ends.
-  // Closing a step trims the history to its limit.
+  // An element the step both added and deleted is released (neither undo nor redo of the step
+  // shows it). Closing a step trims the history to its limit.
   void CommitEdit(int unused1 = 0, const void* unused2 = nullptr);
   EngineUndoResult Undo();
   EngineUndoResult Redo();
@@ -171,15 +174,17 @@ class EngineDocument {
   // Forgets every step (after loading a file).
   void ClearUndoHistory();
   // What the undo and redo history hold: the steps, their journal entries and the element states
-  // they recorded, the dead elements they can bring back, and the bytes all that keeps alive (the
-  // entries, the states with their text and curve data, and the slots of those dead elements
-  // with theirs). A step records only the elements it changed (an added or deleted element by
-  // its id alone), never the drawing.
+  // they recorded, the dead elements they can bring back, the group nestings only those name,
+  // and the bytes all that keeps alive (the entries, the states with their text and curve data,
+  // the slots of those dead elements with theirs, and those nestings with their names). A step
+  // records only the elements it changed (an added or deleted element by its id alone), never
+  // the drawing.
   struct HistorySize {
     std::size_t steps = 0;
     std::size_t changes = 0;
     std::size_t states = 0;
     std::size_t revivable = 0;
+    std::size_t group_stacks = 0;
     std::size_t bytes = 0;
   };
   HistorySize UndoHistorySize() const;
@@ -272,25 +277,53 @@ class EngineDocument {
   static constexpr std::int32_t kKill = -1;    // the element is not alive (its slot keeps it)
   static constexpr std::int32_t kRevive = -2;  // the element is alive again as its slot kept it
   struct Change {
-    std::int32_t id = 0;
-    std::int32_t state = kKill;
+    std::int32_t id;  // no member defaults: room for entries is made without writing it
+    std::int32_t state;
+  };
+  // Makes room for entries without writing it: ApplyStep writes each entry it keeps in place.
+  template <class T>
+  struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  // How much applying a step changes the count of live elements naming group nesting `stack`.
+  struct LiveChange {
+    std::int32_t stack = 0;
+    std::int32_t live = 0;
+    bool operator==(const LiveChange&) const = default;
   };
   // Journal: states before each change; redo: states after the step. Each state is named by
   // exactly one entry; an id has at most one kRevive in the whole history (an element is born
   // once and dies once on the history's line).
   struct Step {
-    std::vector<Change> changes;
+    std::vector<Change, UnfilledAllocator<Change>> changes;
     std::vector<SlotState> states;
     std::size_t state_data = 0;  // DataBytes of the states' elements
     // Every id is named by one entry at most (so is every step ApplyStep returns); applying
     // such a step needs no record of the ids already seen.
     bool ids_once = false;
+    // A closed step without recorded states (it adds and deletes elements only): the change it
+    // makes to each group nesting's live count, summed once when the step is made, so that undo
+    // and redo count no nesting per element.
+    std::vector<LiveChange> live_changes;
     bool empty() const { return changes.empty(); }
-    // Keeps the slot's state as it is now; its index in `states`.
-    std::int32_t AddState(const Slot& s);
     std::size_t Bytes() const {
       return sizeof(Step) + changes.capacity() * sizeof(Change) +
-             states.capacity() * sizeof(SlotState) + state_data;
+             states.capacity() * sizeof(SlotState) + live_changes.capacity() * sizeof(LiveChange) +
+             state_data;
     }
   };
   static std::size_t SlotBytes(const Slot& s) { return sizeof(Slot) + s.element.DataBytes(); }
@@ -298,15 +331,35 @@ class EngineDocument {
   Slot* LiveSlot(std::int32_t id);
   const Slot* LiveSlot(std::int32_t id) const;
   void Record(std::int32_t id);
+  // Keeps the slot's state as it is now in `step` (counting its group nesting); its index in
+  // the step's `states`.
+  std::int32_t AddState(Step& step, const Slot& s);
   // A journal entry without a recorded state (kKill, kRevive).
   void RecordInPlace(std::int32_t id, std::int32_t change);
   void Touch();
+  // Drops the redo steps (an edit is made) and takes the room ReserveEdits asked for.
+  void DropRedo();
   std::int32_t CurrentGroupStack();
+  // The index of a group nesting, interned when new (its counts then 0, for the caller to raise).
   std::int32_t InternGroupStack(const std::vector<std::string>& outermost_first);
-  // Applies a step's states; returns the states found before (for the opposite step).
+  // Counts `uses` more slots or recorded states that name nesting `stack` (negative: fewer),
+  // `live` more of them alive. A nesting nothing names any more is freed.
+  void CountGroupStack(std::int32_t stack, int uses, int live);
+  // The live_changes of a step without recorded states, from its entries: such a step moves no
+  // slot to another nesting, and each entry kills a live element (kKill) or brings back a dead
+  // one (kRevive). One per nesting, by index; none for no group.
+  std::vector<LiveChange> SumLiveChanges(const Step& step) const;
+  // Applies a step's states and uses the step up: its recorded states' group nestings pass to
+  // the slots, so the caller discards it. Returns the states found before (the opposite step).
   Step ApplyStep(const Step& step, bool reverse);
+  // Empties a dead slot no step names any more, for good.
+  void ReleaseSlot(std::int32_t id);
   // Forgets a step of the history: the slots it alone named and that are dead are released.
   void DropStep(const Step& step);
+  // Takes out of the open step the elements it added and deleted, and releases their slots.
+  void ReleaseDeadBorn();
+  // What the history keeps alive (UndoHistorySize().bytes).
+  std::size_t HistoryBytes() const { return steps_bytes_ + held_bytes_ + held_stack_bytes_; }
   // Drops the oldest steps until the history fits its limit (the newest step stays).
   void TrimHistory();
   // Under assertions: CheckJournal on a drawing of up to kCheckedDrawing elements (a walk over
@@ -404,12 +457,31 @@ class EngineDocument {
   SlotTable slots_;  // slots_[id - 1]
   std::int32_t live_count_ = 0;
 
-  std::vector<std::string> open_groups_;                // outermost first
-  std::int32_t open_stack_id_ = -1;                     // interned id of open_groups_, -1 = not yet
-  std::vector<std::vector<std::string>> group_stacks_;  // [0] = none; outermost first
-  std::map<std::vector<std::string>, std::int32_t> group_stack_ids_;
+  // An interned group nesting. `uses` counts the slots in memory and the recorded states that
+  // name it, `live` the live elements among those slots. A nesting nothing names is freed, and
+  // only then may its index be handed out again; one only dead slots and recorded states name
+  // is kept by the history and counted in its size.
+  struct GroupStack {
+    std::vector<std::string> names;  // outermost first
+    std::size_t hash = 0;
+    std::size_t bytes = 0;  // what it keeps in memory, its entry in the index included
+    std::uint32_t uses = 0;
+    std::uint32_t live = 0;
+  };
+  static std::size_t HashGroupStack(const std::vector<std::string>& names);
+
+  std::vector<std::string> open_groups_;  // outermost first
+  std::int32_t open_stack_id_ = -1;       // interned id of open_groups_, -1 = not yet
+  std::vector<GroupStack> group_stacks_;  // [0] = none
+  std::unordered_multimap<std::size_t, std::int32_t> group_stack_ids_;  // by hash of the names
+  std::vector<std::int32_t> free_group_stacks_;                         // freed indexes
+  std::size_t held_stack_bytes_ = 0;  // bytes of the nestings the history alone keeps
+  std::size_t held_stack_count_ = 0;  // those nestings
 
   Step pending_;
+  std::int32_t pending_first_id_ = 1;  // ids from here on were added by the open step
+  std::size_t pending_dead_born_ = 0;  // elements the open step added and deleted
+  std::size_t edits_to_reserve_ = 0;   // room ReserveEdits asked for, taken at the next change
   std::vector<Step> undo_steps_;
   std::vector<Step> redo_steps_;
   std::size_t steps_bytes_ = 0;  // Bytes of the undo and redo steps

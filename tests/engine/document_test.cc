@@ -2,6 +2,7 @@
 // transforms.
 #include "engine/document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -566,6 +567,220 @@ TEST(DocumentUndoTest, TheLimitDropsTheOldestStepsFirst) {
   EXPECT_EQ(doc.CheckJournal(), "");
 }
 
+}  // namespace
+
+// Reaches into the journal to read and break it.
+struct EngineDocumentTestPeer {
+  static EngineDocument::Slot& Slot(EngineDocument& doc, std::int32_t id) {
+    return doc.slots_[static_cast<std::size_t>(id) - 1];
+  }
+  static EngineDocument::Step& NewestStep(EngineDocument& doc) { return doc.undo_steps_.back(); }
+  static const EngineDocument::Step& OpenStep(const EngineDocument& doc) { return doc.pending_; }
+  static std::int32_t& LiveCount(EngineDocument& doc) { return doc.live_count_; }
+  static std::uint32_t& GroupStackUses(EngineDocument& doc, std::int32_t id) {
+    return doc.group_stacks_[static_cast<std::size_t>(Slot(doc, id).group_stack)].uses;
+  }
+  // Group nestings interned and not freed.
+  static std::size_t InternedGroupStacks(const EngineDocument& doc) {
+    return doc.group_stacks_.size() - 1 - doc.free_group_stacks_.size();
+  }
+};
+
+namespace {
+
+// Room reserved for many edits while an undone sheet waits to be redone is taken only at the
+// first edit, which frees the sheet, so the two are never held at once; the edits then fill it.
+// Room asked for in a step closed without changes is not carried into the next one.
+TEST(DocumentUndoTest, RoomForEditsIsTakenOnceTheRedoIsDropped) {
+  EngineDocument doc;
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 600; ++i) ids.push_back(doc.AddElement(Line(i, 0, i + 1, 0), kAttrs));
+  doc.CommitEdit();
+  AddSheet(doc, 1000);
+  ASSERT_EQ(doc.Undo().success, 1);
+  const auto& open = EngineDocumentTestPeer::OpenStep(doc);
+
+  doc.ReserveEdits(ids.size());
+  EXPECT_EQ(open.states.capacity(), 0u);
+  EXPECT_EQ(open.changes.capacity(), 0u);
+  EXPECT_TRUE(doc.CanRedo());
+  doc.ReplaceElement(ids[0], Line(0, 1, 1, 1), kAttrs);
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(open.states.capacity(), ids.size());
+  const auto* room = open.states.data();
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    doc.ReplaceElement(ids[i], Line(ids[i], 2, ids[i] + 1, 2), kAttrs);
+  }
+  EXPECT_EQ(open.states.data(), room);  // no doubling on the way
+  doc.CommitEdit();
+  EXPECT_EQ(doc.CheckJournal(), "");
+
+  doc.ReserveEdits(ids.size());
+  doc.CommitEdit();
+  doc.ReplaceElement(ids[0], Line(0, 3, 1, 3), kAttrs);
+  EXPECT_LT(open.states.capacity(), ids.size());
+  doc.CommitEdit();
+  EXPECT_EQ(doc.CheckJournal(), "");
+}
+
+// An element added and deleted within one step is neither before nor after it: the commit
+// releases it, so the history, the element table and the group nestings are as if the step had
+// never made it, and the step still goes back and forth exactly.
+TEST(DocumentUndoTest, AnElementAddedAndDeletedInOneStepIsReleasedOnCommit) {
+  const std::string placement(1000, 'P');
+  auto run = [&](EngineDocument& doc, bool with_passing_text) {
+    const std::int32_t a = doc.AddElement(Line(0, 0, 10, 0), kAttrs);
+    doc.CommitEdit();
+    doc.ReplaceElement(a, Line(0, 0, 20, 0), kAttrs);
+    doc.BeginGroup("Action,1");
+    doc.AddElement(Pt(1, 1), kAttrs);
+    if (with_passing_text) {  // a text of height 0, changed, then purged before the step ends
+      doc.BeginGroup(placement);
+      const std::int32_t t = doc.AddElement(Text("ﾀﾞﾐｰ", 0, 0, 0), kAttrs);
+      doc.EndGroup(placement);
+      doc.ReplaceElement(t, Text("x", 0, 0, 0), kAttrs);
+      doc.SetElementGroupNames(t, {"PArea,1 " + placement, "Action,1"});
+      doc.DeleteElement(t);
+    }
+    doc.AddElement(Pt(2, 2), kAttrs);
+    doc.EndGroup("Action,1");
+    doc.CommitEdit();
+  };
+  EngineDocument plain, passing;
+  run(plain, false);
+  run(passing, true);
+  const EngineDocument::HistorySize p = plain.UndoHistorySize(), q = passing.UndoHistorySize();
+  EXPECT_EQ(q.steps, p.steps);
+  EXPECT_EQ(q.changes, p.changes);
+  EXPECT_EQ(q.states, p.states);
+  EXPECT_EQ(q.revivable, 0u);
+  EXPECT_EQ(q.group_stacks, 0u);
+  // The same bytes, apart from the unused room of the step's entry list (it is not copied to
+  // fit when the step closes).
+  auto unused_room = [](EngineDocument& doc) {
+    const auto& step = EngineDocumentTestPeer::NewestStep(doc);
+    return (step.changes.capacity() - step.changes.size()) * sizeof(step.changes[0]);
+  };
+  EXPECT_EQ(q.bytes - unused_room(passing), p.bytes - unused_room(plain));
+  EXPECT_EQ(passing.ElementTableBytes(), plain.ElementTableBytes());
+  EXPECT_EQ(EngineDocumentTestPeer::InternedGroupStacks(passing),
+            EngineDocumentTestPeer::InternedGroupStacks(plain));
+  EXPECT_EQ(EngineDocumentTestPeer::Slot(passing, 3).refs, 0u);
+  EXPECT_TRUE(EngineDocumentTestPeer::Slot(passing, 3).element.IsEmpty());
+  EXPECT_EQ(passing.CheckJournal(), "");
+
+  // Both ways, twice: the text is never seen, the other elements are as before and after.
+  const auto after = Snapshot(passing);
+  ASSERT_EQ(passing.Undo().success, 1);
+  const auto before = Snapshot(passing);
+  EXPECT_EQ(passing.GetElement(1)->EndX(), 10.0);
+  EXPECT_EQ(passing.LiveElementCount(), 1);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(passing.Redo().success, 1);
+    EXPECT_EQ(Snapshot(passing), after);
+    EXPECT_FALSE(passing.IsElementAlive(3));
+    EXPECT_EQ(passing.GetElementGroupName(4, 0), "Action,1");
+    ASSERT_EQ(passing.Undo().success, 1);
+    EXPECT_EQ(Snapshot(passing), before);
+  }
+  EXPECT_EQ(passing.CheckJournal(), "");
+}
+
+// Sheets placed in groups of long names that differ per placement, each replacing the one
+// before (deleted in the same step), under a small history limit: the nestings the history keeps
+// count in its size, and those of the dropped steps are freed, so neither grows round by round.
+// Freed indexes handed out again never mix up the names the kept steps bring back.
+TEST(DocumentUndoTest, GroupNestingsOfDroppedStepsAreFreedAndCounted) {
+  auto name = [](int round) {
+    return "CArea" + std::to_string(round) + "$" +
+           std::string(1000, static_cast<char>('a' + round % 26));
+  };
+  EngineDocument doc;
+  doc.SetUndoHistoryLimit(32 * 1024);
+  std::vector<std::int32_t> previous;
+  std::size_t most_interned = 0;
+  for (int round = 0; round < 200; ++round) {
+    for (std::int32_t id : previous) doc.DeleteElement(id);
+    previous.clear();
+    doc.BeginGroup("Action,3");
+    doc.BeginGroup(name(round));
+    for (int i = 0; i < 3; ++i) previous.push_back(doc.AddElement(Pt(round, i), kAttrs));
+    doc.EndGroup(name(round));
+    doc.EndGroup("Action,3");
+    doc.CommitEdit();
+    most_interned = std::max(most_interned, EngineDocumentTestPeer::InternedGroupStacks(doc));
+  }
+  const EngineDocument::HistorySize size = doc.UndoHistorySize();
+  EXPECT_LE(size.bytes, doc.UndoHistoryLimit());
+  EXPECT_GE(size.steps, 2u);
+  EXPECT_GT(size.bytes, size.group_stacks * 1000);
+  EXPECT_EQ(size.group_stacks, size.steps);  // each step's deleted placement
+  EXPECT_LE(most_interned, 2 * size.steps + 2);
+  EXPECT_EQ(doc.CheckJournal(), "");
+
+  // Every kept step undoes to the placement before it, with its own names, and redoes.
+  const std::size_t steps = size.steps;
+  for (std::size_t k = 1; k <= steps; ++k) {
+    ASSERT_EQ(doc.Undo().success, 1);
+    const std::vector<std::int32_t> live = Walk(doc);
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_EQ(doc.GetElementGroupNames(live[0]),
+              (std::vector<std::string>{name(200 - static_cast<int>(k) - 1), "Action,3"}));
+  }
+  EXPECT_EQ(doc.Undo().success, 0);
+  for (std::size_t k = 0; k < steps; ++k) ASSERT_EQ(doc.Redo().success, 1);
+  EXPECT_EQ(doc.GetElementGroupName(Walk(doc)[0], 0), name(199));
+  // A new placement after the undos reuses freed indexes; the names stay right.
+  doc.Undo();
+  doc.BeginGroup(name(500));
+  const std::int32_t fresh = doc.AddElement(Pt(0, 0), kAttrs);
+  doc.EndGroup(name(500));
+  doc.CommitEdit();
+  EXPECT_EQ(doc.GetElementGroupName(fresh, 0), name(500));
+  EXPECT_EQ(doc.GetElementGroupName(Walk(doc)[0], 0), name(198));
+  EXPECT_EQ(doc.CheckJournal(), "");
+  doc.ClearUndoHistory();
+  EXPECT_EQ(EngineDocumentTestPeer::InternedGroupStacks(doc), 2u);  // 198's and 500's
+  EXPECT_EQ(doc.UndoHistorySize().bytes, 0u);
+}
+
+// Steps that only add or delete carry their nestings' live counts along; an element renamed by
+// a later step is counted under the nesting it has when each step is undone or redone.
+TEST(DocumentUndoTest, AddAndDeleteStepsCountTheNestingsOfTheirTime) {
+  EngineDocument doc;
+  doc.BeginGroup("Action,1");
+  const std::int32_t a = doc.AddElement(Pt(0, 0), kAttrs);
+  const std::int32_t b = doc.AddElement(Pt(1, 0), kAttrs);
+  doc.EndGroup("Action,1");
+  doc.CommitEdit();
+  doc.SetElementGroupNames(a, {"Action,2"});
+  doc.CommitEdit();
+  doc.DeleteElement(a);
+  doc.DeleteElement(b);
+  doc.CommitEdit();
+  const auto after = Snapshot(doc);
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(doc.Undo().success, 1);
+      ASSERT_EQ(doc.CheckJournal(), "") << "undo " << k;
+    }
+    EXPECT_EQ(doc.LiveElementCount(), 0);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(doc.Redo().success, 1);
+      ASSERT_EQ(doc.CheckJournal(), "") << "redo " << k;
+      if (k == 1) {
+        EXPECT_EQ(doc.GetElementGroupName(a, 0), "Action,2");
+      }
+    }
+    EXPECT_EQ(Snapshot(doc), after);
+  }
+  ASSERT_EQ(doc.Undo().success, 1);
+  EXPECT_EQ(doc.GetElementGroupName(a, 0), "Action,2");
+  EXPECT_EQ(doc.GetElementGroupName(b, 0), "Action,1");
+  doc.ClearUndoHistory();
+  EXPECT_EQ(EngineDocumentTestPeer::InternedGroupStacks(doc), 2u);
+}
+
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
   EngineDocument doc;
   EXPECT_EQ(doc.LayerCount(), 1);
@@ -643,19 +858,6 @@ TEST(DocumentTransformTest, MoveAndCopyKeepGroupsAndAttributes) {
   EXPECT_TRUE(TransformElements(doc, EngineEntySet({line}), m, 0).empty());
 }
 
-}  // namespace
-
-// Reaches into the journal to break it.
-struct EngineDocumentTestPeer {
-  static EngineDocument::Slot& Slot(EngineDocument& doc, std::int32_t id) {
-    return doc.slots_[static_cast<std::size_t>(id) - 1];
-  }
-  static EngineDocument::Step& NewestStep(EngineDocument& doc) { return doc.undo_steps_.back(); }
-  static std::int32_t& LiveCount(EngineDocument& doc) { return doc.live_count_; }
-};
-
-namespace {
-
 // Each way of breaking the journal is reported, named.
 TEST(DocumentUndoTest, TheJournalCheckFindsABrokenJournal) {
   using Peer = EngineDocumentTestPeer;
@@ -684,11 +886,14 @@ TEST(DocumentUndoTest, TheJournalCheckFindsABrokenJournal) {
        }},
       {"a slot names no group nesting",
        [](EngineDocument& d) { Peer::Slot(d, 2).group_stack = 7; }},
+      {"a group nesting's count is off", [](EngineDocument& d) { ++Peer::GroupStackUses(d, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.broken);
     EngineDocument doc;
+    doc.BeginGroup("G");
     doc.AddElement(Line(0, 0, 1, 0), kAttrs);
+    doc.EndGroup("G");
     doc.AddElement(Pt(1, 1), kAttrs);
     doc.AddElement(Pt(2, 2), kAttrs);
     doc.ClearUndoHistory();
