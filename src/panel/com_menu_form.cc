@@ -361,6 +361,19 @@ std::string ComMenu_Form::LayoutOption() const {
   return "";
 }
 
+std::vector<std::string> ComMenu_Form::OfferedLayoutOptions() const {
+  const ui::OptionButton* const options[] = {&Option3, &Option4, &Option5, &Option6,
+                                             &Option7, &Option8, &Option9};
+  std::vector<std::string> offered;
+  for (int i = 0; i < 7; ++i) {
+    // The screen control file keeps an option from the user by placing it out of view.
+    if (options[i]->Visible() && ui::PlacedInView(*options[i])) {
+      offered.push_back(std::to_string(i + 1));
+    }
+  }
+  return offered;
+}
+
 // ---- load --------------------------------------------------------------------------------
 
 void ComMenu_Form::PlaceBesideEngineWindow() {
