@@ -455,7 +455,7 @@ class ComMenu_Form : public ui::Form {
   void PlaceBesideEngineWindow();
   void ReportProfileFaults();
   std::vector<ui::CheckBox*> FilterBoxes();
-  std::vector<ui::OptionButton*> LayoutOptions();
+  std::vector<ui::OptionButton*> LayoutOptions() const;
   void FocusEngineWindow();
   std::string colour_before_edit_;
   // Whether the header frame holds a shown control below its folded height.
