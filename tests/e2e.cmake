@@ -80,6 +80,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/rule-editors")
 
+  # Layout 10 with a settings file remembering option 3, which it does not offer: option 1, and
+  # 集計実行 asks for the range without a box (tests/e2e/layout_option_test.sh).
+  zelvart_e2e_test(NAME e2e_layout_option
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/layout_option_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/layout-option")
+
   # The cut-plate order sheets of layouts 1, 2, 3, 4 with option 3, 6, 8, 9 and 10, one test each, made at the
   # panel from the shipped templates (tests/e2e/order_sheet_test.sh).
   foreach(sheet_case 1 2 3 4-3 6 8 9 10)

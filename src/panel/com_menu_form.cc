@@ -339,7 +339,7 @@ std::vector<ui::CheckBox*> ComMenu_Form::FilterBoxes() {
   return {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6, &Check7, &Check8};
 }
 
-std::vector<ui::OptionButton*> ComMenu_Form::LayoutOptions() {
+std::vector<ui::OptionButton*> ComMenu_Form::LayoutOptions() const {
   return {&Option3, &Option4, &Option5, &Option6, &Option7, &Option8, &Option9};
 }
 
@@ -352,13 +352,24 @@ std::array<ui::ComboBox*, kKeywordSetSize> ComMenu_Form::KeywordBoxes() {
 }
 
 std::string ComMenu_Form::LayoutOption() const {
-  const ui::OptionButton* const options[] = {&Option3, &Option4, &Option5, &Option6,
-                                             &Option7, &Option8, &Option9};
+  const std::vector<ui::OptionButton*> options = LayoutOptions();
   // By position, not by caption: the screen control file may give the buttons other captions.
-  for (int i = 0; i < 7; ++i) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
     if (options[i]->Value()) return std::to_string(i + 1);
   }
   return "";
+}
+
+std::vector<std::string> ComMenu_Form::OfferedLayoutOptions() const {
+  const std::vector<ui::OptionButton*> options = LayoutOptions();
+  std::vector<std::string> offered;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    // The screen control file keeps an option from the user by placing it out of view.
+    if (options[i]->Visible() && ui::PlacedInView(*options[i])) {
+      offered.push_back(std::to_string(i + 1));
+    }
+  }
+  return offered;
 }
 
 // ---- load --------------------------------------------------------------------------------

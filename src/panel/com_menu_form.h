@@ -46,6 +46,12 @@ inline constexpr char kColourNumberMessage[] = "色番号は 1～16 で入力し
 // Whether a colour box's text is a colour number: "1".."16" exactly.
 bool IsColourNumber(std::string_view text);
 
+// Whether this installation offers a choice the settings file remembers: it is among the
+// choices the panel offers (the output targets the profile lists, the layout options in view).
+// A remembered choice it does not offer (left by an older panel or an edited file) is passed
+// over without a word, and the control keeps its own choice.
+bool OffersChoice(const std::vector<std::string>& offered, std::string_view remembered);
+
 // The engine main window's screen rectangle in pixels (the panel places itself at its right
 // edge).
 struct PixelRect {
@@ -131,6 +137,9 @@ class ComMenu_Form : public ui::Form {
   // ---- operations other parts call --------------------------------------------------------
   // The digit "1".."7" of the first selected layout option (Option3..Option9); "" when none.
   std::string LayoutOption() const;
+  // The digits of the layout options the panel shows: visible and in view (none while the
+  // screen control file keeps their frame out of view).
+  std::vector<std::string> OfferedLayoutOptions() const;
   // Applies the screen control file for the layout number and the selected option to the
   // panel and keeps its Enter and Tab lists.
   void ApplyScreenControlFile();
@@ -144,7 +153,9 @@ class ComMenu_Form : public ui::Form {
   void RefillKeywordSetChooser();
   // Puts the settings file's values over the panel (colour boxes and swatches, use boxes,
   // tolerance, mark order, page direction, output target, layout option). Runs with the panel
-  // live, so the settings handlers see the changes. An invalid "AllowValue" is ignored.
+  // live, so the settings handlers see the changes. An invalid "AllowValue" is ignored; an
+  // output target or layout option the installation does not offer (OffersChoice) leaves the
+  // output target as it is and selects option "1".
   void ApplySettingsFileValues();
   // A newly opened drawing's inputs: its saved inputs file, loaded with the panel not live
   // (returns whether one was read), then the settings file's values over them.
@@ -444,7 +455,7 @@ class ComMenu_Form : public ui::Form {
   void PlaceBesideEngineWindow();
   void ReportProfileFaults();
   std::vector<ui::CheckBox*> FilterBoxes();
-  std::vector<ui::OptionButton*> LayoutOptions();
+  std::vector<ui::OptionButton*> LayoutOptions() const;
   void FocusEngineWindow();
   std::string colour_before_edit_;
   // Whether the header frame holds a shown control below its folded height.

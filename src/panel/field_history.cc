@@ -2,41 +2,18 @@
 #include "panel/field_history.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
 
 #include "host/app_folder.h"
 #include "platform/files.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "rules/program_file_lines.h"
 
 namespace zelvart {
-namespace {
-
-// The file's bytes for these lines in the form the file had (CP932 with CR LF for a new one),
-// or UTF-8 with a byte-order mark when a CP932 file is to hold a line without a CP932 form (the
-// readers take both), so nothing typed is lost.
-std::string HistoryBytes(const std::vector<std::string>& lines, platform::TextForm form) {
-  platform::EncodeResult encoded = platform::JoinFileLines(lines, form);
-  if (encoded.unmappable == 0) return std::move(encoded.bytes);
-  return platform::JoinFileLines(lines, platform::TextForm::kUtf8Bom).bytes;
-}
-
-// The file as it is now; nullopt with `error` set when it cannot be read or is not text the
-// program can write back.
-std::optional<platform::TextLines> ReadForRewrite(const std::string& path, std::string* error) {
-  std::string read_error;
-  std::optional<platform::TextLines> text = ReadProgramFile(path, &read_error);
-  if (!text) {
-    if (error != nullptr) *error = read_error;
-    return std::nullopt;
-  }
-  if (!text->Decoded()) {
-    if (error != nullptr) *error = "\"" + path + "\" " + platform::kUndecodedFileReason;
-    return std::nullopt;
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string HistoryFilePath(std::string_view label) {
   std::string name;
@@ -88,40 +65,61 @@ bool AddHistoryValue(const std::string& path, std::string_view value, std::strin
     }
     return false;
   }
-  const std::optional<platform::TextLines> text = ReadForRewrite(path, error);
-  if (!text) return false;
-  std::vector<std::string> old;
-  for (const std::string& line : text->lines) {
-    std::string trimmed = platform::Trim(line);
-    if (old.empty() && trimmed.empty()) continue;  // blank lines before the first value
-    old.push_back(std::move(trimmed));
+  std::optional<platform::LineFile> file = platform::LineFile::Load(path, error);
+  if (!file) return false;
+  std::vector<platform::LineFile::Line> old;
+  for (platform::LineFile::Line& line : file->lines()) {
+    line.TrimBlanks();
+    if (old.empty() && line.text.empty()) continue;  // blank lines before the first value
+    old.push_back(std::move(line));
   }
-  std::vector<std::string> added;
+  std::vector<platform::LineFile::Line> lines;
   for (const std::string& piece : platform::Split(platform::Trim(value), ",")) {
     std::string p = platform::Trim(piece);
-    if (p.empty()) continue;
-    if (std::find(old.begin(), old.end(), p) != old.end()) continue;
-    if (std::find(added.begin(), added.end(), p) != added.end()) continue;
-    added.push_back(std::move(p));
+    auto same = [&p](const platform::LineFile::Line& line) { return line.text == p; };
+    if (p.empty() || std::any_of(old.begin(), old.end(), same) ||
+        std::any_of(lines.begin(), lines.end(), same)) {
+      continue;
+    }
+    lines.emplace_back(std::move(p));
   }
-  if (added.empty()) return true;
+  if (lines.empty()) return true;
   if (old.empty()) old.emplace_back();
-  added.insert(added.end(), old.begin(), old.end());
-  return platform::WriteFileAtomic(path, HistoryBytes(added, text->form), error);
+  lines.insert(lines.end(), std::make_move_iterator(old.begin()),
+               std::make_move_iterator(old.end()));
+  file->lines() = std::move(lines);
+  return file->Save(path, error);
 }
 
 bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values,
                         std::string* error) {
-  platform::TextForm form = platform::TextForm::kCp932;
+  platform::LineFile file;
+  // The lines of the file by their trimmed text: a value that stays keeps its line's bytes.
+  std::unordered_map<std::string, std::deque<platform::LineFile::Line>> old;
   if (platform::FileExists(path)) {
-    const std::optional<platform::TextLines> text = ReadForRewrite(path, error);
-    if (!text) return false;
-    form = text->form;
+    std::optional<platform::LineFile> read = platform::LineFile::Load(path, error);
+    if (!read) return false;
+    file = std::move(*read);
+    for (platform::LineFile::Line& line : file.lines()) {
+      line.TrimBlanks();
+      std::string text = line.text;
+      old[text].push_back(std::move(line));
+    }
   }
-  std::vector<std::string> lines;
-  for (const std::string& v : values) lines.push_back(platform::Trim(v));
+  std::vector<platform::LineFile::Line> lines;
+  for (const std::string& v : values) {
+    std::string text = platform::Trim(v);
+    const auto same = old.find(text);
+    if (same == old.end() || same->second.empty()) {
+      lines.emplace_back(std::move(text));
+    } else {
+      lines.push_back(std::move(same->second.front()));
+      same->second.pop_front();
+    }
+  }
   if (lines.empty()) lines.emplace_back();
-  return platform::WriteFileAtomic(path, HistoryBytes(lines, form), error);
+  file.lines() = std::move(lines);
+  return file.Save(path, error);
 }
 
 }  // namespace zelvart

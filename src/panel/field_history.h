@@ -27,13 +27,16 @@ std::vector<std::string> ReadHistoryValues(const std::string& path);
 // compared; a value holding "," stands for its pieces, and only the pieces the file does not
 // hold yet are added (in their order, before the old lines). Old lines are kept trimmed, blank
 // lines before the first value dropped; a file left without old lines gets one empty line after
-// the new ones. A missing file is not created. Returns false when the file is missing or could
-// not be rewritten (the old file then stays as it was); `error` then says why, except for a
-// missing file (left empty).
+// the new ones. A missing file is not created. The file keeps its form, and the lines it keeps
+// their bytes (platform::LineFile: a stray byte in a CP932 line stays as it was). Returns false
+// when the file is missing or could not be rewritten (the old file then stays as it was, as a
+// file that is no text or does not decode does); `error` then says why, except for a missing
+// file (left empty).
 bool AddHistoryValue(const std::string& path, std::string_view value, std::string* error = nullptr);
 
 // Rewrites the file with these values, each trimmed, one per line; no values leave one empty
-// line. Returns false when the write failed (the old file stays); `error` then says why.
+// line. A value that was a line of the file keeps that line's bytes, as AddHistoryValue keeps
+// them. Returns false when the write failed (the old file stays); `error` then says why.
 bool WriteHistoryValues(const std::string& path, const std::vector<std::string>& values,
                         std::string* error = nullptr);
 

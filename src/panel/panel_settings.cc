@@ -1,5 +1,6 @@
 // The panel's settings handlers (each change is written to the settings file at once), the
 // joint tolerance check, the colour filter and the restore rules of the settings file.
+#include <algorithm>
 #include <optional>
 
 #include "engine/runtime/engine_host.h"
@@ -26,6 +27,10 @@ std::optional<int> StateOf(const std::string& value) {
 bool IsColourNumber(std::string_view text) {
   const std::optional<std::int64_t> n = platform::ParseInt(text);
   return n && *n >= 1 && *n <= 16 && text == std::to_string(*n);
+}
+
+bool OffersChoice(const std::vector<std::string>& offered, std::string_view remembered) {
+  return std::find(offered.begin(), offered.end(), remembered) != offered.end();
 }
 
 void ComMenu_Form::WriteSetting(std::string_view key, std::string_view value) {
@@ -198,18 +203,19 @@ void ComMenu_Form::ApplySettingsFileValues() {
   const bool drawing = target.find("図面") != std::string::npos;
   const bool sheet = target.find("ｴｸｾﾙ") != std::string::npos;
   const char* wanted = drawing && sheet ? "図面とｴｸｾﾙ" : drawing ? "図面" : sheet ? "ｴｸｾﾙ" : "";
-  if (*wanted != '\0') {
-    if (const int index = Combo7.FindItem(wanted); index >= 0) Combo7.SetListIndex(index);
-  }
+  if (OffersChoice(Combo7.Items(), wanted)) Combo7.SetListIndex(Combo7.FindItem(wanted));
 
-  ui::OptionButton* chosen = &Option3;
-  for (ui::OptionButton* o : {&Option4, &Option5, &Option6, &Option7, &Option8, &Option9}) {
-    if (ReadIniValue(kSection, "z" + o->Name()) == "True") {
-      chosen = o;
+  // The first of "zOption4".."zOption9" that is "True" names the option; none names "1".
+  const std::vector<ui::OptionButton*> options = LayoutOptions();
+  std::size_t chosen = 0;
+  for (std::size_t i = 1; i < options.size(); ++i) {
+    if (ReadIniValue(kSection, "z" + options[i]->Name()) == "True") {
+      chosen = i;
       break;
     }
   }
-  chosen->SetValue(true);
+  if (!OffersChoice(OfferedLayoutOptions(), std::to_string(chosen + 1))) chosen = 0;
+  options[chosen]->SetValue(true);
 }
 
 }  // namespace zelvart

@@ -46,33 +46,7 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 IniFile IniFile::Parse(std::string_view bytes) {
   IniFile ini;
-  TextLines text = SplitFileLines(bytes);
-  ini.form_ = text.form;
-  ini.writable_ = text.Decoded();
-  if (text.form != TextForm::kCp932) {
-    for (std::string& l : text.lines) ini.lines_.push_back({std::move(l), {}, false});
-    return ini;
-  }
-  // A CP932 file is written back with the bytes of every line that was not changed, so bytes
-  // that are no character are kept as they are. Control bytes are not (line ends become CR LF),
-  // and a file led by a UTF-8 byte-order mark is UTF-8 that did not decode: neither is saved over.
-  const bool utf8_bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  ini.writable_ = !text.binary && !utf8_bom;
-  if (utf8_bom) bytes.remove_prefix(3);
-  // CR and LF never occur inside a CP932 double-byte character, so lines split on the bytes.
-  std::size_t start = 0;
-  auto add = [&](std::size_t end) {
-    std::string_view raw = bytes.substr(start, end - start);
-    ini.lines_.push_back({DecodeCp932(raw).text, std::string(raw), true});
-  };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    add(i);
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) add(bytes.size());
+  ini.file_ = LineFile::Parse(bytes);
   return ini;
 }
 
@@ -93,7 +67,7 @@ std::string IniFile::Get(std::string_view section, std::string_view key) const {
   key = TrimView(key);
   bool in_section = false;
   bool seen_section = false;
-  for (const Line& line : lines_) {
+  for (const LineFile::Line& line : file_.lines()) {
     std::string_view name;
     if (SectionName(line.text, &name)) {
       if (in_section) return "";  // only the first matching section is searched
@@ -133,59 +107,43 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   if (quote) text.push_back('"');
   text.append(value);
   if (quote) text.push_back('"');
-  if (form_ == TextForm::kCp932 && (!IsCp932Encodable(text) || !IsCp932Encodable(section))) {
+  if (file_.form() == TextForm::kCp932 && (!IsCp932Encodable(text) || !IsCp932Encodable(section))) {
     return reject("\"" + std::string(key) + "\" に設定ﾌｧｲﾙに保存できない文字があります");
   }
 
-  std::size_t header = lines_.size();
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
+  std::vector<LineFile::Line>& lines = file_.lines();
+  std::size_t header = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view name;
-    if (SectionName(lines_[i].text, &name) && EqualsIgnoreAsciiCase(name, section)) {
+    if (SectionName(lines[i].text, &name) && EqualsIgnoreAsciiCase(name, section)) {
       header = i;
       break;
     }
   }
-  if (header == lines_.size()) {
-    lines_.push_back({"[" + std::string(section) + "]", {}, false});
-    lines_.push_back({std::move(text), {}, false});
+  if (header == lines.size()) {
+    lines.emplace_back("[" + std::string(section) + "]");
+    lines.emplace_back(std::move(text));
     return true;
   }
   std::size_t insert_at = header + 1;
-  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+  for (std::size_t i = header + 1; i < lines.size(); ++i) {
     std::string_view name, k;
-    if (SectionName(lines_[i].text, &name)) break;
-    if (KeyName(lines_[i].text, &k) && EqualsIgnoreAsciiCase(k, key)) {
-      lines_[i] = {std::move(text), {}, false};
+    if (SectionName(lines[i].text, &name)) break;
+    if (KeyName(lines[i].text, &k) && EqualsIgnoreAsciiCase(k, key)) {
+      lines[i] = LineFile::Line(std::move(text));
       return true;
     }
-    if (!TrimView(lines_[i].text).empty()) insert_at = i + 1;
+    if (!TrimView(lines[i].text).empty()) insert_at = i + 1;
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                Line{std::move(text), {}, false});
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
+               LineFile::Line(std::move(text)));
   return true;
 }
 
-std::string IniFile::Serialize() const {
-  if (form_ != TextForm::kCp932) {
-    std::vector<std::string> texts;
-    texts.reserve(lines_.size());
-    for (const Line& line : lines_) texts.push_back(line.text);
-    return JoinFileLines(texts, form_).bytes;
-  }
-  std::string out;
-  for (const Line& line : lines_) {
-    out += line.has_raw ? line.raw : EncodeCp932(line.text).bytes;
-    out += "\r\n";
-  }
-  return out;
-}
+std::string IniFile::Serialize() const { return file_.Serialize().bytes; }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
-  if (!writable_) {
-    if (error) *error = "\"" + path + "\" " + kUndecodedFileReason;
-    return false;
-  }
-  return WriteFileAtomic(path, Serialize(), error);
+  return file_.Save(path, error);
 }
 
 std::string ReadIni(const std::string& path, std::string_view section, std::string_view key) {

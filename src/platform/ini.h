@@ -21,7 +21,8 @@
 // - Bytes that are no character read as U+FFFD. A CP932 file holding some is still written,
 //   its unchanged lines byte for byte, so nothing that could not be read is lost. Never written
 //   over (IniFile::Save refuses): a file with control characters, a UTF-16 file with a broken
-//   character, a file led by the UTF-8 byte-order mark whose bytes are not all UTF-8.
+//   character, a file led by the UTF-8 byte-order mark whose bytes are not all UTF-8. These are
+//   the rules of every line file the program writes back (platform/line_file.h).
 // - An unreadable file (a folder, no permission) reads as "" and a write to it returns false;
 //   a read-only file (no write permission bits) is never replaced: the write returns false.
 #pragma once
@@ -30,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/line_file.h"
 #include "platform/text.h"
 
 namespace zelvart::platform {
@@ -69,16 +71,7 @@ class IniFile {
   bool Save(const std::string& path, std::string* error = nullptr) const;
 
  private:
-  struct Line {
-    std::string text;  // UTF-8, without terminator
-    std::string raw;   // the bytes as read (CP932 files), kept while the line is unchanged
-    bool has_raw = false;
-  };
-  std::vector<Line> lines_;
-  TextForm form_ = TextForm::kCp932;  // the form the file was read in; saved the same way
-  // Whether Save may write over the file: its text decoded (TextLines::Decoded), or it is CP932
-  // without control bytes, whose unchanged lines are written back byte for byte (see Parse).
-  bool writable_ = true;
+  LineFile file_;  // the lines, in the form the file was read in; saved the same way
 };
 
 }  // namespace zelvart::platform

@@ -229,11 +229,6 @@ void Form::UserMouseMove() {
   });
 }
 
-namespace {
-
-// Whether the user sees the whole control: it lies inside its frame's area, the frame inside its
-// own, and so on up to the form's. A control placed outside (the usual way of keeping one out of
-// view, or a header row below a folded frame) is not seen although it is shown.
 bool PlacedInView(const Control& control) {
   for (const Control* c = &control; c != nullptr; c = c->Container()) {
     const Twips width = c->Container() ? c->Container()->Width() : control.form().Width();
@@ -245,8 +240,6 @@ bool PlacedInView(const Control& control) {
   }
   return true;
 }
-
-}  // namespace
 
 void Form::UserTab(bool backwards) {
   app_.Entry([&] {

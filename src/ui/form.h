@@ -36,6 +36,11 @@ namespace zelvart::ui {
 
 class App;
 
+// Whether the user sees the whole control: it lies inside its frame's area, the frame inside its
+// own, and so on up to the form's. A control placed outside (the usual way of keeping one out of
+// view, or a header row below a folded frame) is not seen although it is shown.
+bool PlacedInView(const Control& control);
+
 // Why a form is asked to close.
 enum class CloseReason {
   kCloseBox = 0,  // the user closed the window

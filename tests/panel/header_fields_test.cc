@@ -246,6 +246,63 @@ TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
   EXPECT_EQ(platform::ReadFile(path), garbled);
 }
 
+// A CP932 history holding bytes CP932 cannot read (a stray byte another editor left) still takes
+// the value of a field left, without a box, and keeps its other lines byte for byte (trimmed, as
+// every line the history writes); the picker's delete keeps them too.
+TEST_F(HeaderFieldsTest, ACp932HistoryWithAStrayByteStillTakesValues) {
+  const std::string path = HistoryFilePath("工事名");
+  const std::string stray = platform::EncodeCp932("梁継手").bytes + "\x80";
+  const std::string kana = platform::EncodeCp932("あ").bytes;
+  platform::CreateFolders(platform::FolderOf(path));
+  ASSERT_TRUE(platform::WriteFileAtomic(path, stray + "\r\n" + kana + "\r\n B\xFD \r\n\r\n"));
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text2.UserFocus();
+  panel.Text2.SetText("新工事");
+  panel.Text1.UserFocus();
+  EXPECT_TRUE(boxes().Log().empty());
+  const std::string added = platform::EncodeCp932("新工事").bytes;
+  EXPECT_EQ(platform::ReadFile(path), added + "\r\n" + stray + "\r\n" + kana + "\r\nB\xFD\r\n\r\n");
+
+  panel.Command11.UserClick();
+  StringSelect_Form* picker = app().Loaded<StringSelect_Form>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->List1.List(2), "あ");
+  picker->List1.UserSelect(2);
+  boxes().Expect("削除確認", kHistoryDeleteQuestion, ui::Answer::kYes);
+  picker->Command1.UserClick();
+  EXPECT_EQ(boxes().Log().size(), 1u);
+  EXPECT_EQ(platform::ReadFile(path), added + "\r\n" + stray + "\r\nB\xFD\r\n");
+}
+
+// A history that is not CP932 text, or one whose unreadable bytes the new value would make it
+// give up (a value without a CP932 form turns a CP932 history into UTF-8), is named and left byte
+// for byte as it was.
+TEST_F(HeaderFieldsTest, AHistoryThatIsNotCp932TextIsLeftAsItWas) {
+  using std::string_literals::operator""s;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* value = "新工事";
+  };
+  const Case cases[] = {
+      {"UTF-8 cut short", "\xEF\xBB\xBF\xE6\xA2\x81\r\nA\xE5\x80\r\n"},
+      {"UTF-16 with a lone surrogate", "\xFF\xFE\x41\0\r\0\n\0\x00\xD8\r\0\n\0"s},
+      {"control bytes", "A\r\nB\x01\r\n"},
+      {"control bytes beside a stray byte", "A\x80\r\nB\0\r\n"s},
+      {"a stray byte and a value without a CP932 form", "A\x80\r\n", "𠮷野製作所"},
+  };
+  const std::string path = HistoryFilePath("工事名");
+  platform::CreateFolders(platform::FolderOf(path));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, c.bytes));
+    std::string error;
+    EXPECT_FALSE(AddHistoryValue(path, c.value, &error));
+    EXPECT_EQ(error, "\"" + path + "\" " + platform::kUndecodedFileReason);
+    EXPECT_EQ(platform::ReadFile(path), c.bytes);
+  }
+}
+
 TEST_F(HeaderFieldsTest, ThePickerPicksIntoItsFieldAndDeletesFromItsFile) {
   PutHistory("工事名", {"C", "B", "A"});
   PutHistory("作成者", {"山田", ""});

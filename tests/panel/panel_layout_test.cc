@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/installation_profile.h"
 #include "panel/panel_fixture.h"
 
 namespace zelvart::testing {
@@ -148,8 +149,9 @@ TEST_F(PanelLayoutTest, OtherLayoutNumbersAreTidyToo) {
     ComMenu_Form& panel = OpenPanel();
     loop().Advance(200);
     EXPECT_TRUE(boxes().Log().empty());
-    EXPECT_EQ(Seen(panel.Option5), c.options);
-    EXPECT_EQ(Seen(panel.Option9), c.options && c.layout != 5);
+    EXPECT_EQ(Seen(panel.Option4), c.options);
+    EXPECT_EQ(Seen(panel.Option5), c.options && c.layout != 10);
+    EXPECT_EQ(Seen(panel.Option9), c.options && c.layout == 4);
     // Layout 10's own controls: その他設定 in the title's place, 材質別, 数量の合計を表示する.
     const ui::Control* const layout_ten_controls[] = {&panel.Command60, &panel.Check29,
                                                       &panel.Check30};
@@ -162,7 +164,8 @@ TEST_F(PanelLayoutTest, OtherLayoutNumbersAreTidyToo) {
 
 // Every layout number's panel, and each of its layout options: no control the user sees
 // overlaps or touches another of its frame, and none crosses its frame's border or the panel's
-// edge.
+// edge. The options shown are those the profile has a template for ("1" the first entry, "2" the
+// second ...), and none where it has one template only.
 TEST_F(PanelLayoutTest, EveryLayoutAndLayoutOptionIsTidy) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   for (int layout = 0; layout <= 13; ++layout) {
@@ -171,12 +174,16 @@ TEST_F(PanelLayoutTest, EveryLayoutAndLayoutOptionIsTidy) {
     ComMenu_Form& panel = OpenPanel();
     loop().Advance(200);
     EXPECT_TRUE(boxes().Log().empty());
+    int templates = 0;
+    for (std::string name, file; ReadLayoutListEntry(name, file, templates);) ++templates;
     std::vector<ui::OptionButton*> options;  // the layout options in view, "1" to "7"
     for (int i = 0; i < 7; ++i) {
       auto* option = panel.FindAs<ui::OptionButton>("Option" + std::to_string(3 + i));
-      if (option != nullptr && Seen(*option)) options.push_back(option);
+      ASSERT_NE(option, nullptr);
+      EXPECT_EQ(Seen(*option), templates > 1 && i < templates)
+          << "layout " << layout << " option " << i + 1 << ", " << templates << " template(s)";
+      if (Seen(*option)) options.push_back(option);
     }
-    EXPECT_EQ(options.size(), layout == 4 || layout == 10 ? 7u : layout == 5 ? 3u : 0u) << layout;
     if (options.empty()) options.push_back(nullptr);
     for (ui::OptionButton* option : options) {
       SCOPED_TRACE("layout " + std::to_string(layout) +

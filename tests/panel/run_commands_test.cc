@@ -193,6 +193,43 @@ TEST_F(RunCommandsTest, TallyLoadsTheTemplateOfAnOptionTickedJustBefore) {
   EXPECT_EQ(LoadedTemplate().path, first);
 }
 
+// The shipped layout 10 offers options "1" and "2" (its two templates). A settings file that
+// remembers an option the panel does not show (an older panel's "3", an edited file's "7")
+// starts with option "1", without a box, and 集計実行 goes on to the range selection; an option
+// the panel shows is taken with its template.
+TEST_F(RunCommandsTest, ARememberedLayoutOptionThePanelDoesNotShowLeavesOptionOne) {
+  UseShippedInstall();
+  PutLines("mykey.dat", {"10"});
+  OpenDrawing(WriteDrawing("plan.zrw"));
+  struct Case {
+    const char* remembered;  // the key that is "True"
+    const char* selected;    // the option button selected then
+    int template_index;
+  } cases[] = {
+      {"zOption5", "Option3", 0},
+      {"zOption9", "Option3", 0},
+      {"zOption4", "Option4", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remembered);
+    for (int i = 4; i <= 9; ++i) {
+      const std::string key = "zOption" + std::to_string(i);
+      ASSERT_TRUE(WriteIniValue("InputData", key, key == c.remembered ? "True" : "False"));
+    }
+    NewSession();
+    ComMenu_Form& panel = OpenPanel();
+    loop().Advance(600);  // the drawing's first tick restores the settings; later ticks follow
+    EXPECT_TRUE(boxes().Log().empty());
+    EXPECT_TRUE(panel.FindAs<ui::OptionButton>(c.selected)->Value());
+    EXPECT_EQ(panel.Combo4.ListIndex(), c.template_index);
+    panel.Text2.SetText("工事");
+    const int before = *selections_;
+    panel.Command3.UserClick();
+    EXPECT_TRUE(boxes().Log().empty());
+    EXPECT_EQ(*selections_, before + 1);
+  }
+}
+
 TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
   struct Case {
     std::vector<std::string> lines;
