@@ -249,6 +249,7 @@ bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings) {
   const auto check = [&](const OrderSheetStyle& style) {
     return CheckOrderSheetTemplate(style, tally, settings, sheet);
   };
+  if (const char* option = BuiltInLayout4Option(id)) return check(*Layout4Style(option));
   switch (id) {
     case G::kLayout1:
       return check(Layout1Style());
@@ -256,13 +257,6 @@ bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings) {
       return check(Layout2Style());
     case G::kLayout3:
       return check(Layout3Style());
-    case G::kLayout4Opt1:
-    case G::kLayout4Opt2:
-    case G::kLayout4Opt4:
-    case G::kLayout4Opt5:
-    case G::kLayout4Opt6:
-    case G::kLayout4Opt7:
-      return check(*Layout4Style(BuiltInLayout4Option(id)));
     case G::kLayout5Opt1:
     case G::kLayout5Opt2:
     case G::kLayout5Opt3:
@@ -283,11 +277,9 @@ bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings) {
       return check(Layout12Style());
     case G::kLayout13:
       return CheckLayout13Template(tally, settings, sheet);
-    case G::kNone:
-    case G::kPartsList:
+    default:  // the parts list, no generator
       return true;
   }
-  return true;
 }
 
 void StartPartsListCommand() {
