@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "sheets/cut_method_code.h"
 #include "sheets/frame/template_parameters.h"
+#include "sheets/output_dispatcher.h"
 #include "sheets/page_count.h"
 #include "sheets/row_order.h"
 #include "sheets/sheet_settings.h"
@@ -87,22 +88,7 @@ void SizeLayoutThirteen(engine::EngineArgList& args, const engine::EngineDocumen
 // Returns false when the placement cannot start (the command then finishes).
 bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   engine.CancelInput();
-  engine.SetPrompt(kBasePointPrompt);
-  engine.SetInputMode(engine::kModeFreePoint, nullptr, engine::kFilterNone, 1);
-
   ui::App* forms = Globals().Forms;
-  // An order sheet needs rows per page: without them the placement ends before its preview.
-  const DollarGate gate = ParameterGateOf(Globals().LayoutNumber);
-  if (Globals().LayoutNumber >= 1 &&
-      !CheckTemplateRows(ReadTemplateParameters(TemplateTable(), DrawingScale(doc), gate),
-                         LoadedTemplate())) {
-    engine.CancelInput();
-    return false;
-  }
-  const SheetParameters sheet = ReadSheetParameters(TemplateTable(), gate);
-  if (!sheet.refused.empty() && forms != nullptr) {
-    forms->MsgBox(RefusedSheetParametersMessage(sheet), ui::Buttons::kOk, "警告");
-  }
   SheetSettings settings;
   settings.layout_number = Globals().LayoutNumber;
   std::vector<std::string> hole_keywords;
@@ -110,8 +96,22 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
     settings = SnapshotSheetSettings(*panel);
     hole_keywords = panel->Combo9.Items();
   }
+  // The order sheet's own template checks come first: a template it would refuse is refused
+  // before the user is asked for a base point.
+  if (settings.layout_number >= 1 && !CheckOutputTemplate(SessionTally(), settings)) return false;
   // The box may have let events run: the drawing may be gone.
   if (engine.ActiveDocument() != &doc) return false;
+  engine.SetPrompt(kBasePointPrompt);
+  engine.SetInputMode(engine::kModeFreePoint, nullptr, engine::kFilterNone, 1);
+
+  // The parts list takes no size from the template: values it cannot read only size the preview,
+  // which then takes the defaults (an order sheet's template has passed its checks).
+  const SheetParameters sheet =
+      ReadSheetParameters(TemplateTable(), ParameterGateOf(settings.layout_number));
+  if (settings.layout_number == 0 && !sheet.refused.empty() && forms != nullptr) {
+    forms->MsgBox(RefusedSheetParametersMessage(sheet), ui::Buttons::kOk, "警告");
+    if (engine.ActiveDocument() != &doc) return false;
+  }
 
   std::shared_ptr<engine::EngineRubberBand>& rubber = KukeiRubber();
   if (!rubber) rubber = std::make_shared<engine::EngineRubberBand>();
@@ -139,8 +139,8 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
 SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table, DollarGate gate) {
   SheetParameters params;
   const TemplateParameters t = ReadTemplateParameters(table, 1, gate);
-  // A size the template gives must start with a number; rows per page must also be 1 or more
-  // (they divide the rows into pages).
+  // A size the template gives must start with a number a double holds; rows per page must also
+  // be 1 or more (they divide the rows into pages).
   const auto take = [&](SheetParameter which, bool usable, auto&& set) {
     const TemplateParameters::Source& source = t.SourceOf(which);
     if (!source.present) return;
@@ -150,8 +150,10 @@ SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table, Do
       params.refused.push_back(source.text);
     }
   };
-  take(SheetParameter::kSheetHeight, true, [&] { params.height = t.SheetHeight; });
-  take(SheetParameter::kSheetWidth, true, [&] { params.width = t.SheetWidth; });
+  take(SheetParameter::kSheetHeight, std::isfinite(t.SheetHeight),
+       [&] { params.height = t.SheetHeight; });
+  take(SheetParameter::kSheetWidth, std::isfinite(t.SheetWidth),
+       [&] { params.width = t.SheetWidth; });
   take(SheetParameter::kRowsPerPage, t.RowsPerPage >= 1,
        [&] { params.rows_per_page = t.RowsPerPage; });
   return params;

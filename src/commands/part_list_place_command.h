@@ -21,8 +21,8 @@ struct SheetParameters {
   double height = 294.0;            // "$縦幅="
   double width = 209.9;             // "$横幅="
   std::int32_t rows_per_page = 54;  // "$行数=", rounded half to even
-  // The template texts whose value was refused (not a number; rows per page below 1 or beyond
-  // the 32-bit range); their parameters keep the default.
+  // The template texts whose value was refused (not a number or beyond a double's range; rows
+  // per page below 1 or beyond the 32-bit range); their parameters keep the default.
   std::vector<std::string> refused;
 };
 
@@ -31,17 +31,19 @@ struct SheetParameters {
 SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table,
                                     DollarGate gate = DollarGate::kStored);
 
-// The warning shown before the preview when template texts were refused.
+// The warning the parts list's placement shows before the preview when template texts were
+// refused.
 std::string RefusedSheetParametersMessage(const SheetParameters& params);
 
-// Start step: an order sheet (layouts 1 and up) whose template has no usable "$行数=" is refused
-// with its box and the command finishes; else the prompt "作図基準点を指示", the sheet parameters
-// (refused ones warned about in a "警告" box), the page-block preview ("page", "takasa", "takasa2",
-// "haba"; layout 13 first gives every part group its cut-method code and sizes by its pagination),
-// then step 10. Step 10: a point (or a point on an element) is the base point: the output
-// dispatcher runs there, the drawing is repainted and the command finishes; layout 8 then leaves
-// request "8". Esc finishes without output; other inputs keep it waiting. Without a drawing the
-// command finishes at once.
+// Start step: an order sheet (layouts 1 and up) whose template its run would refuse (every check
+// the layout makes before it draws: CheckOutputTemplate) is refused with the run's box and the
+// command finishes before any prompt; else the prompt "作図基準点を指示", the sheet parameters
+// (for the parts list, refused ones warned about in a "警告" box: the preview takes the defaults),
+// the page-block preview ("page", "takasa", "takasa2", "haba"; layout 13 first gives every part
+// group its cut-method code and sizes by its pagination), then step 10. Step 10: a point (or a
+// point on an element) is the base point: the output dispatcher runs there, the drawing is
+// repainted and the command finishes; layout 8 then leaves request "8". Esc finishes without
+// output; other inputs keep it waiting. Without a drawing the command finishes at once.
 void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                      const engine::EngineInput& input);
 

@@ -1,9 +1,11 @@
 // The number formatter, numeric-text tests and parses, and half-to-even rounding.
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace zelvart::platform {
@@ -47,6 +49,38 @@ std::optional<double> Convert(std::string_view s) {
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
   return value;
+}
+
+// Whether the numeric prefix `s` (as found above), out of the range of a double, lies beyond it
+// (else it is too small for it): its decimal order, the digits before the point from the first
+// that is not 0 (less the zeros after the point before the first digit) plus the exponent.
+bool BeyondRange(std::string_view s) {
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::int64_t order = 0;
+  bool significant = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    significant = significant || s[i] != '0';
+    if (significant) ++order;
+  }
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && IsDigit(s[i]) && !significant; ++i) {
+      significant = s[i] != '0';
+      if (!significant) --order;
+    }
+    while (i < s.size() && IsDigit(s[i])) ++i;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::int64_t exponent = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
+    }
+    order += negative ? -exponent : exponent;
+  }
+  return order > 0;
 }
 
 }  // namespace
@@ -119,10 +153,17 @@ bool IsNumericText(std::string_view s) {
 }
 
 double Val(std::string_view s) {
+  const std::optional<double> value = LeadingNumber(s);
+  return value && std::isfinite(*value) ? *value : 0;
+}
+
+std::optional<double> LeadingNumber(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  std::size_t n = NumericPrefix(s);
-  if (n == 0) return 0;
-  return Convert(s.substr(0, n)).value_or(0.0);
+  const std::string_view number = s.substr(0, NumericPrefix(s));
+  if (number.empty()) return std::nullopt;
+  if (const std::optional<double> value = Convert(number)) return value;
+  const double magnitude = BeyondRange(number) ? std::numeric_limits<double>::infinity() : 0.0;
+  return number.front() == '-' ? -magnitude : magnitude;
 }
 
 std::optional<double> ParseDouble(std::string_view s) {

@@ -26,6 +26,11 @@ bool IsNumericText(std::string_view s);
 // a double ("1e999", "1e-999") gives 0.
 double Val(std::string_view s);
 
+// The number `s` starts with, read as Val reads it; nullopt when it starts with none. A number
+// beyond the range of a double is an infinity of its sign ("1e400" -> inf), one too small for it
+// 0 ("1e-400"), so a value too large to hold is not taken for 0.
+std::optional<double> LeadingNumber(std::string_view s);
+
 // Parses the whole text (after trimming ASCII blanks) as a double; nullopt when it is not
 // numeric (see IsNumericText) or out of range. Locale-independent.
 std::optional<double> ParseDouble(std::string_view s);

@@ -241,6 +241,47 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   return report;
 }
 
+bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings) {
+  using G = SheetGeneratorId;
+  const G id = GeneratorFor(settings.layout_number, settings.layout_option);
+  if (Generators().count(id) > 0) return true;
+  const SheetTemplate& sheet = LoadedTemplate();
+  const auto check = [&](const OrderSheetStyle& style) {
+    return CheckOrderSheetTemplate(style, tally, settings, sheet);
+  };
+  if (const char* option = BuiltInLayout4Option(id)) return check(*Layout4Style(option));
+  switch (id) {
+    case G::kLayout1:
+      return check(Layout1Style());
+    case G::kLayout2:
+      return check(Layout2Style());
+    case G::kLayout3:
+      return check(Layout3Style());
+    case G::kLayout5Opt1:
+    case G::kLayout5Opt2:
+    case G::kLayout5Opt3:
+      return CheckLayout5Template(settings.layout_option, tally, settings, sheet);
+    case G::kLayout6:
+      return check(Layout6Style());
+    case G::kLayout7:
+      return CheckLayout7Template(tally, settings, sheet);
+    case G::kLayout8:
+      return check(Layout8Style());
+    case G::kLayout9:
+      return check(Layout9Style());
+    case G::kLayout10:
+      return check(Layout10Style(settings));
+    case G::kLayout11:
+      return check(Layout11Style());
+    case G::kLayout12:
+      return check(Layout12Style());
+    case G::kLayout13:
+      return CheckLayout13Template(tally, settings, sheet);
+    default:  // the parts list, no generator
+      return true;
+  }
+}
+
 void StartPartsListCommand() {
   if (engine::EngineApp* engine = Globals().EngineRoot)
     engine->ExecCommand("Buhinzu", nullptr, true);

@@ -85,6 +85,13 @@ struct DispatchReport {
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
                               const SheetSettings& settings, const SpreadsheetHandoff& handoff);
 
+// The template checks the generator of the settings' layout number and option makes before it
+// draws, on the loaded template: CheckOrderSheetTemplate with the layout's style, and with its
+// own row order and page rule where it has them (layouts 5 and 7) or places its pages itself
+// (layout 13). One box says why not; nothing is drawn. True for the parts list, for a layout and
+// option without a generator and for a registered generator (it checks its own template).
+bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings);
+
 // Starts the placement command "Buhinzu" (the step sequencer on request "1").
 void StartPartsListCommand();
 

@@ -36,7 +36,8 @@ TEST(SheetParametersTest, TemplateTextsOverrideTheDefaultsAndBadValuesAreRefused
       {{"$行数=abc", "$縦幅=", "$横幅=1O0"}, 294.0, 1, 54, 2},  // 1O0: its leading 1
       {{"$横幅=100mm"}, 294.0, 100, 54, 0},
       {{"$行数=1e12"}, 294.0, 209.9, 54, 1},
-      {{"$縦幅=300", "$縦幅=x"}, 294.0, 209.9, 54, 1},  // the later text, refused, decides
+      {{"$縦幅=300", "$縦幅=x"}, 294.0, 209.9, 54, 1},         // the later text, refused, decides
+      {{"$横幅=1e400", "$縦幅=-1e400"}, 294.0, 209.9, 54, 2},  // beyond a double
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.texts.empty() ? "(none)" : c.texts.front());
@@ -192,24 +193,68 @@ TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
   EXPECT_EQ(PanelRequest().RequestCode, "0");
 }
 
-// An order sheet cannot be placed from a template without rows per page: the placement shows
-// the sheet's refusal before any preview and finishes.
-TEST_F(PlacementTest, OrderSheetTemplateWithoutRowsIsRefusedBeforeThePreview) {
+// An order sheet's template that its run would refuse is refused as the placement starts, with
+// the run's one box, before any prompt or preview: the command finishes. Each check the run makes
+// before it draws counts: the rows, the page size of the print area (less the margin on layout 7),
+// and the page height the three pages step by downwards.
+TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt) {
   Tally();
+  using P = SheetParameter;
+  using F = ParameterFault;
+  const std::vector<std::string> page = {"$行数=1", "$行高さ=5", "$縦幅=297", "$1"};
+  const auto with = [&page](std::vector<std::string> more) {
+    more.insert(more.end(), page.begin(), page.end());
+    return more;
+  };
   const struct {
-    const char* text;
-    const char* refusal;
-  } cases[] = {{"$縦幅=297", "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!"},
-               {"$行数=0", "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)は1から1000までにしてください!!"},
-               {"$行数=abc", "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)が数値ではありません!!"}};
+    int layout;
+    std::vector<std::string> texts;
+    std::string refusal;
+    const char* names;  // the text the box shows; null: none
+  } cases[] = {
+      {1, {"$縦幅=297", "$1"}, ParameterFaultMessage(P::kRowsPerPage, F::kMissing), nullptr},
+      {1, {"$行数=0", "$1"}, ParameterFaultMessage(P::kRowsPerPage, F::kRowsRange), "$行数=0"},
+      {1, {"$行数=abc", "$1"}, ParameterFaultMessage(P::kRowsPerPage, F::kNotNumber), "$行数=abc"},
+      {1, with({"$横幅=0"}), ParameterFaultMessage(P::kSheetWidth, F::kNotAboveZero), "$横幅=0"},
+      // No warning that the defaults will be drawn with: the template is refused.
+      {1, with({"$横幅=nan"}), ParameterFaultMessage(P::kSheetWidth, F::kNotAboveZero),
+       "$横幅=nan"},
+      {1, with({"$横幅=1e400"}), ParameterFaultMessage(P::kSheetWidth, F::kTooLarge),
+       "$横幅=1e400"},
+      {1,
+       {"$行数=10", "$縦幅=297", "$横幅=420", "$1"},
+       ParameterFaultMessage(P::kRowHeight, F::kMissing),
+       nullptr},
+      {7, with({"$横幅=420", "$余白=-5"}), ParameterFaultMessage(P::kSheetMargin, F::kNegative),
+       "$余白=-5"},
+      {7, with({"$横幅=420", "$余白=nan"}), ParameterFaultMessage(P::kSheetMargin, F::kNegative),
+       "$余白=nan"},
+      // One page of 4e14 fits the readers' range, three pages downwards do not.
+      {2,
+       {"$行数=1", "$行高さ=5", "$縦幅=4e14", "$横幅=420", "$1"},
+       ParameterFaultMessage(P::kSheetHeight, F::kTooLarge),
+       "$縦幅=4e14"},
+  };
+  ASSERT_TRUE(panel_->Combo6.SetText("下"));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    Template({c.text, "$1"});
-    Globals().LayoutNumber = 1;
-    boxes().Expect("ｴﾗｰ", c.refusal, ui::Answer::kOk);
+    SCOPED_TRACE(c.refusal + " " + c.texts.front());
+    Template(c.texts);
+    Globals().LayoutNumber = c.layout;
+    boxes().ClearLog();
+    boxes().Expect("ｴﾗｰ", c.refusal, ui::Answer::kOk, [this] {
+      EXPECT_NE(driver_->PromptText(), kBasePointPrompt);
+      EXPECT_FALSE(driver_->Armed());
+      EXPECT_FALSE(driver_->RubberBandActive());
+    });
     driver_->Exec("Buhinzu");
     EXPECT_EQ(driver_->Running(), "");
     EXPECT_TRUE(engine_.TempDrawing().empty());
+    ASSERT_EQ(boxes().Log().size(), 1u);
+    const std::string& text = boxes().Log()[0].request.text;
+    if (c.names != nullptr) {
+      EXPECT_NE(text.find(c.names), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find(LoadedTemplate().path), std::string::npos) << text;
   }
 }
 
@@ -236,7 +281,7 @@ TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
 
 TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
   Tally();
-  Template({"$行数=18", "$行高さ=10", "$1"});
+  Template({"$行数=18", "$行高さ=10", "$横幅=420", "$縦幅=297", "$1"});
   Globals().LayoutNumber = 13;
   driver_->Exec("Buhinzu");
   for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,21 @@ TEST(NumericTextTest, ValReadsTheLeadingNumber) {
       {"1e999", 0},  {"1e-999", 0},      {"  42  ", 42},  {"- 1", 0}, {"3.", 3},
   };
   for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.value) << c.text;
+}
+
+// A number too large for a double is an infinity, not 0 as Val has it; one too small is 0.
+TEST(NumericTextTest, LeadingNumberTellsAValueBeyondRangeFromNone) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string text;
+    std::optional<double> value;
+  };
+  const std::vector<Case> cases = {
+      {"1e400", kInf},       {"-1e400mm", -kInf}, {"0.001e312", kInf},  {"123456e305", kInf},
+      {"1e-400", 0},         {"-1e-400", 0},      {" 12abc", 12},       {"nan", std::nullopt},
+      {"inf", std::nullopt}, {"", std::nullopt},  {"-.", std::nullopt}, {"+.5e1", 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
 
 TEST(NumericTextTest, ParsesWholeTextsOnly) {

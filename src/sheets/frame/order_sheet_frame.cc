@@ -194,6 +194,10 @@ class OrderSheetRunner {
         doc_(doc),
         s_(DrawingScale(doc)) {}
 
+  // The template checks before anything is drawn (see CheckOrderSheetTemplate); they order the
+  // rows the run draws.
+  bool CheckTemplate();
+  // Draws the sheet once CheckTemplate let it.
   OrderSheetRun Run(double x, double y);
 
  private:
@@ -231,6 +235,8 @@ class OrderSheetRunner {
   }
   // How the rows of `representatives` (in order) spread over the sheet.
   RowSpread Spread(std::span<const std::int32_t> representatives) const;
+  // How the rows drawn spread; worked out once.
+  RowSpread SpreadOfRows();
   void PlacePage(double x, double y, const std::vector<std::int32_t>& first);
   void CopyTemplatePage();
   void DrawPageTotal(std::size_t page);
@@ -263,6 +269,11 @@ class OrderSheetRunner {
   engine::EngineDocument& doc_;
   double s_;
   TemplateParameters params_;
+  // The rows to draw (the representatives of part groups, in order), each one's part group, and
+  // how they spread over the sheet.
+  std::vector<std::int32_t> drawn_rows_;
+  std::unordered_map<std::int32_t, std::int32_t> group_of_;
+  std::optional<RowSpread> spread_;
   int outline_colour_ = 0;
   int thickness_width_ = 1;
   std::int32_t page_number_ = 0;
@@ -283,6 +294,36 @@ class OrderSheetRunner {
   std::set<std::pair<double, double>> drawn_marks_;  // for the layout's row writer
 };
 
+bool OrderSheetRunner::CheckTemplate() {
+  params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
+  if (!CheckSheetTemplate(style_, params_, sheet_)) return false;
+  const RowOrder rows =
+      hooks_.order_rows                               ? hooks_.order_rows()
+      : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
+      : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
+      : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
+      : style_.row_order == RowOrderKind::kWithPrefix ? RowsWithPrefix(tally_, settings_, doc_)
+                                                      : OrderRowsByName(tally_, settings_, &doc_);
+  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
+    if (!members.empty()) group_of_.emplace(members.front(), g);
+  }
+  // The rows drawn: those that name a part group (a group's representative).
+  for (const std::int32_t row : rows) {
+    if (group_of_.count(row)) drawn_rows_.push_back(row);
+  }
+  const PageStep step = hooks_.page_origin ? PageStep::kNone : PageStepOf(settings_.page_direction);
+  return ReportTemplateFault(
+      TemplateSizesFault(params_, step, static_cast<std::int64_t>(drawn_rows_.size()),
+                         [this] { return SpreadOfRows(); }),
+      sheet_);
+}
+
+RowSpread OrderSheetRunner::SpreadOfRows() {
+  if (!spread_) spread_ = Spread(drawn_rows_);
+  return *spread_;
+}
+
 OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   OrderSheetRun run;
   if (style_.outline_colour) {
@@ -296,41 +337,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
           thickness_width_, static_cast<int>(platform::Len(platform::FormatNumber(r.Thickness))));
     }
   }
-  params_ = ReadTemplateParameters(table_, s_, style_.parameter_gate);
-  if (!CheckSheetTemplate(style_, params_, sheet_)) return run;
-  const RowOrder rows =
-      hooks_.order_rows                               ? hooks_.order_rows()
-      : style_.row_order == RowOrderKind::kByGroup    ? OrderRowsByGroup(tally_)
-      : style_.row_order == RowOrderKind::kByFields   ? OrderRowsByFields(tally_, settings_)
-      : style_.row_order == RowOrderKind::kByMaterial ? OrderRowsByMaterial(tally_, settings_)
-      : style_.row_order == RowOrderKind::kWithPrefix ? RowsWithPrefix(tally_, settings_, doc_)
-                                                      : OrderRowsByName(tally_, settings_, &doc_);
-  std::unordered_map<std::int32_t, std::int32_t> group_of;
-  for (std::int32_t g = 0; g < tally_.PartGroupCount(); ++g) {
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(g)];
-    if (!members.empty()) group_of.emplace(members.front(), g);
-  }
-  // The rows drawn: those that name a part group (a group's representative).
-  std::vector<std::int32_t> drawn_rows;
-  for (const std::int32_t row : rows) {
-    if (group_of.count(row)) drawn_rows.push_back(row);
-  }
-  std::optional<RowSpread> spread;
-  const auto spread_of_rows = [&] {
-    if (!spread) spread = Spread(drawn_rows);
-    return *spread;
-  };
-  const PageStep step = hooks_.page_origin ? PageStep::kNone : PageStepOf(settings_.page_direction);
-  if (!ReportTemplateFault(
-          TemplateSizesFault(params_, step, static_cast<std::int64_t>(drawn_rows.size()),
-                             spread_of_rows),
-          sheet_)) {
-    return run;
-  }
   std::optional<std::int64_t> sheet_number;
   if (style_.numbered_sheets) {
     sheet_number = FirstSheetNumber(settings_);
-    const std::int64_t pages = spread_of_rows().pages;
+    const std::int64_t pages = SpreadOfRows().pages;
     if (!sheet_number || *sheet_number + pages > std::numeric_limits<std::int32_t>::max()) {
       if (ui::App* forms = Globals().Forms) {
         forms->MsgBox(kRunningNumberMessage, ui::Buttons::kOk, "警告");
@@ -362,7 +372,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     cells_.AppendCell(6, 3, HeaderValue(style_, settings_, HeaderField::kProjectName, 0));
   }
   // Groups that give no row (none of them a plate) leave nothing to draw: no block, no items.
-  if (drawn_rows.empty()) {
+  if (drawn_rows_.empty()) {
     if (ui::App* forms = Globals().Forms) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
     return run;
   }
@@ -378,8 +388,8 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   doc_.BeginGroup(block);
   guard.Opened(n);
   Pager pager = NewPager();
-  for (const std::int32_t row : drawn_rows) {
-    const auto& members = tally_.PartGroups[static_cast<std::size_t>(group_of.at(row))];
+  for (const std::int32_t row : drawn_rows_) {
+    const auto& members = tally_.PartGroups[static_cast<std::size_t>(group_of_.at(row))];
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (hooks_.place_row) {
@@ -1083,7 +1093,19 @@ OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, Ta
     return {};
   }
   OrderSheetRunner runner(style, tally, settings, sheet, cells, hooks, *engine, *doc);
+  if (!runner.CheckTemplate()) return {};
   return runner.Run(x, y);
+}
+
+bool CheckOrderSheetTemplate(const OrderSheetStyle& style, TallyResult& tally,
+                             const SheetSettings& settings, const SheetTemplate& sheet,
+                             const OrderSheetHooks& hooks) {
+  engine::EngineApp* engine = Globals().EngineRoot;
+  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
+  if (doc == nullptr) return true;
+  CellList none;
+  return OrderSheetRunner(style, tally, settings, sheet, none, hooks, *engine, *doc)
+      .CheckTemplate();
 }
 
 }  // namespace zelvart

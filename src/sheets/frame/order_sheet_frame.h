@@ -485,4 +485,12 @@ OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, Ta
                             const SheetSettings& settings, const SheetTemplate& sheet,
                             CellList& cells, const OrderSheetHooks& hooks = {});
 
+// The template checks a run makes before it draws, with the same rows and page rule (the hooks
+// the run would be given): whether the template can carry the rows and give the print area its
+// page size (CheckSheetTemplate), and whether the page or column size the rows step by can place
+// them (TemplateSizesFault); one box ("ｴﾗｰ") says why not. Nothing is drawn; no drawing: true.
+bool CheckOrderSheetTemplate(const OrderSheetStyle& style, TallyResult& tally,
+                             const SheetSettings& settings, const SheetTemplate& sheet,
+                             const OrderSheetHooks& hooks = {});
+
 }  // namespace zelvart

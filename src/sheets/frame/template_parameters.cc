@@ -34,39 +34,25 @@ constexpr Field kFields[kSheetParameterCount] = {
     {&TemplateParameters::SheetMargin, false},    {&TemplateParameters::ColumnWidth, false},
     {&TemplateParameters::Magnification, false}};
 
-// The leading number of `text` (blanks before it allowed); nullopt when it starts with none.
-std::optional<double> LeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i < text.size() && text[i] == '.') ++i;
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
-  return platform::Val(text);
+// The name and marker of a parameter as a message gives them: "横幅($横幅=)".
+std::string NamedInMessage(SheetParameter p) {
+  const std::string marker = SheetParameterMarker(p);
+  return marker.substr(1, marker.size() - 2) + "(" + marker + ")";
 }
 
-// The value and the messages of a template size a run may step by or write into its print
-// area (the column width never is: no margin message).
+// A template size a run may step by or write into its print area, and where its value is.
 struct SizeRule {
   SheetParameter parameter;
   double TemplateParameters::*value;
-  const char* missing;
-  const char* not_above_zero;
-  const char* too_large;
-  const char* not_above_margin;
 };
-constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight, &TemplateParameters::SheetHeight,
-                                    kSheetHeightMissingMessage,   kSheetHeightMessage,
-                                    kSheetHeightTooLargeMessage,  kSheetHeightMarginMessage};
-constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth, &TemplateParameters::SheetWidth,
-                                   kSheetWidthMissingMessage,   kSheetWidthMessage,
-                                   kSheetWidthTooLargeMessage,  kSheetWidthMarginMessage};
-constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParameters::ColumnWidth,
-                                    kColumnWidthMissingMessage,   kColumnWidthMessage,
-                                    kColumnWidthTooLargeMessage,  nullptr};
+constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight, &TemplateParameters::SheetHeight};
+constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth, &TemplateParameters::SheetWidth};
+constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParameters::ColumnWidth};
 
-// A message followed by the parameter as the template writes it.
-std::string WithText(const char* why, const TemplateParameters::Source& source) {
-  return std::string(why) + "\r" + source.text;
+// The message of `fault` followed by the parameter as the template writes it.
+std::string WithText(SheetParameter p, ParameterFault fault,
+                     const TemplateParameters::Source& source) {
+  return ParameterFaultMessage(p, fault) + "\r" + source.text;
 }
 
 // Whether `count` lengths of `length` template units, drawn at `scale`, stay within the range of
@@ -79,10 +65,26 @@ bool WithinReadersRange(double length, double count, double scale) {
 std::optional<std::string> SizeFault(const TemplateParameters& params, const SizeRule& rule,
                                      double steps) {
   const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
-  if (!source.present) return rule.missing;
+  if (!source.present) return ParameterFaultMessage(rule.parameter, ParameterFault::kMissing);
   const double value = params.*rule.value;
-  if (!(value > 0)) return WithText(rule.not_above_zero, source);
-  if (!WithinReadersRange(value, steps, params.Scale)) return WithText(rule.too_large, source);
+  if (!(value > 0)) return WithText(rule.parameter, ParameterFault::kNotAboveZero, source);
+  if (!WithinReadersRange(value, steps, params.Scale)) {
+    return WithText(rule.parameter, ParameterFault::kTooLarge, source);
+  }
+  return std::nullopt;
+}
+
+// Why "$余白=" cannot be taken off a page size: below 0, no number or none a double holds; none
+// when it can (a template without it has the margin 0).
+std::optional<std::string> MarginFault(const TemplateParameters& params) {
+  const TemplateParameters::Source& margin = params.SourceOf(SheetParameter::kSheetMargin);
+  if (!margin.present) return std::nullopt;
+  if (!margin.number || params.SheetMargin < 0) {
+    return WithText(SheetParameter::kSheetMargin, ParameterFault::kNegative, margin);
+  }
+  if (!std::isfinite(params.SheetMargin)) {
+    return WithText(SheetParameter::kSheetMargin, ParameterFault::kTooLarge, margin);
+  }
   return std::nullopt;
 }
 
@@ -91,13 +93,17 @@ std::optional<std::string> SizeFault(const TemplateParameters& params, const Siz
 std::optional<std::string> PrintAreaSizeFault(const TemplateParameters& params,
                                               const SizeRule& rule, bool less_margin) {
   if (auto fault = SizeFault(params, rule, 1)) return fault;
+  if (!less_margin) return std::nullopt;
+  if (auto fault = MarginFault(params)) return fault;
   const TemplateParameters::Source& margin = params.SourceOf(SheetParameter::kSheetMargin);
-  if (!less_margin || !margin.present) return std::nullopt;
+  if (!margin.present) return std::nullopt;
   const double carried = params.*rule.value - params.SheetMargin;
   const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
-  if (!(carried > 0)) return WithText(rule.not_above_margin, source) + "\r" + margin.text;
+  if (!(carried > 0)) {
+    return WithText(rule.parameter, ParameterFault::kNotAboveMargin, source) + "\r" + margin.text;
+  }
   if (!WithinReadersRange(carried, 1, params.Scale)) {
-    return WithText(rule.too_large, source) + "\r" + margin.text;
+    return WithText(rule.parameter, ParameterFault::kTooLarge, source) + "\r" + margin.text;
   }
   return std::nullopt;
 }
@@ -116,6 +122,29 @@ DollarGate ParameterGateOf(int layout_number) {
 }
 
 const char* SheetParameterMarker(SheetParameter p) { return kMarkers[static_cast<int>(p)]; }
+
+std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault) {
+  const std::string head = std::string("切板発注書のﾃﾝﾌﾟﾚｰﾄ") +
+                           (fault == ParameterFault::kMissing ? "に" : "の") + NamedInMessage(p);
+  switch (fault) {
+    case ParameterFault::kMissing:
+      return head + "がありません!!";
+    case ParameterFault::kNotNumber:
+      return head + "が数値ではありません!!";
+    case ParameterFault::kRowsRange:
+      return head + "は1から" + std::to_string(kMaxRowsPerPage) + "までにしてください!!";
+    case ParameterFault::kNotAboveZero:
+      return head + "は0より大きい数値にしてください!!";
+    case ParameterFault::kNegative:
+      return head + "は0以上の数値にしてください!!";
+    case ParameterFault::kTooLarge:
+      return head + "が大きすぎます!!";
+    case ParameterFault::kNotAboveMargin:
+      return head + "は" + NamedInMessage(SheetParameter::kSheetMargin) +
+             "より大きい数値にしてください!!";
+  }
+  return head;
+}
 
 void TemplateTextAnchor(const TemplateEntity& t, double& x, double& y) {
   const int c = AlignCode(t.HAlign, t.VAlign);
@@ -140,7 +169,7 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
     }
     if (found >= 0) {
       const std::size_t eq = platform::InStr(text, "=");
-      const std::optional<double> number = LeadingNumber(platform::Mid(text, eq + 1, 30));
+      const std::optional<double> number = platform::LeadingNumber(platform::Mid(text, eq + 1, 30));
       const double value = number.value_or(0);
       p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text, value};
       if (static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage) {
@@ -170,17 +199,25 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
 std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, bool read_in_part,
                                              std::span<const int> row_anchors) {
   if (read_in_part) return kTemplateReadInPartMessage;
-  const TemplateParameters::Source& rows = params.SourceOf(SheetParameter::kRowsPerPage);
-  if (!rows.present) return kRowsPerPageMissingMessage;
-  if (!rows.number) return WithText(kRowsPerPageNotNumberMessage, rows);
+  constexpr SheetParameter kRows = SheetParameter::kRowsPerPage;
+  const TemplateParameters::Source& rows = params.SourceOf(kRows);
+  if (!rows.present) return ParameterFaultMessage(kRows, ParameterFault::kMissing);
+  if (!rows.number) return WithText(kRows, ParameterFault::kNotNumber, rows);
   const double whole = platform::RoundHalfEven(rows.value);
-  if (!(whole >= 1 && whole <= kMaxRowsPerPage)) return WithText(kRowsPerPageRangeMessage, rows);
+  if (!(whole >= 1 && whole <= kMaxRowsPerPage)) {
+    return WithText(kRows, ParameterFault::kRowsRange, rows);
+  }
   // Rows step down a page by the row height: without one, a page's rows would lie on one line.
-  const TemplateParameters::Source& height = params.SourceOf(SheetParameter::kRowHeight);
-  if (!height.present && params.RowsPerPage > 1) return kRowHeightMessage;
-  if (height.present && !(params.RowHeight > 0)) return WithText(kRowHeightMessage, height);
+  constexpr SheetParameter kHeight = SheetParameter::kRowHeight;
+  const TemplateParameters::Source& height = params.SourceOf(kHeight);
+  if (!height.present && params.RowsPerPage > 1) {
+    return ParameterFaultMessage(kHeight, ParameterFault::kMissing);
+  }
+  if (height.present && !(params.RowHeight > 0)) {
+    return WithText(kHeight, ParameterFault::kNotAboveZero, height);
+  }
   if (!WithinReadersRange(params.RowHeight, params.RowsPerPage, params.Scale)) {
-    return WithText(kRowHeightTooLargeMessage, height);
+    return WithText(kHeight, ParameterFault::kTooLarge, height);
   }
   const auto& anchors = params.AnchorGiven;
   if (std::none_of(anchors.begin(), anchors.end(), std::identity{})) {

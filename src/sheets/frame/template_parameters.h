@@ -15,38 +15,6 @@
 
 namespace zelvart {
 
-inline constexpr char kRowsPerPageMissingMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄに行数($行数=)がありません!!";
-inline constexpr char kRowsPerPageNotNumberMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)が数値ではありません!!";
-inline constexpr char kRowsPerPageRangeMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行数($行数=)は1から1000までにしてください!!";
-inline constexpr char kRowHeightMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行高さ($行高さ=)は0より大きい数値にしてください!!";
-inline constexpr char kRowHeightTooLargeMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの行高さ($行高さ=)が大きすぎます!!";
-inline constexpr char kSheetHeightMissingMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄに縦幅($縦幅=)がありません!!";
-inline constexpr char kSheetHeightMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)は0より大きい数値にしてください!!";
-inline constexpr char kSheetHeightTooLargeMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)が大きすぎます!!";
-inline constexpr char kSheetWidthMissingMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄに横幅($横幅=)がありません!!";
-inline constexpr char kSheetWidthMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!";
-inline constexpr char kSheetWidthTooLargeMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)が大きすぎます!!";
-inline constexpr char kSheetHeightMarginMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの縦幅($縦幅=)は余白($余白=)より大きい数値にしてください!!";
-inline constexpr char kSheetWidthMarginMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は余白($余白=)より大きい数値にしてください!!";
-inline constexpr char kColumnWidthMissingMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄに列幅($列幅=)がありません!!";
-inline constexpr char kColumnWidthMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの列幅($列幅=)は0より大きい数値にしてください!!";
-inline constexpr char kColumnWidthTooLargeMessage[] =
-    "切板発注書のﾃﾝﾌﾟﾚｰﾄの列幅($列幅=)が大きすぎます!!";
 inline constexpr char kNoColumnAnchorsMessage[] =
     "切板発注書のﾃﾝﾌﾟﾚｰﾄに列の位置($1 などの文字)がありません!!";
 inline constexpr char kTemplateReadInPartMessage[] =
@@ -81,6 +49,22 @@ inline constexpr int kSheetParameterCount = 9;
 
 // The marker text of a parameter ("$縦幅=" ...).
 const char* SheetParameterMarker(SheetParameter p);
+
+// What is wrong with a template parameter.
+enum class ParameterFault {
+  kMissing,         // the template holds no text with its marker
+  kNotNumber,       // rows per page not a number
+  kRowsRange,       // rows per page not 1 .. kMaxRowsPerPage
+  kNotAboveZero,    // a size or the row height 0, less, or no number
+  kNegative,        // the margin below 0 or no number
+  kTooLarge,        // beyond the readers' coordinate range (or no finite number)
+  kNotAboveMargin,  // a page size not above the margin it is given less
+};
+
+// The message of the template check's box for `fault` of parameter `p`, its name as the
+// template's marker gives it: "切板発注書のﾃﾝﾌﾟﾚｰﾄに横幅($横幅=)がありません!!",
+// "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!" ...
+std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault);
 
 // Which dollar sign makes a template text a parameter or anchor: "$" as the text is stored, or
 // "$" once the text is converted to half-width characters (so "＄行数＝18" counts too).
@@ -130,8 +114,8 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
 
 // Why a template cannot carry rows, naming the parameter as written; none when it can. It
 // cannot when the reader took only a part of it (`read_in_part`), when "$行数=" is missing, not
-// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0 (a missing one,
-// which leaves the rows of a page on one line, only when a page holds more than one row) or a
+// a number or outside 1 .. kMaxRowsPerPage, when a "$行高さ=" is not above 0 or missing (a
+// missing one leaves the rows of a page on one line: only when a page holds more than one row) or a
 // page of its rows (row height × rows per page × scale) reaches beyond the readers' coordinate
 // range, or when it holds none of `row_anchors`, the column anchors the layout's rows are drawn
 // at (none given: no column anchor at all). A single one missing leaves only its column empty.
@@ -168,8 +152,9 @@ std::optional<std::string> TemplateSizesFault(const TemplateParameters& params, 
 // Why the page size a run's print area item carries ("$横幅=", then "$縦幅="; each less
 // "$余白=" with `less_margin`) cannot frame its pages, naming the parameters as written; none
 // when it can. Each must be given, above 0 (above the margin where it is taken off) and, as the
-// item carries it, within the readers' coordinate range. The print area is written whether or
-// not the pages step by that size.
+// item carries it, within the readers' coordinate range; a margin taken off must be a finite
+// number of 0 or more (none given: 0). The print area is written whether or not the pages step
+// by that size.
 std::optional<std::string> PrintAreaSizesFault(const TemplateParameters& params, bool less_margin);
 
 // Shows `fault` about `sheet` in the template check's box ("ｴﾗｰ"), naming the template's file;

@@ -2,6 +2,8 @@
 // of option "2" and the plating-kind table of option "3".
 #pragma once
 
+#include <string>
+
 #include "sheets/frame/order_sheet_frame.h"
 
 namespace zelvart {
@@ -30,5 +32,10 @@ const OrderSheetStyle& Layout5Option3Style();
 // remark, the plate's notes, the size text, a shape circle, the quantity and the check circles.
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
                                       const SheetSettings& settings, const SheetTemplate& table);
+
+// The template checks the sheet of option `option` ("1" to "3") makes before it draws, with its
+// page rule (CheckOrderSheetTemplate); true for another option.
+bool CheckLayout5Template(const std::string& option, TallyResult& tally,
+                          const SheetSettings& settings, const SheetTemplate& table);
 
 }  // namespace zelvart

@@ -376,7 +376,8 @@ TEST_F(OrderSheetTest, Layout2FigureCellTexts) {
 TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {
   AddRect(0, 0, 100, 50, {"G1"});
   GroupEach();
-  boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+  boxes.Expect("ｴﾗｰ", ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kMissing),
+               ui::Answer::kOk);
   const std::int32_t before = doc.ElementCount();
   // Through the dispatcher: layout 3 with the (empty) loaded template.
   settings.layout_number = 3;

@@ -125,10 +125,13 @@ bool DropRowAnchors(std::vector<std::string>& lines) {
   return true;
 }
 
+using P = SheetParameter;
+using F = ParameterFault;
+
 struct Damage {
   const char* what;
   std::function<bool(std::vector<std::string>&)> edit;  // false: the template has no such text
-  const char* message;
+  std::string message;
   const char* names;  // the parameter as the box shows it; null: none
 };
 
@@ -146,33 +149,50 @@ std::vector<Damage> Damages() {
   return {
       {"rows missing",
        [](std::vector<std::string>& l) { return EditTexts(l, IsRowsText, nullptr); },
-       kRowsPerPageMissingMessage, nullptr},
-      {"rows 0", set_rows("$行数=0"), kRowsPerPageRangeMessage, "$行数=0"},
-      {"rows negative", set_rows("$行数=-3"), kRowsPerPageRangeMessage, "$行数=-3"},
-      {"rows not a number", set_rows("$行数=十五"), kRowsPerPageNotNumberMessage, "$行数=十五"},
-      {"rows too many", set_rows("$行数=100000"), kRowsPerPageRangeMessage, "$行数=100000"},
-      {"row height 0", set_height("$行高さ=0"), kRowHeightMessage, "$行高さ=0"},
-      {"row height negative", set_height("$行高さ=-12"), kRowHeightMessage, "$行高さ=-12"},
-      {"row height not a number", set_height("$行高さ=十二"), kRowHeightMessage, "$行高さ=十二"},
-      {"row height huge", set_height("$行高さ=1e300"), kRowHeightTooLargeMessage, "$行高さ=1e300"},
+       ParameterFaultMessage(P::kRowsPerPage, F::kMissing), nullptr},
+      {"rows 0", set_rows("$行数=0"), ParameterFaultMessage(P::kRowsPerPage, F::kRowsRange),
+       "$行数=0"},
+      {"rows negative", set_rows("$行数=-3"), ParameterFaultMessage(P::kRowsPerPage, F::kRowsRange),
+       "$行数=-3"},
+      {"rows not a number", set_rows("$行数=十五"),
+       ParameterFaultMessage(P::kRowsPerPage, F::kNotNumber), "$行数=十五"},
+      {"rows too many", set_rows("$行数=100000"),
+       ParameterFaultMessage(P::kRowsPerPage, F::kRowsRange), "$行数=100000"},
+      {"row height 0", set_height("$行高さ=0"),
+       ParameterFaultMessage(P::kRowHeight, F::kNotAboveZero), "$行高さ=0"},
+      {"row height negative", set_height("$行高さ=-12"),
+       ParameterFaultMessage(P::kRowHeight, F::kNotAboveZero), "$行高さ=-12"},
+      {"row height not a number", set_height("$行高さ=十二"),
+       ParameterFaultMessage(P::kRowHeight, F::kNotAboveZero), "$行高さ=十二"},
+      {"row height huge", set_height("$行高さ=1e300"),
+       ParameterFaultMessage(P::kRowHeight, F::kTooLarge), "$行高さ=1e300"},
+      {"row height beyond a double", set_height("$行高さ=1e400"),
+       ParameterFaultMessage(P::kRowHeight, F::kTooLarge), "$行高さ=1e400"},
       // Written as a plain text, it is no parameter: the rows of a page would lie on one line.
-      {"row height missing", set_height("行高さ=12"), kRowHeightMessage, nullptr},
-      {"width missing", set_size(IsSheetWidthText, nullptr), kSheetWidthMissingMessage, nullptr},
-      {"width 0", set_size(IsSheetWidthText, "$横幅=0"), kSheetWidthMessage, "$横幅=0"},
-      {"width negative", set_size(IsSheetWidthText, "$横幅=-420"), kSheetWidthMessage,
-       "$横幅=-420"},
-      {"width not a number", set_size(IsSheetWidthText, "$横幅=A3"), kSheetWidthMessage,
-       "$横幅=A3"},
-      {"width huge", set_size(IsSheetWidthText, "$横幅=1e300"), kSheetWidthTooLargeMessage,
-       "$横幅=1e300"},
-      {"height missing", set_size(IsSheetHeightText, nullptr), kSheetHeightMissingMessage, nullptr},
-      {"height 0", set_size(IsSheetHeightText, "$縦幅=0"), kSheetHeightMessage, "$縦幅=0"},
-      {"height negative", set_size(IsSheetHeightText, "$縦幅=-297"), kSheetHeightMessage,
-       "$縦幅=-297"},
-      {"height not a number", set_size(IsSheetHeightText, "$縦幅=A3"), kSheetHeightMessage,
-       "$縦幅=A3"},
-      {"height huge", set_size(IsSheetHeightText, "$縦幅=1e300"), kSheetHeightTooLargeMessage,
-       "$縦幅=1e300"},
+      {"row height missing", set_height("行高さ=12"),
+       ParameterFaultMessage(P::kRowHeight, F::kMissing), nullptr},
+      {"width missing", set_size(IsSheetWidthText, nullptr),
+       ParameterFaultMessage(P::kSheetWidth, F::kMissing), nullptr},
+      {"width 0", set_size(IsSheetWidthText, "$横幅=0"),
+       ParameterFaultMessage(P::kSheetWidth, F::kNotAboveZero), "$横幅=0"},
+      {"width negative", set_size(IsSheetWidthText, "$横幅=-420"),
+       ParameterFaultMessage(P::kSheetWidth, F::kNotAboveZero), "$横幅=-420"},
+      {"width not a number", set_size(IsSheetWidthText, "$横幅=A3"),
+       ParameterFaultMessage(P::kSheetWidth, F::kNotAboveZero), "$横幅=A3"},
+      {"width huge", set_size(IsSheetWidthText, "$横幅=1e300"),
+       ParameterFaultMessage(P::kSheetWidth, F::kTooLarge), "$横幅=1e300"},
+      {"width beyond a double", set_size(IsSheetWidthText, "$横幅=1e400"),
+       ParameterFaultMessage(P::kSheetWidth, F::kTooLarge), "$横幅=1e400"},
+      {"height missing", set_size(IsSheetHeightText, nullptr),
+       ParameterFaultMessage(P::kSheetHeight, F::kMissing), nullptr},
+      {"height 0", set_size(IsSheetHeightText, "$縦幅=0"),
+       ParameterFaultMessage(P::kSheetHeight, F::kNotAboveZero), "$縦幅=0"},
+      {"height negative", set_size(IsSheetHeightText, "$縦幅=-297"),
+       ParameterFaultMessage(P::kSheetHeight, F::kNotAboveZero), "$縦幅=-297"},
+      {"height not a number", set_size(IsSheetHeightText, "$縦幅=nan"),
+       ParameterFaultMessage(P::kSheetHeight, F::kNotAboveZero), "$縦幅=nan"},
+      {"height huge", set_size(IsSheetHeightText, "$縦幅=1e300"),
+       ParameterFaultMessage(P::kSheetHeight, F::kTooLarge), "$縦幅=1e300"},
       {"no column anchors",
        [](std::vector<std::string>& l) { return EditTexts(l, IsAnchorText, nullptr); },
        kNoColumnAnchorsMessage, nullptr},
@@ -311,71 +331,97 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     const char* rows;                     // the "$行数=" text
     bool (*is)(const std::string& text);  // the size text to change; null: none
     const char* size;                     // its new text; null: dropped
-    const char* message;                  // null: drawn
+    std::string message;                  // empty: drawn
     const char* margin = nullptr;         // the "$余白=" text (added if none); null: as shipped
   };
+  const auto fault = ParameterFaultMessage;
+  const std::string drawn;
   const SizeCase cases[] = {
       {"row height huge", "f4-7", 4, "7", "上", "$行数=10", IsRowHeightText, "$行高さ=1e300",
-       kRowHeightTooLargeMessage},
+       fault(P::kRowHeight, F::kTooLarge)},
       {"row height huge, a list", "f1-1", 1, "", "右", "$行数=10", IsRowHeightText, "$行高さ=2e14",
-       kRowHeightTooLargeMessage},
+       fault(P::kRowHeight, F::kTooLarge)},
       {"row height large but within", "f1-1", 1, "", "右", "$行数=10", IsRowHeightText,
-       "$行高さ=1e10", nullptr},
+       "$行高さ=1e10", drawn},
       {"row height missing, one row a page", "f1-1", 1, "", "上", "$行数=1", IsRowHeightText,
-       nullptr, nullptr},
+       nullptr, drawn},
       {"row height missing, one slot a page", "f12-1", 12, "", "下", "$行数=1", IsRowHeightText,
-       nullptr, nullptr},
+       nullptr, drawn},
       {"row height missing, two rows a page", "f12-1", 12, "", "下", "$行数=2", IsRowHeightText,
-       nullptr, kRowHeightMessage},
+       nullptr, fault(P::kRowHeight, F::kMissing)},
       {"height 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetHeightText, "$縦幅=0",
-       kSheetHeightMessage},
+       fault(P::kSheetHeight, F::kNotAboveZero)},
       {"height 0, down", "f2-1", 2, "", "下", "$行数=1", IsSheetHeightText, "$縦幅=0",
-       kSheetHeightMessage},
+       fault(P::kSheetHeight, F::kNotAboveZero)},
       {"height not a number, up", "f6-1", 6, "", "上", "$行数=1", IsSheetHeightText, "$縦幅=A4",
-       kSheetHeightMessage},
+       fault(P::kSheetHeight, F::kNotAboveZero)},
       {"height huge, down", "f4-1", 4, "1", "下", "$行数=1", IsSheetHeightText, "$縦幅=1e300",
-       kSheetHeightTooLargeMessage},
+       fault(P::kSheetHeight, F::kTooLarge)},
       // Within the readers' range for the print area, beyond it for the pages stepped by it.
       {"height large, four pages down", "f1-1", 1, "", "下", "$行数=1", IsSheetHeightText,
-       "$縦幅=4e14", kSheetHeightTooLargeMessage},
+       "$縦幅=4e14", fault(P::kSheetHeight, F::kTooLarge)},
       {"height large, one page", "f1-1", 1, "", "下", "$行数=10", IsSheetHeightText, "$縦幅=4e14",
-       nullptr},
+       drawn},
       {"height missing, down", "f8-1", 8, "", "下", "$行数=1", IsSheetHeightText, nullptr,
-       kSheetHeightMissingMessage},
+       fault(P::kSheetHeight, F::kMissing)},
       {"height 0, right", "f1-1", 1, "", "右", "$行数=1", IsSheetHeightText, "$縦幅=0",
-       kSheetHeightMessage},
+       fault(P::kSheetHeight, F::kNotAboveZero)},
       {"height 0, one page", "f1-1", 1, "", "上", "$行数=10", IsSheetHeightText, "$縦幅=0",
-       kSheetHeightMessage},
+       fault(P::kSheetHeight, F::kNotAboveZero)},
       {"height 0, pages placed by the layout", "f13-1", 13, "", "上", "$行数=1", IsSheetHeightText,
-       "$縦幅=0", kSheetHeightMessage},
+       "$縦幅=0", fault(P::kSheetHeight, F::kNotAboveZero)},
       {"width 0, right", "f9-1", 9, "", "右", "$行数=1", IsSheetWidthText, "$横幅=0",
-       kSheetWidthMessage},
+       fault(P::kSheetWidth, F::kNotAboveZero)},
       {"width missing, right", "f10-1", 10, "", "右", "$行数=1", IsSheetWidthText, nullptr,
-       kSheetWidthMissingMessage},
+       fault(P::kSheetWidth, F::kMissing)},
       {"width 0, up", "f1-1", 1, "", "上", "$行数=1", IsSheetWidthText, "$横幅=0",
-       kSheetWidthMessage},
+       fault(P::kSheetWidth, F::kNotAboveZero)},
       {"width 0 less the margin, down", "f11-1", 11, "", "下", "$行数=2", IsSheetWidthText,
-       "$横幅=0", kSheetWidthMessage, "$余白=10"},
+       "$横幅=0", fault(P::kSheetWidth, F::kNotAboveZero), "$余白=10"},
       {"width at the margin", "f4-1", 4, "1", "下", "$行数=10", IsSheetWidthText, "$横幅=10",
-       kSheetWidthMarginMessage, "$余白=10"},
+       fault(P::kSheetWidth, F::kNotAboveMargin), "$余白=10"},
       {"height under the margin", "f7-1", 7, "", "右", "$行数=10", IsSheetHeightText, "$縦幅=5",
-       kSheetHeightMarginMessage, "$余白=10"},
+       fault(P::kSheetHeight, F::kNotAboveMargin), "$余白=10"},
       {"margin beyond the width", "f12-1", 12, "", "下", "$行数=10", nullptr, nullptr,
-       kSheetWidthMarginMessage, "$余白=1e300"},
+       fault(P::kSheetWidth, F::kNotAboveMargin), "$余白=1e300"},
       {"margin beyond the width, not taken off", "f1-1", 1, "", "下", "$行数=10", nullptr, nullptr,
-       nullptr, "$余白=500"},
+       drawn, "$余白=500"},
+      // A margin taken off must be a number a double holds, 0 or more; a missing one is 0.
+      {"margin negative", "f7-1", 7, "", "右", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=-5"},
+      {"margin not a number", "f7-1", 7, "", "右", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=nan"},
+      {"margin beyond a double", "f7-1", 7, "", "右", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kTooLarge), "$余白=1e400"},
+      {"margin negative, option 1", "f5-1", 5, "1", "上", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=-5"},
+      {"margin negative, option 2", "f5-2", 5, "2", "上", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=-0.5"},
+      {"margin not a number, option 3", "f5-3", 5, "3", "上", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=nan"},
+      {"margin beyond a double, layout 4", "f4-6", 4, "6", "上", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kTooLarge), "$余白=1e400"},
+      {"margin negative, layout 11", "f11-1", 11, "", "下", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=-5"},
+      {"margin negative, layout 12", "f12-1", 12, "", "下", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=-5"},
+      {"margin not a number, layout 13", "f13-1", 13, "", "上", "$行数=10", nullptr, nullptr,
+       fault(P::kSheetMargin, F::kNegative), "$余白=ｱ"},
+      {"margin negative, not taken off", "f3-1", 3, "", "下", "$行数=10", nullptr, nullptr, drawn,
+       "$余白=-5"},
+      {"margin missing", "f7-1", 7, "", "右", "$行数=10", IsMarginText, nullptr, drawn},
       {"column width missing, second column", "f5-1", 5, "1", "右", "$行数=1", IsColumnWidthText,
-       nullptr, kColumnWidthMissingMessage},
+       nullptr, fault(P::kColumnWidth, F::kMissing)},
       {"column width negative, second column", "f7-1", 7, "", "右", "$行数=1", IsColumnWidthText,
-       "$列幅=-5", kColumnWidthMessage},
+       "$列幅=-5", fault(P::kColumnWidth, F::kNotAboveZero)},
       {"column width huge, second column", "f7-1", 7, "", "右", "$行数=1", IsColumnWidthText,
-       "$列幅=1e300", kColumnWidthTooLargeMessage},
+       "$列幅=1e300", fault(P::kColumnWidth, F::kTooLarge)},
       {"column width missing, one column", "f5-1", 5, "1", "右", "$行数=10", IsColumnWidthText,
-       nullptr, nullptr},
+       nullptr, drawn},
       {"column width missing, a one-column sheet", "f5-2", 5, "2", "右", "$行数=1",
-       IsColumnWidthText, nullptr, nullptr},
+       IsColumnWidthText, nullptr, drawn},
       {"height 0 with two pages of two columns", "f7-1", 7, "", "上", "$行数=1", IsSheetHeightText,
-       "$縦幅=0", kSheetHeightMessage},
+       "$縦幅=0", fault(P::kSheetHeight, F::kNotAboveZero)},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -398,7 +444,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     Globals().OutputBlockCounter = 3;
     const std::int32_t elements = doc.ElementCount();
     boxes.ClearLog();
-    if (c.message != nullptr) {
+    if (!c.message.empty()) {
       boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
     } else {
       boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
@@ -407,7 +453,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     DispatchOutput(x, y, tally, settings, {});
     ASSERT_EQ(boxes.Log().size(), 1u);
     const std::string& text = boxes.Log()[0].request.text;
-    if (c.message == nullptr) {
+    if (c.message.empty()) {
       EXPECT_GT(doc.ElementCount(), elements);
       continue;
     }
@@ -415,7 +461,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     if (c.size != nullptr) {
       EXPECT_NE(text.find(c.size), std::string::npos) << text;
     }
-    if (c.message == kSheetWidthMarginMessage || c.message == kSheetHeightMarginMessage) {
+    if (c.margin != nullptr && c.message.find("余白") != std::string::npos) {
       EXPECT_NE(text.find(c.margin), std::string::npos) << text;
     }
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";

@@ -316,7 +316,8 @@ TEST_F(Layout12Test, WithoutDrawingOutputTheRunStillCountsOn) {
 TEST_F(Layout12Test, TheDispatcherRunsTheLayoutWithTheLoadedTemplate) {
   Plates(1);
   ClearTemplateTable();  // no template: refused before anything is drawn
-  boxes.Expect("ｴﾗｰ", kRowsPerPageMissingMessage, ui::Answer::kOk);
+  boxes.Expect("ｴﾗｰ", ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kMissing),
+               ui::Answer::kOk);
   double x = 0, y = 0;
   const DispatchReport report = DispatchOutput(x, y, tally, settings, {});
   EXPECT_EQ(report.generator, SheetGeneratorId::kLayout12);

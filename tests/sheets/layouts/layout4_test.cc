@@ -1006,9 +1006,13 @@ TEST_F(Layout4Test, MoreThanTwentyRowsForTheSpreadsheetAreWarnedAbout) {
 TEST_F(Layout4Test, TemplatesWithoutRowsAreRefused) {
   AddRect(0, 0, 100, 50, {"G"});
   GroupEach();
-  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
-                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
-                                      std::pair{"", kRowsPerPageMissingMessage}}) {
+  for (const auto& [rows, refusal] :
+       {std::pair{"$行数=0",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kRowsRange)},
+        std::pair{"$行数=abc",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kNotNumber)},
+        std::pair{"",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kMissing)}}) {
     table = Layout4Template();
     table.erase(std::remove_if(table.begin(), table.end(),
                                [](const TemplateEntity& e) { return e.Text == "$行数=3"; }),

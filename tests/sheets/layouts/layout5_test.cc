@@ -151,9 +151,13 @@ TEST_F(Layout5Test, Option2RowsGapsNotesAndMarks) {
 TEST_F(Layout5Test, Option2BadTemplatesAreRefusedAndTheEndMessageIsAlwaysTheSame) {
   AddRect(0, 0, 100, 50, {"PL-1"});
   GroupEach();
-  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
-                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
-                                      std::pair{"$縦幅=297", kRowsPerPageMissingMessage}}) {
+  for (const auto& [rows, refusal] :
+       {std::pair{"$行数=0",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kRowsRange)},
+        std::pair{"$行数=abc",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kNotNumber)},
+        std::pair{"$縦幅=297",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kMissing)}}) {
     SCOPED_TRACE(rows);
     table = TableTemplate(rows);
     boxes.Expect("ｴﾗｰ", refusal, ui::Answer::kOk);

@@ -223,9 +223,13 @@ TEST_F(Layout7Test, NotesGiveTheProcessingTextTheHoleCircleAndTheSlottedHoleText
 TEST_F(Layout7Test, TemplatesWithoutUsableRowsAreRefused) {
   AddRect(0, 0, 100, 50, {"G1"});
   GroupEach();
-  for (const auto& [rows, refusal] : {std::pair{"$行数=0", kRowsPerPageRangeMessage},
-                                      std::pair{"$行数=abc", kRowsPerPageNotNumberMessage},
-                                      std::pair{"$縦幅=297", kRowsPerPageMissingMessage}}) {
+  for (const auto& [rows, refusal] :
+       {std::pair{"$行数=0",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kRowsRange)},
+        std::pair{"$行数=abc",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kNotNumber)},
+        std::pair{"$縦幅=297",
+                  ParameterFaultMessage(SheetParameter::kRowsPerPage, ParameterFault::kMissing)}}) {
     SCOPED_TRACE(rows);
     table = SketchTemplate(3, rows);
     boxes.Expect("ｴﾗｰ", refusal, ui::Answer::kOk);
