@@ -74,7 +74,7 @@ std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32
   return s->element.TextAttributes();
 }
 
-void EngineDocument::Touch() {
+void EngineDocument::BeginEdit() {
   modified_ = true;
   needs_redraw_ = true;
   DropRedo();
@@ -94,7 +94,6 @@ void EngineDocument::DropRedo() {
 }
 
 void EngineDocument::Record(std::int32_t id) {
-  DropRedo();
   Slot& s = slots_[static_cast<std::size_t>(id) - 1];
   ++s.refs;
   pending_.changes.push_back({id, AddState(pending_, s)});
@@ -110,7 +109,6 @@ std::int32_t EngineDocument::AddState(Step& step, const Slot& s) {
 void EngineDocument::ReserveEdits(std::size_t count) { edits_to_reserve_ += count; }
 
 void EngineDocument::RecordInPlace(std::int32_t id, std::int32_t change) {
-  DropRedo();
   ++slots_[static_cast<std::size_t>(id) - 1].refs;
   pending_.changes.push_back({id, change});
 }
@@ -123,6 +121,7 @@ std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAtt
   if (a.Layer() == 0) a.SetLayer(current_layer_);
   if (a.Layer() < 1 || a.Layer() > LayerCount()) return 0;
   a.SetKind(el.Kind());
+  BeginEdit();
   Slot slot;
   slot.element = el;
   slot.attrs = a;
@@ -133,7 +132,6 @@ std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAtt
   ++live_count_;
   const std::int32_t id = ElementCount();
   RecordInPlace(id, kKill);
-  Touch();
   return id;
 }
 
@@ -145,10 +143,10 @@ bool EngineDocument::ReplaceElement(std::int32_t id, const EngineElement& el,
   if (a.Layer() == 0) a.SetLayer(s->attrs.Layer());
   if (a.Layer() < 1 || a.Layer() > LayerCount()) return false;
   a.SetKind(el.Kind());
+  BeginEdit();
   Record(id);
   s->element = el;
   s->attrs = a;
-  Touch();
   return true;
 }
 
@@ -172,15 +170,16 @@ bool EngineDocument::ReplaceElement(std::int32_t id, const EngineTextAttributes&
 bool EngineDocument::ReplaceGeometry(std::int32_t id, const EngineElement& el) {
   Slot* s = LiveSlot(id);
   if (!s || el.IsEmpty() || el.Kind() != s->element.Kind()) return false;
+  BeginEdit();
   Record(id);
   s->element = el;
-  Touch();
   return true;
 }
 
 bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   Slot* s = LiveSlot(id);
   if (!s) return false;
+  BeginEdit();
   RecordInPlace(id, kRevive);
   s->alive = false;
   s->signs = 0;
@@ -189,7 +188,6 @@ bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   held_bytes_ += SlotBytes(*s);
   ++held_count_;
   if (id >= pending_first_id_) ++pending_dead_born_;
-  Touch();
   return true;
 }
 
@@ -302,13 +300,15 @@ bool EngineDocument::SetElementGroupNames(std::int32_t id,
   Slot* s = LiveSlot(id);
   if (!s) return false;
   const std::vector<std::string> outer(innermost_first.rbegin(), innermost_first.rend());
+  if (group_stacks_[static_cast<std::size_t>(s->group_stack)].names == outer) return true;
+  // The redo goes first: a nesting only a redo step names is freed with it, and looked up
+  // before, its index could be handed out again.
+  BeginEdit();
   const std::int32_t stack = InternGroupStack(outer);
-  if (stack == s->group_stack) return true;
   Record(id);  // its state names the former nesting
   CountGroupStack(stack, 1, 1);
   CountGroupStack(s->group_stack, -1, -1);
   s->group_stack = stack;
-  Touch();
   return true;
 }
 
@@ -749,13 +749,14 @@ std::string EngineDocument::CheckJournal() const {
     }
     if (std::count(named.begin(), named.end(), 0) != 0) return "a state no entry names" + where;
     // The sums of a step without states name the nestings its slots have when it is applied:
-    // those they have now for the next undo or redo step.
+    // those they have now for the next undo or redo step (with a step open, that step is undone
+    // first).
     for (const LiveChange& sum : step.live_changes) {
       if (!step.states.empty() || sum.stack == 0 || !stack_ok(sum.stack) || sum.live == 0) {
         return "a step's live counts by group nesting are off" + where;
       }
     }
-    const bool next = (!undo_steps_.empty() && &step == &undo_steps_.back()) ||
+    const bool next = (pending_.empty() && !undo_steps_.empty() && &step == &undo_steps_.back()) ||
                       (!redo_steps_.empty() && &step == &redo_steps_.back());
     if (next && step.states.empty() && step.live_changes != SumLiveChanges(step)) {
       return "a step's live counts by group nesting are off" + where;

@@ -330,13 +330,17 @@ class EngineDocument {
 
   Slot* LiveSlot(std::int32_t id);
   const Slot* LiveSlot(std::int32_t id) const;
+  // A journal entry with the slot's state before the change (BeginEdit has run).
   void Record(std::int32_t id);
   // Keeps the slot's state as it is now in `step` (counting its group nesting); its index in
   // the step's `states`.
   std::int32_t AddState(Step& step, const Slot& s);
   // A journal entry without a recorded state (kKill, kRevive).
   void RecordInPlace(std::int32_t id, std::int32_t change);
-  void Touch();
+  // Starts a change the caller has checked: marks the drawing changed and drops the redo
+  // steps, before the change looks anything up (a group nesting, a slot) that the redo alone
+  // keeps.
+  void BeginEdit();
   // Drops the redo steps (an edit is made) and takes the room ReserveEdits asked for.
   void DropRedo();
   std::int32_t CurrentGroupStack();

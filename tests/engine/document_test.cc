@@ -781,6 +781,36 @@ TEST(DocumentUndoTest, AddAndDeleteStepsCountTheNestingsOfTheirTime) {
   EXPECT_EQ(EngineDocumentTestPeer::InternedGroupStacks(doc), 2u);
 }
 
+// Group names set on an element whose nesting only an undone step still names: the edit drops
+// that step first, so the nesting is counted for the element, not freed under it.
+TEST(DocumentUndoTest, NamesOnlyARedoStepHeldAreSetAfterTheRedoIsDropped) {
+  EngineDocument doc;
+  const std::int32_t a = doc.AddElement(Pt(0, 0), kAttrs);
+  const std::int32_t b = doc.AddElement(Pt(1, 0), kAttrs);
+  doc.CommitEdit();
+  const std::vector<std::string> names{"PArea,1", "Action,1"};
+  ASSERT_TRUE(doc.SetElementGroupNames(a, names));
+  doc.CommitEdit();
+  ASSERT_EQ(doc.Undo().success, 1);
+  ASSERT_TRUE(doc.SetElementGroupNames(b, names));
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(doc.GetElementGroupNames(b), names);
+  EXPECT_EQ(doc.GetElementGroupNames(a), std::vector<std::string>{});
+  EXPECT_EQ(doc.CheckJournal(), "");
+  // A nesting interned after the drop is not handed out twice.
+  doc.BeginGroup("Other");
+  const std::int32_t c = doc.AddElement(Pt(2, 0), kAttrs);
+  doc.EndGroup("Other");
+  EXPECT_EQ(doc.GetElementGroupNames(b), names);
+  EXPECT_EQ(doc.GetElementGroupNames(c), std::vector<std::string>{"Other"});
+  doc.CommitEdit();
+  ASSERT_EQ(doc.Undo().success, 1);
+  EXPECT_EQ(doc.GetElementGroupNames(b), std::vector<std::string>{});
+  ASSERT_EQ(doc.Redo().success, 1);
+  EXPECT_EQ(doc.GetElementGroupNames(b), names);
+  EXPECT_EQ(doc.CheckJournal(), "");
+}
+
 TEST(DocumentLayerTest, LayersAndLayerGroups) {
   EngineDocument doc;
   EXPECT_EQ(doc.LayerCount(), 1);
