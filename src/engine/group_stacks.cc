@@ -97,11 +97,6 @@ void GroupStacks::Count(std::int32_t stack, int uses, int live) {
   if (open_stack_ == stack) open_stack_ = -1;
 }
 
-bool GroupStacks::Interned(std::int32_t stack) const {
-  return stack == 0 || (stack > 0 && static_cast<std::size_t>(stack) < stacks_.size() &&
-                        stacks_[static_cast<std::size_t>(stack)].uses > 0);
-}
-
 std::string GroupStacks::Check(std::span<const std::uint32_t> uses,
                                std::span<const std::uint32_t> live) const {
   std::size_t interned = 0, held = 0, held_bytes = 0;

@@ -50,7 +50,10 @@ class GroupStacks {
   // One past the highest index handed out.
   std::size_t IndexEnd() const { return stacks_.size(); }
   // True for 0 and for the index of a nesting interned and not freed.
-  bool Interned(std::int32_t stack) const;
+  bool Interned(std::int32_t stack) const {
+    return stack == 0 || (stack > 0 && static_cast<std::size_t>(stack) < stacks_.size() &&
+                          stacks_[static_cast<std::size_t>(stack)].uses > 0);
+  }
   // The nestings' invariants, given per index the slots and states that name it and the live
   // elements among them, counted by walking the drawing and its history: "" when they hold,
   // else the first one broken.

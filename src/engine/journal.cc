@@ -159,16 +159,9 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
   // ones the history keeps change by as much as the live ones change the other way.
   std::int64_t died = 0;
   std::int64_t died_data = 0;
-  // A step without states brings its nestings' live counts along. In another, elements that
-  // die or come alive one after another mostly share a group nesting (a sheet's placement): the
-  // change of its live count is summed over the run and counted once.
+  // A step without states brings its nestings' live counts along; another counts them per
+  // element.
   const bool summed = step.states.empty();
-  std::int32_t run_stack = 0;
-  int run_live = 0;
-  auto end_run = [&] {
-    stacks.Count(run_stack, 0, run_live);
-    run_live = 0;
-  };
   auto apply_all = [&](auto ids_once, auto summed) {
     // Counted in locals over the loop (kept in registers), added up at its end.
     std::int64_t dead = 0;
@@ -199,7 +192,6 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
       }
       bool alive = c->state != kKill;
       if (c->state >= 0) {
-        end_run();  // a nesting the state's slot leaves may be freed
         const SlotState& state = step.states[static_cast<std::size_t>(c->state)];
         s.element = state.element;
         s.attrs = state.attrs;
@@ -210,12 +202,8 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
         alive = state.alive;
         stacks.Count(s.group_stack, 0, alive ? 1 : 0);
         stacks.Count(former, -1, was_alive ? -1 : 0);
-      } else if (!summed) {
-        if (s.group_stack != run_stack) {
-          end_run();
-          run_stack = s.group_stack;
-        }
-        run_live += static_cast<int>(alive) - static_cast<int>(was_alive);
+      } else if (!summed && alive != was_alive) {
+        stacks.Count(s.group_stack, 0, alive ? 1 : -1);
       }
       if (alive) {
         s.alive = true;
@@ -251,7 +239,6 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
     } else {
       apply_all(std::false_type(), std::false_type());
     }
-    end_run();
   }
   opposite.changes.resize(static_cast<std::size_t>(out - opposite.changes.data()));
   if (!summed && opposite.states.empty()) opposite.live_changes = SumLiveChanges(opposite, table);
