@@ -111,7 +111,8 @@ void UndoJournal::ReleaseDeadBorn(const Drawing& d) {
 
 std::vector<UndoJournal::LiveChange> UndoJournal::SumLiveChanges(const Step& step,
                                                                  const SlotTable& table) {
-  // Runs of one nesting (a sheet's placement) first, then the runs of each nesting merged.
+  // Runs of one nesting (a sheet's placement) first, then the runs of each nesting merged (far
+  // fewer to sort than the entries).
   std::vector<LiveChange> sums;
   for (const Change& c : step.changes) {
     const std::int32_t stack = table[static_cast<std::size_t>(c.id) - 1].group_stack;
@@ -219,7 +220,7 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
     out = written;
   };
   // The loop is compiled once for each kind of step: one that names each id once skips `seen`,
-  // one without states counts no nesting.
+  // one without states counts no nesting (what that earns: docs/architecture.md).
   if (summed) {
     if (step.ids_once) {
       apply_all(std::true_type(), std::true_type());

@@ -98,7 +98,8 @@ class UndoJournal {
     std::int32_t id;  // no member defaults: room for entries is made without writing it
     std::int32_t state;
   };
-  // Makes room for entries without writing it: ApplyStep writes each entry it keeps in place.
+  // Makes room for entries without writing it: ApplyStep writes each entry it keeps in place
+  // (what that earns: docs/architecture.md, the undo journal).
   template <class T>
   struct UnfilledAllocator : std::allocator<T> {
     template <class U>
