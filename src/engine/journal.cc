@@ -252,27 +252,25 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
 
 bool UndoJournal::Undo(const Drawing& d) {
   Commit(d);
-  if (undo_steps_.empty()) return false;
-  const Step step = std::move(undo_steps_.back());
-  undo_steps_.pop_back();
   // The journal holds states before each change: applied newest first they restore the state
   // before the step. What they replace is the state after the step, i.e. the redo.
-  Step redo = ApplyStep(d, step, /*reverse=*/true);
-  steps_bytes_ += redo.Bytes();
-  steps_bytes_ -= step.Bytes();
-  redo_steps_.push_back(std::move(redo));
-  assert(Holds(d));
-  return true;
+  return ApplyNewest(d, undo_steps_, redo_steps_, /*reverse=*/true);
 }
 
 bool UndoJournal::Redo(const Drawing& d) {
-  if (!pending_.empty() || redo_steps_.empty()) return false;
-  const Step step = std::move(redo_steps_.back());
-  redo_steps_.pop_back();
-  Step undo = ApplyStep(d, step, /*reverse=*/false);
-  steps_bytes_ += undo.Bytes();
+  if (!pending_.empty()) return false;
+  return ApplyNewest(d, redo_steps_, undo_steps_, /*reverse=*/false);
+}
+
+bool UndoJournal::ApplyNewest(const Drawing& d, std::vector<Step>& from, std::vector<Step>& to,
+                              bool reverse) {
+  if (from.empty()) return false;
+  const Step step = std::move(from.back());
+  from.pop_back();
+  Step opposite = ApplyStep(d, step, reverse);
+  steps_bytes_ += opposite.Bytes();
   steps_bytes_ -= step.Bytes();
-  undo_steps_.push_back(std::move(undo));
+  to.push_back(std::move(opposite));
   assert(Holds(d));
   return true;
 }

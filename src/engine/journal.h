@@ -164,6 +164,8 @@ class UndoJournal {
   // Applies a step's states and uses the step up: its recorded states' group nestings pass to
   // the slots, so the caller discards it. Returns the states found before (the opposite step).
   Step ApplyStep(const Drawing& d, const Step& step, bool reverse);
+  // Applies the newest step of `from` and puts its opposite on `to`; false when `from` is empty.
+  bool ApplyNewest(const Drawing& d, std::vector<Step>& from, std::vector<Step>& to, bool reverse);
   // Empties a dead slot no step names any more, for good.
   void ReleaseSlot(const Drawing& d, std::int32_t id);
   // Forgets a step of the history: the slots it alone named and that are dead are released.
