@@ -1,10 +1,13 @@
 // Elements of each kind, built in one call, for the engine's tests.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/element.h"
+#include "engine/text_attributes.h"
+#include "engine/text_format.h"
 
 namespace zelvart::engine::shapes {
 
@@ -36,6 +39,18 @@ inline EngineElement Polyline(std::vector<Vec2> pts) {
   s.control_points = std::move(pts);
   EngineElement e;
   e.DefineSpline(std::move(s));
+  return e;
+}
+
+// A text of height h at (x, y), left-aligned on its base line, in font 1.
+inline EngineElement Text(const std::string& s, double x, double y, double h) {
+  EngineTextAttributes a;
+  a.SetX(x);
+  a.SetY(y);
+  a.SetHeight(h);
+  a.SetFormat(MakeTextFormat(0, 0, 0));
+  EngineElement e;
+  e.Define(a, s, 1);
   return e;
 }
 
