@@ -2,6 +2,9 @@
 // and repaint operations commands call.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "engine/runtime/view_transform.h"
 
 namespace zelvart::engine {
@@ -14,6 +17,10 @@ class EngineViewControl {
   EngineViewControl(EngineDocument* doc, FrontEnd* front_end) : doc_(doc), front_end_(front_end) {}
 
   EngineDocument* Document() const { return doc_; }
+
+  // The zoom and pan operations show the drawing at the new scale with what is shown over it
+  // (highlighted elements, markers, previews); Repaint paints it afresh and drops the highlights
+  // and markers.
 
   // Shows the extents of all live elements with a small margin; an empty drawing gets the
   // default view (origin near the lower left corner).
@@ -32,10 +39,16 @@ class EngineViewControl {
   int repaint_count() const { return repaint_count_; }
 
   void set_front_end(FrontEnd* front_end) { front_end_ = front_end; }
+  // Called after each Repaint (the engine's record of what is shown over the drawings).
+  void set_on_repaint(std::function<void()> on_repaint) { on_repaint_ = std::move(on_repaint); }
 
  private:
+  // The transform changed: the front end shows the drawing at it.
+  void Changed();
+
   EngineDocument* doc_;
   FrontEnd* front_end_;
+  std::function<void()> on_repaint_;
   ViewTransform transform_;
   int repaint_count_ = 0;
 };
