@@ -148,7 +148,7 @@ void PromptBar::Rebuild() {
   }
   row->addStretch(1);
   content_->show();
-  // A prompt taller than the room kept widens it once and for good.
+  // A prompt taller than the room kept makes the room taller once and for good.
   setMinimumHeight(std::max(minimumHeight(), sizeHint().height()));
 }
 

@@ -316,6 +316,23 @@ class EditViewDuringCommandTest : public ViewDuringCommandTest {
     ASSERT_TRUE(shown()) << "the button on a tool page";
     ClickOn(widget);
   }
+  // The line from (0, 50) to (100, 50) is shown chosen (its halo) now and after every view
+  // command, at the new scale; `shot` names the screenshot after Home. The pointer goes 40 above
+  // the line first, so that a copy dragged with it is clear of the line.
+  void ExpectLineChosenThroughViewCommands(MainWindow& w, const std::string& shot) {
+    const auto shown = [&] {
+      testing::MoveOver(w.view(), Pixel(30, 90));
+      return PixelsNear(w.view().grab().toImage(), Pixel(60, 50), 6, kHighlightHalo) > 0;
+    };
+    ASSERT_TRUE(shown());
+    UseEveryViewCommand(
+        w,
+        [&](const ViewRow& row) {
+          EXPECT_TRUE(shown()) << "the chosen line's halo";
+          if (IsHome(row)) Screenshot(w, shot);
+        },
+        engine::Vec2{50, 50});
+  }
 
   zelvart::testing::ProgramFolder app_;
   ui::ScriptedMessageBoxes boxes_{false};
@@ -336,20 +353,8 @@ TEST_F(EditViewDuringCommandTest, InMove) {
   ASSERT_TRUE(Asks("要素を指示"));
   ASSERT_EQ(Engine().SendPick(2, 30, 50), engine::InputStatus::kDelivered);
   ASSERT_TRUE(Engine().DragActive());
-  // With the pointer 40 above the pick the dragged copy is clear of the chosen element.
-  const auto chosen_shown = [&] {
-    testing::MoveOver(w.view(), Pixel(30, 90));
-    return PixelsNear(w.view().grab().toImage(), Pixel(60, 50), 6, kHighlightHalo) > 0;
-  };
-  ASSERT_TRUE(chosen_shown());
 
-  UseEveryViewCommand(
-      w,
-      [&](const ViewRow& row) {
-        EXPECT_TRUE(chosen_shown()) << "the chosen element's halo";
-        if (IsHome(row)) Screenshot(w, "view_during_move_after_home");
-      },
-      engine::Vec2{50, 50});
+  ExpectLineChosenThroughViewCommands(w, "view_during_move_after_home");
 
   w.RunCommand("_BASEVIEW");  // a view command over 移動 too: the drag still waits
   ASSERT_TRUE(Engine().DragActive());
@@ -420,18 +425,8 @@ TEST_F(EditViewDuringCommandTest, InLineColourChange) {
   ASSERT_EQ(Engine().SendPoint(-10, 40), engine::InputStatus::kDelivered);
   ASSERT_EQ(Engine().SendPoint(110, 60), engine::InputStatus::kDelivered);
   ASSERT_TRUE(Asks("追加、削除要素を指示"));
-  const auto chosen_shown = [&] {
-    return PixelsNear(w.view().grab().toImage(), Pixel(60, 50), 6, kHighlightHalo) > 0;
-  };
-  ASSERT_TRUE(chosen_shown());
 
-  UseEveryViewCommand(
-      w,
-      [&](const ViewRow& row) {
-        EXPECT_TRUE(chosen_shown()) << "the chosen element's halo";
-        if (IsHome(row)) Screenshot(w, "view_during_line_colour_after_home");
-      },
-      engine::Vec2{50, 50});
+  ExpectLineChosenThroughViewCommands(w, "view_during_line_colour_after_home");
   Engine().SendCancel();
 }
 

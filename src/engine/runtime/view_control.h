@@ -1,5 +1,7 @@
 // EngineViewControl: the view of one drawing — its world <-> screen transform and the zoom, pan
-// and repaint operations commands call.
+// and repaint operations commands call. A zoom or pan shows the drawing at the new scale with
+// what is shown over it (highlighted elements, markers, previews); a repaint paints it afresh and
+// drops the highlights and markers.
 #pragma once
 
 #include <functional>
@@ -17,10 +19,6 @@ class EngineViewControl {
   EngineViewControl(EngineDocument* doc, FrontEnd* front_end) : doc_(doc), front_end_(front_end) {}
 
   EngineDocument* Document() const { return doc_; }
-
-  // The zoom and pan operations show the drawing at the new scale with what is shown over it
-  // (highlighted elements, markers, previews); Repaint paints it afresh and drops the highlights
-  // and markers.
 
   // Shows the extents of all live elements with a small margin; an empty drawing gets the
   // default view (origin near the lower left corner).
