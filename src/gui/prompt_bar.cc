@@ -35,13 +35,21 @@ class FieldEdit : public QLineEdit {
   }
 };
 
+// The tallest prompt the commands show: a line with a mode button over a line with an entry
+// field.
+constexpr char kTallestPrompt[] = "{MD1 ` 範囲選択 }\r\n{F15/255D100 ` X = `}";
+
 }  // namespace
 
 PromptBar::PromptBar(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(6, 3, 6, 3);
-  setMinimumHeight(30);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The bar keeps the room of the tallest prompt for the whole session, so the drawing above it
+  // keeps its size and nothing on it moves when a command starts, asks on or ends.
+  prompt_ = engine::ParsePrompt(kTallestPrompt);
+  Rebuild();
+  prompt_ = engine::Prompt();
   Rebuild();
 }
 
@@ -140,6 +148,8 @@ void PromptBar::Rebuild() {
   }
   row->addStretch(1);
   content_->show();
+  // A prompt taller than the room kept makes the room taller once and for good.
+  setMinimumHeight(std::max(minimumHeight(), sizeHint().height()));
 }
 
 }  // namespace zelvart::gui

@@ -1,7 +1,8 @@
 // The prompt bar: the running command's prompt as guidance text, mode buttons and entry fields
 // built from the parsed markup. A button press or Enter in a field is handed on as input, and so
 // is a field that the keyboard leaves for another field (Tab, Shift+Tab, a click into another
-// field).
+// field). The bar keeps the room of the tallest prompt (two lines, with a mode button and an entry
+// field) for the whole session: the drawing above it keeps its size whatever the prompt shows.
 #pragma once
 
 #include <QLineEdit>

@@ -113,6 +113,8 @@ void WindowFrontEnd::Repaint(engine::EngineViewControl&) {
   window_.UpdateTitle();
 }
 
+void WindowFrontEnd::ViewChanged(engine::EngineViewControl&) { window_.view().Invalidate(); }
+
 void WindowFrontEnd::TemporaryDrawingChanged(const engine::TemporaryDrawing& drawing) {
   window_.view().SetTemporary(drawing);
 }

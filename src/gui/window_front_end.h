@@ -36,6 +36,7 @@ class WindowFrontEnd final : public engine::FrontEnd {
   // ---- FrontEnd ----
   std::intptr_t MainWindow() override;
   void Repaint(engine::EngineViewControl& view) override;
+  void ViewChanged(engine::EngineViewControl& view) override;
   void TemporaryDrawingChanged(const engine::TemporaryDrawing& drawing) override;
   void PromptChanged(std::string_view text, const engine::Prompt& prompt) override;
   void Beep() override;

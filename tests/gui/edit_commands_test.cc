@@ -38,13 +38,7 @@ class EditCommandsWindowTest : public ::testing::Test {
     engine_ = Globals().EngineRoot;
   }
   QPoint Pixel(double x, double y) { return testing::ViewPixel(session_->window(), x, y); }
-  void MoveTo(double x, double y) {
-    DrawingView& view = session_->window().view();
-    const QPointF at(Pixel(x, y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &move);
-  }
+  void MoveTo(double x, double y) { testing::MoveOver(session_->window().view(), Pixel(x, y)); }
   // Runs `open`, which shows the modal form F; screenshots the form once it shows, then closes
   // it with its OK button.
   template <class F>

@@ -53,10 +53,16 @@ inline void Key(QWidget* w, int key, const QString& text = QString()) {
   QCoreApplication::sendEvent(w, &release);
 }
 
+// Moves the pointer over `w` to `at` as far as the widget knows (the X server's pointer stays).
+inline void MoveOver(QWidget& w, QPointF at) {
+  QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &move);
+}
+
 inline void Click(QWidget* w, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
   const QPointF global = w->mapToGlobal(at);
-  QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &move);
+  MoveOver(*w, at);
   QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/program_folder.h"
 #include "host/globals.h"
@@ -86,18 +88,24 @@ class ViewDuringCommandTest : public testing::RealInputTest {
   }
 
   // Runs every view command of the table over the waiting command, by its key or its button;
-  // after each, the waiting command is back at its step with its prompt and its preview.
-  // `after_home` runs once the preview is back after Home (the screenshot).
-  void UseEveryViewCommand(MainWindow& w, const std::function<void()>& after_home = {}) {
+  // after each, the waiting command is back at its step with its prompt and its preview (when it
+  // had one), and `after_each` runs. The scroll, the click zoom and the zoom window take place
+  // around the drawing point `focus` (by default the view's centre), which stays in view.
+  void UseEveryViewCommand(MainWindow& w,
+                           const std::function<void(const ViewRow&)>& after_each = {},
+                           std::optional<engine::Vec2> focus = std::nullopt) {
     const std::string waiting = Engine().RunningCommand()->Name();
     const std::int16_t step = Engine().CurrentStep();
     const std::string prompt = PromptText();
     const int depth = Engine().RunningDepth();
+    const bool previews =
+        !Engine().TempDrawing().items.empty() || !Engine().TempDrawing().drag_preview.empty();
     DrawingView& view = w.view();
-    const QPoint centre = view.rect().center();
     int row_number = 0;
     for (const ViewRow& row : kViewRows) {
       SCOPED_TRACE(row.what);
+      const QPoint centre =
+          focus ? testing::ViewPixel(w, focus->x, focus->y) : view.rect().center();
       // Where the pointer goes once the view command is done: not where it was.
       const QPoint sentinel = centre + QPoint(++row_number % 2 == 0 ? 30 : -30, 20);
       const engine::ViewTransform before = view.ActiveView()->transform();
@@ -154,14 +162,59 @@ class ViewDuringCommandTest : public testing::RealInputTest {
                     after.centre_y() != before.centre_y(),
                 row.view_changes);
       // The preview shows again, at the pointer.
-      EXPECT_TRUE(WaitUntil("the preview back at the pointer", [&] {
-        const engine::TemporaryDrawing& temp = Engine().TempDrawing();
-        return !temp.items.empty() || !temp.drag_preview.empty();
-      }));
-      if (row.key != nullptr && std::string(row.key) == "Home" && after_home) after_home();
+      if (previews) {
+        EXPECT_TRUE(WaitUntil("the preview back at the pointer", [&] {
+          const engine::TemporaryDrawing& temp = Engine().TempDrawing();
+          return !temp.items.empty() || !temp.drag_preview.empty();
+        }));
+      }
+      if (after_each) after_each(row);
     }
   }
 };
+
+bool IsHome(const ViewRow& row) { return row.key != nullptr && std::string(row.key) == "Home"; }
+
+// The pixels within `radius` of `at` whose colour is `colour` (each channel within 12).
+int PixelsNear(const QImage& image, QPoint at, int radius, QColor colour) {
+  int n = 0;
+  for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+    for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) <= 12 && std::abs(c.green() - colour.green()) <= 12 &&
+          std::abs(c.blue() - colour.blue()) <= 12) {
+        ++n;
+      }
+    }
+  }
+  return n;
+}
+
+// What the drawing area shows once the layouts have taken in what changed (a new prompt).
+QImage DrawingPixels(DrawingView& view) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return view.grab().toImage();
+}
+
+// The pixels in which two pictures differ; where one of them has no pixel, they differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  const int width = std::max(a.width(), b.width()), height = std::max(a.height(), b.height());
+  int n = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool in_a = a.valid(x, y), in_b = b.valid(x, y);
+      n += in_a != in_b || (in_a && a.pixel(x, y) != b.pixel(x, y));
+    }
+  }
+  return n;
+}
+
+// The colours in which the drawing shows what a command shows over it, on the white paper: the
+// orange halo of a chosen element, the stretch command's dashed magenta and its marker.
+const QColor kHighlightHalo(255, 193, 105);
+const QColor kStretchDash(220, 0, 160);
+const QColor kStretchMarker(220, 0, 60);
 
 TEST_F(ViewDuringCommandTest, AtThePartsListPlacement) {
   testing::PlatesWindow plates;
@@ -174,7 +227,9 @@ TEST_F(ViewDuringCommandTest, AtThePartsListPlacement) {
   ASSERT_NE(doc, nullptr);
   const std::int32_t before = doc->LiveElementCount();
 
-  UseEveryViewCommand(w, [&] { Screenshot(w, "view_during_placement_after_home"); });
+  UseEveryViewCommand(w, [&](const ViewRow& row) {
+    if (IsHome(row)) Screenshot(w, "view_during_placement_after_home");
+  });
 
   // Room found: the list goes where the user clicks, drawn once, and one undo takes it back.
   w.view().ActiveView()->ZoomWindow(-100, -200, 2000, 700);
@@ -215,7 +270,9 @@ TEST_F(ViewDuringCommandTest, AtAnOrderSheetAndItsCutPlatePlacement) {
       << "prompt: " << PromptText();
   const std::int32_t with_sheet = doc->LiveElementCount();
 
-  UseEveryViewCommand(w, [&] { Screenshot(w, "view_during_cut_plates_after_home"); });
+  UseEveryViewCommand(w, [&](const ViewRow& row) {
+    if (IsHome(row)) Screenshot(w, "view_during_cut_plates_after_home");
+  });
   w.view().ActiveView()->ZoomWindow(-100, -3000, 6000, 700);
   ClickOn(&w.view(), plates.Pixel(1000, -2000));
   ASSERT_TRUE(WaitUntil(
@@ -243,6 +300,39 @@ class EditViewDuringCommandTest : public ViewDuringCommandTest {
     ASSERT_TRUE(panel_ != nullptr && panel_->DrawingSeen == 1);
   }
   QPoint Pixel(double x, double y) { return testing::ViewPixel(session_->window(), x, y); }
+  // Clicks the panel's button `button`, turning the panel's tool pages until it shows.
+  void ClickPanelButton(ui::Button& button) {
+    QWidget* widget = session_->binder().WidgetOf(button);
+    QWidget* panel = widget->window();
+    const auto shown = [&] {
+      return panel->rect().contains(widget->mapTo(panel, widget->rect().center()));
+    };
+    for (int page = 0; page < 3 && !shown(); ++page) {
+      const int left = widget->mapTo(panel, QPoint()).x();
+      ClickOn(session_->binder().WidgetOf(panel_->Command24));
+      ASSERT_TRUE(WaitUntil("the next tool page",
+                            [&] { return widget->mapTo(panel, QPoint()).x() != left; }));
+    }
+    ASSERT_TRUE(shown()) << "the button on a tool page";
+    ClickOn(widget);
+  }
+  // The line from (0, 50) to (100, 50) is shown chosen (its halo) now and after every view
+  // command, at the new scale; `shot` names the screenshot after Home. The pointer goes 40 above
+  // the line first, so that a copy dragged with it is clear of the line.
+  void ExpectLineChosenThroughViewCommands(MainWindow& w, const std::string& shot) {
+    const auto shown = [&] {
+      testing::MoveOver(w.view(), Pixel(30, 90));
+      return PixelsNear(w.view().grab().toImage(), Pixel(60, 50), 6, kHighlightHalo) > 0;
+    };
+    ASSERT_TRUE(shown());
+    UseEveryViewCommand(
+        w,
+        [&](const ViewRow& row) {
+          EXPECT_TRUE(shown()) << "the chosen line's halo";
+          if (IsHome(row)) Screenshot(w, shot);
+        },
+        engine::Vec2{50, 50});
+  }
 
   zelvart::testing::ProgramFolder app_;
   ui::ScriptedMessageBoxes boxes_{false};
@@ -252,7 +342,8 @@ class EditViewDuringCommandTest : public ViewDuringCommandTest {
 };
 
 // 移動: with an element picked, the drag waits for the target; after the view commands it
-// still follows the pointer and the element moves where the user clicks.
+// still follows the pointer, the element is still shown chosen, at the new scale, and it moves
+// where the user clicks.
 TEST_F(EditViewDuringCommandTest, InMove) {
   MainWindow& w = session_->window();
   engine::EngineDocument* doc = Engine().ActiveDocument();
@@ -263,7 +354,7 @@ TEST_F(EditViewDuringCommandTest, InMove) {
   ASSERT_EQ(Engine().SendPick(2, 30, 50), engine::InputStatus::kDelivered);
   ASSERT_TRUE(Engine().DragActive());
 
-  UseEveryViewCommand(w);
+  ExpectLineChosenThroughViewCommands(w, "view_during_move_after_home");
 
   w.RunCommand("_BASEVIEW");  // a view command over 移動 too: the drag still waits
   ASSERT_TRUE(Engine().DragActive());
@@ -280,7 +371,8 @@ TEST_F(EditViewDuringCommandTest, InMove) {
 }
 
 // 伸縮: with the arc picked, the stretch preview waits for the new end; after the view commands
-// it follows the pointer again and the arc is stretched where the user clicks.
+// it follows the pointer again, the arc is still shown picked (dashed magenta) with the marker at
+// the pick, at the new scale, and it is stretched where the user clicks.
 TEST_F(EditViewDuringCommandTest, InStretch) {
   MainWindow& w = session_->window();
   engine::EngineDocument* doc = Engine().ActiveDocument();
@@ -292,8 +384,23 @@ TEST_F(EditViewDuringCommandTest, InStretch) {
   const double sweep = doc->PeekElement(3)->SweepAngle();
   ASSERT_EQ(Engine().SendPick(3, 235.355, 35.355), engine::InputStatus::kDelivered);
   ASSERT_TRUE(Engine().RubberBandActive());
+  // With the pointer just past the arc's fixed start the preview is a short piece there, clear
+  // of the picked part of the arc (at 70 degrees) and of the marker.
+  const auto picked_shown = [&] {
+    testing::MoveOver(w.view(), Pixel(250, 1));
+    const QImage image = w.view().grab().toImage();
+    EXPECT_GT(PixelsNear(image, Pixel(217.101, 46.985), 6, kStretchDash), 0) << "the dashed arc";
+    EXPECT_GT(PixelsNear(image, Pixel(235.355, 35.355), 6, kStretchMarker), 0) << "the marker";
+  };
+  picked_shown();
 
-  UseEveryViewCommand(w);
+  UseEveryViewCommand(
+      w,
+      [&](const ViewRow& row) {
+        picked_shown();
+        if (IsHome(row)) Screenshot(w, "view_during_stretch_after_home");
+      },
+      engine::Vec2{235.355, 35.355});
 
   w.view().ActiveView()->ZoomWindow(0, -100, 400, 200);
   ClickOn(&w.view(), Pixel(170, 48));
@@ -305,6 +412,60 @@ TEST_F(EditViewDuringCommandTest, InStretch) {
       << "prompt: " << PromptText();
   w.RunCommand("_UNDO");
   EXPECT_DOUBLE_EQ(doc->PeekElement(3)->SweepAngle(), sweep) << "one undo step";
+}
+
+// 線色線種変更: the elements chosen by a window wait for Enter, shown in the highlight colour;
+// after the view commands they are still shown so, at the new scale.
+TEST_F(EditViewDuringCommandTest, InLineColourChange) {
+  MainWindow& w = session_->window();
+  w.RunCommand("SENSYU");
+  ASSERT_TRUE(Asks("要素を指示"));
+  ASSERT_EQ(Engine().SendButton(1), engine::InputStatus::kDelivered);
+  ASSERT_TRUE(Asks("点１を指示"));
+  ASSERT_EQ(Engine().SendPoint(-10, 40), engine::InputStatus::kDelivered);
+  ASSERT_EQ(Engine().SendPoint(110, 60), engine::InputStatus::kDelivered);
+  ASSERT_TRUE(Asks("追加、削除要素を指示"));
+
+  ExpectLineChosenThroughViewCommands(w, "view_during_line_colour_after_home");
+  Engine().SendCancel();
+}
+
+// The drawing holds still while the prompt changes: as 移動 starts and waits at 要素を指示 with
+// its mode buttons, and after Esc, the drawing area shows the same pixels.
+TEST_F(EditViewDuringCommandTest, TheDrawingHoldsStillAsThePromptChanges) {
+  MainWindow& w = session_->window();
+  DrawingView& view = w.view();
+  const QImage before = DrawingPixels(view);
+  Screenshot(w, "prompt_before_move");
+  ClickPanelButton(panel_->Command59);
+  ASSERT_TRUE(Asks("要素を指示"));
+  ASSERT_NE(PromptButton(w, "範囲選択"), nullptr);
+  const QImage waiting = DrawingPixels(view);
+  Screenshot(w, "prompt_move_waiting");
+  ASSERT_TRUE(WaitUntil("the drawing window active for Esc", [&] { return w.isActiveWindow(); }));
+  Press("Escape");
+  ASSERT_TRUE(WaitUntil("移動 ended", [] { return Engine().RunningCommand() == nullptr; }));
+  const QImage after = DrawingPixels(view);
+  EXPECT_EQ(DifferingPixels(before, waiting), 0) << "while 移動 waits";
+  EXPECT_EQ(DifferingPixels(before, after), 0) << "after Esc";
+}
+
+// The user picks an edge where it is drawn while 移動 waits, presses Esc, starts 伸縮 and clicks
+// the same place: 伸縮 takes the edge.
+TEST_F(EditViewDuringCommandTest, AnEdgeStaysWhereItWasPicked) {
+  MainWindow& w = session_->window();
+  ClickPanelButton(panel_->Command59);
+  ASSERT_TRUE(Asks("要素を指示"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QPoint edge = Pixel(50, 50);
+  ClickOn(&w.view(), edge);
+  ASSERT_TRUE(WaitUntil("the edge picked", [] { return Engine().DragActive(); }));
+  Press("Escape");
+  ClickPanelButton(panel_->Command58);
+  ASSERT_TRUE(Asks("伸縮要素を指示"));
+  ClickOn(&w.view(), edge);
+  EXPECT_TRUE(Asks("伸縮位置を指示")) << Engine().last_refusal();
+  Engine().SendCancel();
 }
 
 }  // namespace

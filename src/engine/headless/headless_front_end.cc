@@ -33,6 +33,8 @@ void HeadlessFrontEnd::Repaint(EngineViewControl&) {
   ClearDecorations();
 }
 
+void HeadlessFrontEnd::ViewChanged(EngineViewControl&) { ++repaints; }
+
 void HeadlessFrontEnd::TemporaryDrawingChanged(const TemporaryDrawing& drawing) {
   ++temp_updates;
   last_temp_count = drawing.items.size() + drawing.drag_preview.size();

@@ -27,7 +27,8 @@ class HeadlessFrontEnd : public FrontEnd {
     double angle = 0.0;
   };
 
-  // ---- EngineDocumentDisplay: decorations last until the next redraw / refresh / repaint ----
+  // ---- EngineDocumentDisplay: decorations last until the next redraw / refresh / repaint (a
+  // view change keeps them) ----
   void Redraw(EngineDocument& doc) override;
   void RefreshView(EngineDocument& doc) override;
   void ShowElement(EngineDocument& doc, std::int32_t id, int style) override;
@@ -36,6 +37,7 @@ class HeadlessFrontEnd : public FrontEnd {
   // ---- FrontEnd ----
   std::intptr_t MainWindow() override { return 1; }
   void Repaint(EngineViewControl& view) override;
+  void ViewChanged(EngineViewControl& view) override;
   void TemporaryDrawingChanged(const TemporaryDrawing& drawing) override;
   void PromptChanged(std::string_view text, const Prompt& prompt) override;
   void Beep() override { ++beeps; }
@@ -56,7 +58,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::size_t PendingSaveAnswers() const { return save_answers_.size(); }
 
   // ---- what was recorded ----
-  int repaints = 0;  // view repaints
+  int repaints = 0;  // view repaints and view changes
   int redraws = 0;   // document Redraw / RefreshView
   int temp_updates = 0;
   std::size_t last_temp_count = 0;  // items + drag preview of the last temporary drawing

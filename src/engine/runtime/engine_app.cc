@@ -31,6 +31,7 @@ class SilentFrontEnd : public FrontEnd {
   void ShowMarker(EngineDocument&, int, const EngineMarker&) override {}
   std::intptr_t MainWindow() override { return 1; }
   void Repaint(EngineViewControl&) override {}
+  void ViewChanged(EngineViewControl&) override {}
   void TemporaryDrawingChanged(const TemporaryDrawing&) override {}
   void PromptChanged(std::string_view, const Prompt&) override {}
   void Beep() override {}
@@ -133,6 +134,36 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+class EngineApp::DisplayRelay final : public EngineDocumentDisplay {
+ public:
+  explicit DisplayRelay(EngineApp& app) : app_(app) {}
+
+  void Redraw(EngineDocument& doc) override {
+    app_.decorations_.clear();
+    app_.front_end_->Redraw(doc);
+  }
+  void RefreshView(EngineDocument& doc) override {
+    app_.decorations_.clear();
+    app_.front_end_->RefreshView(doc);
+  }
+  void ShowElement(EngineDocument& doc, std::int32_t id, int style) override {
+    std::erase_if(app_.decorations_, [&](const Decoration& d) {
+      return d.doc == &doc && d.marker_kind == 0 && d.id == id;
+    });
+    // The normal style shows the element as the drawing does: nothing is over it.
+    if (style != 1) app_.decorations_.push_back({&doc, id, style});
+    app_.front_end_->ShowElement(doc, id, style);
+  }
+  void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override {
+    app_.decorations_.push_back(
+        {&doc, 0, 0, kind, marker.Value1(), marker.Value2(), marker.Value3()});
+    app_.front_end_->ShowMarker(doc, kind, marker);
+  }
+
+ private:
+  EngineApp& app_;
+};
+
 // ---- life cycle
 // ----------------------------------------------------------------------------------
 
@@ -142,7 +173,9 @@ EngineApp::EngineApp(FrontEnd* front_end)
     silent_front_end_ = std::make_unique<SilentFrontEnd>();
     front_end_ = silent_front_end_.get();
   }
+  display_relay_ = std::make_unique<DisplayRelay>(*this);
   empty_view_ = std::make_unique<EngineViewControl>(nullptr, front_end_);
+  AttachView(*empty_view_);
   print_command_ = std::make_shared<EngineCommand>("%Print", "%engine");
   print_command_->OnProc(
       [this](std::int16_t& state, const EngineInput& input) { PrintRangeProc(state, input); });
@@ -187,14 +220,20 @@ EngineDocument* EngineApp::FindDocument(std::string_view path) const {
 
 EngineDocument& EngineApp::AddDocument(std::unique_ptr<EngineDocument> doc) {
   EngineDocument* raw = doc.get();
-  raw->SetDisplay(front_end_);
+  raw->SetDisplay(display_relay_.get());
   Doc entry;
   entry.doc = std::move(doc);
   entry.view = std::make_unique<EngineViewControl>(raw, front_end_);
+  AttachView(*entry.view);
   docs_.push_back(std::move(entry));
   Activate(raw);
   if (raw->LiveElementCount() > 0) docs_.back().view->ZoomAll();
   return *raw;
+}
+
+void EngineApp::AttachView(EngineViewControl& view) {
+  view.set_front_end(front_end_);
+  view.set_on_repaint([this] { decorations_.clear(); });
 }
 
 void EngineApp::Activate(EngineDocument* doc) {
@@ -306,9 +345,12 @@ void EngineApp::ForgetDocument(EngineDocument* doc) {
     }
     if (ui.drag.doc == doc) ui.drag = DragState{};
   };
+  auto on_doc = [&](const Decoration& d) { return d.doc == doc; };
   for (auto& f : frames_) {
     if (f->has_saved) scrub(f->saved);
+    std::erase_if(f->saved_decorations, on_doc);
   }
+  std::erase_if(decorations_, on_doc);
   Interaction next = ui_;
   scrub(next);
   bool changed = next.rubber_band != ui_.rubber_band || next.drag.active != ui_.drag.active;
@@ -368,6 +410,10 @@ ExecStatus EngineApp::StartRegistered(const std::shared_ptr<EngineCommand>& cmd,
   if (nested) {
     frame->has_saved = true;
     frame->saved = ui_;
+  }
+  if (over) {
+    frame->over = true;
+    frame->saved_decorations = decorations_;
   }
   frames_.push_back(frame);
   // The view command starts on a clear prompt and input: the waiting command's preview does not
@@ -450,8 +496,12 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
         Report(std::string(kCommandFailed) + "\n" + end_error);
       }
     }
-    // The caller's prompt and input come back (a command started by End keeps its own).
-    if (frames_.size() == from) RestoreInteraction(f->has_saved ? f->saved : Interaction{});
+    // The caller's prompt and input come back (a command started by End keeps its own), and
+    // under a view command what the caller showed over the drawing.
+    if (frames_.size() == from) {
+      RestoreInteraction(f->has_saved ? f->saved : Interaction{});
+      if (f->over) ShowDecorationsAgain(f->saved_decorations);
+    }
   }
   // What the command changed is one undo step, closed when no command runs any more (a nested
   // command's changes belong to the step of the command that started it).
@@ -594,6 +644,23 @@ void EngineApp::RestoreInteraction(Interaction saved) {
   if (ui_.rubber_band && !in_rubber_callback_) {
     drawn_at_.reset();
     DrawRubberBand();
+  }
+}
+
+void EngineApp::ShowDecorationsAgain(const std::vector<Decoration>& saved) {
+  if (decorations_ == saved) return;  // nothing dropped them
+  const std::vector<Decoration> now = decorations_;
+  for (const Decoration& d : saved) {
+    if (std::find(now.begin(), now.end(), d) != now.end()) continue;
+    if (d.marker_kind == 0) {
+      d.doc->ShowElement(d.id, d.style);
+      continue;
+    }
+    EngineMarker marker;
+    marker.SetValue1(d.marker_x);
+    marker.SetValue2(d.marker_y);
+    marker.SetValue3(d.marker_angle);
+    d.doc->ShowMarker(d.marker_kind, marker);
   }
 }
 

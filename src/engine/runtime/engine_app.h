@@ -311,6 +311,18 @@ class EngineApp {
     RubberShape shape;
     DragState drag;
   };
+  // One thing the front end shows over a drawing through the drawing's display: an element in a
+  // display style (ShowElement), or a marker (ShowMarker) when `marker_kind` is not 0.
+  struct Decoration {
+    EngineDocument* doc = nullptr;
+    std::int32_t id = 0;
+    int style = 0;
+    int marker_kind = 0;
+    double marker_x = 0.0;
+    double marker_y = 0.0;
+    double marker_angle = 0.0;
+    bool operator==(const Decoration&) const = default;
+  };
   struct Frame {
     std::shared_ptr<EngineCommand> command;
     std::int16_t step = kStateStart;
@@ -318,7 +330,14 @@ class EngineApp {
     bool failed = false;
     bool has_saved = false;
     Interaction saved;  // the caller's interaction when this command started nested
+    // A view command running over the command below it: what that command showed over the
+    // drawings when this one started.
+    bool over = false;
+    std::vector<Decoration> saved_decorations;
   };
+  // Stands between the drawings and the front end: it hands every display call on and keeps
+  // the record of what is shown over the drawings (decorations_).
+  class DisplayRelay;
   struct Doc {
     std::unique_ptr<EngineDocument> doc;
     std::unique_ptr<EngineViewControl> view;
@@ -353,6 +372,11 @@ class EngineApp {
   void RebuildDragPreview();
   void NotifyTemp();
   void ForgetDocument(EngineDocument* doc);
+  // Shows again what of `saved` the front end dropped since (a view command's redraw), in the
+  // order it was shown.
+  void ShowDecorationsAgain(const std::vector<Decoration>& saved);
+  // Hands a view control its front end and its repaint to the record of what is shown.
+  void AttachView(EngineViewControl& view);
   EngineInput::Data BaseInput(double x, double y) const;
   EngineDocument* InputDocument() const;
   InputStatus Refuse(std::string why);
@@ -378,6 +402,11 @@ class EngineApp {
   // The cursor when a rubber band that only translates drew its items; none: draw them anew.
   std::optional<Vec2> drawn_at_;
   Vec2 cursor_;
+  // What the front end shows over the drawings as the display calls gave it, in order (an
+  // element shown again replaces its earlier style); a redraw, refresh or repaint drops it all,
+  // as it does on the screen.
+  std::vector<Decoration> decorations_;
+  std::unique_ptr<DisplayRelay> display_relay_;
   bool selection_mode_ = false;
   bool shut_down_ = false;
   bool in_rubber_callback_ = false;  // a rubber band's Update or Draw runs

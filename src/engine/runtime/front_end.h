@@ -86,7 +86,12 @@ class FrontEnd : public EngineDocumentDisplay {
  public:
   // Opaque non-zero handle of the main window (the owner of dialogs and the focus target).
   virtual std::intptr_t MainWindow() = 0;
+  // Paints the view's drawing afresh and drops the highlighted elements and markers, as Redraw
+  // does.
   virtual void Repaint(EngineViewControl& view) = 0;
+  // The view was zoomed or panned: its drawing is shown at the new scale, with the highlighted
+  // elements, markers and temporary drawing shown over it.
+  virtual void ViewChanged(EngineViewControl& view) = 0;
   // The temporary drawing changed (after a Draw, a rubber box/line move, a drag move, or when
   // the preview ended). The object stays owned by the engine.
   virtual void TemporaryDrawingChanged(const TemporaryDrawing& drawing) = 0;

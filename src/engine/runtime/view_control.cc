@@ -30,30 +30,36 @@ void EngineViewControl::ZoomAll() {
     transform_ = ViewTransform(transform_.width(), transform_.height(), transform_.width() / 2.0,
                                transform_.height() / 2.0, 1.0);
   }
-  Repaint();
+  Changed();
 }
 
 bool EngineViewControl::ZoomWindow(double x1, double y1, double x2, double y2) {
   if (!transform_.Fit(x1, y1, x2, y2)) return false;
-  Repaint();
+  Changed();
   return true;
 }
 
 bool EngineViewControl::ZoomAt(double x, double y, double factor) {
   if (!transform_.ZoomAt(x, y, factor)) return false;
-  Repaint();
+  Changed();
   return true;
 }
 
 bool EngineViewControl::Pan(double x1, double y1, double x2, double y2) {
   if (!transform_.Pan(x1, y1, x2, y2)) return false;
-  Repaint();
+  Changed();
   return true;
 }
 
 void EngineViewControl::Repaint() {
   ++repaint_count_;
   if (front_end_ != nullptr) front_end_->Repaint(*this);
+  if (on_repaint_) on_repaint_();
+}
+
+void EngineViewControl::Changed() {
+  ++repaint_count_;
+  if (front_end_ != nullptr) front_end_->ViewChanged(*this);
 }
 
 }  // namespace zelvart::engine

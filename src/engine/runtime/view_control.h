@@ -1,6 +1,11 @@
 // EngineViewControl: the view of one drawing — its world <-> screen transform and the zoom, pan
-// and repaint operations commands call.
+// and repaint operations commands call. A zoom or pan shows the drawing at the new scale with
+// what is shown over it (highlighted elements, markers, previews); a repaint paints it afresh and
+// drops the highlights and markers.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "engine/runtime/view_transform.h"
 
@@ -32,10 +37,16 @@ class EngineViewControl {
   int repaint_count() const { return repaint_count_; }
 
   void set_front_end(FrontEnd* front_end) { front_end_ = front_end; }
+  // Called after each Repaint (the engine's record of what is shown over the drawings).
+  void set_on_repaint(std::function<void()> on_repaint) { on_repaint_ = std::move(on_repaint); }
 
  private:
+  // The transform changed: the front end shows the drawing at it.
+  void Changed();
+
   EngineDocument* doc_;
   FrontEnd* front_end_;
+  std::function<void()> on_repaint_;
   ViewTransform transform_;
   int repaint_count_ = 0;
 };

@@ -136,6 +136,73 @@ TEST_F(ViewOverCommandTest, TheWaitingCommandGoesOnWhereItWas) {
   }
 }
 
+// What the waiting command shows over the drawing (an element in a display style, a marker)
+// shows again when the view command ends, whether the view command redrew the drawing, painted
+// the view afresh or only zoomed (which keeps it all along); shown once each, never twice.
+TEST_F(ViewOverCommandTest, HighlightsAndMarkersComeBack) {
+  EngineElement line;
+  line.Define(0, 0, 10, 0);
+  const std::int32_t id = doc_->AddElement(line, MakeAttributes(0, 1, 1, 1));
+  doc_->CommitEdit();
+  probe_
+      .Add("REDRAW", {{kStateStart,
+                       [this](std::int16_t& state, const EngineInput&) {
+                         doc_->Redraw();
+                         doc_->RefreshView();
+                         state = kStateFinish;
+                       }}})
+      .SetRunsOverCommands(true);
+  struct Case {
+    const char* how;
+    std::function<void()> run;
+  };
+  const Case kCases[] = {
+      {"a redraw", [this] { drv_.Exec("REDRAW"); }},
+      {"a repaint of the view, then Esc",
+       [this] {
+         drv_.Exec("WIN");
+         app_.ViewControl().Repaint();
+         EXPECT_TRUE(fe_.shown_elements.empty());
+         drv_.Cancel();
+       }},
+      {"a zoom, then Esc",
+       [this] {
+         drv_.Exec("WIN");
+         app_.ViewControl().ZoomWindow(-50, -50, 50, 50);
+         EXPECT_EQ(fe_.shown_elements.size(), 1u) << "a zoom keeps them";
+         drv_.Cancel();
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    StartPlace();
+    doc_->ShowElement(id, 0);
+    EngineMarker marker;
+    marker.SetValue1(10);
+    marker.SetValue2(0);
+    marker.SetValue3(0.5);
+    doc_->ShowMarker(1007, marker);
+    c.run();
+    ExpectPlaceWaits({40, 30});
+    ASSERT_EQ(fe_.shown_elements.size(), 1u);
+    EXPECT_EQ(fe_.shown_elements[0].doc, doc_);
+    EXPECT_EQ(fe_.shown_elements[0].id, id);
+    EXPECT_EQ(fe_.shown_elements[0].style, 0);
+    ASSERT_EQ(fe_.markers.size(), 1u);
+    EXPECT_EQ(fe_.markers[0].kind, 1007);
+    EXPECT_EQ(fe_.markers[0].x, 10);
+    EXPECT_EQ(fe_.markers[0].angle, 0.5);
+    // The waiting command's own redraw drops them.
+    doc_->Redraw();
+    EXPECT_TRUE(fe_.shown_elements.empty());
+    drv_.Exec("VIEW");
+    EXPECT_TRUE(fe_.shown_elements.empty()) << "nothing dropped comes back";
+    EXPECT_TRUE(fe_.markers.empty());
+    drv_.Cancel();
+    EXPECT_EQ(drv_.Running(), "");
+  }
+}
+
 // A view command started over a view command ends that one first: they never pile up, however
 // often the user presses them. A command that is no view command ends everything, as before.
 TEST_F(ViewOverCommandTest, ViewCommandsDoNotStackAndOtherCommandsStillEndTheWaitingOne) {
