@@ -159,11 +159,7 @@ TEST_F(PanelKeyboardTest, EnterPressesTheFocusedButton) {
   // on to 印刷実行, whose Enter shows the preview.
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
-  engine::EngineElement marker;
-  marker.Define(1.0, 1.0);
-  doc->BeginGroup("PArea,1 [A],200,140,0,0");
-  doc->AddElement(marker, engine::EngineAttributes());
-  doc->EndGroup("PArea,1 [A],200,140,0,0");
+  testing::AddPrintArea(*doc, "PArea,1 [A],200,140,0,0");
   ASSERT_TRUE(has_keyboard(panel_->Command10));
   Press("Return");
   Print_Form* print = nullptr;

@@ -44,6 +44,7 @@
 namespace zelvart::gui {
 namespace {
 
+using testing::AddPrintArea;
 using testing::AnswerWhenShown;
 using testing::Click;
 using testing::InkNear;
@@ -444,11 +445,7 @@ TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
   // A print area of two pages over the lower half of the drawing, as a sheet run leaves it.
-  engine::EngineElement marker;
-  marker.Define(1.0, 1.0);
-  doc->BeginGroup("PArea,1 [A],200,140,0,0,200,0");
-  doc->AddElement(marker, engine::EngineAttributes());
-  doc->EndGroup("PArea,1 [A],200,140,0,0,200,0");
+  AddPrintArea(*doc, "PArea,1 [A],200,140,0,0,200,0");
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   panel->Command10.UserClick();
@@ -508,11 +505,7 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   auto session = StartOn(drawing_);
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
-  engine::EngineElement marker;
-  marker.Define(1.0, 1.0);
-  doc->BeginGroup("PArea,1,400,280,0,0");
-  doc->AddElement(marker, engine::EngineAttributes());
-  doc->EndGroup("PArea,1,400,280,0,0");
+  AddPrintArea(*doc, "PArea,1,400,280,0,0");
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   panel->Command38.UserClick();
