@@ -121,8 +121,10 @@ TEST_F(PanelKeyboardTest, EnterPressesTheFocusedButton) {
   ASSERT_NO_FATAL_FAILURE(Start(0));
   auto widget = [&](const ui::Control& c) { return session_->binder().WidgetOf(c); };
   auto has_keyboard = [&](const ui::Control& c) {
-    return WaitUntil(c.Name() + " to have the keyboard",
-                     [&] { return c.HasFocus() && QApplication::focusWidget() == widget(c); });
+    return WaitUntil(c.Name() + " to have the keyboard", [&] {
+      return c.HasFocus() && QApplication::focusWidget() == widget(c) &&
+             widget(c)->isActiveWindow();
+    });
   };
   // Tab from the first header field (its 工事名 empty) until 集計実行 has the keyboard.
   ClickOn(widget(panel_->Text2));
@@ -163,14 +165,16 @@ TEST_F(PanelKeyboardTest, EnterPressesTheFocusedButton) {
   ASSERT_TRUE(has_keyboard(panel_->Command10));
   Press("Return");
   Print_Form* print = nullptr;
-  ASSERT_TRUE(WaitUntil("the print dialog to open with the keyboard in its first page box", [&] {
+  ASSERT_TRUE(WaitUntil("the print dialog to open and take its first activation", [&] {
     print = session_->forms().Loaded<Print_Form>();
-    return print != nullptr && print->Text1.HasFocus() &&
-           QApplication::focusWidget() == widget(print->Text1);
+    return print != nullptr && print->Activated();
   }));
+  ASSERT_TRUE(has_keyboard(print->Text1));
   X("mousemove 5 5");
-  Press("Tab Tab");
-  ASSERT_TRUE(has_keyboard(print->Check1));
+  for (ui::Control* next : std::initializer_list<ui::Control*>{&print->Text2, &print->Check1}) {
+    Press("Tab");
+    ASSERT_TRUE(has_keyboard(*next));
+  }
   Press("space");
   ASSERT_TRUE(WaitUntil("the preview switch to be ticked", [&] { return print->Check1.Value(); }));
   Press("Tab");
