@@ -526,8 +526,17 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     focus_in = [this, c, widget](Qt::FocusReason reason) {
       if (applying_focus_) return;
       const bool by_click = reason == Qt::MouseFocusReason;
-      QTimer::singleShot(0, widget, [this, c, by_click] {
+      const bool by_activation = reason == Qt::ActiveWindowFocusReason;
+      QTimer::singleShot(0, widget, [this, c, widget, by_click, by_activation] {
         if (!Live(c) || c->HasFocus()) return;
+        // The control Qt picks as a window becomes active yields to one the model has given the
+        // focus in that form since (a dialog's load focusing its first box).
+        const ui::Control* model_focus = app_.Focused();
+        if (by_activation && model_focus != nullptr && &model_focus->form() == &c->form()) {
+          QWidget* shown = WidgetOf(*model_focus);
+          if (shown != nullptr && widget->hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+          return;
+        }
         // The click that gives the focus places the caret, as any click does: a focus handler
         // that selects the whole text (for the keyboard's way in) does not take it away.
         if (by_click) keep_caret_ = c;
