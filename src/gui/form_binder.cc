@@ -270,7 +270,8 @@ class KeyRouter : public QObject {
     }
     if (IsRedoKey(key)) {
       // The line edit redoes what the model showed; the redone text comes back as an edit.
-      if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->redo();
+      auto* edit = qobject_cast<QLineEdit*>(watched);
+      if (edit != nullptr && !edit->isReadOnly()) edit->redo();
       return true;
     }
     return QObject::eventFilter(watched, event);
