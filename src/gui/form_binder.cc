@@ -238,15 +238,18 @@ class KeyRouter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool text_box = control_->Kind() == ui::ControlKind::kTextBox;
-    if (event->type() == QEvent::ShortcutOverride && text_box &&
-        IsRedoKey(static_cast<QKeyEvent*>(event))) {
+    const bool shortcut_check = event->type() == QEvent::ShortcutOverride;
+    if ((event->type() != QEvent::KeyPress && !shortcut_check) || !live_()) {
+      return QObject::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    ui::Control* c = control_;
+    const bool text_box = c->Kind() == ui::ControlKind::kTextBox;
+    if (shortcut_check) {
+      if (!text_box || !IsRedoKey(key)) return QObject::eventFilter(watched, event);
       event->accept();  // the box's key, not a shortcut of the window
       return true;
     }
-    if (event->type() != QEvent::KeyPress || !live_()) return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    ui::Control* c = control_;
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
       run_([c, back] { c->form().UserTab(back); });
