@@ -196,38 +196,85 @@ bool IsPrintableKey(const QKeyEvent* key) {
   return !text.isEmpty() && text.at(0).isPrint();
 }
 
+// Ctrl+Y and Ctrl+Shift+Z redo, whatever the desktop's own key for redo.
+bool IsRedoKey(const QKeyEvent* key) {
+  return key->matches(QKeySequence::Redo) ||
+         (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier) ||
+         (key->key() == Qt::Key_Z && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+// Shows the model's new `text` in `edit` as the user's edit it answers: typing replaces the
+// selection (or goes in at the caret), Backspace deletes before the caret. Made through the line
+// edit's own editing, the change joins its undo history as the same keys typed into it would,
+// consecutive characters undone together; a change that is no such edit (a handler rewrote
+// the text) is set whole, which starts the history afresh.
+void MirrorEdit(QLineEdit& edit, const QString& text) {
+  const QString old = edit.text();
+  const auto [start, end] = SelectionOf(edit);
+  const qsizetype kept = old.size() - end;  // the text after the selection stays
+  const bool replaces_selection = text.size() >= start + kept &&
+                                  text.startsWith(QStringView(old).left(start)) &&
+                                  text.endsWith(QStringView(old).mid(end));
+  if (replaces_selection && text.size() > start + kept) {
+    edit.insert(text.mid(start, text.size() - start - kept));
+  } else if (replaces_selection || (start == end && text.size() < old.size())) {
+    edit.backspace();
+  }
+  if (edit.text() != text) edit.setText(text);
+}
+
 // Routes keys of text boxes and Tab through the model (KeyPress handlers may change or swallow
-// a key; the model's tab order decides where Tab goes).
+// a key; the model's tab order decides where Tab goes). `type` runs a key that edits a text box.
 class KeyRouter : public QObject {
  public:
   KeyRouter(ui::Control& control, std::function<void(std::function<void()>)> run,
-            std::function<bool()> live, QObject* parent)
-      : QObject(parent), control_(&control), run_(std::move(run)), live_(std::move(live)) {}
+            std::function<void(std::function<void()>)> type, std::function<bool()> live,
+            QObject* parent)
+      : QObject(parent),
+        control_(&control),
+        run_(std::move(run)),
+        type_(std::move(type)),
+        live_(std::move(live)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !live_()) return QObject::eventFilter(watched, event);
+    const bool shortcut_check = event->type() == QEvent::ShortcutOverride;
+    if ((event->type() != QEvent::KeyPress && !shortcut_check) || !live_()) {
+      return QObject::eventFilter(watched, event);
+    }
     auto* key = static_cast<QKeyEvent*>(event);
     ui::Control* c = control_;
+    const bool text_box = c->Kind() == ui::ControlKind::kTextBox;
+    if (shortcut_check) {
+      if (!text_box || !IsRedoKey(key)) return QObject::eventFilter(watched, event);
+      event->accept();  // the box's key, not a shortcut of the window
+      return true;
+    }
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
       run_([c, back] { c->form().UserTab(back); });
       return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      run_([c] { c->UserKey(13); });
+      (text_box ? type_ : run_)([c] { c->UserKey(13); });
       return true;
     }
-    if (c->Kind() != ui::ControlKind::kTextBox) return QObject::eventFilter(watched, event);
+    if (!text_box) return QObject::eventFilter(watched, event);
     if (key->key() == Qt::Key_Backspace) {
-      run_([c] { c->UserKey(8); });
+      type_([c] { c->UserKey(8); });
       return true;
     }
     if (IsPrintableKey(key)) {
       const QList<uint> cps = key->text().toUcs4();
-      run_([c, cps] {
+      type_([c, cps] {
         for (uint cp : cps) c->UserKey(static_cast<int>(cp));
       });
+      return true;
+    }
+    if (IsRedoKey(key)) {
+      // The line edit redoes what the model showed; the redone text comes back as an edit.
+      auto* edit = qobject_cast<QLineEdit*>(watched);
+      if (edit != nullptr && !edit->isReadOnly()) edit->redo();
       return true;
     }
     return QObject::eventFilter(watched, event);
@@ -236,6 +283,7 @@ class KeyRouter : public QObject {
  private:
   ui::Control* control_;
   std::function<void(std::function<void()>)> run_;
+  std::function<void(std::function<void()>)> type_;
   std::function<bool()> live_;
 };
 
@@ -368,11 +416,15 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     case ui::ControlKind::kTextBox: {
       auto* edit = new QLineEdit(parent);
       auto* box = static_cast<ui::TextBox*>(c);
-      // Printable keys and Backspace go through the model (KeyRouter); what the widget does by
-      // itself (Delete, cut, paste, undo, input methods) comes back as an edit, and every caret
-      // move and selection as the box's caret, so the model holds what the user sees.
+      // Printable keys and Backspace go through the model (KeyRouter), and what the model makes
+      // of them is edited into the widget (MirrorEdit), so its undo history holds what the box
+      // showed; what the widget does by itself (Delete, cut, paste, undo, redo, input methods)
+      // comes back as an edit with the selection it shows, and every caret move and selection
+      // as the box's caret, so the model holds what the user sees.
       QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](const QString& t) {
-        User(box, [&] { box->UserEdit(t.toStdString(), CharsBefore(t, edit->cursorPosition())); });
+        const auto [start, end] = SelectionOf(*edit);
+        const int first = CharsBefore(t, start);
+        User(box, [&] { box->UserEdit(t.toStdString(), first, CharsBefore(t, end) - first); });
         TakeCaret(*box);
       });
       QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
@@ -469,12 +521,26 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
   widget->setMouseTracking(true);
   std::function<void(Qt::FocusReason)> focus_in;
   if (control.TakesFocus()) {
-    widget->installEventFilter(new KeyRouter(control, run, live, widget));
+    auto type = [this, c](std::function<void()> action) {
+      const ui::Control* outer = std::exchange(typing_, c);
+      User(c, action);
+      typing_ = outer;
+    };
+    widget->installEventFilter(new KeyRouter(control, run, type, live, widget));
     focus_in = [this, c, widget](Qt::FocusReason reason) {
       if (applying_focus_) return;
       const bool by_click = reason == Qt::MouseFocusReason;
-      QTimer::singleShot(0, widget, [this, c, by_click] {
+      const bool by_activation = reason == Qt::ActiveWindowFocusReason;
+      QTimer::singleShot(0, widget, [this, c, widget, by_click, by_activation] {
         if (!Live(c) || c->HasFocus()) return;
+        // The control Qt picks as a window becomes active yields to one the model has given the
+        // focus in that form since (a dialog's load focusing its first box).
+        const ui::Control* model_focus = app_.Focused();
+        if (by_activation && model_focus != nullptr && &model_focus->form() == &c->form()) {
+          QWidget* shown = WidgetOf(*model_focus);
+          if (shown != nullptr && widget->hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+          return;
+        }
         // The click that gives the focus places the caret, as any click does: a focus handler
         // that selects the whole text (for the keyboard's way in) does not take it away.
         if (by_click) keep_caret_ = c;
@@ -546,7 +612,11 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = QString::fromStdString(box->Text());
         const bool same_text = edit->text() == text;
-        if (!same_text) edit->setText(text);
+        if (!same_text && typing_ == &control && !edit->isReadOnly()) {
+          MirrorEdit(*edit, text);
+        } else if (!same_text) {
+          edit->setText(text);
+        }
         edit->setReadOnly(box->Locked());
         if (same_text && keep_caret_ == &control) break;
         // A selection the widget already shows is left alone, so that it keeps the end the

@@ -68,6 +68,9 @@ class FormBinder final : public ui::Binding {
   // this binder, so the ones still there go with it.
   std::vector<QPointer<QWidget>> retired_;
   bool applying_focus_ = false;
+  // The text box a key is being typed into: the model's changes of its text are the user's
+  // edits, made in its widget so that they can be undone there.
+  const ui::Control* typing_ = nullptr;
   // The control whose focus arrives by a click: its widget keeps the clicked caret while the
   // model's focus events run.
   const ui::Control* keep_caret_ = nullptr;

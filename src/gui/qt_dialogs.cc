@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -74,7 +77,53 @@ class ActivationBack {
   QPointer<QWidget> window_;
 };
 
+// The file list of a file dialog with the modified date and the size in the program's locale
+// ("2024/12/13 9:05", "838 バイト"); the other columns, sorting and everything else come from
+// Qt's file model unchanged.
+class ProgramLocaleFileDetails final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    constexpr int kSizeColumn = 1, kDateColumn = 3;  // Qt's file model: name, size, type, date
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr ||
+        (index.column() != kSizeColumn && index.column() != kDateColumn)) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex file = mapToSource(index);
+    if (index.column() == kDateColumn) {
+      return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+    }
+    if (files->isDir(file)) return QIdentityProxyModel::data(index, role);  // no size shown
+    return QLocale().formattedDataSize(files->size(file));
+  }
+};
+
+// Puts the file list above in front of each file dialog's model as the dialog shows. Only Qt's
+// own dialog (the program asks for it everywhere) has a list of its own to show it in.
+class FileDialogDetails final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = qobject_cast<QFileDialog*>(watched);
+      if (dialog != nullptr && dialog->testOption(QFileDialog::DontUseNativeDialog) &&
+          dialog->proxyModel() == nullptr) {
+        dialog->setProxyModel(new ProgramLocaleFileDetails(dialog));
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
+
+void ShowFileDetailsInProgramLocale(QApplication& app) {
+  app.installEventFilter(new FileDialogDetails(&app));
+}
 
 int TitleBarWidth(const QString& title) {
   // The room beside the title text: the window's icon and its buttons (close, and on many themes

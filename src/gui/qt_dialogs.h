@@ -1,6 +1,7 @@
 // Message boxes and file dialogs of the forms model shown as Qt dialogs.
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
 #include <functional>
 
@@ -45,5 +46,10 @@ QString BoxText(const std::string& text);
 int TitleBarWidth(const QString& title);
 // The Qt filter string of a filter list ("desc (*.a *.b);;...").
 QString FilterString(const std::vector<ui::FileFilter>& filters);
+
+// Makes every Qt file dialog of the program (the forms', the window's own) show the files' dates
+// and sizes in the program's locale (QLocale's default), as a Japanese user reads them. Qt's file
+// list takes them from the system's locale, which the environment sets before the program runs.
+void ShowFileDetailsInProgramLocale(QApplication& app);
 
 }  // namespace zelvart::gui

@@ -82,6 +82,7 @@ QApplication& EnsureApplication() {
   QApplication::setFont(font);
   QApplication::setApplicationDisplayName("");
   LoadJapaneseTranslations(*app);
+  ShowFileDetailsInProgramLocale(*app);
   return *app;
 }
 

@@ -127,12 +127,15 @@ void ComMenu_Form::SetDesignValues() {
   Text1.Move(3570, kToleranceTop, 900, kBox);
   Text1.SetText("0.1");
 
-  // Header fields, folded (the screen control file places the rows); the fold button beside
-  // the frame's top. The design shows the first three fields and keeps the others out of view.
+  // Header fields, folded (the screen control file places the rows); the fold button in the
+  // frame, beside its first row. The frame spans the column, so that opened it covers whole
+  // the controls it lies over. The design shows the first three fields and keeps the others
+  // out of view.
   constexpr ui::Twips kHeaderTop = 5430;
-  Frame3.Move(kLeft, kHeaderTop, 4800, 1340);
+  constexpr ui::Twips kFoldButton = 240;
+  Frame3.Move(kLeft, kHeaderTop, kRight - kLeft, 1340);
   Frame3.SetCaption("<基本情報の入力>");
-  Command36.Move(4980, kHeaderTop + 120, kRight - 4980, kBox);
+  Command36.Move(Frame3.Width() - 60 - kFoldButton, 240, kFoldButton, 240);
   int header_row = 0;
   for (const HeaderField& field : HeaderFields()) {
     auto& box = Get<ui::TextBox>(field.box);

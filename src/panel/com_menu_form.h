@@ -384,7 +384,7 @@ class ComMenu_Form : public ui::Form {
   ui::Button& Command62 = Add<ui::Button>("Command62", &Frame3);
   ui::Button& Command63 = Add<ui::Button>("Command63", &Frame3);
   ui::Button& Command64 = Add<ui::Button>("Command64", &Frame3);
-  ui::Button& Command36 = Add<ui::Button>("Command36");  // header fold
+  ui::Button& Command36 = Add<ui::Button>("Command36", &Frame3);  // header fold
 
   // Run buttons.
   ui::Button& Command1 = Add<ui::Button>("Command1");  // 図面読込

@@ -20,6 +20,10 @@ void Button::SetGraphical(bool v) {
   Changed(ControlProperty::kStyle);
 }
 
+void Button::KeyAction(int key_ascii) {
+  if (key_ascii == 13) RaiseClick();
+}
+
 void Frame::SetBorder(bool v) {
   if (v == border_) return;
   border_ = v;
@@ -160,13 +164,13 @@ void TextBox::UserType(std::string_view text) {
   });
 }
 
-void TextBox::UserEdit(std::string text, int caret) {
+void TextBox::UserEdit(std::string text, int sel_start, int sel_length) {
   UserAction([&] {
     if (locked_) return;
     const bool changed = text != text_;
     text_ = std::move(text);
-    sel_start_ = std::clamp(caret, 0, CharCount(text_));
-    sel_length_ = 0;
+    sel_start_ = std::clamp(sel_start, 0, CharCount(text_));
+    sel_length_ = std::clamp(sel_length, 0, CharCount(text_) - sel_start_);
     if (!changed) return;
     Changed(ControlProperty::kText);
     RaiseChange();

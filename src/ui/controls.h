@@ -32,6 +32,10 @@ class Button : public Control {
   bool Graphical() const { return graphical_; }
   void SetGraphical(bool v);
 
+ protected:
+  // Enter presses the button that has the focus (once its KeyPress left the key).
+  void KeyAction(int key_ascii) override;
+
  private:
   bool graphical_ = false;
 };
@@ -76,9 +80,10 @@ class TextBox : public Control {
 
   // The user types text into the box (focus first, then the selection is replaced).
   void UserType(std::string_view text);
-  // The front end's widget now holds `text` after an edit (typing, paste, input method): the
-  // box takes it with the caret at `caret` and raises Change when it differs.
-  void UserEdit(std::string text, int caret);
+  // The front end's widget now holds `text` after an edit (typing, paste, undo, input method):
+  // the box takes it with the caret at `sel_start` (or that selection) and raises Change when it
+  // differs.
+  void UserEdit(std::string text, int sel_start, int sel_length = 0);
 
  protected:
   // Printable characters replace the selection, backspace (8) deletes; Enter (13) does nothing

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -364,6 +366,56 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
   EXPECT_EQ(dialogs.BrowseFolder(folder), std::optional<std::string>(out));
   answer("");
   EXPECT_EQ(dialogs.BrowseFolder(folder), std::nullopt);
+}
+
+// The program speaks Japanese in Qt's own dialogs too: a file's date and size in the file
+// dialog's list read as a Japanese user reads them, under the column names Qt's Japanese texts
+// give, whatever the locale of the system the program runs on.
+TEST_F(FormsTest, AFileDialogShowsDatesAndSizesAsAJapaneseUserReadsThem) {
+  zelvart::testing::TempDir dir;
+  const std::string file = dir.Put("sample.zrw", std::string(838, 'x'));
+  {
+    QFile touched(QString::fromStdString(file));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime(QDate(2024, 12, 13), QTime(9, 5)),
+                                    QFileDevice::FileModificationTime));
+  }
+  QString header, size, date;
+  AnswerWhenShown user("the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
+                         auto* view = dialog->findChild<QTreeView*>("treeView");
+                         if (view == nullptr) {
+                           ADD_FAILURE() << "the file dialog has no file list";
+                           dialog->reject();
+                           return;
+                         }
+                         QAbstractItemModel* list = view->model();
+                         QModelIndex row;
+                         EXPECT_TRUE(WaitUntil("the folder's file in the list", [&] {
+                           const QModelIndex root = view->rootIndex();
+                           for (int r = 0; r < list->rowCount(root); ++r) {
+                             if (list->index(r, 0, root).data() == "sample.zrw") {
+                               row = list->index(r, 0, root);
+                             }
+                           }
+                           return row.isValid();
+                         }));
+                         if (row.isValid()) {
+                           header = list->headerData(3, Qt::Horizontal).toString();
+                           size = row.siblingAtColumn(1).data().toString();
+                           date = row.siblingAtColumn(3).data().toString();
+                           Screenshot(*dialog, "file_dialog_dates");
+                         }
+                         dialog->reject();
+                       }));
+  ui::OpenFileRequest open;
+  open.title = "図面を開く";
+  open.initial_folder = dir.path();
+  open.filters = {{"ZRW", "*.zrw"}};
+  QtFileDialogs dialogs;
+  EXPECT_EQ(dialogs.OpenFile(open), "");
+  EXPECT_EQ(header.toStdString(), "更新日");
+  EXPECT_EQ(date.toStdString(), "2024/12/13 9:05");
+  EXPECT_EQ(size.toStdString(), "838 バイト");
 }
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {

@@ -18,6 +18,7 @@
 
 #include "app/program_hooks.h"
 #include "bounded_wait.h"
+#include "engine/document.h"
 #include "engine/io/drawing_files.h"
 #include "gui/window_session.h"
 #include "panel/com_menu_form.h"
@@ -96,6 +97,16 @@ inline std::string SaveTestDrawing(const zelvart::testing::TempDir& dir) {
   engine::io::SaveDrawingResult saved = engine::io::SaveDrawing(*doc, path);
   EXPECT_TRUE(saved.ok) << saved.error;
   return path;
+}
+
+// A print area item as a sheet run leaves it in the drawing: a point in the group `name`
+// ("PArea,1 [A],200,140,0,0": block, label, sheet size, page origins).
+inline void AddPrintArea(engine::EngineDocument& doc, const std::string& name) {
+  engine::EngineElement marker;
+  marker.Define(1.0, 1.0);
+  doc.BeginGroup(name);
+  doc.AddElement(marker, engine::EngineAttributes());
+  doc.EndGroup(name);
 }
 
 // The pixel of drawing point (x, y) in the window's active view.

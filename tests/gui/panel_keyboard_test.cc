@@ -3,12 +3,17 @@
 // control that has the keyboard shows it.
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/program_folder.h"
+#include "engine/runtime/engine_app.h"
 #include "gui_fixture.h"
+#include "host/globals.h"
+#include "output/print_form.h"
 #include "panel/com_menu_form.h"
 #include "real_input.h"
 
@@ -108,6 +113,83 @@ TEST_F(PanelKeyboardTest, TabWalksOnlyVisibleControlsAndEachShowsTheFocus) {
     }
     session_.reset();
   }
+}
+
+// Enter presses the button that has the keyboard, as Space does: 集計実行 reached with Tab, 印刷
+// given the keyboard by the pointer over it, and the print dialog's 印刷実行 reached with Tab.
+TEST_F(PanelKeyboardTest, EnterPressesTheFocusedButton) {
+  ASSERT_NO_FATAL_FAILURE(Start(0));
+  auto widget = [&](const ui::Control& c) { return session_->binder().WidgetOf(c); };
+  auto has_keyboard = [&](const ui::Control& c) {
+    return WaitUntil(c.Name() + " to have the keyboard", [&] {
+      return c.HasFocus() && QApplication::focusWidget() == widget(c) &&
+             widget(c)->isActiveWindow();
+    });
+  };
+  // Tab from the first header field (its 工事名 empty) until 集計実行 has the keyboard.
+  ClickOn(widget(panel_->Text2));
+  ASSERT_TRUE(has_keyboard(panel_->Text2));
+  X("mousemove 5 5");
+  for (int i = 0; i < 20 && !panel_->Command3.HasFocus(); ++i) {
+    ui::Control* before = session_->forms().Focused();
+    Press("Tab");
+    ASSERT_TRUE(WaitUntil("Tab to move on", [&] { return session_->forms().Focused() != before; }));
+  }
+  ASSERT_TRUE(has_keyboard(panel_->Command3));
+  const auto box_saying = [](const char* text) {
+    return testing::Take<QMessageBox>([](QMessageBox* box) { box->buttons().front()->click(); },
+                                      [text](QMessageBox* box) { return box->text() == text; });
+  };
+  {
+    testing::AnswerWhenShown box("the box 工事名が不正です!!", box_saying("工事名が不正です!!"));
+    Press("Return");
+    EXPECT_TRUE(WaitUntil("集計実行 to answer Enter", [&] { return box.taken(); }));
+  }
+  ASSERT_TRUE(has_keyboard(panel_->Command3));  // back in the panel once the box has gone
+  // The pointer over 印刷 gives it the keyboard; without a print area it says so.
+  const QPoint print_button =
+      widget(panel_->Command10)->mapToGlobal(widget(panel_->Command10)->rect().center());
+  X("mousemove " + std::to_string(print_button.x()) + " " + std::to_string(print_button.y()));
+  ASSERT_TRUE(has_keyboard(panel_->Command10));
+  {
+    testing::AnswerWhenShown box("the box 印刷ﾃﾞｰﾀがありません!!",
+                                 box_saying("印刷ﾃﾞｰﾀがありません!!"));
+    Press("Return");
+    EXPECT_TRUE(WaitUntil("印刷 to answer Enter", [&] { return box.taken(); }));
+  }
+  // With a print area 印刷 opens the print dialog; Tab to its preview switch (Space ticks it) and
+  // on to 印刷実行, whose Enter shows the preview.
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  testing::AddPrintArea(*doc, "PArea,1 [A],200,140,0,0");
+  ASSERT_TRUE(has_keyboard(panel_->Command10));
+  Press("Return");
+  Print_Form* print = nullptr;
+  ASSERT_TRUE(WaitUntil("the print dialog to open and take its first activation", [&] {
+    print = session_->forms().Loaded<Print_Form>();
+    return print != nullptr && print->Activated();
+  }));
+  ASSERT_TRUE(has_keyboard(print->Text1));
+  X("mousemove 5 5");
+  for (ui::Control* next : std::initializer_list<ui::Control*>{&print->Text2, &print->Check1}) {
+    Press("Tab");
+    ASSERT_TRUE(has_keyboard(*next));
+  }
+  Press("space");
+  ASSERT_TRUE(WaitUntil("the preview switch to be ticked", [&] { return print->Check1.Value(); }));
+  Press("Tab");
+  ASSERT_TRUE(has_keyboard(print->Command10));
+  {
+    testing::AnswerWhenShown preview("the print preview", [](QWidget* dialog) {
+      if (!dialog->inherits("QPrintPreviewDialog")) return false;
+      dialog->close();
+      return true;
+    });
+    Press("Return");
+    EXPECT_TRUE(WaitUntil("印刷実行 to answer Enter", [&] { return preview.taken(); }));
+  }
+  EXPECT_TRUE(WaitUntil("the print dialog to close after the preview",
+                        [&] { return session_->forms().Loaded<Print_Form>() == nullptr; }));
 }
 
 }  // namespace

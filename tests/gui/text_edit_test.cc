@@ -5,6 +5,7 @@
 // focus keeps the caret where a click puts it.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <string>
 #include <vector>
@@ -78,12 +79,74 @@ const std::vector<EditCase>& EditCases() {
        10,
        0},
       {"a drag selects, typing replaces", {Drag(3, 7), TypeText("abc")}, "L8 abc[1]", 6, 0},
+      // Undo and redo, as in any text box: the characters typed one after another go together.
+      {"type, Ctrl+Z", {ClickRight(), TypeText("XY"), Keys("ctrl+z")}, kStartText, 10, 0},
+      {"type, Ctrl+Z, Ctrl+Y",
+       {ClickRight(), TypeText("XY"), Keys("ctrl+z ctrl+y")},
+       "L8 test[1]XY",
+       12,
+       0},
+      {"type, Ctrl+Z, Ctrl+Shift+Z",
+       {ClickRight(), TypeText("XY"), Keys("ctrl+z ctrl+shift+z")},
+       "L8 test[1]XY",
+       12,
+       0},
+      {"paste, Ctrl+Z, Ctrl+Y",
+       {ClickAt(0), Keys("shift+Right shift+Right ctrl+c End ctrl+v ctrl+z ctrl+y")},
+       "L8 test[1]L8",
+       12,
+       0},
+      {"a caret move parts two runs of typing",
+       {ClickRight(), TypeText("ab"), Keys("Home"), TypeText("c"), Keys("ctrl+z")},
+       "L8 test[1]ab",
+       0,
+       0},
+      {"Backspace, Ctrl+Z", {ClickRight(), Keys("BackSpace BackSpace ctrl+z")}, kStartText, 10, 0},
+      {"typing over a selection, Ctrl+Z gives the selection back",
+       {ClickAt(3), Keys("shift+End"), TypeText("Z"), Keys("ctrl+z")},
+       kStartText,
+       3,
+       7},
+      {"paste, type, Ctrl+Z takes the typing back",
+       {ClickAt(0), Keys("shift+Right shift+Right ctrl+c End ctrl+v"), TypeText("Q"),
+        Keys("ctrl+z")},
+       "L8 test[1]L8",
+       12,
+       0},
   };
   return cases;
 }
 
+// Notes when a key reaches a widget.
+class KeySeen : public QObject {
+ public:
+  KeySeen(QWidget* widget, int key) : key_(key) { widget->installEventFilter(this); }
+  bool seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) {
+      seen_ = true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int key_;
+  bool seen_ = false;
+};
+
 class TextEditTest : public testing::RealInputTest {
  protected:
+  // Waits until the keys sent to `edit` have all been handled: a key that nothing answers (F12),
+  // sent after them, has reached it. A case that ends where it was before (an undo) is checked
+  // only once its keys are through.
+  void KeysHandled(QLineEdit* edit) {
+    const KeySeen last(edit, Qt::Key_F12);
+    Press("F12");
+    ASSERT_TRUE(WaitUntil("the keys to reach the box", [&] { return last.seen(); }));
+  }
+
   void SetUp() override {
     RealInputTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -141,9 +204,11 @@ class TextEditTest : public testing::RealInputTest {
         break;
       case Step::kKeys:
         Press(step.keys);
+        KeysHandled(edit);
         break;
       case Step::kType:
         Type(step.keys);
+        KeysHandled(edit);
         break;
     }
     if (step.kind == Step::kClickRight || step.kind == Step::kClickAt || step.kind == Step::kDrag) {
@@ -214,6 +279,41 @@ TEST_F(TextEditTest, TheKeywordFileNameBoxEditsAsALineEdit) {
     return edit != nullptr && !edit->visibleRegion().isEmpty();
   }));
   RunCases(editor.Text6, editor.List3);
+}
+
+// A KeyPress handler that changes or refuses keys stays in force through undo and redo: they give
+// back what the box showed, never a refused key, and the model follows with a Change each time.
+TEST_F(TextEditTest, UndoGivesBackWhatTheBoxShowedUnderAKeyPressHandler) {
+  auto& csv = session_->forms().Get<CsvSave_Form>();
+  session_->forms().Entry([&] { csv.SetOwner(ui::WindowRef::EngineWindow()); });
+  ASSERT_NO_FATAL_FAILURE(ShowForm(csv, csv.Text1));
+  ui::TextBox& box = csv.Text1;
+  int changes = 0;
+  session_->forms().Entry([&] {
+    box.SetText("L8");
+    box.OnKeyPress([](int& key) { key = key == 'x' ? 0 : key == 'a' ? 'A' : key; });
+    box.OnChange([&changes] { ++changes; });
+  });
+  QLineEdit* edit = Edit(box);
+  ClickOn(edit, QPoint(edit->width() - 6, edit->height() / 2));
+  ASSERT_TRUE(WaitUntil("the box to have the keyboard", [&] { return box.HasFocus(); }));
+  Type("axbx");
+  ASSERT_TRUE(WaitUntil("the keys as the handler left them", [&] { return box.Text() == "L8Ab"; }))
+      << box.Text();
+  const struct {
+    const char* keys;
+    const char* text;
+  } steps[] = {{"ctrl+z", "L8"}, {"ctrl+y", "L8Ab"}, {"ctrl+z", "L8"}, {"ctrl+shift+z", "L8Ab"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    const int changes_before = changes;
+    Press(step.keys);
+    EXPECT_TRUE(WaitUntil(std::string("the box to hold ") + step.text, [&] {
+      return box.Text() == step.text;
+    })) << box.Text();
+    EXPECT_EQ(edit->text().toStdString(), box.Text());
+    EXPECT_EQ(changes, changes_before + 1);
+  }
 }
 
 // The print dialog's page boxes select their whole text when Tab, Enter or the program brings

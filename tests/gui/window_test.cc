@@ -44,6 +44,7 @@
 namespace zelvart::gui {
 namespace {
 
+using testing::AddPrintArea;
 using testing::AnswerWhenShown;
 using testing::Click;
 using testing::InkNear;
@@ -444,11 +445,7 @@ TEST_F(WindowTest, PrintDialogHighlightsItsAreaPreviewsAndPrintsIntoOnePdf) {
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
   // A print area of two pages over the lower half of the drawing, as a sheet run leaves it.
-  engine::EngineElement marker;
-  marker.Define(1.0, 1.0);
-  doc->BeginGroup("PArea,1 [A],200,140,0,0,200,0");
-  doc->AddElement(marker, engine::EngineAttributes());
-  doc->EndGroup("PArea,1 [A],200,140,0,0,200,0");
+  AddPrintArea(*doc, "PArea,1 [A],200,140,0,0,200,0");
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   panel->Command10.UserClick();
@@ -508,11 +505,7 @@ TEST_F(WindowTest, PdfOutputDialogStartsThePrintIntoAPdfFile) {
   auto session = StartOn(drawing_);
   engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
   ASSERT_NE(doc, nullptr);
-  engine::EngineElement marker;
-  marker.Define(1.0, 1.0);
-  doc->BeginGroup("PArea,1,400,280,0,0");
-  doc->AddElement(marker, engine::EngineAttributes());
-  doc->EndGroup("PArea,1,400,280,0,0");
+  AddPrintArea(*doc, "PArea,1,400,280,0,0");
   ComMenu_Form* panel = session->forms().Loaded<ComMenu_Form>();
   ASSERT_NE(panel, nullptr);
   panel->Command38.UserClick();
@@ -825,8 +818,9 @@ TEST_F(WindowTest, LayoutTwelveAndThirteenPanelsShowTheirHeaderBoxes) {
 
 // The header rows of the frame, folded or opened: a row the frame shows lies whole below its
 // caption and above its lower border (opened, every row the Enter key walks); a row of a folded
-// frame either so or wholly below it. Opened with `cover` (a layout whose rows reach below the
-// usual open height), a control of the panel the frame lies over is covered whole.
+// frame either so or wholly below it. Opened, the frame covers the width of every control of the
+// panel it lies over (no bit of one shows beside it); with `cover` (a layout whose rows reach
+// below the usual open height) their height as well.
 void ExpectHeaderRowsWhole(WindowSession& session, ComMenu_Form& panel, QWidget& frame, bool opened,
                            bool cover = false) {
   auto* box = qobject_cast<QGroupBox*>(&frame);
@@ -855,9 +849,15 @@ void ExpectHeaderRowsWhole(WindowSession& session, ComMenu_Form& panel, QWidget&
           << " in " << inside.y() << "+" << inside.height();
     }
   }
-  if (!opened || !cover) return;
+  if (!opened) return;
   for (QWidget* w : frame.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (w == &frame || !w->isVisible() || !w->geometry().intersects(frame.geometry())) continue;
+    EXPECT_TRUE(w->geometry().left() >= frame.geometry().left() &&
+                w->geometry().right() <= frame.geometry().right())
+        << w->metaObject()->className() << " from x " << w->x() << " to " << w->geometry().right()
+        << " shows beside the opened header frame, from " << frame.x() << " to "
+        << frame.geometry().right();
+    if (!cover) continue;
     EXPECT_LE(w->geometry().bottom(), frame.geometry().bottom())
         << w->objectName().toStdString() << " at " << w->y() << "+" << w->height()
         << " cut by the opened header frame's lower edge at " << frame.geometry().bottom();

@@ -284,6 +284,23 @@ TEST_F(UiTest, ListIndexFollowsInsertionsAndRemovals) {
   EXPECT_EQ(a.Combo1.Text(), "下");
 }
 
+// Enter presses the button that has the focus, as Space does on the desktop; KeyPress sees the
+// key first and may swallow it. Enter on a check box changes nothing.
+TEST_F(UiTest, EnterPressesTheFocusedButton) {
+  FormA& a = ShownA();
+  a.Command1.SetFocus();
+  Take();
+  a.Command1.UserKey(13);
+  a.Command1.UserKey('a');
+  a.Check1.UserKey(13);
+  EXPECT_THAT(Take(), ElementsAre("KeyPress Command1 13", "Click Command1", "KeyPress Command1 97",
+                                  "LostFocus Command1", "GotFocus Check1", "KeyPress Check1 13"));
+  EXPECT_EQ(a.Check1.Value(), 0);
+  a.Command1.OnKeyPress([](int& key) { key = 0; });
+  a.Command1.UserKey(13);
+  EXPECT_THAT(Take(), ElementsAre("LostFocus Check1", "GotFocus Command1"));
+}
+
 TEST_F(UiTest, TextBoxKeysAndSelection) {
   FormA& a = ShownA();
   a.Text1.SetText("板厚12");
