@@ -139,19 +139,15 @@ class EngineApp::DisplayRelay final : public EngineDocumentDisplay {
   explicit DisplayRelay(EngineApp& app) : app_(app) {}
 
   void Redraw(EngineDocument& doc) override {
-    app_.decorations_.clear();
+    app_.ForgetDecorations();
     app_.front_end_->Redraw(doc);
   }
   void RefreshView(EngineDocument& doc) override {
-    app_.decorations_.clear();
+    app_.ForgetDecorations();
     app_.front_end_->RefreshView(doc);
   }
   void ShowElement(EngineDocument& doc, std::int32_t id, int style) override {
-    std::erase_if(app_.decorations_, [&](const Decoration& d) {
-      return d.doc == &doc && d.marker_kind == 0 && d.id == id;
-    });
-    // The normal style shows the element as the drawing does: nothing is over it.
-    if (style != 1) app_.decorations_.push_back({&doc, id, style});
+    app_.RecordShownElement(doc, id, style);
     app_.front_end_->ShowElement(doc, id, style);
   }
   void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override {
@@ -233,7 +229,46 @@ EngineDocument& EngineApp::AddDocument(std::unique_ptr<EngineDocument> doc) {
 
 void EngineApp::AttachView(EngineViewControl& view) {
   view.set_front_end(front_end_);
-  view.set_on_repaint([this] { decorations_.clear(); });
+  view.set_on_repaint([this] { ForgetDecorations(); });
+}
+
+void EngineApp::ForgetDecorations() {
+  decorations_.clear();
+  shown_elements_.clear();
+}
+
+void EngineApp::RecordShownElement(EngineDocument& doc, std::int32_t id, int style) {
+  // A window's highlight shows many thousands of elements one by one: the record finds an
+  // element through its index, never by a walk over what is shown.
+  const auto at = shown_elements_.find({&doc, id});
+  if (at == shown_elements_.end()) {
+    // The normal style shows the element as the drawing does: nothing is over it.
+    if (style == 1) return;
+    shown_elements_.emplace(std::make_pair(&doc, id), decorations_.size());
+    decorations_.push_back({&doc, id, style});
+    return;
+  }
+  const std::size_t i = at->second;
+  if (style != 1) {
+    decorations_[i].style = style;
+    return;
+  }
+  // Taken out: the last entry takes its place.
+  shown_elements_.erase(at);
+  if (i + 1 != decorations_.size()) {
+    decorations_[i] = decorations_.back();
+    const Decoration& moved = decorations_[i];
+    if (moved.marker_kind == 0) shown_elements_[{moved.doc, moved.id}] = i;
+  }
+  decorations_.pop_back();
+}
+
+void EngineApp::IndexDecorations() {
+  shown_elements_.clear();
+  for (std::size_t i = 0; i < decorations_.size(); ++i) {
+    const Decoration& d = decorations_[i];
+    if (d.marker_kind == 0) shown_elements_.emplace(std::make_pair(d.doc, d.id), i);
+  }
 }
 
 void EngineApp::Activate(EngineDocument* doc) {
@@ -351,6 +386,7 @@ void EngineApp::ForgetDocument(EngineDocument* doc) {
     std::erase_if(f->saved_decorations, on_doc);
   }
   std::erase_if(decorations_, on_doc);
+  IndexDecorations();
   Interaction next = ui_;
   scrub(next);
   bool changed = next.rubber_band != ui_.rubber_band || next.drag.active != ui_.drag.active;
@@ -651,11 +687,14 @@ void EngineApp::ShowDecorationsAgain(const std::vector<Decoration>& saved) {
   if (decorations_ == saved) return;  // nothing dropped them
   const std::vector<Decoration> now = decorations_;
   for (const Decoration& d : saved) {
-    if (std::find(now.begin(), now.end(), d) != now.end()) continue;
     if (d.marker_kind == 0) {
-      d.doc->ShowElement(d.id, d.style);
+      const auto shown = shown_elements_.find({d.doc, d.id});
+      if (shown == shown_elements_.end() || decorations_[shown->second].style != d.style) {
+        d.doc->ShowElement(d.id, d.style);
+      }
       continue;
     }
+    if (std::find(now.begin(), now.end(), d) != now.end()) continue;
     EngineMarker marker;
     marker.SetValue1(d.marker_x);
     marker.SetValue2(d.marker_y);

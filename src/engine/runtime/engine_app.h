@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/construct.h"
@@ -377,6 +378,11 @@ class EngineApp {
   void ShowDecorationsAgain(const std::vector<Decoration>& saved);
   // Hands a view control its front end and its repaint to the record of what is shown.
   void AttachView(EngineViewControl& view);
+  // The record of what is shown over the drawings: dropped whole (a redraw, refresh or
+  // repaint), an element shown in a style (the normal style takes it out), the index made anew.
+  void ForgetDecorations();
+  void RecordShownElement(EngineDocument& doc, std::int32_t id, int style);
+  void IndexDecorations();
   EngineInput::Data BaseInput(double x, double y) const;
   EngineDocument* InputDocument() const;
   InputStatus Refuse(std::string why);
@@ -406,6 +412,8 @@ class EngineApp {
   // element shown again replaces its earlier style); a redraw, refresh or repaint drops it all,
   // as it does on the screen.
   std::vector<Decoration> decorations_;
+  // Where each element shown in a style stands in decorations_.
+  std::map<std::pair<EngineDocument*, std::int32_t>, std::size_t> shown_elements_;
   std::unique_ptr<DisplayRelay> display_relay_;
   bool selection_mode_ = false;
   bool shut_down_ = false;
