@@ -125,13 +125,13 @@ Vec2 DeBoor(int p, const std::vector<double>& knots, const std::vector<Vec2>& ct
 // The drawn polyline of a free curve; empty when the data describe no curve.
 std::vector<Vec2> SampleSpline(const EngineSplineData& s) {
   std::vector<Vec2> out;
-  const std::vector<Vec2>& ctrl = s.control_points.size() >= 2 ? s.control_points : s.fit_points;
+  const std::vector<Vec2>& ctrl = s.control_points;
   const std::size_t n = ctrl.size();
   if (n < 2) return out;
   for (Vec2 p : ctrl) {
     if (!IsFinite(p)) return {};
   }
-  int degree = &ctrl == &s.fit_points ? 1 : std::clamp(s.degree, 1, 11);
+  int degree = std::clamp(s.degree, 1, 11);
   if (static_cast<std::size_t>(degree) >= n) degree = static_cast<int>(n) - 1;
   if (degree == 1) return ctrl;
   std::vector<double> w;
@@ -155,7 +155,116 @@ std::vector<Vec2> SampleSpline(const EngineSplineData& s) {
   return out;
 }
 
+// Values of the four cubic basis functions not zero in knot span k (knots[k] <= u <
+// knots[k + 1]), at u: n[j] belongs to control point k - 3 + j.
+void CubicBasis(const std::vector<double>& knots, std::size_t k, double u, double n[4]) {
+  double left[4] = {}, right[4] = {};
+  n[0] = 1.0;
+  for (std::size_t j = 1; j <= 3; ++j) {
+    left[j] = u - knots[k + 1 - j];
+    right[j] = knots[k + j] - u;
+    double saved = 0.0;
+    for (std::size_t r = 0; r < j; ++r) {
+      const double denom = right[r + 1] + left[j - r];
+      const double temp = denom == 0 ? 0.0 : n[r] / denom;
+      n[r] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    n[j] = saved;
+  }
+}
+
+// Direction at the first of the points q (at least two, neighbours distinct) by the five-point
+// rule: a blend of the first chord and the chord continued back past the start, weighted by how
+// much the chords turn on either side. Not a unit vector.
+Vec2 EstimateStartDirection(const std::vector<Vec2>& q) {
+  const Vec2 d1 = q[1] - q[0];
+  if (q.size() < 3) return d1;
+  const Vec2 d2 = q[2] - q[1];
+  const Vec2 d0 = 2.0 * d1 - d2;        // chord continued before the start
+  const Vec2 dm = 3.0 * d1 - 2.0 * d2;  // and the one before it
+  const double before = std::fabs(Cross(dm, d0));
+  const double after = std::fabs(Cross(d1, d2));
+  const double alpha = before + after > 0 ? before / (before + after) : 0.5;
+  return (1 - alpha) * d0 + alpha * d1;
+}
+
 }  // namespace
+
+bool InterpolateFitPoints(EngineSplineData& s, Vec2 start_tangent, Vec2 end_tangent) {
+  // The fit points without repeats; their chords and total chord length.
+  double whole = 0.0;
+  for (std::size_t i = 0; i < s.fit_points.size(); ++i) {
+    if (!IsFinite(s.fit_points[i])) return false;
+    if (i > 0) whole += Distance(s.fit_points[i - 1], s.fit_points[i]);
+  }
+  if (!(whole > 0) || !std::isfinite(whole)) return false;
+  std::vector<Vec2> q;
+  for (Vec2 p : s.fit_points) {
+    if (q.empty() || Distance(q.back(), p) > whole * 1e-12) q.push_back(p);
+  }
+  if (q.size() < 2) return false;
+  const std::size_t n = q.size() - 1;  // last fit point index
+  std::vector<double> u(n + 1, 0.0);   // chord-length parameters 0..1
+  double total = 0.0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    total += Distance(q[i - 1], q[i]);
+    u[i] = total;
+  }
+  for (double& v : u) v /= total;
+  u[n] = 1.0;
+
+  // End derivatives: the given directions, else estimated ones, of the total chord length.
+  auto derivative = [total](Vec2 given, Vec2 estimate) {
+    Vec2 d = Unit(given);
+    if (d == Vec2{}) d = Unit(estimate);
+    return d * total;
+  };
+  const Vec2 d0 = derivative(start_tangent, EstimateStartDirection(q));
+  std::vector<Vec2> reversed(q.rbegin(), q.rend());
+  const Vec2 d1 = derivative(end_tangent, -EstimateStartDirection(reversed));
+
+  // Knots 0 0 0 0 u1 .. u(n-1) 1 1 1 1 and n + 3 control points: the ends, one beside each end
+  // from its derivative, and the inner ones solved so that the curve meets q1 .. q(n-1) at
+  // their parameters. Each such row touches three neighbouring control points (tridiagonal).
+  std::vector<double> knots(4, 0.0);
+  knots.insert(knots.end(), u.begin() + 1, u.end() - 1);
+  knots.insert(knots.end(), 4, 1.0);
+  std::vector<Vec2> p(n + 3);
+  p[0] = q[0];
+  p[1] = q[0] + d0 * (u[1] / 3);
+  p[n + 1] = q[n] - d1 * ((1 - u[n - 1]) / 3);
+  p[n + 2] = q[n];
+  if (n >= 2) {
+    // Row k (fit point k = 1 .. n-1) has a P(k) + b P(k+1) + c P(k+2) = q(k); the unknowns are
+    // P(2) .. P(n). Forward sweep, then back substitution.
+    std::vector<double> c_prime(n + 1, 0.0);
+    std::vector<Vec2> r_prime(n + 1);
+    for (std::size_t k = 1; k <= n - 1; ++k) {
+      double basis[4];
+      CubicBasis(knots, k + 3, u[k], basis);
+      const double a = basis[0], b = basis[1], c = basis[2];
+      Vec2 rhs = q[k];
+      if (k == 1) rhs = rhs - a * p[1];
+      if (k == n - 1) rhs = rhs - c * p[n + 1];
+      const double lower = k == 1 ? 0.0 : a;
+      const double pivot = b - lower * c_prime[k - 1];
+      if (!(std::fabs(pivot) > 1e-14)) return false;
+      c_prime[k] = k == n - 1 ? 0.0 : c / pivot;
+      r_prime[k] = (rhs - lower * r_prime[k - 1]) / pivot;
+    }
+    p[n] = r_prime[n - 1];
+    for (std::size_t k = n - 1; k-- > 1;) p[k + 1] = r_prime[k] - c_prime[k] * p[k + 2];
+  }
+  for (Vec2 v : p) {
+    if (!IsFinite(v)) return false;
+  }
+  s.degree = 3;
+  s.control_points = std::move(p);
+  s.knots = std::move(knots);
+  s.weights.clear();
+  return true;
+}
 
 // ---- Define --------------------------------------------------------------------------------
 
@@ -250,6 +359,7 @@ bool EngineElement::DefineSpline(EngineSplineData data) {
   for (double v : data.knots) {
     if (!std::isfinite(v)) return false;
   }
+  if (data.control_points.size() < 2 && !InterpolateFitPoints(data)) return false;
   std::vector<Vec2> samples = SampleSpline(data);
   if (samples.size() < 2) return false;
   std::vector<double> cum(samples.size(), 0.0);

@@ -29,7 +29,9 @@ inline constexpr int kKindText = 6;
 inline constexpr int kKindDimension = 7;
 
 // Free curve (B-spline / NURBS) as read from a file. Knots may be empty (a clamped uniform
-// vector is made); weights empty or one per control point. Fit points are kept for files only.
+// vector is made); weights empty or one per control point. Fit points are kept for files only:
+// a curve given by fit points alone is made the cubic through them when it is defined
+// (InterpolateFitPoints with estimated end tangents).
 struct EngineSplineData {
   int degree = 3;
   std::vector<Vec2> control_points;
@@ -40,6 +42,14 @@ struct EngineSplineData {
 
   friend bool operator==(const EngineSplineData&, const EngineSplineData&) = default;
 };
+
+// Makes `s` the cubic B-spline through its fit points, as CAD programs read a curve given by
+// fit points: chord-length parameters, one knot per inner fit point, and the end tangents as
+// first derivatives of the total chord length. A zero (or non-finite) tangent is estimated from
+// the first / last points (five-point rule; the chord with two points). Repeated neighbouring
+// fit points count once. Fills control_points, knots and degree 3 and drops weights; false (s
+// unchanged) with fewer than two distinct points or a non-finite one.
+bool InterpolateFitPoints(EngineSplineData& s, Vec2 start_tangent = {}, Vec2 end_tangent = {});
 
 // Dimension as read from a file: its text as stored, the text's middle point and size, and the
 // defining points of the file (kept for writing it back).

@@ -1312,6 +1312,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
   Props props;
   EngineSplineData data;
+  Vec2 start_tangent, end_tangent;  // zero: none given
   std::int64_t flags = 0, degree = 3;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
@@ -1339,6 +1340,18 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
       case 21:
         if (!data.fit_points.empty()) data.fit_points.back().y = Number(p);
         break;
+      case 12:
+        start_tangent.x = Number(p);
+        break;
+      case 22:
+        start_tangent.y = Number(p);
+        break;
+      case 13:
+        end_tangent.x = Number(p);
+        break;
+      case 23:
+        end_tangent.y = Number(p);
+        break;
       default:
         CommonField(p, props);
         break;
@@ -1348,6 +1361,14 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
   if (degree < 1 || degree > 25) return SkipEntity("SPLINE", line, "次数が範囲外です");
   data.degree = static_cast<int>(degree);
   data.closed = (flags & 1) != 0;
+  // A curve given by its fit points alone is the cubic through them (the stored degree does
+  // not count), with the file's end tangents where it has them.
+  if (data.control_points.size() < 2 && !data.fit_points.empty()) {
+    data.control_points.clear();
+    if (!InterpolateFitPoints(data, start_tangent, end_tangent)) {
+      return SkipEntity("SPLINE", line, "異なる通過点が 2 点に足りません");
+    }
+  }
   EngineElement e;
   if (!e.DefineSpline(std::move(data))) {
     return SkipEntity("SPLINE", line, "制御点、ﾉｯﾄ、重みの数が合いません");

@@ -1,0 +1,251 @@
+// Free curves given by fit points: read as the cubic other programs read through the points
+// (checked against ezdxf's reading of the same file), saved so that ezdxf reads the same curve,
+// and degenerate fit points refused with a message.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include "engine/document.h"
+#include "engine/io/drawing_builder.h"
+#include "engine/io/dxf_import.h"
+#include "engine/io/dxf_reader.h"
+#include "engine/io/dxf_writer.h"
+#include "platform/files.h"
+
+namespace zelvart::engine::io {
+namespace {
+
+using iotest::DxfFile;
+using iotest::Pairs;
+
+// Debian's own interpreter carries python3-ezdxf (another python3 may come first on the PATH).
+constexpr const char* kPython = "/usr/bin/python3";
+
+bool HaveEzdxf() {
+  static const bool have =
+      std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0;
+  return have;
+}
+
+std::string TempPath(const std::string& name) {
+  return platform::JoinPath(platform::TempFolder(),
+                            "zelvart-spline-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Runs a Python snippet with argv[1] = path; returns its exit code and standard output.
+int RunPython(const std::string& script, const std::string& path, std::string* output) {
+  const std::string script_path = TempPath("check.py");
+  const std::string out_path = TempPath("check.out");
+  EXPECT_TRUE(platform::WriteFileAtomic(script_path, script));
+  const std::string command =
+      std::string(kPython) + " " + script_path + " " + path + " >" + out_path + " 2>&1";
+  const int rc = std::system(command.c_str());
+  *output = platform::ReadFile(out_path).value_or("");
+  platform::DeleteFile(script_path);
+  platform::DeleteFile(out_path);
+  return rc;
+}
+
+// ezdxf's reading of every SPLINE of the file at argv[1], in file order: one line per curve of
+// "x y" pairs along it.
+constexpr const char* kEzdxfCurvePoints = R"(
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("SPLINE"):
+    tool = e.construction_tool()
+    print(" ".join("%.9f %.9f" % (p.x, p.y) for p in tool.points([i / 2000 for i in range(2001)])))
+)";
+
+std::vector<std::vector<Vec2>> ParseCurves(const std::string& output) {
+  std::vector<std::vector<Vec2>> curves;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream numbers(line);
+    std::vector<Vec2> curve;
+    Vec2 p;
+    while (numbers >> p.x >> p.y) curve.push_back(p);
+    curves.push_back(std::move(curve));
+  }
+  return curves;
+}
+
+double DistanceToPolyline(Vec2 p, const std::vector<Vec2>& polyline) {
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i < polyline.size(); ++i) {
+    const Vec2 a = polyline[i - 1], d = polyline[i] - a;
+    const double len2 = Dot(d, d);
+    const double t = len2 > 0 ? std::clamp(Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, Distance(p, a + d * t));
+  }
+  return best;
+}
+
+// Largest distance between the drawn curve and a dense polyline along the other reading, either
+// way round (so a curve that covers only part of the other one shows too).
+double Deviation(const EngineElement& curve, const std::vector<Vec2>& other) {
+  std::vector<Vec2> ours;
+  for (int i = 0; i <= 2000; ++i) ours.push_back(curve.Evaluate(i / 2000.0));
+  double worst = 0.0;
+  for (Vec2 p : ours) worst = std::max(worst, DistanceToPolyline(p, other));
+  for (Vec2 p : other) worst = std::max(worst, DistanceToPolyline(p, ours));
+  return worst;
+}
+
+struct FitCase {
+  const char* what;
+  const char* fit_points;  // Python list
+  const char* tangents;    // Python (start, end), or None
+};
+
+const FitCase kFitCases[] = {
+    {"zigzag", "[(0, 0), (100, 80), (200, 0), (300, 80), (400, 0)]", "None"},
+    {"zigzag with end tangents", "[(0, 0), (100, 80), (200, 0), (300, 80), (400, 0)]",
+     "((0, 1), (1, -3))"},
+    {"three points", "[(0, 0), (50, 40), (100, 0)]", "None"},
+    {"two points with end tangents", "[(0, 0), (100, 0)]", "((0, 1), (0, -1))"},
+    {"uneven", "[(0, 0), (10, 5), (30, -2), (35, 40), (80, 41), (90, 0), (250, 30)]", "None"},
+    {"uneven with end tangents",
+     "[(0, 0), (10, 5), (30, -2), (35, 40), (80, 41), (90, 0), (250, 30)]", "((-1, 0), (0.2, 1))"},
+    {"ends meet", "[(0, 0), (100, 0), (100, 100), (0, 100), (0, 0)]", "None"},
+};
+
+// Writes the cases with ezdxf to a file; its bytes, and ezdxf's reading of that file.
+struct FitFile {
+  std::string bytes;
+  std::vector<std::vector<Vec2>> ezdxf_curves;
+};
+
+FitFile WriteFitCases() {
+  std::string cases = "CASES = [\n";
+  for (const FitCase& c : kFitCases) {
+    cases += "    (" + std::string(c.fit_points) + ", " + c.tangents + "),\n";
+  }
+  cases += "]\n";
+  const std::string path = TempPath("fit.dxf");
+  std::string output;
+  const int rc = RunPython("import sys, ezdxf\n" + cases + R"(
+doc = ezdxf.new("R2010")
+msp = doc.modelspace()
+for fit, tangents in CASES:
+    spline = msp.add_spline(fit_points=fit)
+    if tangents:
+        spline.dxf.start_tangent = tangents[0]
+        spline.dxf.end_tangent = tangents[1]
+doc.saveas(sys.argv[1])
+)" + kEzdxfCurvePoints,
+                           path, &output);
+  EXPECT_EQ(rc, 0) << output;
+  FitFile file{platform::ReadFile(path).value_or(""), ParseCurves(output)};
+  platform::DeleteFile(path);
+  return file;
+}
+
+std::vector<const EngineElement*> Curves(const EngineDocument& doc) {
+  std::vector<const EngineElement*> curves;
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    if (doc.PeekElement(id)->Kind() == kKindSpline) curves.push_back(doc.PeekElement(id));
+  }
+  return curves;
+}
+
+TEST(DxfSpline, FitPointsAreReadAsTheCurveEzdxfReads) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  const FitFile file = WriteFitCases();
+  ASSERT_EQ(file.ezdxf_curves.size(), std::size(kFitCases));
+  EngineDocument doc;
+  const DxfReadReport report = ImportDxf(file.bytes, doc);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.skipped_entities, 0);
+  const std::vector<const EngineElement*> curves = Curves(doc);
+  ASSERT_EQ(curves.size(), std::size(kFitCases));
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    SCOPED_TRACE(kFitCases[i].what);
+    EXPECT_LT(Deviation(*curves[i], file.ezdxf_curves[i]), 1.0);
+  }
+}
+
+// Our file keeps the curve: ezdxf reads the file we save as the curve it read from the original
+// file, point for point.
+TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
+  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  const FitFile file = WriteFitCases();
+  EngineDocument doc;
+  ASSERT_TRUE(ImportDxf(file.bytes, doc).ok);
+  const std::string path = TempPath("saved.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(doc)));
+  std::string output;
+  ASSERT_EQ(RunPython(std::string("import sys, ezdxf\n") + kEzdxfCurvePoints, path, &output), 0)
+      << output;
+  platform::DeleteFile(path);
+  const std::vector<std::vector<Vec2>> saved = ParseCurves(output);
+  ASSERT_EQ(saved.size(), file.ezdxf_curves.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    SCOPED_TRACE(kFitCases[i].what);
+    ASSERT_EQ(saved[i].size(), file.ezdxf_curves[i].size());
+    double worst = 0.0;
+    for (std::size_t j = 0; j < saved[i].size(); ++j) {
+      worst = std::max(worst, Distance(saved[i][j], file.ezdxf_curves[i][j]));
+    }
+    EXPECT_LT(worst, 1e-6);
+  }
+}
+
+std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points,
+                      const std::vector<iotest::Pair>& extra = {}) {
+  std::vector<iotest::Pair> pairs = {{0, "SPLINE"}, {70, "8"}, {71, "3"}};
+  pairs.insert(pairs.end(), extra.begin(), extra.end());
+  for (const auto& [x, y] : points) {
+    pairs.push_back({11, x});
+    pairs.push_back({21, y});
+  }
+  return Pairs(pairs);
+}
+
+// Degenerate fit points: too few distinct points are refused with a message; repeats count
+// once; a curve of two points without tangents is their segment.
+TEST(DxfSpline, DegenerateFitPoints) {
+  DxfDrawing d;
+  const DxfReadReport report = ParseDxf(
+      DxfFile(FitSpline({{"5", "5"}}) + FitSpline({{"5", "5"}, {"5", "5"}, {"5", "5"}}) +
+              FitSpline({{"0", "0"}, {"50", "40"}, {"50", "40"}, {"100", "0"}, {"100", "0"}}) +
+              FitSpline({{"0", "0"}, {"50", "40"}, {"100", "0"}}) +
+              FitSpline({{"0", "0"}, {"100", "50"}})),
+      d);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.skipped_entities, 2);
+  ASSERT_FALSE(report.warnings.empty());
+  EXPECT_NE(report.warnings[0].find("通過点"), std::string::npos) << report.warnings[0];
+  ASSERT_EQ(d.elements.size(), 3u);
+  const EngineElement& repeated = d.elements[0].element;
+  const EngineElement& plain = d.elements[1].element;
+  for (double t : {0.0, 0.2, 0.5, 0.7, 1.0}) {
+    EXPECT_LT(Distance(repeated.Evaluate(t), plain.Evaluate(t)), 1e-9) << t;
+  }
+  const EngineElement& two = d.elements[2].element;
+  for (double t : {0.25, 0.5, 0.75}) {
+    EXPECT_LT(Distance(two.Evaluate(t), Vec2{100 * t, 50 * t}), 1e-9) << t;
+  }
+
+  // Given directly (as an older drawing file holds it), fit points alone make the same cubic,
+  // and a NaN fit point is refused.
+  EngineSplineData fit_only;
+  fit_only.degree = 1;
+  fit_only.fit_points = {{0, 0}, {50, 40}, {100, 0}};
+  EngineElement direct;
+  ASSERT_TRUE(direct.DefineSpline(fit_only));
+  for (double t : {0.2, 0.5, 0.7}) {
+    EXPECT_LT(Distance(direct.Evaluate(t), plain.Evaluate(t)), 1e-9) << t;
+  }
+  EngineSplineData nan_point;
+  nan_point.fit_points = {{0, 0}, {std::nan(""), 1}, {2, 0}};
+  EXPECT_FALSE(EngineElement().DefineSpline(nan_point));
+}
+
+}  // namespace
+}  // namespace zelvart::engine::io
