@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/io/drawing_builder.h"
 #include "platform/files.h"
 
@@ -190,6 +192,28 @@ TEST(NativeFormat, ElementsOutOfTheCoordinateRangeAreSkippedOneByOne) {
       ASSERT_EQ(report.warnings.size(), 1u);
       EXPECT_EQ(report.warnings[0], "4行目: 座標が範囲外の要素を飛ばしました");
     }
+  }
+}
+
+// A free curve stored with fit points alone (as older files hold one) reads as the cubic through
+// them, not as their zigzag, and saves and reads back as the same curve.
+TEST(NativeFormat, AFreeCurveOfFitPointsAloneReadsAsTheCubicThroughThem) {
+  EngineDocument doc;
+  NativeReadReport report =
+      ReadNative("ZRW 1\nlayer 1 1 \"0\"\nS 1 1 1 1 1 0 1 0 0 0 0 3 0 0 50 40 100 0\nend\n", doc);
+  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(doc.IsElementAlive(1));
+  const EngineElement curve = *doc.PeekElement(1);
+  // Through the middle fit point, and well off the chord (0,0)-(50,40) a quarter of the way.
+  EXPECT_LT(Distance(curve.Evaluate(0.5), Vec2{50, 40}), 0.5);
+  const Vec2 quarter = curve.Evaluate(0.25);
+  EXPECT_GT(std::fabs(Cross(quarter, Vec2{50, 40})) / Norm(Vec2{50, 40}), 5.0);
+
+  EngineDocument again;
+  ASSERT_TRUE(ReadNative(WriteNative(doc), again).ok);
+  ASSERT_TRUE(again.IsElementAlive(1));
+  for (double t : {0.1, 0.25, 0.5, 0.8}) {
+    EXPECT_LT(Distance(again.PeekElement(1)->Evaluate(t), curve.Evaluate(t)), 1e-9) << t;
   }
 }
 
