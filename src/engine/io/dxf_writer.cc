@@ -385,6 +385,16 @@ void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttribu
       o.Num(42, 1e-10);
       o.Num(43, 1e-10);
       if (!s.fit_points.empty()) o.Num(44, 1e-10);
+      if (!s.fit_points.empty() && n >= 2) {
+        // The curve's own end directions: a program that fits the curve through the fit points
+        // again gets this one.
+        const Vec2 start = s.control_points[1] - s.control_points[0];
+        const Vec2 end = s.control_points[n - 1] - s.control_points[n - 2];
+        if (Norm(start) > 0 && Norm(end) > 0) {
+          o.Point(12, start / Norm(start));
+          o.Point(13, end / Norm(end));
+        }
+      }
       if (n > 0) {
         for (double k : knots) o.Num(40, k);
         if (rational) {

@@ -170,8 +170,18 @@ TEST(DxfSpline, FitPointsAreReadAsTheCurveEzdxfReads) {
   }
 }
 
+// ezdxf's reading of the fit points and end tangents alone of every SPLINE of the file at
+// argv[1], in the form of kEzdxfCurvePoints.
+constexpr const char* kEzdxfFitCurvePoints = R"(
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("SPLINE"):
+    assert e.dxf.hasattr("start_tangent") and e.dxf.hasattr("end_tangent")
+    tool = ezdxf.math.fit_points_to_cad_cv(e.fit_points, [e.dxf.start_tangent, e.dxf.end_tangent])
+    print(" ".join("%.9f %.9f" % (p.x, p.y) for p in tool.points([i / 2000 for i in range(2001)])))
+)";
+
 // Our file keeps the curve: ezdxf reads the file we save as the curve it read from the original
-// file, point for point.
+// file, point for point, from its control points and from its fit points and end tangents.
 TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
   if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
   const FitFile file = WriteFitCases();
@@ -179,21 +189,23 @@ TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
   ASSERT_TRUE(ImportDxf(file.bytes, doc).ok);
   const std::string path = TempPath("saved.dxf");
   ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(doc)));
-  std::string output;
-  ASSERT_EQ(RunPython(std::string("import sys, ezdxf\n") + kEzdxfCurvePoints, path, &output), 0)
-      << output;
-  platform::DeleteFile(path);
-  const std::vector<std::vector<Vec2>> saved = ParseCurves(output);
-  ASSERT_EQ(saved.size(), file.ezdxf_curves.size());
-  for (std::size_t i = 0; i < saved.size(); ++i) {
-    SCOPED_TRACE(kFitCases[i].what);
-    ASSERT_EQ(saved[i].size(), file.ezdxf_curves[i].size());
-    double worst = 0.0;
-    for (std::size_t j = 0; j < saved[i].size(); ++j) {
-      worst = std::max(worst, Distance(saved[i][j], file.ezdxf_curves[i][j]));
+  for (const char* script : {kEzdxfCurvePoints, kEzdxfFitCurvePoints}) {
+    SCOPED_TRACE(script);
+    std::string output;
+    ASSERT_EQ(RunPython(std::string("import sys, ezdxf\n") + script, path, &output), 0) << output;
+    const std::vector<std::vector<Vec2>> saved = ParseCurves(output);
+    ASSERT_EQ(saved.size(), file.ezdxf_curves.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      SCOPED_TRACE(kFitCases[i].what);
+      ASSERT_EQ(saved[i].size(), file.ezdxf_curves[i].size());
+      double worst = 0.0;
+      for (std::size_t j = 0; j < saved[i].size(); ++j) {
+        worst = std::max(worst, Distance(saved[i][j], file.ezdxf_curves[i][j]));
+      }
+      EXPECT_LT(worst, 1e-6);
     }
-    EXPECT_LT(worst, 1e-6);
   }
+  platform::DeleteFile(path);
 }
 
 std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points,
