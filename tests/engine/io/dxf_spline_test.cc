@@ -208,10 +208,8 @@ TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
   platform::DeleteFile(path);
 }
 
-std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points,
-                      const std::vector<iotest::Pair>& extra = {}) {
+std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points) {
   std::vector<iotest::Pair> pairs = {{0, "SPLINE"}, {70, "8"}, {71, "3"}};
-  pairs.insert(pairs.end(), extra.begin(), extra.end());
   for (const auto& [x, y] : points) {
     pairs.push_back({11, x});
     pairs.push_back({21, y});
