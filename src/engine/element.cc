@@ -249,7 +249,7 @@ bool InterpolateFitPoints(EngineSplineData& s, Vec2 start_tangent, Vec2 end_tang
       if (k == n - 1) rhs = rhs - c * p[n + 1];
       const double lower = k == 1 ? 0.0 : a;
       const double pivot = b - lower * c_prime[k - 1];
-      if (!(std::fabs(pivot) > 1e-14)) return false;
+      if (!(std::fabs(pivot) > 0)) return false;
       c_prime[k] = k == n - 1 ? 0.0 : c / pivot;
       r_prime[k] = (rhs - lower * r_prime[k - 1]) / pivot;
     }

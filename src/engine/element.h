@@ -44,11 +44,11 @@ struct EngineSplineData {
 };
 
 // Makes `s` the cubic B-spline through its fit points, as CAD programs read a curve given by
-// fit points: chord-length parameters, one knot per inner fit point, and the end tangents as
-// first derivatives of the total chord length. A zero (or non-finite) tangent is estimated from
-// the first / last points (five-point rule; the chord with two points). Repeated neighbouring
-// fit points count once. Fills control_points, knots and degree 3 and drops weights; false (s
-// unchanged) with fewer than two distinct points or a non-finite one.
+// fit points: chord-length parameters, one knot per inner fit point, and end derivatives along
+// the given tangents, as long as the total chord length. A zero (or non-finite) tangent is
+// estimated from the first / last points (five-point rule; the chord with two points). Repeated
+// neighbouring fit points count once. Fills control_points, knots and degree 3 and drops weights;
+// false (s unchanged) with fewer than two distinct points, a non-finite one, or no finite result.
 bool InterpolateFitPoints(EngineSplineData& s, Vec2 start_tangent = {}, Vec2 end_tangent = {});
 
 // Dimension as read from a file: its text as stored, the text's middle point and size, and the

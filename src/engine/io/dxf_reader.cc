@@ -1366,7 +1366,7 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
   if (data.control_points.size() < 2 && !data.fit_points.empty()) {
     data.control_points.clear();
     if (!InterpolateFitPoints(data, start_tangent, end_tangent)) {
-      return SkipEntity("SPLINE", line, "異なる通過点が 2 点に足りません");
+      return SkipEntity("SPLINE", line, "通過点が 2 点に足りないか、曲線になりません");
     }
   }
   EngineElement e;
