@@ -9,16 +9,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "gui/form_binder.h"
 #include "gui/qt_dialogs.h"
@@ -416,6 +421,149 @@ TEST_F(FormsTest, AFileDialogShowsDatesAndSizesAsAJapaneseUserReadsThem) {
   EXPECT_EQ(header.toStdString(), "更新日");
   EXPECT_EQ(date.toStdString(), "2024/12/13 9:05");
   EXPECT_EQ(size.toStdString(), "838 バイト");
+}
+
+// The texts of a file list's visible rows and header that its columns cut, as "column: text";
+// empty when every one shows whole. A cell's text has the style's margin on either side of it,
+// beside the icon in the name column; a header's text has the header's margins and the sort
+// indicator's room.
+std::vector<std::string> CutTexts(QTreeView& view) {
+  std::vector<std::string> cut;
+  QHeaderView& header = *view.header();
+  const QStyle& style = *view.style();
+  const int text_margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int header_margin = style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const int indicator =
+      header.isSortIndicatorShown()
+          ? style.pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) + header_margin
+          : 0;
+  QAbstractItemModel& list = *view.model();
+  const QModelIndex root = view.rootIndex();
+  for (int c = 0; c < header.count(); ++c) {
+    if (header.isSectionHidden(c)) continue;
+    const QString title = list.headerData(c, Qt::Horizontal).toString();
+    if (header.sectionSize(c) <
+        QFontMetrics(header.font()).horizontalAdvance(title) + 2 * header_margin + indicator) {
+      cut.push_back(std::to_string(c) + ": header " + title.toStdString());
+    }
+    for (int r = 0; r < list.rowCount(root); ++r) {
+      const QModelIndex cell = list.index(r, c, root);
+      const QString text = cell.data().toString();
+      int need = QFontMetrics(view.font()).horizontalAdvance(text) + 2 * text_margin;
+      if (c == 0) need += view.iconSize().width() + 2 * text_margin;
+      if (view.visualRect(cell).width() < need) {
+        cut.push_back(std::to_string(c) + ": " + text.toStdString());
+      }
+    }
+  }
+  return cut;
+}
+
+// Every file dialog of the program shows each column whole: the name, the whole date and size,
+// the type, the header's Japanese names, with the list in full view; a folder's type is Japanese
+// too. The folder holds a file of each kind the program opens and writes, and folders.
+TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
+  zelvart::testing::TempDir dir;
+  const QDateTime saved(QDate(2026, 12, 13), QTime(21, 23));
+  for (const std::string& file :
+       {dir.Put("柱脚詳細図.dxf", std::string(14500, '0')),
+        dir.Put("plates.zrw", std::string(838, '\0')), dir.Put("部材リスト.csv", "1,2,3\n")}) {
+    QFile touched(QString::fromStdString(file));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(saved, QFileDevice::FileModificationTime));
+  }
+  std::filesystem::create_directory(dir.File("出力"));
+  std::filesystem::create_directory(dir.File("csv"));
+  const QString date = QLocale().toString(saved, QLocale::ShortFormat);
+
+  QtFileDialogs dialogs;
+  ui::OpenFileRequest open;
+  open.title = "図面読込";
+  open.initial_folder = dir.path();
+  open.filters = {{"すべてのファイル", "*.*"}};
+  ui::OpenFileRequest save = open;
+  save.title = "PDFファイル";
+  save.for_saving = true;
+  save.must_exist = false;
+  const ui::BrowseFolderRequest folder{ui::WindowRef::None(), "CSV出力先", dir.path()};
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    std::vector<QString> rows;  // the names the list shows
+  };
+  const std::vector<QString> files = {"柱脚詳細図.dxf", "plates.zrw", "部材リスト.csv", "出力",
+                                      "csv"};
+  const std::vector<Case> cases = {
+      {"open", [&] { dialogs.OpenFile(open); }, files},
+      {"save", [&] { dialogs.OpenFile(save); }, files},
+      {"folder", [&] { dialogs.BrowseFolder(folder); }, {"出力", "csv"}},
+      // The window's own dialogs are Qt's static ones.
+      {"window_save",
+       [&] {
+         QFileDialog::getSaveFileName(owner_.get(), "名前を付けて保存",
+                                      QString::fromStdString(dir.path()), "すべてのファイル (*)",
+                                      nullptr, QFileDialog::DontUseNativeDialog);
+       },
+       files},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnswerWhenShown user(
+        "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
+          auto* view = dialog->findChild<QTreeView*>("treeView");
+          if (view == nullptr) {
+            ADD_FAILURE() << "the file dialog has no file list";
+            dialog->reject();
+            return;
+          }
+          QAbstractItemModel& list = *view->model();
+          std::map<QString, QModelIndex> shown;
+          EXPECT_TRUE(WaitUntil("the folder's files with their types", [&] {
+            shown.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < list.rowCount(root); ++r) {
+              const QModelIndex row = list.index(r, 0, root);
+              if (!row.siblingAtColumn(2).data().toString().isEmpty()) {
+                shown[row.data().toString()] = row;
+              }
+            }
+            return shown.size() == c.rows.size();
+          }));
+          std::vector<std::string> cut;
+          EXPECT_TRUE(WaitUntil("every column to show its texts whole", [&] {
+            cut = CutTexts(*view);
+            return cut.empty();
+          })) << ::testing::PrintToString(cut);
+          EXPECT_TRUE(
+              WaitUntil("the whole list in view",
+                        [&] { return view->header()->length() <= view->viewport()->width(); }))
+              << view->header()->length() << " > " << view->viewport()->width();
+          for (const QString& name : c.rows) {
+            const QModelIndex row = shown[name];
+            EXPECT_TRUE(row.isValid()) << name.toStdString();
+            if (row.isValid() && row.siblingAtColumn(1).data().toString() != "") {
+              EXPECT_EQ(row.siblingAtColumn(3).data().toString(), date);
+            }
+          }
+          if (shown["出力"].isValid()) {
+            EXPECT_EQ(shown["出力"].siblingAtColumn(2).data().toString(), "フォルダ");
+          }
+          if (shown["柱脚詳細図.dxf"].isValid()) {
+            EXPECT_EQ(shown["柱脚詳細図.dxf"].siblingAtColumn(1).data().toString(), "14.16 KiB");
+          }
+          for (int col = 0; col < list.columnCount(view->rootIndex()); ++col) {
+            const QString title = list.headerData(col, Qt::Horizontal).toString();
+            for (const QString& word : title.split(' ', Qt::SkipEmptyParts)) {
+              EXPECT_TRUE(std::any_of(word.begin(), word.end(),
+                                      [](QChar ch) { return ch.unicode() > 127; }))
+                  << "header " << title.toStdString();
+            }
+          }
+          Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
+          dialog->reject();
+        }));
+    c.show();
+  }
 }
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
