@@ -2,7 +2,11 @@
 // feeding back, user actions reaching the model with the classic events, the close box asking
 // the form, owned windows, message boxes with exactly the requested buttons and never over a window
 // on its way out, file and folder dialogs, and timers under the model's rules on the Qt loop.
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -10,6 +14,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -459,14 +464,39 @@ std::vector<std::string> CutTexts(QTreeView& view) {
   return cut;
 }
 
-// Every file dialog of the program shows each column whole: the name, the whole date and size,
-// the type, the header's Japanese names, with the list in full view; a folder's type is Japanese
-// too. The folder holds a file of each kind the program opens and writes, and folders.
+// The texts a file dialog shows the user in words of its own (its labels, buttons, tips, menu
+// entries and column names) that have a word with no Japanese in it.
+std::vector<std::string> NonJapaneseTexts(QFileDialog& dialog, QTreeView& view) {
+  QStringList texts;
+  for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+  for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+    texts << button->text() << button->toolTip();
+  }
+  for (QAction* action : dialog.findChildren<QAction*>()) texts << action->text();
+  for (int c = 0; c < view.header()->count(); ++c) {
+    texts << view.model()->headerData(c, Qt::Horizontal).toString();
+  }
+  std::vector<std::string> english;
+  for (const QString& text : texts) {
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+      if (std::none_of(word.begin(), word.end(), [](QChar ch) { return ch.unicode() > 127; })) {
+        english.push_back(text.toStdString());
+        break;
+      }
+    }
+  }
+  return english;
+}
+
+// Every file dialog of the program shows each column whole, widened as far as its list needs:
+// the name, the whole date and size, the type; a folder's type and every word of the dialog are
+// Japanese. The folder holds a file of each kind the program opens and writes, and folders.
 TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   zelvart::testing::TempDir dir;
+  const QString drawing = "工場棟 柱脚詳細図 第3回改訂 2026年12月.dxf";  // wider than the list
   const QDateTime saved(QDate(2026, 12, 13), QTime(21, 23));
   for (const std::string& file :
-       {dir.Put("柱脚詳細図.dxf", std::string(14500, '0')),
+       {dir.Put(drawing.toStdString(), std::string(14500, '0')),
         dir.Put("plates.zrw", std::string(838, '\0')), dir.Put("部材リスト.csv", "1,2,3\n")}) {
     QFile touched(QString::fromStdString(file));
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
@@ -474,7 +504,7 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   }
   std::filesystem::create_directory(dir.File("出力"));
   std::filesystem::create_directory(dir.File("csv"));
-  const QString date = QLocale().toString(saved, QLocale::ShortFormat);
+  const std::vector<QString> all = {drawing, "plates.zrw", "部材リスト.csv", "出力", "csv"};
 
   QtFileDialogs dialogs;
   ui::OpenFileRequest open;
@@ -491,23 +521,24 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
     std::function<void()> show;
     std::vector<QString> rows;  // the names the list shows
   };
-  const std::vector<QString> files = {"柱脚詳細図.dxf", "plates.zrw", "部材リスト.csv", "出力",
-                                      "csv"};
   const std::vector<Case> cases = {
-      {"open", [&] { dialogs.OpenFile(open); }, files},
-      {"save", [&] { dialogs.OpenFile(save); }, files},
+      {"open", [&] { dialogs.OpenFile(open); }, all},
+      {"save", [&] { dialogs.OpenFile(save); }, all},
       {"folder", [&] { dialogs.BrowseFolder(folder); }, {"出力", "csv"}},
-      // The window's own dialogs are Qt's static ones.
+      // The engine window's own dialogs are Qt's static ones.
       {"window_save",
        [&] {
          QFileDialog::getSaveFileName(owner_.get(), "名前を付けて保存",
                                       QString::fromStdString(dir.path()), "すべてのファイル (*)",
                                       nullptr, QFileDialog::DontUseNativeDialog);
        },
-       files},
+       all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::map<QString, std::vector<QString>> shown;  // a row's texts by its name
+    std::vector<std::string> cut, english;
+    int list_width = 0, view_width = 0;
     AnswerWhenShown user(
         "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
           auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -517,52 +548,42 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
             return;
           }
           QAbstractItemModel& list = *view->model();
-          std::map<QString, QModelIndex> shown;
-          EXPECT_TRUE(WaitUntil("the folder's files with their types", [&] {
+          EXPECT_TRUE(WaitUntil("the folder's rows with their types", [&] {
             shown.clear();
             const QModelIndex root = view->rootIndex();
             for (int r = 0; r < list.rowCount(root); ++r) {
               const QModelIndex row = list.index(r, 0, root);
-              if (!row.siblingAtColumn(2).data().toString().isEmpty()) {
-                shown[row.data().toString()] = row;
+              if (row.siblingAtColumn(2).data().toString().isEmpty()) continue;
+              for (int col = 0; col < list.columnCount(root); ++col) {
+                shown[row.data().toString()].push_back(row.siblingAtColumn(col).data().toString());
               }
             }
             return shown.size() == c.rows.size();
           }));
-          std::vector<std::string> cut;
           EXPECT_TRUE(WaitUntil("every column to show its texts whole", [&] {
             cut = CutTexts(*view);
-            return cut.empty();
-          })) << ::testing::PrintToString(cut);
-          EXPECT_TRUE(
-              WaitUntil("the whole list in view",
-                        [&] { return view->header()->length() <= view->viewport()->width(); }))
-              << view->header()->length() << " > " << view->viewport()->width();
-          for (const QString& name : c.rows) {
-            const QModelIndex row = shown[name];
-            EXPECT_TRUE(row.isValid()) << name.toStdString();
-            if (row.isValid() && row.siblingAtColumn(1).data().toString() != "") {
-              EXPECT_EQ(row.siblingAtColumn(3).data().toString(), date);
-            }
-          }
-          if (shown["出力"].isValid()) {
-            EXPECT_EQ(shown["出力"].siblingAtColumn(2).data().toString(), "フォルダ");
-          }
-          if (shown["柱脚詳細図.dxf"].isValid()) {
-            EXPECT_EQ(shown["柱脚詳細図.dxf"].siblingAtColumn(1).data().toString(), "14.16 KiB");
-          }
-          for (int col = 0; col < list.columnCount(view->rootIndex()); ++col) {
-            const QString title = list.headerData(col, Qt::Horizontal).toString();
-            for (const QString& word : title.split(' ', Qt::SkipEmptyParts)) {
-              EXPECT_TRUE(std::any_of(word.begin(), word.end(),
-                                      [](QChar ch) { return ch.unicode() > 127; }))
-                  << "header " << title.toStdString();
-            }
-          }
+            list_width = view->header()->length();
+            view_width = view->viewport()->width();
+            return cut.empty() && list_width <= view_width;
+          }));
+          english = NonJapaneseTexts(*dialog, *view);
           Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
           dialog->reject();
         }));
     c.show();
+    EXPECT_THAT(cut, ::testing::IsEmpty());
+    EXPECT_LE(list_width, view_width) << "the list is wider than its view";
+    EXPECT_THAT(english, ::testing::IsEmpty());
+    for (const QString& name : c.rows) {
+      ASSERT_EQ(shown.count(name), 1u) << name.toStdString();
+      ASSERT_EQ(shown[name].size(), 4u);
+    }
+    EXPECT_EQ(shown["出力"][2], "フォルダ");
+    if (c.rows == all) {
+      EXPECT_EQ(shown[drawing][1], "14.16 KiB");
+      EXPECT_EQ(shown[drawing][3], "2026/12/13 21:23");
+      EXPECT_EQ(shown["plates.zrw"][1], "838 バイト");
+    }
   }
 }
 
