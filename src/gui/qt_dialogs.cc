@@ -111,10 +111,10 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
   }
 };
 
-// Sizes the columns of a file dialog's detailed list to their header and the texts of the rows
-// (the first thousand about the rows in view: the header's precision) and widens the dialog so
-// the list shows them all side by side, as far as the screen allows. The dialog, centred on its
-// parent as it showed, stays centred.
+// Sizes each column of a file dialog's detailed list to its header and the texts of its rows (those
+// in view and the next, up to the header's precision of a thousand) and widens the dialog until
+// the list shows the columns side by side, as far as the screen allows. A dialog centred on its
+// parent stays centred.
 void FitFileColumns(QFileDialog& dialog) {
   auto* view = dialog.findChild<QTreeView*>("treeView");
   if (view == nullptr || view->model() == nullptr) return;
@@ -166,12 +166,9 @@ class FileDialogDetails final : public QObject {
         auto* files = dialog->findChild<QFileSystemModel*>();
         if (files != nullptr && !dialog->property(kFitting).toBool()) {
           dialog->setProperty(kFitting, true);
-          QPointer<QFileDialog> fitted(dialog);
-          // After the rows the folder brought are laid out (sorted, filtered).
-          connect(files, &QFileSystemModel::directoryLoaded, dialog, [fitted] {
-            QTimer::singleShot(0, fitted, [fitted] {
-              if (fitted) FitFileColumns(*fitted);
-            });
+          // Once the rows the folder brought are laid out (sorted, filtered).
+          connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog] {
+            QTimer::singleShot(0, dialog, [dialog] { FitFileColumns(*dialog); });
           });
         }
         FitFileColumns(*dialog);
