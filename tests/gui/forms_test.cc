@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -539,6 +540,7 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
     std::map<QString, std::vector<QString>> shown;  // a row's texts by its name
     std::vector<std::string> cut, english;
     int list_width = 0, view_width = 0;
+    bool scrolls = true;  // the list has a horizontal scroll bar
     AnswerWhenShown user(
         "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
           auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -564,7 +566,8 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
             cut = CutTexts(*view);
             list_width = view->header()->length();
             view_width = view->viewport()->width();
-            return cut.empty() && list_width <= view_width;
+            scrolls = view->horizontalScrollBar()->isVisible();
+            return cut.empty() && list_width <= view_width && !scrolls;
           }));
           english = NonJapaneseTexts(*dialog, *view);
           Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
@@ -573,6 +576,7 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
     c.show();
     EXPECT_THAT(cut, ::testing::IsEmpty());
     EXPECT_LE(list_width, view_width) << "the list is wider than its view";
+    EXPECT_FALSE(scrolls) << "the list scrolls sideways";
     EXPECT_THAT(english, ::testing::IsEmpty());
     for (const QString& name : c.rows) {
       ASSERT_EQ(shown.count(name), 1u) << name.toStdString();
