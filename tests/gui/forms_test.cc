@@ -535,12 +535,15 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
        },
        all},
   };
+  // The window manager has framed and placed the window the dialogs centre on.
+  ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::map<QString, std::vector<QString>> shown;  // a row's texts by its name
     std::vector<std::string> cut, english;
     int list_width = 0, view_width = 0;
     bool scrolls = true;  // the list has a horizontal scroll bar
+    int off_centre = 0;   // how far the dialog's centre is from its window's, across
     AnswerWhenShown user(
         "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
           auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -567,7 +570,8 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
             list_width = view->header()->length();
             view_width = view->viewport()->width();
             scrolls = view->horizontalScrollBar()->isVisible();
-            return cut.empty() && list_width <= view_width && !scrolls;
+            off_centre = dialog->geometry().center().x() - owner_->geometry().center().x();
+            return cut.empty() && list_width <= view_width && !scrolls && std::abs(off_centre) <= 2;
           }));
           english = NonJapaneseTexts(*dialog, *view);
           Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
@@ -577,6 +581,7 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
     EXPECT_THAT(cut, ::testing::IsEmpty());
     EXPECT_LE(list_width, view_width) << "the list is wider than its view";
     EXPECT_FALSE(scrolls) << "the list scrolls sideways";
+    EXPECT_LE(std::abs(off_centre), 2) << "widened, the dialog is no longer centred on its window";
     EXPECT_THAT(english, ::testing::IsEmpty());
     for (const QString& name : c.rows) {
       ASSERT_EQ(shown.count(name), 1u) << name.toStdString();
