@@ -120,7 +120,8 @@ void FitFileColumns(QFileDialog& dialog) {
   if (view == nullptr || view->model() == nullptr) return;
   QHeaderView& header = *view->header();
   view->doItemsLayout();  // rows the model has just added count too
-  // Each column as wide as its contents: the last one too, which then stretches over the rest.
+  // Each column as wide as its contents, the last one too (a header stretching it would give it
+  // the view's whole width).
   const bool stretch = header.stretchLastSection();
   header.setStretchLastSection(false);
   header.resizeSections(QHeaderView::ResizeToContents);
