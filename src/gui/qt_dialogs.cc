@@ -8,12 +8,18 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <memory>
 
@@ -78,30 +84,74 @@ class ActivationBack {
 };
 
 // The file list of a file dialog with the modified date and the size in the program's locale
-// ("2024/12/13 9:05", "838 バイト"); the other columns, sorting and everything else come from
-// Qt's file model unchanged.
+// ("2024/12/13 9:05", "838 バイト") and a folder's type in Japanese ("フォルダ", as Qt's Japanese
+// texts name a folder elsewhere; Qt's file model has no translation of its own for it). The
+// other columns, sorting and everything else come from Qt's file model unchanged.
 class ProgramLocaleFileDetails final : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
 
   QVariant data(const QModelIndex& index, int role) const override {
-    constexpr int kSizeColumn = 1, kDateColumn = 3;  // Qt's file model: name, size, type, date
+    // Qt's file model: name, size, type, date
+    constexpr int kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
     auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || files == nullptr ||
-        (index.column() != kSizeColumn && index.column() != kDateColumn)) {
+    if (role != Qt::DisplayRole || files == nullptr || index.column() == 0) {
       return QIdentityProxyModel::data(index, role);
     }
     const QModelIndex file = mapToSource(index);
     if (index.column() == kDateColumn) {
       return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
     }
-    if (files->isDir(file)) return QIdentityProxyModel::data(index, role);  // no size shown
-    return QLocale().formattedDataSize(files->size(file));
+    const bool folder = files->isDir(file) && !files->fileInfo(file).isRoot();
+    if (index.column() == kTypeColumn && folder) return QString::fromUtf8("フォルダ");
+    if (index.column() == kSizeColumn && !files->isDir(file)) {
+      return QLocale().formattedDataSize(files->size(file));
+    }
+    return QIdentityProxyModel::data(index, role);  // a folder has no size shown
   }
 };
 
-// Puts the file list above in front of each file dialog's model as the dialog shows. Only Qt's
-// own dialog (the program asks for it everywhere) has a list of its own to show it in.
+// Sizes each column of a file dialog's detailed list to its header and the texts of its rows (those
+// in view and the next, up to the header's precision of a thousand) and widens the dialog until
+// the list shows the columns side by side, as far as the screen allows. A dialog centred on its
+// parent stays centred.
+void FitFileColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>("treeView");
+  if (view == nullptr || view->model() == nullptr) return;
+  QHeaderView& header = *view->header();
+  view->doItemsLayout();  // rows the model has just added count too
+  // Each column as wide as its contents, the last one too (a header stretching it would give it
+  // the view's whole width).
+  const bool stretch = header.stretchLastSection();
+  header.setStretchLastSection(false);
+  header.resizeSections(QHeaderView::ResizeToContents);
+  const int columns = header.length();
+  header.setStretchLastSection(stretch);
+  // Room for the vertical scroll bar whether it shows yet or not: more rows may still come.
+  QScrollBar& bar = *view->verticalScrollBar();
+  const int bar_room =
+      bar.isVisible() ? 0 : view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+  const int missing = columns - (view->viewport()->width() - bar_room);
+  if (missing <= 0) return;
+  const QScreen* screen = dialog.screen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  const QRect frame = dialog.frameGeometry();
+  const int decoration = frame.width() - dialog.width();
+  int width = dialog.width() + missing;
+  if (room.isValid()) width = std::min(width, room.width() - decoration);
+  if (width <= dialog.width()) return;
+  int x = dialog.x() - (width - dialog.width()) / 2;
+  if (room.isValid()) {
+    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - width - decoration));
+  }
+  dialog.setGeometry(QRect(QPoint(x + dialog.geometry().x() - dialog.x(), dialog.geometry().y()),
+                           QSize(width, dialog.height())));
+}
+
+// Puts the file list above in front of each file dialog's model as the dialog shows, and sizes
+// its columns then and whenever the list has loaded a folder (Qt's file model reads a folder in
+// the background). Only Qt's own dialog (the program asks for it everywhere) has a list of its
+// own to show it in.
 class FileDialogDetails final : public QObject {
  public:
   using QObject::QObject;
@@ -110,13 +160,26 @@ class FileDialogDetails final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       auto* dialog = qobject_cast<QFileDialog*>(watched);
-      if (dialog != nullptr && dialog->testOption(QFileDialog::DontUseNativeDialog) &&
-          dialog->proxyModel() == nullptr) {
-        dialog->setProxyModel(new ProgramLocaleFileDetails(dialog));
+      if (dialog != nullptr && dialog->testOption(QFileDialog::DontUseNativeDialog)) {
+        if (dialog->proxyModel() == nullptr) {
+          dialog->setProxyModel(new ProgramLocaleFileDetails(dialog));
+        }
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        if (files != nullptr && !dialog->property(kFitting).toBool()) {
+          dialog->setProperty(kFitting, true);
+          // Once the rows the folder brought are laid out (sorted, filtered).
+          connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog] {
+            QTimer::singleShot(0, dialog, [dialog] { FitFileColumns(*dialog); });
+          });
+        }
+        FitFileColumns(*dialog);
       }
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  static constexpr char kFitting[] = "zelvartFitsColumns";
 };
 
 }  // namespace

@@ -48,8 +48,10 @@ int TitleBarWidth(const QString& title);
 QString FilterString(const std::vector<ui::FileFilter>& filters);
 
 // Makes every Qt file dialog of the program (the forms', the window's own) show the files' dates
-// and sizes in the program's locale (QLocale's default), as a Japanese user reads them. Qt's file
-// list takes them from the system's locale, which the environment sets before the program runs.
+// and sizes in the program's locale (QLocale's default), as a Japanese user reads them, and a
+// folder's type in Japanese. Qt's file list takes them from the system's locale, which the
+// environment sets before the program runs. Each column of the list is as wide as its texts, the
+// dialog as wide as the columns (as far as the screen allows).
 void ShowFileDetailsInProgramLocale(QApplication& app);
 
 }  // namespace zelvart::gui

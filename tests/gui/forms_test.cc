@@ -2,23 +2,34 @@
 // feeding back, user actions reaching the model with the classic events, the close box asking
 // the form, owned windows, message boxes with exactly the requested buttons and never over a window
 // on its way out, file and folder dialogs, and timers under the model's rules on the Qt loop.
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "gui/form_binder.h"
 #include "gui/qt_dialogs.h"
@@ -416,6 +427,173 @@ TEST_F(FormsTest, AFileDialogShowsDatesAndSizesAsAJapaneseUserReadsThem) {
   EXPECT_EQ(header.toStdString(), "更新日");
   EXPECT_EQ(date.toStdString(), "2024/12/13 9:05");
   EXPECT_EQ(size.toStdString(), "838 バイト");
+}
+
+// The texts of a file list's visible rows and header that its columns cut, as "column: text";
+// empty when every one shows whole. A cell's text has the style's margin on either side of it,
+// beside the icon in the name column; a header's text has the header's margins and the sort
+// indicator's room.
+std::vector<std::string> CutTexts(QTreeView& view) {
+  std::vector<std::string> cut;
+  QHeaderView& header = *view.header();
+  const QStyle& style = *view.style();
+  const int text_margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const int header_margin = style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const int indicator =
+      header.isSortIndicatorShown()
+          ? style.pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) + header_margin
+          : 0;
+  QAbstractItemModel& list = *view.model();
+  const QModelIndex root = view.rootIndex();
+  for (int c = 0; c < header.count(); ++c) {
+    if (header.isSectionHidden(c)) continue;
+    const QString title = list.headerData(c, Qt::Horizontal).toString();
+    if (header.sectionSize(c) <
+        QFontMetrics(header.font()).horizontalAdvance(title) + 2 * header_margin + indicator) {
+      cut.push_back(std::to_string(c) + ": header " + title.toStdString());
+    }
+    for (int r = 0; r < list.rowCount(root); ++r) {
+      const QModelIndex cell = list.index(r, c, root);
+      const QString text = cell.data().toString();
+      int need = QFontMetrics(view.font()).horizontalAdvance(text) + 2 * text_margin;
+      if (c == 0) need += view.iconSize().width() + 2 * text_margin;
+      if (view.visualRect(cell).width() < need) {
+        cut.push_back(std::to_string(c) + ": " + text.toStdString());
+      }
+    }
+  }
+  return cut;
+}
+
+// The texts a file dialog shows the user in words of its own (its labels, buttons, tips, menu
+// entries and column names) that have a word with no Japanese in it.
+std::vector<std::string> NonJapaneseTexts(QFileDialog& dialog, QTreeView& view) {
+  QStringList texts;
+  for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+  for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+    texts << button->text() << button->toolTip();
+  }
+  for (QAction* action : dialog.findChildren<QAction*>()) texts << action->text();
+  for (int c = 0; c < view.header()->count(); ++c) {
+    texts << view.model()->headerData(c, Qt::Horizontal).toString();
+  }
+  std::vector<std::string> english;
+  for (const QString& text : texts) {
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+      if (std::none_of(word.begin(), word.end(), [](QChar ch) { return ch.unicode() > 127; })) {
+        english.push_back(text.toStdString());
+        break;
+      }
+    }
+  }
+  return english;
+}
+
+// Every file dialog of the program shows each column whole, widened as far as its list needs:
+// the name, the whole date and size, the type; a folder's type and every word of the dialog are
+// Japanese. The folder holds a file of each kind the program opens and writes, and folders.
+TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
+  zelvart::testing::TempDir dir;
+  const QString drawing = "工場棟 柱脚詳細図 第3回改訂 2026年12月.dxf";  // wider than the list
+  const QDateTime saved(QDate(2026, 12, 13), QTime(21, 23));
+  for (const std::string& file :
+       {dir.Put(drawing.toStdString(), std::string(14500, '0')),
+        dir.Put("plates.zrw", std::string(838, '\0')), dir.Put("部材リスト.csv", "1,2,3\n")}) {
+    QFile touched(QString::fromStdString(file));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(saved, QFileDevice::FileModificationTime));
+  }
+  std::filesystem::create_directory(dir.File("出力"));
+  std::filesystem::create_directory(dir.File("csv"));
+  const std::vector<QString> all = {drawing, "plates.zrw", "部材リスト.csv", "出力", "csv"};
+
+  QtFileDialogs dialogs;
+  ui::OpenFileRequest open;
+  open.title = "図面読込";
+  open.initial_folder = dir.path();
+  open.filters = {{"すべてのファイル", "*.*"}};
+  ui::OpenFileRequest save = open;
+  save.title = "PDFファイル";
+  save.for_saving = true;
+  save.must_exist = false;
+  const ui::BrowseFolderRequest folder{ui::WindowRef::None(), "CSV出力先", dir.path()};
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    std::vector<QString> rows;  // the names the list shows
+  };
+  const std::vector<Case> cases = {
+      {"open", [&] { dialogs.OpenFile(open); }, all},
+      {"save", [&] { dialogs.OpenFile(save); }, all},
+      {"folder", [&] { dialogs.BrowseFolder(folder); }, {"出力", "csv"}},
+      // The engine window's own dialogs are Qt's static ones.
+      {"window_save",
+       [&] {
+         QFileDialog::getSaveFileName(owner_.get(), "名前を付けて保存",
+                                      QString::fromStdString(dir.path()), "すべてのファイル (*)",
+                                      nullptr, QFileDialog::DontUseNativeDialog);
+       },
+       all},
+  };
+  // The window manager has framed and placed the window the dialogs centre on.
+  ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<QString, std::vector<QString>> shown;  // a row's texts by its name
+    std::vector<std::string> cut, english;
+    int list_width = 0, view_width = 0;
+    bool scrolls = true;  // the list has a horizontal scroll bar
+    int off_centre = 0;   // how far the dialog's centre is from its window's, across
+    AnswerWhenShown user(
+        "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
+          auto* view = dialog->findChild<QTreeView*>("treeView");
+          if (view == nullptr) {
+            ADD_FAILURE() << "the file dialog has no file list";
+            dialog->reject();
+            return;
+          }
+          QAbstractItemModel& list = *view->model();
+          EXPECT_TRUE(WaitUntil("the folder's rows with their types", [&] {
+            shown.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < list.rowCount(root); ++r) {
+              const QModelIndex row = list.index(r, 0, root);
+              if (row.siblingAtColumn(2).data().toString().isEmpty()) continue;
+              for (int col = 0; col < list.columnCount(root); ++col) {
+                shown[row.data().toString()].push_back(row.siblingAtColumn(col).data().toString());
+              }
+            }
+            return shown.size() == c.rows.size();
+          }));
+          EXPECT_TRUE(WaitUntil("every column to show its texts whole", [&] {
+            cut = CutTexts(*view);
+            list_width = view->header()->length();
+            view_width = view->viewport()->width();
+            scrolls = view->horizontalScrollBar()->isVisible();
+            off_centre = dialog->geometry().center().x() - owner_->geometry().center().x();
+            return cut.empty() && list_width <= view_width && !scrolls && std::abs(off_centre) <= 2;
+          }));
+          english = NonJapaneseTexts(*dialog, *view);
+          Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
+          dialog->reject();
+        }));
+    c.show();
+    EXPECT_THAT(cut, ::testing::IsEmpty());
+    EXPECT_LE(list_width, view_width) << "the list is wider than its view";
+    EXPECT_FALSE(scrolls) << "the list scrolls sideways";
+    EXPECT_LE(std::abs(off_centre), 2) << "widened, the dialog is no longer centred on its window";
+    EXPECT_THAT(english, ::testing::IsEmpty());
+    for (const QString& name : c.rows) {
+      ASSERT_EQ(shown.count(name), 1u) << name.toStdString();
+      ASSERT_EQ(shown[name].size(), 4u);
+    }
+    EXPECT_EQ(shown["出力"][2], "フォルダ");
+    if (c.rows == all) {
+      EXPECT_EQ(shown[drawing][1], "14.16 KiB");
+      EXPECT_EQ(shown[drawing][3], "2026/12/13 21:23");
+      EXPECT_EQ(shown["plates.zrw"][1], "838 バイト");
+    }
+  }
 }
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
