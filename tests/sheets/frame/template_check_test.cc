@@ -334,7 +334,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     std::string message;                  // empty: drawn
     const char* margin = nullptr;         // the "$余白=" text (added if none); null: as shipped
   };
-  const auto fault = ParameterFaultMessage;
+  const auto fault = [](P p, F f) { return ParameterFaultMessage(p, f); };
   const std::string drawn;
   const SizeCase cases[] = {
       {"row height huge", "f4-7", 4, "7", "上", "$行数=10", IsRowHeightText, "$行高さ=1e300",
