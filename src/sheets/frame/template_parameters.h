@@ -171,7 +171,7 @@ std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
 // figure cell's size ("$図形領域横幅=", "$図形領域縦幅="), the marks' size factor ("$倍率=").
 struct RowParameter {
   SheetParameter parameter;
-  double above = 0;  // the least value (not taken), as written
+  double above = 0;  // the value must be above this (template units, as written)
 };
 
 // Why the parameters `read` cannot be drawn with, naming the parameter as written; none when they
