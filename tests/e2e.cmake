@@ -105,8 +105,8 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
 
   # Damaged sheet templates refused before the base point, and a plate's three notes in the
   # sheet's PDF (tests/e2e/template_check_test.sh).
-  foreach(template_case 1-height 1-no-height 1-width-0 1-width-nan 6-anchors 7-margin 7-margin-nan
-                        9-cut 1-notes)
+  foreach(template_case 1-height 1-no-height 1-width-0 1-width-nan 1-cell-0 6-anchors 7-margin
+                        7-margin-nan 7-margin-frame 9-cut 1-notes)
     zelvart_e2e_test(NAME e2e_template_check_${template_case}
                      COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/template_check_test.sh" $<TARGET_FILE:zelvart>
                              $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"

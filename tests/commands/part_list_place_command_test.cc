@@ -2,6 +2,8 @@
 // base point handed to the dispatcher, Esc, layout 8's request and layout 13's cut codes.
 #include "commands/part_list_place_command.h"
 
+#include <array>
+
 #include "commands/kukei_rubber.h"
 #include "engine/io/native_format.h"
 #include "sheets/cut_method_code.h"
@@ -65,14 +67,20 @@ class PlacementTest : public TallyFlowTest {
     ASSERT_EQ(SessionTally().PartGroupCount(), 3);
     PanelRequest().RequestCode = "0";
   }
-  // Loads a sheet template holding these texts.
-  void Template(const std::vector<std::string>& texts) {
+  // Loads a sheet template holding these texts and lines (x1, y1, x2, y2).
+  void Template(const std::vector<std::string>& texts,
+                const std::vector<std::array<double, 4>>& lines = {}) {
     engine::EngineDocument t;
     for (const std::string& text : texts) {
       engine::EngineTextAttributes a;
       a.SetHeight(3);
       engine::EngineElement el;
       el.Define(a, text, 1);
+      t.AddElement(el, {});
+    }
+    for (const auto& [x1, y1, x2, y2] : lines) {
+      engine::EngineElement el;
+      el.Define(x1, y1, x2, y2);
       t.AddElement(el, {});
     }
     PutLines("frm/t.zrw", {});
@@ -195,8 +203,9 @@ TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
 
 // An order sheet's template that its run would refuse is refused as the placement starts, with
 // the run's one box, before any prompt or preview: the command finishes. Each check the run makes
-// before it draws counts: the rows, the page size of the print area (less the margin on layout 7),
-// and the page height the three pages step by downwards.
+// before it draws counts: the rows, the page size of the print area (less the margin on layout 7,
+// which must leave the frame inside it), the figure cell's size and the page height the three
+// pages step by downwards.
 TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt) {
   Tally();
   using P = SheetParameter;
@@ -210,7 +219,8 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
     int layout;
     std::vector<std::string> texts;
     std::string refusal;
-    const char* names;  // the text the box shows; null: none
+    const char* names;                           // the text the box shows; null: none
+    std::vector<std::array<double, 4>> lines{};  // the template's lines
   } cases[] = {
       {1, {"$縦幅=297", "$1"}, ParameterFaultMessage(P::kRowsPerPage, F::kMissing), nullptr},
       {1, {"$行数=0", "$1"}, ParameterFaultMessage(P::kRowsPerPage, F::kRowsRange), "$行数=0"},
@@ -229,6 +239,13 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
        "$余白=-5"},
       {7, with({"$横幅=420", "$余白=nan"}), ParameterFaultMessage(P::kSheetMargin, F::kNegative),
        "$余白=nan"},
+      {7,
+       with({"$横幅=420", "$余白=20"}),
+       ParameterFaultMessage(P::kSheetMargin, F::kFrameOutside),
+       "$余白=20",
+       {{10, 10, 410, 287}}},
+      {1, with({"$横幅=420", "$図形領域横幅=34.5", "$図形領域縦幅=nan"}),
+       ParameterFaultMessage(P::kFigureCellHeight, F::kNotAboveZero, 2), "$図形領域縦幅=nan"},
       // One page of 4e14 fits the readers' range, three pages downwards do not.
       {2,
        {"$行数=1", "$行高さ=5", "$縦幅=4e14", "$横幅=420", "$1"},
@@ -238,7 +255,7 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
   ASSERT_TRUE(panel_->Combo6.SetText("下"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal + " " + c.texts.front());
-    Template(c.texts);
+    Template(c.texts, c.lines);
     Globals().LayoutNumber = c.layout;
     boxes().ClearLog();
     boxes().Expect("ｴﾗｰ", c.refusal, ui::Answer::kOk, [this] {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sheet templates a shop edited, as a user meets them: the shipped program folder with one
 # template damaged (its row height 0 or missing, its column anchors gone, the file cut off half
-# way, its width 0 or no number, layout 7's margin negative or no number) is refused once the
+# way, its width 0 or no number, its figure cell 0 wide, layout 7's margin negative, no number
+# or so large that the frame falls outside the print area) is refused once the
 # tally is done, before the base point is asked for, with one box (naming what is wrong, the
 # parameter as written or the file) and no other, no placement is left running, and the saved
 # drawing holds no sheet; and a plate of samples/beam-joints.dxf given three notes (red texts)
 # shows each of them in the sheet's PDF.
 #   template_check_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR [CASE...]
-# CASE is 1-height, 1-no-height, 1-width-0, 1-width-nan, 6-anchors, 7-margin, 7-margin-nan, 9-cut
-# or 1-notes (all when none is given).
+# CASE is 1-height, 1-no-height, 1-width-0, 1-width-nan, 1-cell-0, 6-anchors, 7-margin,
+# 7-margin-nan, 7-margin-frame, 9-cut or 1-notes (all when none is given).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=sheet_steps.sh
@@ -17,7 +18,8 @@ sheet_args "$@"
 shift 4
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
-  cases=(1-height 1-no-height 1-width-0 1-width-nan 6-anchors 7-margin 7-margin-nan 9-cut 1-notes)
+  cases=(1-height 1-no-height 1-width-0 1-width-nan 1-cell-0 6-anchors 7-margin 7-margin-nan
+         7-margin-frame 9-cut 1-notes)
 
 notes=("開先加工" "孔明け22φ" "現場溶接")
 
@@ -34,8 +36,10 @@ for case in "${cases[@]}"; do
     1-no-height) sed -i '/"\$行高さ=12"/d' "$frm"; refusal='行高さ($行高さ=)がありません' ;;
     1-width-0) sed -i 's/"\$横幅=420"/"$横幅=0"/' "$frm"; refusal='$横幅=0' ;;
     1-width-nan) sed -i 's/"\$横幅=420"/"$横幅=nan"/' "$frm"; refusal='$横幅=nan' ;;
+    1-cell-0) sed -i 's/"\$図形領域横幅=34.5"/"$図形領域横幅=0"/' "$frm"; refusal='$図形領域横幅=0' ;;
     7-margin) sed -i 's/"\$余白=10"/"$余白=-5"/' "$frm"; refusal='$余白=-5' ;;
     7-margin-nan) sed -i 's/"\$余白=10"/"$余白=nan"/' "$frm"; refusal='$余白=nan' ;;
+    7-margin-frame) sed -i 's/"\$余白=10"/"$余白=20"/' "$frm"; refusal='$余白=20' ;;
     6-anchors) sed -i -E '/"[$] ?[0-9]+ ?"$/d' "$frm"; refusal='列の位置' ;;
     9-cut) head -n $(($(wc -l <"$frm") / 2)) "$frm" >"$frm.half" && mv "$frm.half" "$frm"
            refusal="program/frm/f$layout-1.zrw" ;;

@@ -915,10 +915,24 @@ std::vector<int> RowAnchors(const OrderSheetStyle& style) {
   return anchors;
 }
 
+std::vector<RowParameter> RowParameters(const OrderSheetStyle& style) {
+  std::vector<RowParameter> read = style.row_parameters;
+  if (style.figure_cell) {
+    const double margins = 2 * style.figure_margin;
+    read.push_back({SheetParameter::kFigureCellWidth, margins});
+    read.push_back({SheetParameter::kFigureCellHeight, margins});
+  }
+  return read;
+}
+
 bool CheckSheetTemplate(const OrderSheetStyle& style, const TemplateParameters& params,
                         const SheetTemplate& sheet) {
+  const bool less_margin = style.print_area_less_margin;
   return CheckTemplateRows(params, sheet, RowAnchors(style)) &&
-         ReportTemplateFault(PrintAreaSizesFault(params, style.print_area_less_margin), sheet);
+         ReportTemplateFault(PrintAreaSizesFault(params, less_margin), sheet) &&
+         (!less_margin ||
+          ReportTemplateFault(PrintAreaFrameFault(params, sheet.entities), sheet)) &&
+         ReportTemplateFault(RowParametersFault(params, RowParameters(style)), sheet);
 }
 
 std::string JoinedNotes(const std::vector<std::string>& notes) {

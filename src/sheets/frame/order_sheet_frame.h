@@ -259,7 +259,7 @@ struct OrderSheetStyle {
   // Figure cell: the margin kept free on each side (template units) and the outline colour
   // (none: the panel's outline colour when it is in use, else 0).
   double figure_margin = 1;
-  bool figure_cell = true;  // false: no sketch is fitted or drawn
+  bool figure_cell = true;  // false: no sketch is fitted or drawn (rows drawn by the layout)
   std::optional<int> outline_colour;
   int (*plate_outline_colour)(const PlateRecord& plate) = nullptr;  // a layout's own, per plate
   // Print area: its label, whether the sheet sizes are given less "$余白=", its point's colour.
@@ -277,15 +277,23 @@ struct OrderSheetStyle {
   // The column anchors the layout's own row code draws at, besides the frame's item columns (see
   // RowAnchors).
   std::vector<int> row_anchors;
+  // The numbers the layout's own row code takes from the template (see RowParameters).
+  std::vector<RowParameter> row_parameters;
 };
 
 // The column anchors the rows of `style` are drawn at: the frame's item columns, the processing
 // marks and the layout's own. A template holding none of them cannot show a row.
 std::vector<int> RowAnchors(const OrderSheetStyle& style);
 
+// The numbers the rows of `style` take from the template: the layout's own, and the figure
+// cell's size where the frame fits sketches into it (above the margin kept free on both sides).
+std::vector<RowParameter> RowParameters(const OrderSheetStyle& style);
+
 // Whether `sheet` (with `params` read from it) can carry the rows of `style` (CheckTemplateRows
-// with its row anchors) and give the run's print area item its page size (PrintAreaSizesFault:
-// every order sheet writes one); one box ("ｴﾗｰ") says why not. Nothing is drawn before it.
+// with its row anchors), give the run's print area item its page size (PrintAreaSizesFault:
+// every order sheet writes one; PrintAreaFrameFault where the margin is taken off) and give the
+// rows their numbers (RowParametersFault with RowParameters); one box ("ｴﾗｰ") says why not.
+// Nothing is drawn before it.
 bool CheckSheetTemplate(const OrderSheetStyle& style, const TemplateParameters& params,
                         const SheetTemplate& sheet);
 

@@ -7,7 +7,9 @@
 #include <limits>
 #include <optional>
 
+#include "engine/element.h"
 #include "engine/io/coordinate_range.h"
+#include "host/element_geometry.h"
 #include "host/globals.h"
 #include "host/text_alignment.h"
 #include "platform/numbers.h"
@@ -51,8 +53,8 @@ constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParam
 
 // The message of `fault` followed by the parameter as the template writes it.
 std::string WithText(SheetParameter p, ParameterFault fault,
-                     const TemplateParameters::Source& source) {
-  return ParameterFaultMessage(p, fault) + "\r" + source.text;
+                     const TemplateParameters::Source& source, double least = 0) {
+  return ParameterFaultMessage(p, fault, least) + "\r" + source.text;
 }
 
 // Whether `count` lengths of `length` template units, drawn at `scale`, stay within the range of
@@ -123,7 +125,7 @@ DollarGate ParameterGateOf(int layout_number) {
 
 const char* SheetParameterMarker(SheetParameter p) { return kMarkers[static_cast<int>(p)]; }
 
-std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault) {
+std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault, double least) {
   const std::string head = std::string("切板発注書のﾃﾝﾌﾟﾚｰﾄ") +
                            (fault == ParameterFault::kMissing ? "に" : "の") + NamedInMessage(p);
   switch (fault) {
@@ -134,7 +136,7 @@ std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault) {
     case ParameterFault::kRowsRange:
       return head + "は1から" + std::to_string(kMaxRowsPerPage) + "までにしてください!!";
     case ParameterFault::kNotAboveZero:
-      return head + "は0より大きい数値にしてください!!";
+      return head + "は" + platform::FormatNumber(least) + "より大きい数値にしてください!!";
     case ParameterFault::kNegative:
       return head + "は0以上の数値にしてください!!";
     case ParameterFault::kTooLarge:
@@ -142,6 +144,8 @@ std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault) {
     case ParameterFault::kNotAboveMargin:
       return head + "は" + NamedInMessage(SheetParameter::kSheetMargin) +
              "より大きい数値にしてください!!";
+    case ParameterFault::kFrameOutside:
+      return head + "を取ると枠が印刷範囲からはみ出します!!";
   }
   return head;
 }
@@ -235,6 +239,50 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
 std::optional<std::string> PrintAreaSizesFault(const TemplateParameters& params, bool less_margin) {
   if (auto fault = PrintAreaSizeFault(params, kSheetWidthRule, less_margin)) return fault;
   return PrintAreaSizeFault(params, kSheetHeightRule, less_margin);
+}
+
+std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
+                                               const std::vector<TemplateEntity>& table) {
+  constexpr SheetParameter kMargin = SheetParameter::kSheetMargin;
+  const TemplateParameters::Source& margin = params.SourceOf(kMargin);
+  if (!margin.present || !(params.SheetMargin > 0)) return std::nullopt;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
+  for (const TemplateEntity& e : table) {
+    engine::EngineElement element;
+    if (e.Kind == engine::kKindLine) {
+      element.Define(e.X1, e.Y1, e.X2, e.Y2);
+    } else if (e.Kind == engine::kKindArc) {
+      element.Define(e.CentreX, e.CentreY, e.Radius, e.StartAngle, e.SweepAngle);
+    }
+    ElementExtents(element, min_x, min_y, max_x, max_y);
+  }
+  // A line drawn on the print area's edge is held (as the shipped templates draw their frames).
+  const auto beyond = [](double end, double size) {
+    return end > size + 1e-9 * std::max(1.0, std::fabs(size));
+  };
+  if (beyond(max_x, params.SheetWidth - params.SheetMargin) ||
+      beyond(max_y, params.SheetHeight - params.SheetMargin)) {
+    return WithText(kMargin, ParameterFault::kFrameOutside, margin);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RowParametersFault(const TemplateParameters& params,
+                                              std::span<const RowParameter> read) {
+  const auto given = [&params](const RowParameter& r) { return params.Has(r.parameter); };
+  if (std::none_of(read.begin(), read.end(), given)) return std::nullopt;
+  for (const RowParameter& r : read) {
+    const TemplateParameters::Source& source = params.SourceOf(r.parameter);
+    if (!source.present) return ParameterFaultMessage(r.parameter, ParameterFault::kMissing);
+    if (!source.number || !(source.value > r.above)) {
+      return WithText(r.parameter, ParameterFault::kNotAboveZero, source, r.above);
+    }
+    if (!WithinReadersRange(source.value, 1, params.Scale)) {
+      return WithText(r.parameter, ParameterFault::kTooLarge, source);
+    }
+  }
+  return std::nullopt;
 }
 
 bool ReportTemplateFault(const std::optional<std::string>& fault, const SheetTemplate& sheet) {

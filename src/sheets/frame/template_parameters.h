@@ -55,16 +55,18 @@ enum class ParameterFault {
   kMissing,         // the template holds no text with its marker
   kNotNumber,       // rows per page not a number
   kRowsRange,       // rows per page not 1 .. kMaxRowsPerPage
-  kNotAboveZero,    // a size or the row height 0, less, or no number
+  kNotAboveZero,    // a size or the row height 0, less, or no number (or not above its least)
   kNegative,        // the margin below 0 or no number
   kTooLarge,        // beyond the readers' coordinate range (or no finite number)
   kNotAboveMargin,  // a page size not above the margin it is given less
+  kFrameOutside,    // the margin leaves a print area the template's lines reach beyond
 };
 
 // The message of the template check's box for `fault` of parameter `p`, its name as the
 // template's marker gives it: "切板発注書のﾃﾝﾌﾟﾚｰﾄに横幅($横幅=)がありません!!",
-// "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!" ...
-std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault);
+// "切板発注書のﾃﾝﾌﾟﾚｰﾄの横幅($横幅=)は0より大きい数値にしてください!!" ... With kNotAboveZero,
+// `least` is the number the value must be above (0 unless a size needs more).
+std::string ParameterFaultMessage(SheetParameter p, ParameterFault fault, double least = 0);
 
 // Which dollar sign makes a template text a parameter or anchor: "$" as the text is stored, or
 // "$" once the text is converted to half-width characters (so "＄行数＝18" counts too).
@@ -156,6 +158,28 @@ std::optional<std::string> TemplateSizesFault(const TemplateParameters& params, 
 // number of 0 or more (none given: 0). The print area is written whether or not the pages step
 // by that size.
 std::optional<std::string> PrintAreaSizesFault(const TemplateParameters& params, bool less_margin);
+
+// Why "$余白=", taken off the print area's page size, leaves a print area that does not hold the
+// template's own frame, naming the margin as written; none when it does. The print area runs
+// from a page's corner (the template's 0, 0) to "$横幅=" and "$縦幅=" each less the margin, so
+// the margin comes off the right and the top: the template's lines and arcs (`table`) must end
+// within them. A margin of 0 or none leaves the sheet as the template declares it.
+std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
+                                               const std::vector<TemplateEntity>& table);
+
+// A number a layout's rows take from the template besides the rows and the page sizes: the
+// figure cell's size ("$図形領域横幅=", "$図形領域縦幅="), the marks' size factor ("$倍率=").
+struct RowParameter {
+  SheetParameter parameter;
+  double above = 0;  // the value must be above this (template units, as written)
+};
+
+// Why the parameters `read` cannot be drawn with, naming the parameter as written; none when they
+// can. They go together: a template gives all of them or none (none: the rows go without what
+// they size), so one missing while another is given is refused. A value given must be a number
+// above the parameter's least and, at the drawing scale, within the readers' coordinate range.
+std::optional<std::string> RowParametersFault(const TemplateParameters& params,
+                                              std::span<const RowParameter> read);
 
 // Shows `fault` about `sheet` in the template check's box ("ｴﾗｰ"), naming the template's file;
 // true when there is none.

@@ -198,6 +198,7 @@ const OrderSheetStyle& Layout12Style() {
     s.area_label = HeaderField::kDetailNumber;
     s.print_area_less_margin = true;
     s.end_message_names_file = false;
+    s.figure_cell = false;  // its rows draw their own sketch
     return s;
   }();
   return style;

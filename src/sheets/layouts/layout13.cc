@@ -204,6 +204,7 @@ const OrderSheetStyle& Layout13Style() {
     s.area_label = HeaderField::kDetailNumber;
     s.print_area_less_margin = true;
     s.page_totals = false;
+    s.figure_cell = false;  // its rows draw their own sketch strip
     s.end_message_names_file = false;
     return s;
   }();

@@ -263,6 +263,7 @@ const OrderSheetStyle& Option2Style() {
     OrderSheetStyle s = Layout4BaseStyle();
     s.placeholders = HeaderKeys(DateAsTypedValue);
     s.row_writer = Option2Row;
+    s.row_parameters = {{SheetParameter::kFigureCellWidth}};  // the marks' circles
     return s;
   }();
   return style;
@@ -297,6 +298,8 @@ const OrderSheetStyle& Option1Style() {
                        ProcessingGroupValue, "プ"},
                       {"$納入先", HeaderField::kDeliveryPlace}};
     s.row_writer = Option1Row;
+    // The check cells copied down from the first row.
+    s.row_parameters = {{SheetParameter::kFigureCellWidth}, {SheetParameter::kFigureCellHeight}};
     return s;
   }();
   return style;
@@ -656,6 +659,7 @@ OrderSheetStyle Layout4BaseStyle() {
   s.area_label = HeaderField::kDetailNumber;
   s.print_area_less_margin = true;
   s.numbered_sheets = true;
+  s.figure_cell = false;  // the row writers draw no sketch
   s.row_anchors = kLayout4RowAnchors;
   return s;
 }

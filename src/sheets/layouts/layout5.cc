@@ -720,6 +720,7 @@ const OrderSheetStyle& Layout5Option2Style() {
     s.print_area_less_margin = true;
     s.end_message_names_file = false;
     s.page_totals = false;  // the sheets of this layout add nothing up
+    s.figure_cell = false;  // its rows draw their own marks
     // Its rows' columns (the options share them), the figure and hole marks at 12.
     s.row_anchors = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 17, 22, 26, 27, 28};
     return s;
@@ -742,6 +743,7 @@ const OrderSheetStyle& Layout5Option1Style() {
                       {"$ﾒｯｷ2", HeaderField::kNone},
                       {"$ﾒｯｷ", HeaderField::kNone}};
     s.area_label = HeaderField::kHeadAndSheetNumber;
+    s.row_parameters = {{SheetParameter::kMagnification}};  // the size of the row's marks
     return s;
   }();
   return style;

@@ -82,6 +82,9 @@ bool IsSheetHeightText(const std::string& text) { return text.rfind("$縦幅=", 
 bool IsSheetWidthText(const std::string& text) { return text.rfind("$横幅=", 0) == 0; }
 bool IsColumnWidthText(const std::string& text) { return text.rfind("$列幅=", 0) == 0; }
 bool IsMarginText(const std::string& text) { return text.rfind("$余白=", 0) == 0; }
+bool IsCellWidthText(const std::string& text) { return text.rfind("$図形領域横幅=", 0) == 0; }
+bool IsCellHeightText(const std::string& text) { return text.rfind("$図形領域縦幅=", 0) == 0; }
+bool IsMagnificationText(const std::string& text) { return text.rfind("$倍率=", 0) == 0; }
 bool IsAnchorText(const std::string& text) {
   const std::string n = platform::Trim(text.substr(std::min<std::size_t>(1, text.size())));
   return text.rfind('$', 0) == 0 && !n.empty() &&
@@ -245,6 +248,52 @@ class TemplateCheckTest : public testing::SheetsTest {
     ASSERT_EQ(engine.ActiveDocument(), &doc);
     ASSERT_EQ(LoadedTemplate().path, path);
   }
+
+  // The shipped template of `sheet`, its file's lines.
+  static std::vector<std::string> Shipped(const Sheet& sheet) {
+    return Lines(ReadText(
+        platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), sheet.name) + ".zrw"));
+  }
+
+  // Gives `lines` the parameter text `text` in place of those `is` picks, or (none there) in a copy
+  // of the "$行数=" text's line; with a null `text` drops them.
+  static void SetText(std::vector<std::string>& lines, bool (*is)(const std::string&),
+                      const char* text) {
+    if (EditTexts(lines, is, text) || text == nullptr) return;
+    const std::string rows = *std::find_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return IsRowsText(TextOf(l)); });
+    lines.push_back(rows.substr(0, rows.rfind('"', rows.size() - 2)) + '"' + text + '"');
+  }
+
+  // Runs `sheet` from `lines` through the dispatcher. With a `message`: one box ("ｴﾗｰ") says it,
+  // then `names` (the parameter as written; "": nothing) and the file, and nothing is drawn.
+  // Without: the sheet is drawn and says 作図完了 once.
+  void ExpectSheet(const Sheet& sheet, const std::vector<std::string>& lines,
+                   const std::string& message, const std::string& names = "") {
+    ASSERT_NO_FATAL_FAILURE(LoadTemplate(sheet.name, Joined(lines)));
+    settings.layout_number = sheet.layout;
+    settings.layout_option = sheet.option;
+    Globals().LayoutNumber = sheet.layout;
+    Globals().OutputBlockCounter = 3;
+    const std::int32_t elements = doc.ElementCount();
+    boxes.ClearLog();
+    if (message.empty()) {
+      boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
+    } else {
+      boxes.Expect("ｴﾗｰ", message, ui::Answer::kOk);
+    }
+    double x = 0, y = -1000;
+    DispatchOutput(x, y, tally, settings, {});
+    ASSERT_EQ(boxes.Log().size(), 1u) << (boxes.Log().empty() ? "no box" : boxes.LastText());
+    if (message.empty()) {
+      EXPECT_GT(doc.ElementCount(), elements);
+      return;
+    }
+    EXPECT_EQ(boxes.Log()[0].request.text, message + (names.empty() ? "" : "\r" + names) +
+                                               "\rﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path);
+    EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
+    EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
+  }
 };
 
 TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
@@ -334,7 +383,7 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     std::string message;                  // empty: drawn
     const char* margin = nullptr;         // the "$余白=" text (added if none); null: as shipped
   };
-  const auto fault = ParameterFaultMessage;
+  const auto fault = [](P p, F f) { return ParameterFaultMessage(p, f); };
   const std::string drawn;
   const SizeCase cases[] = {
       {"row height huge", "f4-7", 4, "7", "上", "$行数=10", IsRowHeightText, "$行高さ=1e300",
@@ -467,6 +516,167 @@ TEST_F(TemplateCheckTest, PageAndColumnSizesAreRefusedWhereTheSheetUsesThem) {
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
     EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
   }
+}
+
+// The numbers a layout's rows take from the template (the figure cell's size, the size factor of
+// layout 5 option 1's marks), each given a value that sizes nothing on every shipped sheet that
+// reads it, are refused like the page sizes. Where the frame fits the plate's sketch into the
+// cell, a size must also leave room inside the margin of 1 kept free on both sides.
+TEST_F(TemplateCheckTest, RowNumbersAreRefusedOnEverySheetThatReadsThem) {
+  struct Key {
+    bool (*is)(const std::string& text);
+    const char* marker;
+    P parameter;
+  };
+  const Key width{IsCellWidthText, "$図形領域横幅=", P::kFigureCellWidth};
+  const Key height{IsCellHeightText, "$図形領域縦幅=", P::kFigureCellHeight};
+  const Key magnification{IsMagnificationText, "$倍率=", P::kMagnification};
+  const struct {
+    Sheet sheet;
+    std::vector<Key> keys;
+    double least;
+  } readers[] = {
+      {{1, "", "f1-1"}, {width, height}, 2},  {{2, "", "f2-1"}, {width, height}, 2},
+      {{3, "", "f3-1"}, {width, height}, 2},  {{4, "3", "f4-3"}, {width, height}, 2},
+      {{6, "", "f6-1"}, {width, height}, 2},  {{8, "", "f8-1"}, {width, height}, 2},
+      {{9, "", "f9-1"}, {width, height}, 2},  {{10, "", "f10-1"}, {width, height}, 2},
+      {{4, "1", "f4-1"}, {width, height}, 0},  // the check cells copied down the rows
+      {{4, "2", "f4-2"}, {width}, 0},          // the marks' circles
+      {{5, "1", "f5-1"}, {magnification}, 0},
+  };
+  for (const auto& r : readers) {
+    for (const Key& key : r.keys) {
+      for (const std::string value : {"0", "-5", "nan", "inf", "1e400", "A", "2"}) {
+        const std::string text = key.marker + value;
+        SCOPED_TRACE(std::string(r.sheet.name) + ": " + text);
+        std::vector<std::string> lines = Shipped(r.sheet);
+        ASSERT_TRUE(EditTexts(lines, key.is, text.c_str()));
+        const std::string message =
+            value == "1e400" ? ParameterFaultMessage(key.parameter, F::kTooLarge)
+            : value == "2" && r.least < 2
+                ? ""
+                : ParameterFaultMessage(key.parameter, F::kNotAboveZero, r.least);
+        ExpectSheet(r.sheet, lines, message, text);
+      }
+    }
+  }
+}
+
+// A layout's numbers go together: a template without any of them draws its rows without what
+// they size (no sketch in the figure cell; marks of size 0, as documented), one of the figure
+// cell's sizes without the other is refused. A sheet takes no notice of a number it does not read.
+TEST_F(TemplateCheckTest, RowNumbersMissingOrNotRead) {
+  const std::string drawn;
+  const struct {
+    const char* what;
+    Sheet sheet;
+    std::vector<std::pair<bool (*)(const std::string&), const char*>> texts;  // null: dropped
+    std::string message;                                                      // drawn: ""
+  } cases[] = {
+      {"cell height missing",
+       {1, "", "f1-1"},
+       {{IsCellHeightText, nullptr}},
+       ParameterFaultMessage(P::kFigureCellHeight, F::kMissing)},
+      {"cell width missing, the check cells",
+       {4, "1", "f4-1"},
+       {{IsCellWidthText, nullptr}},
+       ParameterFaultMessage(P::kFigureCellWidth, F::kMissing)},
+      {"no figure cell",
+       {1, "", "f1-1"},
+       {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},
+       drawn},
+      {"no figure cell, the check cells",
+       {4, "1", "f4-1"},
+       {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},
+       drawn},
+      {"no size factor", {5, "1", "f5-1"}, {{IsMagnificationText, nullptr}}, drawn},
+      {"room in the cell", {1, "", "f1-1"}, {{IsCellWidthText, "$図形領域横幅=2.5"}}, drawn},
+      {"cell height not read by the circles",
+       {4, "2", "f4-2"},
+       {{IsCellHeightText, "$図形領域縦幅=0"}},
+       drawn},
+      {"cell not read, layout 4", {4, "4", "f4-4"}, {{IsCellWidthText, "$図形領域横幅=-5"}}, drawn},
+      {"cell not read, no sketch",
+       {4, "7", "f4-7"},
+       {{IsCellWidthText, "$図形領域横幅=nan"}},
+       drawn},
+      {"cell not read, layout 7", {7, "", "f7-1"}, {{IsCellHeightText, "$図形領域縦幅=0"}}, drawn},
+      {"cell not read, layout 12",
+       {12, "", "f12-1"},
+       {{IsCellWidthText, "$図形領域横幅=0"}},
+       drawn},
+      {"cell not read, layout 13",
+       {13, "", "f13-1"},
+       {{IsCellWidthText, "$図形領域横幅=0"}},
+       drawn},
+      {"size factor not read, option 2",
+       {5, "2", "f5-2"},
+       {{IsMagnificationText, "$倍率=nan"}},
+       drawn},
+      {"size factor not read, option 3",
+       {5, "3", "f5-3"},
+       {{IsMagnificationText, "$倍率=0"}},
+       drawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = Shipped(c.sheet);
+    for (const auto& [is, text] : c.texts) SetText(lines, is, text);
+    ExpectSheet(c.sheet, lines, c.message);
+  }
+}
+
+// "$余白=" comes off the right and the top of the print area: where a layout takes it off, a
+// margin that leaves the template's lines (its frame) outside the print area is refused, naming
+// the margin as written. A frame on the print area's edge is held; a layout that does not take the
+// margin off prints the whole sheet whatever it says.
+TEST_F(TemplateCheckTest, AMarginThatLeavesTheFrameOutsideThePrintAreaIsRefused) {
+  const std::string outside = ParameterFaultMessage(P::kSheetMargin, F::kFrameOutside);
+  const struct {
+    Sheet sheet;
+    const char* margin;
+    std::string message;  // "": drawn
+  } cases[] = {
+      {{4, "1", "f4-1"}, "$余白=148.5", outside},  // 271.5 x 148.5 of an A3 sheet
+      {{4, "1", "f4-1"}, "$余白=20", outside},
+      {{4, "5", "f4-5"}, "$余白=10.5", outside},
+      {{5, "1", "f5-1"}, "$余白=20", outside},
+      {{5, "3", "f5-3"}, "$余白=101", outside},  // tenths of a millimetre: the frame ends at 4100
+      {{5, "3", "f5-3"}, "$余白=100", ""},
+      {{7, "", "f7-1"}, "$余白=20", outside},
+      {{11, "", "f11-1"}, "$余白=15.5", outside},
+      {{12, "", "f12-1"}, "$余白=10", ""},  // its frame ends at 287 x 200 of 297 x 210
+      {{12, "", "f12-1"}, "$余白=10.01", outside},
+      {{13, "", "f13-1"}, "$余白=20", outside},
+      {{1, "", "f1-1"}, "$余白=148.5", ""},
+      {{4, "7", "f4-7"}, "$余白=148.5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sheet.name) + ": " + c.margin);
+    std::vector<std::string> lines = Shipped(c.sheet);
+    SetText(lines, IsMarginText, c.margin);
+    ExpectSheet(c.sheet, lines, c.message, c.margin);
+  }
+}
+
+// The frame is what the template's lines and arcs reach: an arc only as far as it runs.
+TEST(PrintAreaFrameTest, AnArcReachesAsFarAsItRuns) {
+  constexpr double kPi = 3.14159265358979323846;
+  std::vector<TemplateEntity> table = {TemplateText("$横幅=420", 0, 0),
+                                       TemplateText("$縦幅=297", 0, 5),
+                                       TemplateText("$余白=10", 0, 10)};
+  TemplateEntity arc;
+  arc.Kind = 3;
+  arc.CentreX = 407;  // its right half would pass 410
+  arc.CentreY = 200;
+  arc.Radius = 5;
+  arc.StartAngle = kPi / 2;
+  arc.SweepAngle = kPi;
+  table.push_back(arc);
+  EXPECT_EQ(PrintAreaFrameFault(ReadTemplateParameters(table, 1), table), std::nullopt);
+  table.back().SweepAngle = 2 * kPi;
+  EXPECT_EQ(PrintAreaFrameFault(ReadTemplateParameters(table, 1), table),
+            ParameterFaultMessage(P::kSheetMargin, F::kFrameOutside) + "\r$余白=10");
 }
 
 // A table built in code comes from no file: its box names none, and it cannot have been read in
