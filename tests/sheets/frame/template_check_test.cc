@@ -315,6 +315,12 @@ TEST_F(TemplateCheckTest, TheCheckRefusesWhatTheRunRefuses) {
       {"one row a page, height 4e14 down", one_row_a_page(IsSheetHeightText, "$縦幅=4e14"), "下"});
   variants.push_back(
       {"one row a page, width 0 right", one_row_a_page(IsSheetWidthText, "$横幅=0"), "右"});
+  // Layout 11 draws its rows only with count texts: one in each plate.
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) PanelRequest().CountTextIds += ",";
+    PanelRequest().CountTextIds +=
+        std::to_string(builder.Text({300.0 * i + 20, 30}, "A 1枚", tally_testing::kTextColour));
+  }
   int checked = 0, refused = 0;
   for (const OutputLayout& layout : OutputLayouts()) {
     if (layout.check == TemplateCheck::kNone) continue;
