@@ -24,26 +24,6 @@
 namespace zelvart {
 namespace {
 
-// The layout option a built-in layout-4 sheet draws; null for the other generators.
-const char* BuiltInLayout4Option(SheetGeneratorId id) {
-  switch (id) {
-    case SheetGeneratorId::kLayout4Opt1:
-      return "1";
-    case SheetGeneratorId::kLayout4Opt2:
-      return "2";
-    case SheetGeneratorId::kLayout4Opt4:
-      return "4";
-    case SheetGeneratorId::kLayout4Opt5:
-      return "5";
-    case SheetGeneratorId::kLayout4Opt6:
-      return "6";
-    case SheetGeneratorId::kLayout4Opt7:
-      return "7";
-    default:
-      return nullptr;
-  }
-}
-
 std::map<SheetGeneratorId, SheetGenerator>& Generators() {
   static std::map<SheetGeneratorId, SheetGenerator> generators;
   return generators;
@@ -67,69 +47,99 @@ std::vector<std::int32_t> PurgeZeroHeightTexts(engine::EngineDocument& doc,
   return ids;
 }
 
-}  // namespace
+// The table's generators, each the layout's own run in the shape of SheetDraw.
+void PartsList(double& x, double& y, TallyResult& tally, const SheetSettings& settings, CellList&,
+               PanelWriteBack&) {
+  DrawPartsList(x, y, tally, settings);
+}
 
-SheetGeneratorId GeneratorFor(int layout_number, const std::string& option) {
-  using G = SheetGeneratorId;
-  switch (layout_number) {
-    case 0:
-      return G::kPartsList;
-    case 1:
-      return G::kLayout1;
-    case 2:
-      return G::kLayout2;
-    case 3:
-      return G::kLayout3;
-    case 4: {
-      static const std::map<std::string, G> kOptions = {
-          {"1", G::kLayout4Opt1}, {"2", G::kLayout4Opt2}, {"3", G::kLayout3},
-          {"4", G::kLayout4Opt4}, {"5", G::kLayout4Opt5}, {"6", G::kLayout4Opt6},
-          {"7", G::kLayout4Opt7}};
-      const auto it = kOptions.find(option);
-      return it == kOptions.end() ? G::kNone : it->second;
-    }
-    case 5:
-      if (option == "1") return G::kLayout5Opt1;
-      if (option == "2") return G::kLayout5Opt2;
-      if (option == "3") return G::kLayout5Opt3;
-      return G::kNone;
-    case 6:
-      return G::kLayout6;
-    case 7:
-      return G::kLayout7;
-    case 8:
-      return G::kLayout8;
-    case 9:
-      return G::kLayout9;
-    case 10:
-      return G::kLayout10;
-    case 11:
-      return G::kLayout11;
-    case 12:
-      return G::kLayout12;
-    case 13:
-      return G::kLayout13;
-    default:
-      return G::kNone;
+template <void (*Run)(double&, double&, TallyResult&, const SheetSettings&, CellList&)>
+void WithCells(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+               CellList& cells, PanelWriteBack&) {
+  Run(x, y, tally, settings, cells);
+}
+
+void Layout3(double& x, double& y, TallyResult& tally, const SheetSettings& settings, CellList&,
+             PanelWriteBack&) {
+  OrderSheet_Layout3(x, y, tally, settings);
+}
+
+// The layout-4 sheet of the settings' option; the next sheet's running number goes back.
+void Layout4(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+             CellList& cells, PanelWriteBack& write_back) {
+  if (const std::optional<std::int32_t> next =
+          OrderSheet_Layout4(settings.layout_option, x, y, tally, settings, cells)) {
+    write_back.running_number = std::to_string(*next);
   }
 }
 
-bool GeneratorFillsCells(SheetGeneratorId id) {
-  using G = SheetGeneratorId;
-  switch (id) {
-    case G::kLayout1:
-    case G::kLayout2:
-    case G::kLayout4Opt1:
-    case G::kLayout4Opt2:
-    case G::kLayout4Opt4:
-    case G::kLayout4Opt5:
-    case G::kLayout4Opt6:
-    case G::kLayout4Opt7:
-    case G::kLayout11:
-      return true;
-    default:
-      return false;
+template <OrderSheetRun (*Run)(double&, double&, TallyResult&, const SheetSettings&,
+                               const SheetTemplate&)>
+void WithLoadedTemplate(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+                        CellList&, PanelWriteBack&) {
+  Run(x, y, tally, settings, LoadedTemplate());
+}
+
+template <void (*Run)(double&, double&, TallyResult&, const SheetSettings&, PanelWriteBack&)>
+void WithWriteBack(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+                   CellList&, PanelWriteBack& write_back) {
+  Run(x, y, tally, settings, write_back);
+}
+
+constexpr TemplateCheck kRun = TemplateCheck::kRun;
+
+const OutputLayout kOutputLayouts[] = {
+    {0, nullptr, SheetGeneratorId::kPartsList, false, PartsList, TemplateCheck::kNone},
+    {1, nullptr, SheetGeneratorId::kLayout1, true, WithCells<OrderSheet_Layout1>, kRun},
+    {2, nullptr, SheetGeneratorId::kLayout2, true, WithCells<OrderSheet_Layout2>, kRun},
+    {3, nullptr, SheetGeneratorId::kLayout3, false, Layout3, kRun},
+    {4, "1", SheetGeneratorId::kLayout4Opt1, true, Layout4, kRun},
+    {4, "2", SheetGeneratorId::kLayout4Opt2, true, Layout4, kRun},
+    {4, "3", SheetGeneratorId::kLayout3, false, Layout3, kRun},
+    {4, "4", SheetGeneratorId::kLayout4Opt4, true, Layout4, kRun},
+    {4, "5", SheetGeneratorId::kLayout4Opt5, true, Layout4, kRun},
+    {4, "6", SheetGeneratorId::kLayout4Opt6, true, Layout4, kRun},
+    {4, "7", SheetGeneratorId::kLayout4Opt7, true, Layout4, kRun},
+    {5, "1", SheetGeneratorId::kLayout5Opt1, false, WithLoadedTemplate<OrderSheet_Layout5_Opt1>,
+     kRun},
+    {5, "2", SheetGeneratorId::kLayout5Opt2, false, WithLoadedTemplate<OrderSheet_Layout5_Opt2>,
+     kRun},
+    {5, "3", SheetGeneratorId::kLayout5Opt3, false, WithLoadedTemplate<OrderSheet_Layout5_Opt3>,
+     kRun},
+    {6, nullptr, SheetGeneratorId::kLayout6, false, WithLoadedTemplate<OrderSheet_Layout6>, kRun},
+    {7, nullptr, SheetGeneratorId::kLayout7, false, WithLoadedTemplate<OrderSheet_Layout7>, kRun},
+    {8, nullptr, SheetGeneratorId::kLayout8, false, WithLoadedTemplate<OrderSheet_Layout8>, kRun},
+    {9, nullptr, SheetGeneratorId::kLayout9, false, WithLoadedTemplate<OrderSheet_Layout9>, kRun},
+    {10, nullptr, SheetGeneratorId::kLayout10, false, WithWriteBack<OrderSheet_Layout10>, kRun},
+    {11, nullptr, SheetGeneratorId::kLayout11, true, OrderSheet_Layout11, kRun},
+    {12, nullptr, SheetGeneratorId::kLayout12, false, WithWriteBack<OrderSheet_Layout12>, kRun},
+    {13, nullptr, SheetGeneratorId::kLayout13, false, WithWriteBack<OrderSheet_Layout13>, kRun},
+};
+
+}  // namespace
+
+std::span<const OutputLayout> OutputLayouts() { return kOutputLayouts; }
+
+const OutputLayout* OutputLayoutFor(int layout_number, const std::string& layout_option) {
+  for (const OutputLayout& layout : kOutputLayouts) {
+    if (layout.layout_number == layout_number &&
+        (layout.layout_option == nullptr || layout_option == layout.layout_option)) {
+      return &layout;
+    }
   }
+  return nullptr;
+}
+
+SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_option) {
+  const OutputLayout* layout = OutputLayoutFor(layout_number, layout_option);
+  return layout ? layout->generator : SheetGeneratorId::kNone;
+}
+
+bool GeneratorFillsCells(SheetGeneratorId id) {
+  for (const OutputLayout& layout : kOutputLayouts) {
+    if (layout.generator == id) return layout.fills_cells;
+  }
+  return false;
 }
 
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
@@ -141,14 +151,11 @@ void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator) {
 }
 
 bool HasSheetGenerator(SheetGeneratorId id) {
-  return id == SheetGeneratorId::kPartsList || id == SheetGeneratorId::kLayout1 ||
-         id == SheetGeneratorId::kLayout2 || id == SheetGeneratorId::kLayout3 ||
-         BuiltInLayout4Option(id) != nullptr || id == SheetGeneratorId::kLayout6 ||
-         id == SheetGeneratorId::kLayout8 || id == SheetGeneratorId::kLayout9 ||
-         id == SheetGeneratorId::kLayout10 || id == SheetGeneratorId::kLayout5Opt1 ||
-         id == SheetGeneratorId::kLayout5Opt2 || id == SheetGeneratorId::kLayout5Opt3 ||
-         id == SheetGeneratorId::kLayout12 || id == SheetGeneratorId::kLayout13 ||
-         id == SheetGeneratorId::kLayout7 || Generators().count(id) > 0;
+  if (Generators().count(id) > 0) return true;
+  for (const OutputLayout& layout : kOutputLayouts) {
+    if (layout.generator == id) return true;
+  }
+  return false;
 }
 
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
@@ -168,64 +175,18 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   report.ran = true;
   const std::int32_t last_id_before = doc->ElementCount();
   Globals().TextSpacingOverride = 0;
-  report.generator = GeneratorFor(settings.layout_number, settings.layout_option);
+  const OutputLayout* layout = OutputLayoutFor(settings.layout_number, settings.layout_option);
+  report.generator = layout ? layout->generator : SheetGeneratorId::kNone;
+  // Only a generator that fills cells hands them on.
+  CellList scratch;
+  CellList& cells = GeneratorFillsCells(report.generator) ? report.cells : scratch;
   const auto registered = Generators().find(report.generator);
   if (registered != Generators().end()) {
     // A registered generator takes precedence (the layouts of later subsystems, test doubles).
-    CellList scratch;
-    registered->second(x, y, tally, settings,
-                       GeneratorFillsCells(report.generator) ? report.cells : scratch,
-                       report.write_back);
+    registered->second(x, y, tally, settings, cells, report.write_back);
     report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kPartsList) {
-    DrawPartsList(x, y, tally, settings);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout1) {
-    OrderSheet_Layout1(x, y, tally, settings, report.cells);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout2) {
-    OrderSheet_Layout2(x, y, tally, settings, report.cells);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout3) {
-    OrderSheet_Layout3(x, y, tally, settings);
-    report.generator_ran = true;
-  } else if (const char* option = BuiltInLayout4Option(report.generator)) {
-    const std::optional<std::int32_t> next =
-        OrderSheet_Layout4(option, x, y, tally, settings, report.cells);
-    if (next) report.write_back.running_number = std::to_string(*next);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout6) {
-    OrderSheet_Layout6(x, y, tally, settings);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout8) {
-    OrderSheet_Layout8(x, y, tally, settings);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout9) {
-    OrderSheet_Layout9(x, y, tally, settings);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout10) {
-    OrderSheet_Layout10(x, y, tally, settings, report.write_back);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout11) {
-    OrderSheet_Layout11(x, y, tally, settings, report.cells, report.write_back);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout5Opt1) {
-    OrderSheet_Layout5_Opt1(x, y, tally, settings, LoadedTemplate());
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout5Opt2) {
-    OrderSheet_Layout5_Opt2(x, y, tally, settings, LoadedTemplate());
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout5Opt3) {
-    OrderSheet_Layout5_Opt3(x, y, tally, settings, LoadedTemplate());
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout12) {
-    OrderSheet_Layout12(x, y, tally, settings, report.write_back);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout13) {
-    OrderSheet_Layout13(x, y, tally, settings, report.write_back);
-    report.generator_ran = true;
-  } else if (report.generator == SheetGeneratorId::kLayout7) {
-    OrderSheet_Layout7(x, y, tally, settings, LoadedTemplate());
+  } else if (layout != nullptr) {
+    layout->draw(x, y, tally, settings, cells, report.write_back);
     report.generator_ran = true;
   }
   // The generator may have closed the drawing; purge only a drawing that is still open.
@@ -242,44 +203,24 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
 }
 
 bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings) {
-  using G = SheetGeneratorId;
-  const G id = GeneratorFor(settings.layout_number, settings.layout_option);
-  if (Generators().count(id) > 0) return true;
-  const SheetTemplate& sheet = LoadedTemplate();
-  const auto check = [&](const OrderSheetStyle& style) {
-    return CheckOrderSheetTemplate(style, tally, settings, sheet);
-  };
-  if (const char* option = BuiltInLayout4Option(id)) return check(*Layout4Style(option));
-  switch (id) {
-    case G::kLayout1:
-      return check(Layout1Style());
-    case G::kLayout2:
-      return check(Layout2Style());
-    case G::kLayout3:
-      return check(Layout3Style());
-    case G::kLayout5Opt1:
-    case G::kLayout5Opt2:
-    case G::kLayout5Opt3:
-      return CheckLayout5Template(settings.layout_option, tally, settings, sheet);
-    case G::kLayout6:
-      return check(Layout6Style());
-    case G::kLayout7:
-      return CheckLayout7Template(tally, settings, sheet);
-    case G::kLayout8:
-      return check(Layout8Style());
-    case G::kLayout9:
-      return check(Layout9Style());
-    case G::kLayout10:
-      return check(Layout10Style(settings));
-    case G::kLayout11:
-      return check(Layout11Style());
-    case G::kLayout12:
-      return check(Layout12Style());
-    case G::kLayout13:
-      return CheckLayout13Template(tally, settings, sheet);
-    default:  // the parts list, no generator
-      return true;
+  const OutputLayout* layout = OutputLayoutFor(settings.layout_number, settings.layout_option);
+  if (layout == nullptr || layout->check == TemplateCheck::kNone ||
+      Generators().count(layout->generator) > 0) {
+    return true;
   }
+  engine::EngineApp* engine = Globals().EngineRoot;
+  if (engine == nullptr || engine->ActiveDocument() == nullptr) return true;
+  // The run itself, stopped by the frame once its checks are made: a run refused before it
+  // reaches the frame leaves the verdict refused.
+  TemplateCheckOnly verdict;
+  SheetSettings checking = settings;
+  checking.template_check = &verdict;
+  checking.end_message = nullptr;
+  double x = 0, y = 0;
+  CellList cells;
+  PanelWriteBack write_back;
+  layout->draw(x, y, tally, checking, cells, write_back);
+  return verdict.passed;
 }
 
 void StartPartsListCommand() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,41 @@ enum class SheetGeneratorId {
   kLayout13,
 };
 
-// The generator of a layout number and layout option ("1".."7", "" for none). Layout 4 with
-// option "3" uses the layout-3 sheet.
-SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_option);
-// Whether that generator returns a cell list.
-bool GeneratorFillsCells(SheetGeneratorId id);
-
 // An order-sheet generator: draws from the base point (x, y) into the active drawing and, for
 // the layouts that have one, adds its cells and the numbers it counted on.
-using SheetGenerator =
-    std::function<void(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
-                       CellList& cells, PanelWriteBack& write_back)>;
+using SheetDraw = void(double& x, double& y, TallyResult& tally, const SheetSettings& settings,
+                       CellList& cells, PanelWriteBack& write_back);
+using SheetGenerator = std::function<SheetDraw>;
+
+// How a layout's template is checked before the placement's first prompt.
+enum class TemplateCheck {
+  kNone,  // the parts list: its template only sizes the preview
+  // The layout's own run, made for its template checks alone (SheetSettings::template_check):
+  // the checks the run makes, with its style, hooks and page rule, and nothing drawn.
+  kRun,
+};
+
+// One line of the dispatcher's table: the layout number and option it serves, the generator,
+// whether it fills a cell list, how it draws and how its template is checked.
+struct OutputLayout {
+  int layout_number;
+  const char* layout_option;  // "1".."7"; null: any option
+  SheetGeneratorId generator;
+  bool fills_cells;
+  SheetDraw* draw;
+  TemplateCheck check;
+};
+
+// The table every choice of the dispatcher reads (layout 4 with option "3" draws the layout-3
+// sheet), and its line for a layout number and option ("" for none); null: no generator.
+std::span<const OutputLayout> OutputLayouts();
+const OutputLayout* OutputLayoutFor(int layout_number, const std::string& layout_option);
+// The generator of a layout number and option (kNone: none), and whether it fills a cell list.
+SheetGeneratorId GeneratorFor(int layout_number, const std::string& layout_option);
+bool GeneratorFillsCells(SheetGeneratorId id);
+
 // Order-sheet layouts of later subsystems register their generators here (a registered one
-// takes precedence over a built-in one); a layout without a generator draws nothing.
+// takes precedence over the table's); a layout without a generator draws nothing.
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
 bool HasSheetGenerator(SheetGeneratorId id);
 
@@ -86,10 +109,10 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
                               const SheetSettings& settings, const SpreadsheetHandoff& handoff);
 
 // The template checks the generator of the settings' layout number and option makes before it
-// draws, on the loaded template: CheckOrderSheetTemplate with the layout's style, and with its
-// own row order and page rule where it has them (layouts 5 and 7) or places its pages itself
-// (layout 13). One box says why not; nothing is drawn. True for the parts list, for a layout and
-// option without a generator and for a registered generator (it checks its own template).
+// draws, on the loaded template: its run made for them alone (TemplateCheck::kRun), so they are
+// the run's own. One box says why not; nothing is drawn. True without a drawing, for the parts
+// list, for a layout and option without a generator and for a registered generator (it checks
+// its own template).
 bool CheckOutputTemplate(TallyResult& tally, const SheetSettings& settings);
 
 // Starts the placement command "Buhinzu" (the step sequencer on request "1").

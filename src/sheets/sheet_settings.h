@@ -8,6 +8,7 @@ namespace zelvart {
 
 class ComMenu_Form;
 class EndMessageHold;
+struct TemplateCheckOnly;
 
 // Tooltip text the panel gives the layout option "7" for the customer whose order sheets sort by
 // material text and part name alone.
@@ -103,6 +104,10 @@ struct SheetSettings {
   // Where the run's closing message goes: the dispatcher's hold while a spreadsheet hand-off
   // follows the run; null: it is shown at once. Not a panel value.
   EndMessageHold* end_message = nullptr;
+  // Set for a run that is only to make the template checks it makes before it draws (the
+  // placement's check before its first prompt): the frame says there whether they passed and
+  // draws nothing. Not a panel value.
+  TemplateCheckOnly* template_check = nullptr;
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text_format.h"
+#include "panel/panel_fixture.h"
 #include "sheets/end_message.h"
 #include "sheets/parts_list.h"
 #include "sheets_fixture.h"
@@ -35,6 +36,28 @@ TEST(GeneratorTableTest, LayoutAndOptionChooseOneGenerator) {
   EXPECT_TRUE(GeneratorFillsCells(G::kLayout4Opt1));
   EXPECT_FALSE(GeneratorFillsCells(G::kLayout3));
   EXPECT_FALSE(GeneratorFillsCells(G::kPartsList));
+}
+
+// Every layout option the shipped panel offers (and the one it starts with) under each layout
+// number has its line in the dispatcher's table.
+class OfferedLayoutsTest : public testing::PanelTest {};
+
+TEST_F(OfferedLayoutsTest, EveryOptionThePanelOffersHasAGenerator) {
+  UseShippedInstall();
+  for (int layout = 0; layout <= 13; ++layout) {
+    SCOPED_TRACE(layout);
+    PutLines("mykey.dat", {std::to_string(layout)});
+    NewSession();
+    const ComMenu_Form& panel = OpenPanel();
+    std::vector<std::string> options = panel.OfferedLayoutOptions();
+    if (layout == 4 || layout == 5) {
+      EXPECT_GE(options.size(), 3u);
+    }
+    options.push_back(panel.LayoutOption());
+    for (const std::string& option : options) {
+      EXPECT_NE(OutputLayoutFor(layout, option), nullptr) << option;
+    }
+  }
 }
 
 class DispatchTest : public testing::SheetsTest {

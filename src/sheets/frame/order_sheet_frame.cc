@@ -1100,6 +1100,10 @@ OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, Ta
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
   if (doc == nullptr) return {};
+  if (settings.template_check != nullptr) {
+    settings.template_check->passed = CheckOrderSheetTemplate(style, tally, settings, sheet, hooks);
+    return {};
+  }
   if (tally.PartGroupCount() == 0) {
     if (ui::App* forms = Globals().Forms) {
       forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");

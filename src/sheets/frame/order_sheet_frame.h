@@ -479,6 +479,12 @@ std::optional<std::int64_t> FirstSheetNumber(const SheetSettings& settings);
 std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
                                              std::int64_t last_list_number);
 
+// The verdict of a run made only for its template checks (SheetSettings::template_check); false
+// until the frame's checks passed, so a run refused before it reaches the frame reads refused.
+struct TemplateCheckOnly {
+  bool passed = false;
+};
+
 // One run of the frame at the base point (x, y) with the template given; `cells` is emptied and
 // filled when the style fills cells. No drawing: nothing happens. No part groups:
 // "作図対象のｶﾞｾｯﾄが存在しません!!". A template that cannot carry the rows or give the print area
@@ -488,7 +494,8 @@ std::optional<std::string> NextRunningNumber(const OrderSheetRun& run,
 // naming no part group is refused like no groups. Numbered sheets whose first number is refused, or
 // whose last one passes 32 bits, are refused with "通し番号が不正です!!" before anything is drawn.
 // If drawing fails midway, the run's groups are closed, the block number is used up and the font
-// and text style are restored.
+// and text style are restored. With `settings.template_check` set the run makes only the template
+// checks (CheckOrderSheetTemplate, no other refusal) and records their verdict there.
 OrderSheetRun RunOrderSheet(const OrderSheetStyle& style, double x, double y, TallyResult& tally,
                             const SheetSettings& settings, const SheetTemplate& sheet,
                             CellList& cells, const OrderSheetHooks& hooks = {});

@@ -345,15 +345,17 @@ Layout11Run RunLayout11(double x, double y, TallyResult& tally, const SheetSetti
                           table)) {
     return run;
   }
-  // Without part groups the frame says so; without count texts there is no column to draw.
-  if (tally.PartGroupCount() > 0 && count_text_ids.empty()) {
+  // Without part groups the frame says so; without count texts there is no column to draw. A run
+  // for the template checks alone goes on to the frame's checks.
+  const bool drawing = settings.template_check == nullptr;
+  if (drawing && tally.PartGroupCount() > 0 && count_text_ids.empty()) {
     if (ui::App* forms = Globals().Forms) {
       forms->MsgBox(kNoCountTextsMessage, ui::Buttons::kOk, "警告");
     }
     return run;
   }
   std::vector<std::string> keys;
-  if (tally.PartGroupCount() > 0) {
+  if (drawing && tally.PartGroupCount() > 0) {
     keys = AssignCountTexts(*doc, tally, count_text_ids, settings.outline_colour);
   }
   CellList built;

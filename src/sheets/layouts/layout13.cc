@@ -274,13 +274,4 @@ void OrderSheet_Layout13(double& x, double& y, TallyResult& tally, const SheetSe
   RunLayout13(x, y, tally, settings, LoadedTemplate(), write_back);
 }
 
-bool CheckLayout13Template(TallyResult& tally, const SheetSettings& settings,
-                           const SheetTemplate& table) {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return true;
-  Layout13Run state(tally, settings, *doc, {});
-  return CheckOrderSheetTemplate(Layout13Style(), tally, settings, table, state.Hooks());
-}
-
 }  // namespace zelvart

@@ -32,9 +32,4 @@ void OrderSheet_Layout13(double& x, double& y, TallyResult& tally, const SheetSe
 OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSettings& settings,
                           const SheetTemplate& table, PanelWriteBack& write_back);
 
-// The template checks that sheet makes before it draws, its pages placed by the sheet itself
-// (CheckOrderSheetTemplate).
-bool CheckLayout13Template(TallyResult& tally, const SheetSettings& settings,
-                           const SheetTemplate& table);
-
 }  // namespace zelvart

@@ -692,17 +692,6 @@ OrderSheetRun RunTableSheet(const OrderSheetStyle& style, double x, double y, Ta
   return RunOrderSheet(style, x, y, tally, settings, table, none, rows.Hooks());
 }
 
-// The template checks of that run, with its page rule.
-template <class Rows>
-bool CheckTableSheet(const OrderSheetStyle& style, TallyResult& tally,
-                     const SheetSettings& settings, const SheetTemplate& table) {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return true;
-  Rows rows(settings, *doc, tally, table.entities);
-  return CheckOrderSheetTemplate(style, tally, settings, table, rows.Hooks());
-}
-
 }  // namespace
 
 const OrderSheetStyle& Layout5Option2Style() {
@@ -780,20 +769,6 @@ const OrderSheetStyle& Layout5Option3Style() {
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
                                       const SheetSettings& settings, const SheetTemplate& table) {
   return RunTableSheet<Option3Rows>(Layout5Option3Style(), x, y, tally, settings, table);
-}
-
-bool CheckLayout5Template(const std::string& option, TallyResult& tally,
-                          const SheetSettings& settings, const SheetTemplate& table) {
-  if (option == "1") {
-    return CheckTableSheet<Option1Rows>(Layout5Option1Style(), tally, settings, table);
-  }
-  if (option == "2") {
-    return CheckTableSheet<Option2Rows>(Layout5Option2Style(), tally, settings, table);
-  }
-  if (option == "3") {
-    return CheckTableSheet<Option3Rows>(Layout5Option3Style(), tally, settings, table);
-  }
-  return true;
 }
 
 }  // namespace zelvart

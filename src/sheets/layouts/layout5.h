@@ -33,9 +33,4 @@ const OrderSheetStyle& Layout5Option3Style();
 OrderSheetRun OrderSheet_Layout5_Opt3(double& x, double& y, TallyResult& tally,
                                       const SheetSettings& settings, const SheetTemplate& table);
 
-// The template checks the sheet of option `option` ("1" to "3") makes before it draws, with its
-// page rule (CheckOrderSheetTemplate); true for another option.
-bool CheckLayout5Template(const std::string& option, TallyResult& tally,
-                          const SheetSettings& settings, const SheetTemplate& table);
-
 }  // namespace zelvart

@@ -413,13 +413,4 @@ OrderSheetRun OrderSheet_Layout7(double& x, double& y, TallyResult& tally,
   return RunOrderSheet(Layout7Style(), x, y, tally, settings, table, none, rows.Hooks());
 }
 
-bool CheckLayout7Template(TallyResult& tally, const SheetSettings& settings,
-                          const SheetTemplate& table) {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return true;
-  Layout7Rows rows(settings, *doc, tally, table.entities);
-  return CheckOrderSheetTemplate(Layout7Style(), tally, settings, table, rows.Hooks());
-}
-
 }  // namespace zelvart

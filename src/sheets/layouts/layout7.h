@@ -21,11 +21,6 @@ extern const LegendLines kLayout7LegendLines;
 OrderSheetRun OrderSheet_Layout7(double& x, double& y, TallyResult& tally,
                                  const SheetSettings& settings, const SheetTemplate& table);
 
-// The template checks that sheet makes before it draws, with its row order and page rule
-// (CheckOrderSheetTemplate).
-bool CheckLayout7Template(TallyResult& tally, const SheetSettings& settings,
-                          const SheetTemplate& table);
-
 // The top marker: "天" and a one-barbed arrow beside the sketch centred at (bx, by), on the side
 // the plate's "天" text at `top_angle` degrees selects.
 void DrawTopMarker(double bx, double by, double s, double top_angle);

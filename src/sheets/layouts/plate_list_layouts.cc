@@ -122,9 +122,10 @@ OrderSheetRun OrderSheet_Layout6(double& x, double& y, TallyResult& tally,
 
 OrderSheetRun OrderSheet_Layout8(double& x, double& y, TallyResult& tally,
                                  const SheetSettings& settings, const SheetTemplate& table) {
-  // A run that stops early must not leave an earlier run's pages to the placement.
+  // A run that stops early must not leave an earlier run's pages to the placement; a run for the
+  // template checks alone leaves them.
   std::string& lists = PanelRequest().PagePlateLists;
-  lists.clear();
+  if (settings.template_check == nullptr) lists.clear();
   OrderSheetHooks hooks;
   hooks.on_page_start = [&lists](const SheetRow&) {
     if (!lists.empty()) lists += "$";

@@ -332,6 +332,96 @@ TEST_F(TemplateCheckTest, EveryLayoutRefusesADamagedTemplateBeforeDrawing) {
   }
 }
 
+// The check the placement makes before its first prompt is the run's own: for every line of the
+// dispatcher's table, on the shipped template, on each damaged one and on sizes that only some
+// page rules step by, the check refuses exactly what the run refuses, with the run's box, and
+// draws nothing, uses up no output block and leaves the previous run's page lists.
+TEST_F(TemplateCheckTest, TheCheckRefusesWhatTheRunRefuses) {
+  // Every box is answered and logged: what the check and the run show is compared, not scripted.
+  ui::ScriptedMessageBoxes any_box(false);
+  ui::App any_forms{loop, any_box, dialogs};
+  Globals().Forms = &any_forms;
+  struct Variant {
+    std::string what;
+    std::function<bool(std::vector<std::string>&)> edit;  // false: the template has no such text
+    const char* direction;
+  };
+  const auto one_row_a_page = [](bool (*is)(const std::string&), const char* size) {
+    return [is, size](std::vector<std::string>& l) {
+      return EditTexts(l, IsRowsText, "$行数=1") && EditTexts(l, is, size);
+    };
+  };
+  std::vector<Variant> variants = {
+      {"as shipped", [](std::vector<std::string>&) { return true; }, "上"}};
+  for (const Damage& damage : Damages()) variants.push_back({damage.what, damage.edit, "上"});
+  // Four pages (two pages of two columns on the slot sheets), stepped by the page height or
+  // width unless the layout places its pages itself.
+  variants.push_back(
+      {"one row a page, no column width", one_row_a_page(IsColumnWidthText, nullptr), "右"});
+  variants.push_back(
+      {"one row a page, column width 0", one_row_a_page(IsColumnWidthText, "$列幅=0"), "右"});
+  variants.push_back(
+      {"one row a page, height 4e14 down", one_row_a_page(IsSheetHeightText, "$縦幅=4e14"), "下"});
+  variants.push_back(
+      {"one row a page, width 0 right", one_row_a_page(IsSheetWidthText, "$横幅=0"), "右"});
+  // Layout 11 draws its rows only with count texts: one in each plate.
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) PanelRequest().CountTextIds += ",";
+    PanelRequest().CountTextIds +=
+        std::to_string(builder.Text({300.0 * i + 20, 30}, "A 1枚", tally_testing::kTextColour));
+  }
+  int checked = 0, refused = 0;
+  for (const OutputLayout& layout : OutputLayouts()) {
+    if (layout.check == TemplateCheck::kNone) continue;
+    const std::string option = layout.layout_option ? layout.layout_option : "";
+    const std::string name =
+        "f" + std::to_string(layout.layout_number) + "-" + (option.empty() ? "1" : option);
+    const std::string shipped =
+        ReadText(platform::JoinPath(platform::JoinPath(ZELVART_INSTALL_DIR, "frm"), name) + ".zrw");
+    ASSERT_FALSE(shipped.empty()) << name;
+    for (const Variant& variant : variants) {
+      SCOPED_TRACE(name + ": " + variant.what);
+      std::vector<std::string> lines = Lines(shipped);
+      if (!variant.edit(lines)) continue;
+      ASSERT_NO_FATAL_FAILURE(LoadTemplate(name, Joined(lines)));
+      settings.layout_number = layout.layout_number;
+      settings.layout_option = option;
+      settings.page_direction = variant.direction;
+      Globals().LayoutNumber = layout.layout_number;
+      Globals().OutputBlockCounter = 3;
+      PanelRequest().PagePlateLists = "0,1$2";
+      const std::int32_t elements = doc.ElementCount();
+
+      any_box.ClearLog();
+      const bool passed = CheckOutputTemplate(tally, settings);
+      const std::vector<ui::ScriptedMessageBoxes::Shown> check_boxes = any_box.Log();
+      EXPECT_EQ(doc.ElementCount(), elements) << "the check drew";
+      EXPECT_EQ(Globals().OutputBlockCounter, 3);
+      EXPECT_EQ(PanelRequest().PagePlateLists, "0,1$2");
+      ASSERT_EQ(check_boxes.size(), passed ? 0u : 1u);
+
+      any_box.ClearLog();
+      double x = 0, y = -1000;
+      DispatchOutput(x, y, tally, settings, {});
+      const std::vector<ui::ScriptedMessageBoxes::Shown>& run_boxes = any_box.Log();
+      // Refused by its template: one "ｴﾗｰ" box first, nothing drawn.
+      const bool run_refused = !run_boxes.empty() && run_boxes[0].request.title == "ｴﾗｰ" &&
+                               doc.ElementCount() == elements;
+      EXPECT_EQ(passed, !run_refused) << (run_boxes.empty() ? "" : run_boxes[0].request.text);
+      if (!passed && run_refused) {
+        EXPECT_EQ(check_boxes[0].request.title, "ｴﾗｰ");
+        EXPECT_EQ(check_boxes[0].request.text, run_boxes[0].request.text);
+      }
+      ++checked;
+      refused += passed ? 0 : 1;
+    }
+  }
+  // Both verdicts came up.
+  EXPECT_GT(refused, 0);
+  EXPECT_LT(refused, checked);
+  Globals().Forms = &forms;
+}
+
 // The same templates whole, and without the part name's anchor "$1" (that column alone stays
 // empty): each layout draws its rows and says 作図完了 once; the check lets them through.
 TEST_F(TemplateCheckTest, TheShippedTemplatesPass) {
