@@ -209,13 +209,12 @@ TEST_F(TallyFlowEndToEndTest, AnOpenedDrawingsNextSheetTakesABlockOfItsOwn) {
   doc.AddElement(marker, engine::EngineAttributes());
   doc.EndGroup("PArea,1,400,280,5000,0");
   doc.EndGroup("Action,1");
-  const std::string plan = dir.Put("plan.zrw", engine::io::WriteNative(doc));
+  const std::string plan = dir.Put("sheets.zrw", engine::io::WriteNative(doc));
   const std::string other = Drawing({{100, "X1"}});
   const std::string out = dir.File("out.zrw");
   const Outcome run = Run("open " + plan +
                               "\n"
                               "advance 1000\n"
-                              "set ComMenu_Form.Text2 工事A\n"
                               "click ComMenu_Form.Command3\n"
                               "point -10 -10\n"
                               "expect box 確認 集計完了!! answer ok\n"
