@@ -78,7 +78,8 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
 }
 
 bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
-  engine.ExecCommand("@STOP");
+  // The panel's 図面読込 has stopped it before its dialog already.
+  if (engine.RunningCommand() != nullptr) engine.ExecCommand("@STOP");
   if (!CloseDrawing(engine, engine.ActiveDocument())) return false;
   ProgramGlobals& g = Globals();
   g.CurrentDrawingPath = path;
