@@ -425,12 +425,7 @@ void Session::RunAction(const Line& line) {
   std::string rest = line.rest;
   if (line.verb == "open") {
     if (rest.empty()) throw LineError("open needs a path");
-    engine::EngineApp& engine = *startup_->Engine();
-    Globals().CurrentDrawingPath = rest;
-    engine.ExecCommand("@STOP", nullptr, true);
-    if (engine.ExecCommand("@OPNZRW", nullptr, true) == engine::ExecStatus::kUnknownCommand) {
-      throw LineError("the open command is not registered");
-    }
+    OpenDrawingFile(*startup_->Engine(), rest);
   } else if (line.verb == "save") {
     if (rest.empty()) throw LineError("save needs a path");
     engine::EngineApp& engine = *startup_->Engine();

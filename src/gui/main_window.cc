@@ -200,15 +200,7 @@ void MainWindow::OpenDrawing() {
   forms_->Entry([&] {
     std::string path =
         ShowOpenFileDialog(*forms_, ui::WindowRef::EngineWindow(), kDrawingFileFilter, "");
-    if (path.empty()) return;
-    Globals().CurrentDrawingPath = path;
-    Engine()->ExecCommand("@STOP");
-    if (Engine()->ExecCommand("@OPNZRW") == engine::ExecStatus::kUnknownCommand) {
-      // Without the system's commands the built-in opens it.
-      engine::EngineArgList args;
-      args.SetItem(0, path);
-      Engine()->ExecCommand("%CreateZRW_", &args);
-    }
+    if (!path.empty()) OpenDrawingFile(*Engine(), path);
   });
   UpdateTitle();
 }

@@ -65,6 +65,35 @@ bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {
   return WriteAsOwnFile(engine, doc, doc.FilePath());
 }
 
+bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
+  if (doc == nullptr) return true;
+  engine::EngineArgList args;
+  args.Clear();
+  args.SetItem(0, doc->FilePath());
+  if (engine.ExecCommand("%DeleteModel", &args) != engine::ExecStatus::kOk) return false;
+  for (engine::EngineDocument* open : engine.Documents()) {
+    if (open == doc) return false;
+  }
+  return true;
+}
+
+bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
+  // The panel's 図面読込 has stopped it before its dialog already.
+  if (engine.RunningCommand() != nullptr) engine.ExecCommand("@STOP");
+  if (!CloseDrawing(engine, engine.ActiveDocument())) return false;
+  ProgramGlobals& g = Globals();
+  g.CurrentDrawingPath = path;
+  if (engine.ExecCommand("@OPNZRW") == engine::ExecStatus::kUnknownCommand) {
+    g.CurrentDrawingPath = platform::AbsolutePath(path);
+    engine::EngineArgList args;
+    args.SetItem(0, g.CurrentDrawingPath);
+    engine.ExecCommand("%CreateZRW_", &args);
+  }
+  // The path is the one just remembered, so the sequencer would not see a new drawing by it.
+  if (engine.ActiveDocument() != nullptr) g.DrawingOpened = true;
+  return true;
+}
+
 bool CloseEngineWindow(engine::EngineApp& engine, engine::EngineHost* host) {
   engine.EndRunningCommands();
   for (engine::EngineDocument* doc : engine.Documents()) {

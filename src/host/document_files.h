@@ -1,5 +1,6 @@
 // The engine window's File menu for the active drawing: 上書き保存, 名前を付けて保存 (the saved
-// file becomes the drawing's file) and closing the window with the save question.
+// file becomes the drawing's file) and closing the window with the save question; and the one
+// way every opening of a drawing takes.
 #pragma once
 
 #include <string>
@@ -36,6 +37,19 @@ bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
 // 上書き保存: writes `doc` to its own file as its extension says. A drawing without a file is
 // not written (false): the caller asks for a name.
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc);
+
+// Closes `doc` through the engine ("%DeleteModel"), which offers to save a modified drawing
+// first. True when the drawing is closed (or there was none); false when the user cancelled or
+// the save failed, and the drawing stays open.
+bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc);
+
+// Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
+// window's 開く, the script's `open`, start-up): the running command stops and the shown drawing
+// is closed as CloseDrawing closes it; when the user keeps it, nothing is opened (false). Then
+// "@OPNZRW" opens `path` (without the system's commands, the engine's "%CreateZRW_" does) and
+// the step sequencer takes the opened drawing up as new on its next tick (saved inputs, keyword
+// boxes, zoom, block counter), whatever its path. An empty path opens nothing.
+bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // The user closes the engine window: the running command ends, every modified drawing is
 // offered for saving (a cancel or a failed save keeps the window open: false) and the host is

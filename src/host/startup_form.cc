@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/app_folder.h"
+#include "host/document_files.h"
 #include "host/drawing_view.h"
 #include "host/globals.h"
 #include "host/open_file_dialog.h"
@@ -95,9 +96,8 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
     host_->SendKeys("%WC");
     app().loop().Pump();
     host_->SendKeys("{bs}");
-    g.CurrentDrawingPath =
-        ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, "");
-    engine_->ExecCommand("@OPNZRW", nullptr, true);
+    OpenDrawingFile(*engine_,
+                    ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, ""));
   } else {
     std::optional<std::string> path = ResolveCommandLineDrawing(text);
     if (!path) {
@@ -109,8 +109,7 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
       Teardown();
       return LoadOutcome::kMissingFile;
     }
-    g.CurrentDrawingPath = *path;
-    engine_->ExecCommand("@OPNZRW", nullptr, true);
+    OpenDrawingFile(*engine_, *path);
     app().loop().Pump();
   }
   ZoomDrawing(2, 0.1);

@@ -5,6 +5,7 @@
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
 #include "host/app_folder.h"
+#include "host/document_files.h"
 #include "host/drawing_layers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
@@ -19,26 +20,6 @@
 #include "ui/app.h"
 
 namespace zelvart {
-namespace {
-
-// Closes the drawing through the engine, which offers to save a modified drawing first. True
-// when the drawing is closed (or there was none); false when the user cancelled or the save
-// failed, and the drawing stays open.
-bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
-  if (doc == nullptr) return true;
-  engine::EngineArgList args;
-  args.Clear();
-  args.SetItem(0, doc->FilePath());
-  const engine::ExecStatus status = engine.ExecCommand("%DeleteModel", &args);
-  if (status != engine::ExecStatus::kOk) return false;
-  for (engine::EngineDocument* open : engine.Documents()) {
-    if (open == doc) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ComMenu_Form::PanelBusy() const {
   // A tally or the cut-plate preparation runs inside an engine command's callback and lets
   // events run; a click that arrives then is dropped.
@@ -56,13 +37,7 @@ void ComMenu_Form::Command1_Click() {
   // The dialog comes first: a cancelled choice leaves the open drawing as it was.
   const std::string path =
       ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, "");
-  if (!path.empty() && CloseDrawing(*engine, engine->ActiveDocument())) {
-    Globals().CurrentDrawingPath = path;
-    engine->ExecCommand("@OPNZRW");
-    // The next tick applies the drawing's saved inputs even though its path is the one just
-    // remembered.
-    if (engine->ActiveDocument() != nullptr) DrawingSeen = 0;
-  }
+  if (!path.empty()) OpenDrawingFile(*engine, path);
   Command1.SetEnabled(true);
 }
 

@@ -71,7 +71,8 @@ void ComMenu_Form::Timer1_Timer() {
   if (TemplateLoading() == 0) {
     // The tick may have let events run (a message box): look at the drawing again.
     doc = engine->ActiveDocument();
-    if (doc != nullptr && (doc->FilePath() != Globals().CurrentDrawingPath || DrawingSeen == 0)) {
+    if (doc != nullptr && (doc->FilePath() != Globals().CurrentDrawingPath || DrawingSeen == 0 ||
+                           Globals().DrawingOpened)) {
       HandleNewDrawing(doc->FilePath());
     }
     RunRequest();
@@ -108,6 +109,7 @@ void ComMenu_Form::Timer1_Timer() {
 
 void ComMenu_Form::HandleNewDrawing(const std::string& path) {
   DrawingSeen = 1;
+  Globals().DrawingOpened = false;
   ZoomDrawing(2, 0.1);
   for (ui::ComboBox* box : {&Combo1, &Combo2, &Combo3, &Combo5}) box->Clear();
   // Loads the saved inputs with the panel not live, then the settings file's values over them.

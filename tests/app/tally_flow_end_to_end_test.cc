@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,59 @@ TEST_F(TallyFlowEndToEndTest, EscAtEveryStepLeavesTheDrawingUnchanged) {
   ASSERT_TRUE(saved.ok()) << saved.error;
   EXPECT_EQ(saved.document->LiveElementCount(), elements_);
   EXPECT_EQ(saved.document->ElementCount(), elements_);
+}
+
+// The program started on another drawing; the script's `open` brings in one that already holds
+// a sheet (block 1): the next sheet takes a block and print area of its own, and the old sheet's
+// group keeps its elements.
+TEST_F(TallyFlowEndToEndTest, AnOpenedDrawingsNextSheetTakesABlockOfItsOwn) {
+  engine::EngineDocument doc = zelvart::testing::NamedPlates({{100, "G1"}, {120, "G2"}});
+  doc.BeginGroup("Action,1");
+  for (int i = 0; i < 3; ++i) {
+    engine::EngineElement line;
+    line.Define(5000.0, 100.0 * i, 5400.0, 100.0 * i);
+    doc.AddElement(line, engine::EngineAttributes());
+  }
+  doc.BeginGroup("PArea,1,400,280,5000,0");
+  engine::EngineElement marker;
+  marker.Define(5000.0, 0.0);
+  doc.AddElement(marker, engine::EngineAttributes());
+  doc.EndGroup("PArea,1,400,280,5000,0");
+  doc.EndGroup("Action,1");
+  const std::string plan = dir.Put("sheets.zrw", engine::io::WriteNative(doc));
+  const std::string other = Drawing({{100, "X1"}});
+  const std::string out = dir.File("out.zrw");
+  const Outcome run = Run("open " + plan +
+                              "\n"
+                              "advance 1000\n"
+                              "click ComMenu_Form.Command3\n"
+                              "point -10 -10\n"
+                              "expect box 確認 集計完了!! answer ok\n"
+                              "point 700 200\n"
+                              "advance 1000\n"
+                              "expect running Buhinzu\n"
+                              "expect box 確認 作図完了!! answer ok\n"
+                              "point 1000 -2000\n"
+                              "save " +
+                              out + "\n",
+                          other);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  std::map<std::string, int> in_block;
+  std::vector<std::string> print_areas;
+  for (std::int32_t id = 1; id <= saved.document->ElementCount(); ++id) {
+    if (saved.document->PeekElement(id) == nullptr) continue;
+    const std::vector<std::string> groups = saved.document->GetElementGroupNames(id);
+    if (groups.empty()) continue;
+    ++in_block[groups.back()];  // the outermost
+    for (const std::string& g : groups) {
+      if (g.starts_with("PArea,")) print_areas.push_back(g.substr(0, g.find(',', 6)));
+    }
+  }
+  EXPECT_EQ(in_block["Action,1"], 4);
+  EXPECT_GT(in_block["Action,2"], 0);
+  EXPECT_EQ(print_areas, (std::vector<std::string>{"PArea,1", "PArea,2"}));
 }
 
 TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -687,6 +688,58 @@ TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
   EXPECT_EQ(boxes_.Log()[0].request.title, "ｴﾗｰ");
   EXPECT_NE(boxes_.Log()[0].request.text.find("NOSUCHCOMMAND"), std::string::npos);
   EXPECT_TRUE(w.command_line().text().isEmpty());
+}
+
+// 開く over a modified drawing asks as 図面読込 does: cancel keeps the drawing shown and opens
+// nothing; 保存しない closes it, and the drawing opened takes the panel's next block number after
+// the print areas it holds.
+TEST_F(WindowTest, OpenOverAModifiedDrawingAsksAndTheOpenedOneCountsItsBlocks) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  engine::EngineDocument* doc = engine.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  render::testing::AddLine(*doc, 0, 0, 50, 50, 2);
+  doc->CommitEdit();
+  std::unique_ptr<engine::EngineDocument> sheets = render::testing::TestDrawing();
+  AddPrintArea(*sheets, "PArea,3,400,280,0,0");
+  AddPrintArea(*sheets, "PArea,12 [B],400,280,500,0");
+  const std::string other = dir_.File("sheets.zrw");
+  ASSERT_TRUE(engine::io::SaveDrawing(*sheets, other, engine::io::kSaveNative).ok);
+  QAction* open = nullptr;
+  for (QAction* action : w.findChildren<QAction*>()) {
+    if (action->text() == "開く(&O)...") open = action;
+  }
+  ASSERT_NE(open, nullptr);
+
+  auto answer = [](const QString& button) {
+    return Take<QMessageBox>([button](QMessageBox* box) {
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == button) b->click();
+      }
+    });
+  };
+  dialogs_.ExpectOpenFile(other);
+  {
+    AnswerWhenShown box("the save question, cancelled", answer("ｷｬﾝｾﾙ"));
+    open->trigger();
+  }
+  ASSERT_TRUE(WaitUntil("the title to settle", [&] { return w.windowTitle().endsWith(" *"); }));
+  ASSERT_EQ(engine.Documents().size(), 1u);
+  EXPECT_EQ(engine.ActiveDocument(), doc);
+  EXPECT_TRUE(doc->IsModified());
+
+  dialogs_.ExpectOpenFile(other);
+  {
+    AnswerWhenShown box("the save question, not saved", answer("保存しない"));
+    open->trigger();
+  }
+  ASSERT_EQ(engine.Documents().size(), 1u);
+  ASSERT_NE(engine.ActiveDocument(), nullptr);
+  EXPECT_EQ(engine.ActiveDocument()->FilePath(), other);
+  EXPECT_TRUE(WaitUntil("the panel to count the opened drawing's blocks", [] {
+    return Globals().OutputBlockCounter == 13;
+  })) << Globals().OutputBlockCounter;
 }
 
 TEST_F(WindowTest, CommandPanelShowsBesideTheDrawingWindow) {
