@@ -34,6 +34,7 @@ struct Window {
   Window() : front_end(window), engine(&front_end) {
     window.SetEngineSource([this] { return &engine; }, [] { return nullptr; });
     window.resize(1200, 800);
+    window.show();
     tally_testing::GeneratedDrawing g = tally_testing::GeneratePlateDrawing(kPlates);
     columns = g.columns;
     rows = (kPlates + columns - 1) / columns;
