@@ -68,7 +68,6 @@ void BM_OpenPrintDialog(benchmark::State& state) {
         static_cast<std::int64_t>(engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
     form->Unload();
     forms.CollectUnloaded();
-    front_end.shown_elements.clear();
   }
   state.counters["elements"] = static_cast<double>(Drawing().LiveElementCount());
   state.counters["highlighted"] = static_cast<double>(highlighted);

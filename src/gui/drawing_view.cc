@@ -41,34 +41,6 @@ void DrawingView::Invalidate() {
   update();
 }
 
-void DrawingView::ClearDecorations() {
-  shown_.clear();
-  markers_.clear();
-  decorations_doc_ = nullptr;
-  update();
-}
-
-void DrawingView::AddShownElement(const engine::EngineDocument& doc, std::int32_t id, int style) {
-  if (decorations_doc_ != &doc) {
-    shown_.clear();
-    markers_.clear();
-    decorations_doc_ = &doc;
-  }
-  std::erase_if(shown_, [&](const render::ShownElement& s) { return s.id == id; });
-  shown_.push_back({id, style});
-  update();
-}
-
-void DrawingView::AddMarker(const engine::EngineDocument& doc, const render::Marker& marker) {
-  if (decorations_doc_ != &doc) {
-    shown_.clear();
-    markers_.clear();
-    decorations_doc_ = &doc;
-  }
-  markers_.push_back(marker);
-  update();
-}
-
 void DrawingView::SetTemporary(const engine::TemporaryDrawing& temp) {
   // A preview that only moved keeps its items: copying them on every pointer move would cost as
   // much as the move itself.
@@ -139,10 +111,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     ++cached_paints_;
   }
   painter.drawImage(0, 0, cache_);
-  if (decorations_doc_ == doc) {
-    renderer_.PaintShownElements(painter, *doc, t, shown_);
-    renderer_.PaintMarkers(painter, t, markers_);
-  }
+  // What the engine shows over this drawing (highlights, markers), from its record.
+  renderer_.PaintShown(painter, *doc, t, Engine()->Shown().Entries());
   renderer_.PaintTemporary(painter, t, temp_);
 }
 

@@ -30,9 +30,8 @@ class DrawingView : public QWidget {
 
   // ---- what the engine tells the front end ----
   void Invalidate();  // the drawing or its view changed
-  void ClearDecorations();
-  void AddShownElement(const engine::EngineDocument& doc, std::int32_t id, int style);
-  void AddMarker(const engine::EngineDocument& doc, const render::Marker& marker);
+  // What is shown over the drawing changed (the engine keeps the record of it).
+  void ShownChanged() { update(); }
   void SetTemporary(const engine::TemporaryDrawing& temp);
   void SetSelectionMode(bool on);
 
@@ -77,9 +76,6 @@ class DrawingView : public QWidget {
   double cache_cx_ = 0, cache_cy_ = 0, cache_scale_ = 0;
   std::size_t cached_paints_ = 0;
 
-  const engine::EngineDocument* decorations_doc_ = nullptr;
-  std::vector<render::ShownElement> shown_;
-  std::vector<render::Marker> markers_;
   engine::TemporaryDrawing temp_;
   bool selection_mode_ = false;
 

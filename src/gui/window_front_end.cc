@@ -83,24 +83,21 @@ WindowFrontEnd::WindowFrontEnd(gui::MainWindow& window)
 WindowFrontEnd::~WindowFrontEnd() = default;
 
 void WindowFrontEnd::Redraw(engine::EngineDocument&) {
-  window_.view().ClearDecorations();
   window_.view().Invalidate();
   window_.UpdateTitle();
 }
 
 void WindowFrontEnd::RefreshView(engine::EngineDocument&) {
-  window_.view().ClearDecorations();
   window_.view().Invalidate();
   window_.UpdateTitle();
 }
 
-void WindowFrontEnd::ShowElement(engine::EngineDocument& doc, std::int32_t id, int style) {
-  window_.view().AddShownElement(doc, id, style);
+void WindowFrontEnd::ShowElement(engine::EngineDocument&, std::int32_t, int) {
+  window_.view().ShownChanged();
 }
 
-void WindowFrontEnd::ShowMarker(engine::EngineDocument& doc, int kind,
-                                const engine::EngineMarker& marker) {
-  window_.view().AddMarker(doc, {kind, marker.Value1(), marker.Value2(), marker.Value3()});
+void WindowFrontEnd::ShowMarker(engine::EngineDocument&, int, const engine::EngineMarker&) {
+  window_.view().ShownChanged();
 }
 
 std::intptr_t WindowFrontEnd::MainWindow() {
@@ -108,7 +105,6 @@ std::intptr_t WindowFrontEnd::MainWindow() {
 }
 
 void WindowFrontEnd::Repaint(engine::EngineViewControl&) {
-  window_.view().ClearDecorations();
   window_.view().Invalidate();
   window_.UpdateTitle();
 }

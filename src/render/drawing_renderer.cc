@@ -338,11 +338,11 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
   canvas.Flush();
 }
 
-void DrawingRenderer::PaintShownElements(QPainter& painter, const engine::EngineDocument& doc,
-                                         const engine::ViewTransform& view,
-                                         const std::vector<ShownElement>& shown) {
-  for (const ShownElement& s : shown) {
-    if (s.style == 1) continue;  // normal style: the drawing already shows it
+void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument& doc,
+                                 const engine::ViewTransform& view,
+                                 const std::vector<engine::ShownEntry>& shown) {
+  for (const engine::ShownEntry& s : shown) {
+    if (s.kind != engine::ShownEntry::Kind::kElement || s.doc != &doc) continue;
     const EngineElement* el = doc.PeekElement(s.id);
     if (el == nullptr) continue;
     std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(s.id);
@@ -367,20 +367,17 @@ void DrawingRenderer::PaintShownElements(QPainter& painter, const engine::Engine
       c.Flush();
     }
   }
-}
-
-void DrawingRenderer::PaintMarkers(QPainter& painter, const engine::ViewTransform& view,
-                                   const std::vector<Marker>& markers) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   const QColor colour(220, 0, 60);
   painter.setPen(QPen(colour, 2));
-  for (const Marker& m : markers) {
+  for (const engine::ShownEntry& m : shown) {
+    if (m.kind != engine::ShownEntry::Kind::kMarker || m.doc != &doc) continue;
     const engine::WorldPoint p = view.ToScreenExact(m.x, m.y);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (p.x < -50 || p.y < -50 || p.x > view.width() + 50 || p.y > view.height() + 50) continue;
     const QPointF c(p.x, p.y);
-    switch (m.kind) {
+    switch (m.marker_kind) {
       case 1004:
         painter.setBrush(colour);
         painter.drawRect(QRectF(c.x() - 3, c.y() - 3, 6, 6));

@@ -13,6 +13,7 @@
 
 #include "engine/document.h"
 #include "engine/runtime/front_end.h"
+#include "engine/runtime/shown_record.h"
 #include "engine/runtime/view_transform.h"
 #include "render/colours.h"
 #include "render/element_index.h"
@@ -33,20 +34,6 @@ struct RenderOptions {
   std::vector<std::int32_t> left_out;
 };
 
-// An element shown in a highlight style (ShowElement): 2 highlighted, 0 the stretch style,
-// 1 normal (nothing over the drawing).
-struct ShownElement {
-  std::int32_t id = 0;
-  int style = 0;
-};
-// A marker (ShowMarker): 1001 point marker, 1004 point, 1007 point with direction.
-struct Marker {
-  int kind = 0;
-  double x = 0.0;
-  double y = 0.0;
-  double angle = 0.0;
-};
-
 class DrawingRenderer {
  public:
   explicit DrawingRenderer(RenderOptions options = {}) : options_(std::move(options)) {}
@@ -59,12 +46,11 @@ class DrawingRenderer {
   // be fresh for the drawing).
   void PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
                      const engine::ViewTransform& view, const ElementIndex* index = nullptr);
-  // Elements in their highlight styles over the painted drawing.
-  void PaintShownElements(QPainter& painter, const engine::EngineDocument& doc,
-                          const engine::ViewTransform& view,
-                          const std::vector<ShownElement>& shown);
-  void PaintMarkers(QPainter& painter, const engine::ViewTransform& view,
-                    const std::vector<Marker>& markers);
+  // What is shown over the painted drawing (the engine's record; the entries of other drawings
+  // are passed over): the elements in their display styles (2 highlighted, 0 the stretch
+  // style), then the markers (1001 point marker, 1004 point, 1007 point with direction).
+  void PaintShown(QPainter& painter, const engine::EngineDocument& doc,
+                  const engine::ViewTransform& view, const std::vector<engine::ShownEntry>& shown);
   // The rubber-band elements, the drag preview and the rubber box or line.
   void PaintTemporary(QPainter& painter, const engine::ViewTransform& view,
                       const engine::TemporaryDrawing& temp);

@@ -2,8 +2,10 @@
 // end, refused elements, the kept typed value and the preview following the pointer.
 #include "commands/stretch_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "edit_command_fixture.h"
 #include "engine/constants.h"
@@ -108,10 +110,14 @@ TEST_F(StretchTest, APickJustPastAnArcEndMovesThatEnd) {
   const std::int32_t arc = Arc(0, 0, 10, 0, kPi / 2);
   driver_->Exec("SINSYUKU");
   driver_->Pick(arc, -0.5, 10);
-  ASSERT_EQ(front_end_.markers.size(), 1u);
-  EXPECT_EQ(front_end_.markers[0].kind, 1007);
-  EXPECT_NEAR(front_end_.markers[0].x, 0, 1e-9);
-  EXPECT_NEAR(front_end_.markers[0].y, 10, 1e-9);
+  const std::vector<engine::ShownEntry>& shown = engine_.Shown().Entries();
+  const auto marker = std::find_if(shown.begin(), shown.end(), [](const engine::ShownEntry& e) {
+    return e.kind == engine::ShownEntry::Kind::kMarker;
+  });
+  ASSERT_NE(marker, shown.end());
+  EXPECT_EQ(marker->marker_kind, 1007);
+  EXPECT_NEAR(marker->x, 0, 1e-9);
+  EXPECT_NEAR(marker->y, 10, 1e-9);
   driver_->Field(3, "0.5");
   const engine::EngineElement e = Element(arc);
   EXPECT_NEAR(e.StartPoint().x, 10, 1e-9);  // the start stayed

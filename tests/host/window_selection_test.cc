@@ -88,26 +88,30 @@ TEST_F(WindowSelectionTest, TransformAreaMovesOrCopiesInsideAndCrossingElements)
 
 TEST_F(WindowSelectionTest, HighlightWindowReplacesOrAddsAndShowsTheMarks) {
   using V = std::vector<std::int32_t>;
-  auto shown = [&](int style) {
+  // What the engine shows over the drawing: every element highlighted.
+  auto highlighted = [&] {
     V ids;
-    for (const auto& s : front_end.shown_elements)
-      if (s.style == style) ids.push_back(s.id);
-    front_end.shown_elements.clear();
+    for (const engine::ShownEntry& e : engine.Shown().Entries()) {
+      EXPECT_EQ(e.doc, doc_);
+      EXPECT_EQ(e.style, 2) << e.id;
+      ids.push_back(e.id);
+    }
     return ids;
   };
   EXPECT_EQ(HighlightWindow(*doc_, 100, 100, 0, 0, true), 2);  // corners in any order
-  EXPECT_EQ(shown(2), (V{inside_, grouped_}));
+  EXPECT_EQ(highlighted(), (V{inside_, grouped_}));
   EXPECT_FALSE(doc_->GetEntySign(crossing_, 1));  // crossing an edge is not inside
 
   EXPECT_EQ(HighlightWindow(*doc_, 195, 195, 215, 215, false), 3);  // adds
-  EXPECT_EQ(shown(2), (V{inside_, grouped_, outside_}));
+  EXPECT_EQ(highlighted(), (V{inside_, grouped_, outside_}));
 
+  const int shows = front_end.shows;
   EXPECT_EQ(HighlightWindow(*doc_, 195, 195, 215, 215, true), 1);  // takes the rest back
-  EXPECT_EQ(front_end.shown_elements.size(), 4u);
-  EXPECT_EQ(shown(1), (V{inside_, grouped_, outside_}));
+  EXPECT_EQ(front_end.shows - shows, 4) << "three back to normal, one highlighted";
+  EXPECT_EQ(highlighted(), (V{outside_}));
 
   EXPECT_EQ(HighlightWindow(*doc_, NAN, 0, 10, 10, true), 0);
-  EXPECT_TRUE(shown(2).empty());
+  EXPECT_TRUE(highlighted().empty());
 
   HighlightWindow(*doc_, 0, 0, 100, 100, true);
   int redraws = front_end.redraws;

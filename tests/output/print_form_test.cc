@@ -74,11 +74,11 @@ TEST_F(PrintFormTest, ListsAreasAndHighlightsTheChosenOne) {
   marked = Highlighted();
   EXPECT_EQ(std::find(marked.begin(), marked.end(), inside_first), marked.end());
   EXPECT_NE(std::find(marked.begin(), marked.end(), inside_second), marked.end());
-  bool shown_highlighted = false;
-  for (const auto& shown : front_end.shown_elements) {
-    shown_highlighted |= shown.id == inside_second && shown.style == 2;
-  }
-  EXPECT_TRUE(shown_highlighted);
+  const engine::ShownEntry* shown =
+      engine.Shown().FindElement(engine.ActiveDocument(), inside_second);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->style, 2);
+  EXPECT_EQ(engine.Shown().FindElement(engine.ActiveDocument(), inside_first), nullptr);
 
   // An entry without pages: no highlight, no crash, nothing to print.
   form.List1.UserSelect(2);

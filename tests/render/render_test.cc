@@ -236,8 +236,21 @@ TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
   QImage image = Paint(doc, view);
   DrawingRenderer renderer;
   QPainter painter(&image);
-  renderer.PaintShownElements(painter, doc, view, {{1, 2}});
-  renderer.PaintMarkers(painter, view, {{1001, 100, 80, 0}});
+  // The engine's record: line 1 highlighted and a marker on this drawing, a marker on another.
+  engine::EngineDocument other;
+  std::vector<engine::ShownEntry> shown(3);
+  shown[0].doc = &doc;
+  shown[0].id = 1;
+  shown[0].style = 2;
+  shown[1].kind = shown[2].kind = engine::ShownEntry::Kind::kMarker;
+  shown[1].marker_kind = shown[2].marker_kind = 1001;
+  shown[1].doc = &doc;
+  shown[1].x = 100;
+  shown[1].y = 80;
+  shown[2].doc = &other;
+  shown[2].x = 60;
+  shown[2].y = 80;
+  renderer.PaintShown(painter, doc, view, shown);
   engine::TemporaryDrawing temp;
   temp.shape = {engine::RubberShape::Kind::kBox, 0, {150, 10}, {190, 30}};
   engine::EngineElement preview;
@@ -249,6 +262,7 @@ TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
   EXPECT_GT(halo.red(), 200);
   EXPECT_LT(halo.blue(), 150);
   EXPECT_FALSE(IsWhite(image.pixel(100, 20))) << "marker cross";
+  EXPECT_TRUE(IsWhite(image.pixel(60, 20))) << "another drawing's marker";
   EXPECT_GT(image.pixelColor(40, 80).red(), 200) << "rubber-band element";
   EXPECT_FALSE(IsWhite(image.pixel(150, 80))) << "rubber box edge";
   EXPECT_FALSE(IsWhite(image.pixel(170, 80))) << "rubber box fill";

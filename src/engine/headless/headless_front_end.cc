@@ -5,33 +5,11 @@
 
 namespace zelvart::engine {
 
-void HeadlessFrontEnd::ClearDecorations() {
-  shown_elements.clear();
-  markers.clear();
-}
+void HeadlessFrontEnd::Redraw(EngineDocument&) { ++redraws; }
 
-void HeadlessFrontEnd::Redraw(EngineDocument&) {
-  ++redraws;
-  ClearDecorations();
-}
+void HeadlessFrontEnd::RefreshView(EngineDocument&) { ++redraws; }
 
-void HeadlessFrontEnd::RefreshView(EngineDocument&) {
-  ++redraws;
-  ClearDecorations();
-}
-
-void HeadlessFrontEnd::ShowElement(EngineDocument& doc, std::int32_t id, int style) {
-  shown_elements.push_back({&doc, id, style});
-}
-
-void HeadlessFrontEnd::ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) {
-  markers.push_back({&doc, kind, marker.Value1(), marker.Value2(), marker.Value3()});
-}
-
-void HeadlessFrontEnd::Repaint(EngineViewControl&) {
-  ++repaints;
-  ClearDecorations();
-}
+void HeadlessFrontEnd::Repaint(EngineViewControl&) { ++repaints; }
 
 void HeadlessFrontEnd::ViewChanged(EngineViewControl&) { ++repaints; }
 

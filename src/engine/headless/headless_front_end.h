@@ -1,5 +1,5 @@
 // HeadlessFrontEnd: a front end without a window that records what the engine tells it
-// (repaints, decorations, temporary drawing, prompts, beeps, prints, errors) and answers
+// (repaints, temporary drawing, prompts, beeps, prints, errors) and answers
 // save-changes questions from a script.
 #pragma once
 
@@ -14,25 +14,12 @@ namespace zelvart::engine {
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  struct ShownElement {
-    const EngineDocument* doc = nullptr;
-    std::int32_t id = 0;
-    int style = 0;
-  };
-  struct ShownMarker {
-    const EngineDocument* doc = nullptr;
-    int kind = 0;
-    double x = 0.0;
-    double y = 0.0;
-    double angle = 0.0;
-  };
-
-  // ---- EngineDocumentDisplay: decorations last until the next redraw / refresh / repaint (a
-  // view change keeps them) ----
+  // ---- EngineDocumentDisplay: what is shown over the drawings is the engine's record
+  // (EngineApp::Shown) ----
   void Redraw(EngineDocument& doc) override;
   void RefreshView(EngineDocument& doc) override;
-  void ShowElement(EngineDocument& doc, std::int32_t id, int style) override;
-  void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override;
+  void ShowElement(EngineDocument&, std::int32_t, int) override { ++shows; }
+  void ShowMarker(EngineDocument&, int, const EngineMarker&) override { ++shows; }
 
   // ---- FrontEnd ----
   std::intptr_t MainWindow() override { return 1; }
@@ -60,10 +47,9 @@ class HeadlessFrontEnd : public FrontEnd {
   // ---- what was recorded ----
   int repaints = 0;  // view repaints and view changes
   int redraws = 0;   // document Redraw / RefreshView
+  int shows = 0;     // document ShowElement / ShowMarker
   int temp_updates = 0;
-  std::size_t last_temp_count = 0;  // items + drag preview of the last temporary drawing
-  std::vector<ShownElement> shown_elements;
-  std::vector<ShownMarker> markers;
+  std::size_t last_temp_count = 0;   // items + drag preview of the last temporary drawing
   std::vector<std::string> prompts;  // every prompt text shown, in order
   // The prompt shown last; empty when none was shown.
   std::string LastPrompt() const { return prompts.empty() ? std::string() : prompts.back(); }
@@ -93,7 +79,6 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<std::string> errors;          // "title: message"
 
  private:
-  void ClearDecorations();
   EngineDocument* run_doc_ = nullptr;
   std::deque<SaveChoice> save_answers_;
 };

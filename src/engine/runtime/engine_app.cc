@@ -139,20 +139,19 @@ class EngineApp::DisplayRelay final : public EngineDocumentDisplay {
   explicit DisplayRelay(EngineApp& app) : app_(app) {}
 
   void Redraw(EngineDocument& doc) override {
-    app_.ForgetDecorations();
+    app_.shown_.Clear();
     app_.front_end_->Redraw(doc);
   }
   void RefreshView(EngineDocument& doc) override {
-    app_.ForgetDecorations();
+    app_.shown_.Clear();
     app_.front_end_->RefreshView(doc);
   }
   void ShowElement(EngineDocument& doc, std::int32_t id, int style) override {
-    app_.RecordShownElement(doc, id, style);
+    app_.shown_.ShowElement(doc, id, style);
     app_.front_end_->ShowElement(doc, id, style);
   }
   void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override {
-    app_.decorations_.push_back(
-        {&doc, 0, 0, kind, marker.Value1(), marker.Value2(), marker.Value3()});
+    app_.shown_.ShowMarker(doc, kind, marker.Value1(), marker.Value2(), marker.Value3());
     app_.front_end_->ShowMarker(doc, kind, marker);
   }
 
@@ -229,46 +228,7 @@ EngineDocument& EngineApp::AddDocument(std::unique_ptr<EngineDocument> doc) {
 
 void EngineApp::AttachView(EngineViewControl& view) {
   view.set_front_end(front_end_);
-  view.set_on_repaint([this] { ForgetDecorations(); });
-}
-
-void EngineApp::ForgetDecorations() {
-  decorations_.clear();
-  shown_elements_.clear();
-}
-
-void EngineApp::RecordShownElement(EngineDocument& doc, std::int32_t id, int style) {
-  // A window's highlight shows many thousands of elements one by one: the record finds an
-  // element through its index, never by a walk over what is shown.
-  const auto at = shown_elements_.find({&doc, id});
-  if (at == shown_elements_.end()) {
-    // The normal style shows the element as the drawing does: nothing is over it.
-    if (style == 1) return;
-    shown_elements_.emplace(std::make_pair(&doc, id), decorations_.size());
-    decorations_.push_back({&doc, id, style});
-    return;
-  }
-  const std::size_t i = at->second;
-  if (style != 1) {
-    decorations_[i].style = style;
-    return;
-  }
-  // Taken out: the last entry takes its place.
-  shown_elements_.erase(at);
-  if (i + 1 != decorations_.size()) {
-    decorations_[i] = decorations_.back();
-    const Decoration& moved = decorations_[i];
-    if (moved.marker_kind == 0) shown_elements_[{moved.doc, moved.id}] = i;
-  }
-  decorations_.pop_back();
-}
-
-void EngineApp::IndexDecorations() {
-  shown_elements_.clear();
-  for (std::size_t i = 0; i < decorations_.size(); ++i) {
-    const Decoration& d = decorations_[i];
-    if (d.marker_kind == 0) shown_elements_.emplace(std::make_pair(d.doc, d.id), i);
-  }
+  view.set_on_repaint([this] { shown_.Clear(); });
 }
 
 void EngineApp::Activate(EngineDocument* doc) {
@@ -380,13 +340,11 @@ void EngineApp::ForgetDocument(EngineDocument* doc) {
     }
     if (ui.drag.doc == doc) ui.drag = DragState{};
   };
-  auto on_doc = [&](const Decoration& d) { return d.doc == doc; };
   for (auto& f : frames_) {
     if (f->has_saved) scrub(f->saved);
-    std::erase_if(f->saved_decorations, on_doc);
+    std::erase_if(f->saved_shown, [&](const ShownEntry& e) { return e.doc == doc; });
   }
-  std::erase_if(decorations_, on_doc);
-  IndexDecorations();
+  shown_.DropDrawing(doc);
   Interaction next = ui_;
   scrub(next);
   bool changed = next.rubber_band != ui_.rubber_band || next.drag.active != ui_.drag.active;
@@ -449,7 +407,7 @@ ExecStatus EngineApp::StartRegistered(const std::shared_ptr<EngineCommand>& cmd,
   }
   if (over) {
     frame->over = true;
-    frame->saved_decorations = decorations_;
+    frame->saved_shown = shown_.Entries();
   }
   frames_.push_back(frame);
   // The view command starts on a clear prompt and input: the waiting command's preview does not
@@ -536,7 +494,7 @@ void EngineApp::EndFrames(std::size_t from, const std::string& error) {
     // under a view command what the caller showed over the drawing.
     if (frames_.size() == from) {
       RestoreInteraction(f->has_saved ? f->saved : Interaction{});
-      if (f->over) ShowDecorationsAgain(f->saved_decorations);
+      if (f->over) ShowAgain(f->saved_shown);
     }
   }
   // What the command changed is one undo step, closed when no command runs any more (a nested
@@ -683,23 +641,21 @@ void EngineApp::RestoreInteraction(Interaction saved) {
   }
 }
 
-void EngineApp::ShowDecorationsAgain(const std::vector<Decoration>& saved) {
-  if (decorations_ == saved) return;  // nothing dropped them
-  const std::vector<Decoration> now = decorations_;
-  for (const Decoration& d : saved) {
-    if (d.marker_kind == 0) {
-      const auto shown = shown_elements_.find({d.doc, d.id});
-      if (shown == shown_elements_.end() || decorations_[shown->second].style != d.style) {
-        d.doc->ShowElement(d.id, d.style);
-      }
+void EngineApp::ShowAgain(const std::vector<ShownEntry>& saved) {
+  if (shown_.Entries() == saved) return;  // nothing dropped them
+  const std::vector<ShownEntry> now = shown_.Entries();
+  for (const ShownEntry& e : saved) {
+    if (e.kind == ShownEntry::Kind::kElement) {
+      const ShownEntry* shown = shown_.FindElement(e.doc, e.id);
+      if (shown == nullptr || shown->style != e.style) e.doc->ShowElement(e.id, e.style);
       continue;
     }
-    if (std::find(now.begin(), now.end(), d) != now.end()) continue;
+    if (std::find(now.begin(), now.end(), e) != now.end()) continue;
     EngineMarker marker;
-    marker.SetValue1(d.marker_x);
-    marker.SetValue2(d.marker_y);
-    marker.SetValue3(d.marker_angle);
-    d.doc->ShowMarker(d.marker_kind, marker);
+    marker.SetValue1(e.x);
+    marker.SetValue2(e.y);
+    marker.SetValue3(e.angle);
+    e.doc->ShowMarker(e.marker_kind, marker);
   }
 }
 

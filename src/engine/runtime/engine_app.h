@@ -24,6 +24,7 @@
 #include "engine/runtime/input.h"
 #include "engine/runtime/markup.h"
 #include "engine/runtime/protocol.h"
+#include "engine/runtime/shown_record.h"
 #include "engine/runtime/view_control.h"
 #include "engine/text_format.h"
 
@@ -223,6 +224,9 @@ class EngineApp {
   bool RubberBandActive() const { return ui_.rubber_band != nullptr; }
   bool DragActive() const { return ui_.drag.active; }
   const TemporaryDrawing& TempDrawing() const { return temp_; }
+  // What the display calls show over the open drawings (highlighted elements, markers): the
+  // front ends paint the entries of the drawing they show from it.
+  const ShownRecord& Shown() const { return shown_; }
   Vec2 Cursor() const { return cursor_; }
 
   // ---- services (thin forwarders to the geometry layer) ---------------------------------------
@@ -312,18 +316,6 @@ class EngineApp {
     RubberShape shape;
     DragState drag;
   };
-  // One thing the front end shows over a drawing through the drawing's display: an element in a
-  // display style (ShowElement), or a marker (ShowMarker) when `marker_kind` is not 0.
-  struct Decoration {
-    EngineDocument* doc = nullptr;
-    std::int32_t id = 0;
-    int style = 0;
-    int marker_kind = 0;
-    double marker_x = 0.0;
-    double marker_y = 0.0;
-    double marker_angle = 0.0;
-    bool operator==(const Decoration&) const = default;
-  };
   struct Frame {
     std::shared_ptr<EngineCommand> command;
     std::int16_t step = kStateStart;
@@ -334,10 +326,10 @@ class EngineApp {
     // A view command running over the command below it: what that command showed over the
     // drawings when this one started.
     bool over = false;
-    std::vector<Decoration> saved_decorations;
+    std::vector<ShownEntry> saved_shown;
   };
   // Stands between the drawings and the front end: it hands every display call on and keeps
-  // the record of what is shown over the drawings (decorations_).
+  // the record of what is shown over the drawings (shown_).
   class DisplayRelay;
   struct Doc {
     std::unique_ptr<EngineDocument> doc;
@@ -375,14 +367,9 @@ class EngineApp {
   void ForgetDocument(EngineDocument* doc);
   // Shows again what of `saved` the front end dropped since (a view command's redraw), in the
   // order it was shown.
-  void ShowDecorationsAgain(const std::vector<Decoration>& saved);
+  void ShowAgain(const std::vector<ShownEntry>& saved);
   // Hands a view control its front end and its repaint to the record of what is shown.
   void AttachView(EngineViewControl& view);
-  // The record of what is shown over the drawings: dropped whole (a redraw, refresh or
-  // repaint), an element shown in a style (the normal style takes it out), the index made anew.
-  void ForgetDecorations();
-  void RecordShownElement(EngineDocument& doc, std::int32_t id, int style);
-  void IndexDecorations();
   EngineInput::Data BaseInput(double x, double y) const;
   EngineDocument* InputDocument() const;
   InputStatus Refuse(std::string why);
@@ -408,12 +395,9 @@ class EngineApp {
   // The cursor when a rubber band that only translates drew its items; none: draw them anew.
   std::optional<Vec2> drawn_at_;
   Vec2 cursor_;
-  // What the front end shows over the drawings as the display calls gave it, in order (an
-  // element shown again replaces its earlier style); a redraw, refresh or repaint drops it all,
+  // What the display calls show over the drawings; a redraw, refresh or repaint drops it all,
   // as it does on the screen.
-  std::vector<Decoration> decorations_;
-  // Where each element shown in a style stands in decorations_.
-  std::map<std::pair<EngineDocument*, std::int32_t>, std::size_t> shown_elements_;
+  ShownRecord shown_;
   std::unique_ptr<DisplayRelay> display_relay_;
   bool selection_mode_ = false;
   bool shut_down_ = false;

@@ -480,17 +480,18 @@ TEST_F(InputTest, DecorationsLastUntilTheNextRedraw) {
   marker.SetValue2(2);
   marker.SetValue3(0.5);
   doc_->ShowMarker(1007, marker);
-  ASSERT_EQ(fe_.shown_elements.size(), 1u);
-  EXPECT_EQ(fe_.shown_elements[0].style, 2);
-  ASSERT_EQ(fe_.markers.size(), 1u);
-  EXPECT_EQ(fe_.markers[0].kind, 1007);
-  EXPECT_DOUBLE_EQ(fe_.markers[0].angle, 0.5);
+  const std::vector<ShownEntry>& shown = app_.Shown().Entries();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, ShownEntry::Kind::kElement);
+  EXPECT_EQ(shown[0].style, 2);
+  EXPECT_EQ(shown[1].kind, ShownEntry::Kind::kMarker);
+  EXPECT_EQ(shown[1].marker_kind, 1007);
+  EXPECT_DOUBLE_EQ(shown[1].angle, 0.5);
   doc_->RefreshView(0, nullptr, 1, 0, 0, 0);
-  EXPECT_TRUE(fe_.shown_elements.empty());
-  EXPECT_TRUE(fe_.markers.empty());
+  EXPECT_TRUE(shown.empty());
   doc_->ShowElement(line_, 2);
   app_.ViewControl().Repaint();
-  EXPECT_TRUE(fe_.shown_elements.empty());
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(InputTest, ZoomAllShowsEveryElement) {

@@ -3,8 +3,12 @@
 // command ends, however it ends. Driven through the headless input driver, as a script does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/runtime/protocol.h"
 #include "probe_command.h"
@@ -56,6 +60,15 @@ class ViewOverCommandTest : public EngineFixture {
              {{kStateStart, ArmPoint("隅点１を指示", 0, kModeFreePoint, 0)},
               {0, OnPoint(kStateStart)}},
              /*with_begin_end=*/true)
+        .SetRunsOverCommands(true);
+    // "REDRAW": redraws the drawing and refreshes the view, which drops what is shown over it.
+    probe_
+        .Add("REDRAW", {{kStateStart,
+                         [this](std::int16_t& state, const EngineInput&) {
+                           doc_->Redraw();
+                           doc_->RefreshView();
+                           state = kStateFinish;
+                         }}})
         .SetRunsOverCommands(true);
     // "UNDO": not a view command.
     probe_.Add("UNDO", {{kStateStart, Return(kStateFinish)}});
@@ -144,14 +157,6 @@ TEST_F(ViewOverCommandTest, HighlightsAndMarkersComeBack) {
   line.Define(0, 0, 10, 0);
   const std::int32_t id = doc_->AddElement(line, MakeAttributes(0, 1, 1, 1));
   doc_->CommitEdit();
-  probe_
-      .Add("REDRAW", {{kStateStart,
-                       [this](std::int16_t& state, const EngineInput&) {
-                         doc_->Redraw();
-                         doc_->RefreshView();
-                         state = kStateFinish;
-                       }}})
-      .SetRunsOverCommands(true);
   struct Case {
     const char* how;
     std::function<void()> run;
@@ -162,14 +167,14 @@ TEST_F(ViewOverCommandTest, HighlightsAndMarkersComeBack) {
        [this] {
          drv_.Exec("WIN");
          app_.ViewControl().Repaint();
-         EXPECT_TRUE(fe_.shown_elements.empty());
+         EXPECT_TRUE(app_.Shown().Entries().empty());
          drv_.Cancel();
        }},
       {"a zoom, then Esc",
        [this] {
          drv_.Exec("WIN");
          app_.ViewControl().ZoomWindow(-50, -50, 50, 50);
-         EXPECT_EQ(fe_.shown_elements.size(), 1u) << "a zoom keeps them";
+         EXPECT_EQ(app_.Shown().Entries().size(), 2u) << "a zoom keeps them";
          drv_.Cancel();
        }},
   };
@@ -182,25 +187,129 @@ TEST_F(ViewOverCommandTest, HighlightsAndMarkersComeBack) {
     marker.SetValue2(0);
     marker.SetValue3(0.5);
     doc_->ShowMarker(1007, marker);
+    const std::vector<ShownEntry> before = app_.Shown().Entries();
     c.run();
     ExpectPlaceWaits({40, 30});
-    ASSERT_EQ(fe_.shown_elements.size(), 1u);
-    EXPECT_EQ(fe_.shown_elements[0].doc, doc_);
-    EXPECT_EQ(fe_.shown_elements[0].id, id);
-    EXPECT_EQ(fe_.shown_elements[0].style, 0);
-    ASSERT_EQ(fe_.markers.size(), 1u);
-    EXPECT_EQ(fe_.markers[0].kind, 1007);
-    EXPECT_EQ(fe_.markers[0].x, 10);
-    EXPECT_EQ(fe_.markers[0].angle, 0.5);
+    const std::vector<ShownEntry>& shown = app_.Shown().Entries();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(shown[0].kind, ShownEntry::Kind::kElement);
+    EXPECT_EQ(shown[0].doc, doc_);
+    EXPECT_EQ(shown[0].id, id);
+    EXPECT_EQ(shown[0].style, 0);
+    EXPECT_EQ(shown[1].kind, ShownEntry::Kind::kMarker);
+    EXPECT_EQ(shown[1].marker_kind, 1007);
+    EXPECT_EQ(shown[1].x, 10);
+    EXPECT_EQ(shown[1].angle, 0.5);
     // The waiting command's own redraw drops them.
     doc_->Redraw();
-    EXPECT_TRUE(fe_.shown_elements.empty());
+    EXPECT_TRUE(app_.Shown().Entries().empty());
+    const int shows = fe_.shows;
     drv_.Exec("VIEW");
-    EXPECT_TRUE(fe_.shown_elements.empty()) << "nothing dropped comes back";
-    EXPECT_TRUE(fe_.markers.empty());
+    EXPECT_TRUE(app_.Shown().Entries().empty()) << "nothing dropped comes back";
+    EXPECT_EQ(fe_.shows, shows);
     drv_.Cancel();
     EXPECT_EQ(drv_.Running(), "");
   }
+}
+
+// The record holds each element once, found by drawing and id wherever it stands: an element
+// back to normal gives its place to the last entry, which is restyled and taken out there; a
+// redraw under a view command shows each entry again once; a drawing that closes (under a view
+// command too) takes its entries with it and the others are found where they then stand.
+TEST_F(ViewOverCommandTest, TheRecordKeepsEachElementOnceThroughRemovalsAndAClosedDrawing) {
+  auto add_line = [](EngineDocument& doc, double y) {
+    EngineElement line;
+    line.Define(0, y, 10, y);
+    const std::int32_t id = doc.AddElement(line, MakeAttributes(0, 1, 1, 1));
+    doc.CommitEdit();
+    return id;
+  };
+  EngineDocument* second = &app_.AddDocument(std::make_unique<EngineDocument>());
+  const std::int32_t d = add_line(*second, 0);
+  app_.Activate(doc_);
+  const std::int32_t a = add_line(*doc_, 0);
+  const std::int32_t b = add_line(*doc_, 10);
+  const std::int32_t c = add_line(*doc_, 20);
+  ASSERT_EQ(a, d) << "the same id in both drawings";
+  const std::map<std::pair<const EngineDocument*, std::int32_t>, char> names = {
+      {{doc_, a}, 'A'}, {{doc_, b}, 'B'}, {{doc_, c}, 'C'}, {{second, d}, 'D'}};
+  // The record as "A2 M": elements by name and style, markers as M.
+  auto record = [&] {
+    std::string out;
+    for (const ShownEntry& e : app_.Shown().Entries()) {
+      if (!out.empty()) out += ' ';
+      if (e.kind == ShownEntry::Kind::kMarker) {
+        out += 'M';
+        continue;
+      }
+      const auto name = names.find({e.doc, e.id});
+      out += name == names.end() ? '?' : name->second;
+      out += std::to_string(e.style);
+    }
+    return out;
+  };
+  auto show = [](EngineDocument* doc, std::int32_t id, int style) {
+    return [=] { doc->ShowElement(id, style); };
+  };
+  StartPlace();
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* record;
+    int shows;  // display calls that reach the front end
+  };
+  const Step kSteps[] = {
+      {"A, D on the second drawing, B, a marker and C shown",
+       [&] {
+         show(doc_, a, 2)();
+         show(second, d, 2)();
+         show(doc_, b, 2)();
+         EngineMarker marker;
+         marker.SetValue1(5);
+         doc_->ShowMarker(1001, marker);
+         show(doc_, c, 0)();
+       },
+       "A2 D2 B2 M C0", 5},
+      {"A back to normal: the last entry takes its place", show(doc_, a, 1), "C0 D2 B2 M", 1},
+      {"C restyled where it now stands", show(doc_, c, 2), "C2 D2 B2 M", 1},
+      {"A back to normal again", show(doc_, a, 1), "C2 D2 B2 M", 1},
+      {"a view command redraws over the waiting command", [this] { drv_.Exec("REDRAW"); },
+       "C2 D2 B2 M", 4},
+      {"the second drawing closes under a view command",
+       [&] {
+         drv_.Exec("WIN");
+         EXPECT_EQ(app_.CloseDocument(second, /*ask=*/false), ExecStatus::kOk);
+         drv_.Cancel();
+       },
+       "C2 B2 M", 0},
+      {"B back to normal where it now stands", show(doc_, b, 1), "C2 M", 1},
+      {"a redraw drops it all", [this] { doc_->Redraw(); }, "", 0},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    const int shows = fe_.shows;
+    step.run();
+    EXPECT_EQ(record(), step.record);
+    EXPECT_EQ(fe_.shows - shows, step.shows);
+    EXPECT_EQ(drv_.Running(), "PLACE");
+    // The index agrees with the entries: each listed element is found at its own entry, the
+    // others are not found.
+    for (const auto& [key, name] : names) {
+      const ShownEntry* found = app_.Shown().FindElement(key.first, key.second);
+      const bool listed = std::any_of(
+          app_.Shown().Entries().begin(), app_.Shown().Entries().end(), [&](const ShownEntry& e) {
+            return e.kind == ShownEntry::Kind::kElement && e.doc == key.first && e.id == key.second;
+          });
+      ASSERT_EQ(found != nullptr, listed) << name;
+      if (found != nullptr) {
+        EXPECT_EQ(found->kind, ShownEntry::Kind::kElement) << name;
+        EXPECT_EQ(found->doc, key.first) << name;
+        EXPECT_EQ(found->id, key.second) << name;
+      }
+    }
+  }
+  EXPECT_TRUE(fe_.errors.empty());
 }
 
 // A view command started over a view command ends that one first: they never pile up, however
