@@ -105,7 +105,8 @@ class ComMenu_Form : public ui::Form {
   // of the first drawing, the layout-dependent controls, a newly opened drawing (zoom, saved
   // inputs, settings file, screen control file, keyword set), then the request code: "1"
   // starts "Buhinzu", "8" "GasetSakuzu", "9" "GasetDisp" (the code returns to "0" first);
-  // nothing of that while a sheet template is being loaded.
+  // nothing of that while a sheet template is being loaded. The first activation runs the
+  // first tick at once.
   void Timer1_Timer();
   // 図面読込: asks for a drawing first; a cancelled dialog changes nothing. The open drawing is
   // closed through the engine, which offers to save it when modified (cancel keeps it open);
