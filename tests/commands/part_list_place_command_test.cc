@@ -272,7 +272,9 @@ TEST_F(PlacementTest, OrderSheetsWithoutPartGroupsSayThereIsNothingToPlace) {
     driver_->Exec("Buhinzu");
     EXPECT_EQ(driver_->Running(), "");
     EXPECT_TRUE(engine_.TempDrawing().empty());
-    EXPECT_EQ(boxes().Log().size(), 1u);
+    ASSERT_EQ(boxes().Log().size(), 1u);
+    EXPECT_EQ(boxes().Log()[0].request.title, "警告");
+    EXPECT_EQ(boxes().Log()[0].request.text, "作図対象のｶﾞｾｯﾄが存在しません!!");
     EXPECT_EQ(doc_->ElementCount(), before);
   }
 }
