@@ -494,8 +494,7 @@ void ComMenu_Form::ApplyLayoutVariants() {
 
 void ComMenu_Form::OnActivate() {
   bool refresh = false;
-  const bool first = !activated_;
-  if (first) {
+  if (!activated_) {
     activated_ = true;
     ApplyScreenControlFile();
     Timer1.SetInterval(200);
@@ -507,9 +506,6 @@ void ComMenu_Form::OnActivate() {
     refresh = true;
   }
   if (refresh) RefillKeywordSetChooser();
-  // The first tick runs now rather than 200 ms on: a click that comes before it finds the
-  // drawing's inputs and the chosen keyword set loaded.
-  if (first) Timer1_Timer();
 }
 
 void ComMenu_Form::OnQueryUnload(ui::CloseReason /*reason*/, bool& cancel) { cancel = true; }

@@ -105,8 +105,7 @@ class ComMenu_Form : public ui::Form {
   // of the first drawing, the layout-dependent controls, a newly opened drawing (zoom, saved
   // inputs, settings file, screen control file, keyword set), then the request code: "1"
   // starts "Buhinzu", "8" "GasetSakuzu", "9" "GasetDisp" (the code returns to "0" first);
-  // nothing of that while a sheet template is being loaded. The first activation runs the
-  // first tick at once.
+  // nothing of that while a sheet template is being loaded.
   void Timer1_Timer();
   // 図面読込: asks for a drawing first; a cancelled dialog changes nothing. The open drawing is
   // closed through the engine, which offers to save it when modified (cancel keeps it open);
@@ -116,7 +115,8 @@ class ComMenu_Form : public ui::Form {
   // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
   // program running) and the program ends.
   void Command2_Click();
-  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect".
+  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect". A
+  // click before the tick has seen the drawing runs the tick first.
   void Command3_Click();
   // 入力値保存: remembers the panel's values and writes the drawing's saved inputs file.
   void Command6_Click();

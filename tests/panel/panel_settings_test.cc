@@ -210,8 +210,6 @@ TEST_F(PanelTest, SettingsSurviveARestartThroughTheIniAndTheSavedInputs) {
   }
   ClearFormStateStore();
   NewSession();
-  // Without the drawing open the new panel applies nothing of its own on activation.
-  engine_.CloseDocument(engine_.ActiveDocument(), false);
   ComMenu_Form& panel = OpenPanel();
   EXPECT_EQ(panel.Text2.Text(), "");
   EXPECT_TRUE(panel.ApplyDrawingInputs(drawing));

@@ -275,6 +275,7 @@ TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
 TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);  // the tick has seen the drawing: a click does not run it first
   panel.Text2.SetText("工事");
   panel.Combo5.AddItem("P");
   TemplateLoading() = 1;

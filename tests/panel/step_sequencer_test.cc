@@ -112,10 +112,10 @@ TEST_F(StepSequencerTest, TheFirstDrawingLoadsItsSavedInputsAndCountsItsBlocks) 
   AddPrintArea(doc, "PArea,abc");  // foreign drawing: skipped
   AddPrintArea(doc, "PArea");      // no number: skipped
   Globals().CurrentDrawingPath = path;
-  ComMenu_Form& panel = app().Get<ComMenu_Form>();
+  ComMenu_Form& panel = OpenPanel();
   panel.Combo2.AddItem("12");
 
-  panel.Show();  // the first activation runs the first tick
+  loop().Advance(200);
   EXPECT_EQ(panel.Text2.Text(), "工事,A$B&C");
   EXPECT_THAT(panel.Combo1.Items(), ElementsAre("SS400", "SM490"));
   EXPECT_EQ(panel.Combo2.ListCount(), 0);
@@ -148,8 +148,8 @@ TEST_F(StepSequencerTest, NothingRunsUntilThePanelIsLiveAndADrawingIsOpen) {
   panel.Timer1_Timer();
   EXPECT_EQ(panel.DrawingSeen, 0);
   EXPECT_EQ(panel.ImportScalePending, 1);
-  engine_.CloseDocument(engine_.ActiveDocument(), false);
   panel.Show();
+  engine_.CloseDocument(engine_.ActiveDocument(), false);
   loop().Advance(1000);
   EXPECT_EQ(panel.ImportScalePending, 1);
   OpenDrawing(path);
@@ -179,9 +179,8 @@ TEST_F(StepSequencerTest, LayoutControlsFollowTheInstallationAndTheOutputTarget)
 TEST_F(StepSequencerTest, LayoutTenWritesItsKeysOnlyWhenTheyChange) {
   PutLines("mykey.dat", {"10"});
   OpenDrawing(WriteDrawing("plan.zrw"));
-  ComMenu_Form& panel = app().Get<ComMenu_Form>();
+  ComMenu_Form& panel = OpenPanel();
   panel.Text10.SetText("2001/01/01");
-  panel.Show();
   loop().Advance(200);
   EXPECT_TRUE(panel.Command60.Visible());
   EXPECT_EQ(panel.Command60.Top(), panel.Command3.Top());
