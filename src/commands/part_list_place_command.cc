@@ -21,6 +21,7 @@
 #include "sheets/frame/template_parameters.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/page_count.h"
+#include "sheets/parts_list.h"
 #include "sheets/row_order.h"
 #include "sheets/sheet_settings.h"
 #include "ui/app.h"
@@ -96,9 +97,16 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
     settings = SnapshotSheetSettings(*panel);
     hole_keywords = panel->Combo9.Items();
   }
-  // The order sheet's own template checks come first: a template it would refuse is refused
-  // before the user is asked for a base point.
-  if (settings.layout_number >= 1 && !CheckOutputTemplate(SessionTally(), settings)) return false;
+  // The order sheet's own checks come first, in the run's order: without part groups there is
+  // nothing to place (the run's box), and a template it would refuse is refused, before the user
+  // is asked for a base point.
+  if (settings.layout_number >= 1) {
+    if (SessionTally().PartGroupCount() == 0) {
+      if (forms != nullptr) forms->MsgBox(kNoPlatesMessage, ui::Buttons::kOk, "警告");
+      return false;
+    }
+    if (!CheckOutputTemplate(SessionTally(), settings)) return false;
+  }
   // The box may have let events run: the drawing may be gone.
   if (engine.ActiveDocument() != &doc) return false;
   engine.SetPrompt(kBasePointPrompt);

@@ -35,9 +35,10 @@ SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table,
 // refused.
 std::string RefusedSheetParametersMessage(const SheetParameters& params);
 
-// Start step: an order sheet (layouts 1 and up) whose template its run would refuse (every check
-// the layout makes before it draws: CheckOutputTemplate) is refused with the run's box and the
-// command finishes before any prompt; else the prompt "作図基準点を指示", the sheet parameters
+// Start step: an order sheet (layouts 1 and up) without part groups, or whose template its run
+// would refuse (every check the layout makes before it draws: CheckOutputTemplate), is refused
+// with the run's box ("作図対象のｶﾞｾｯﾄが存在しません!!" for no groups) and the command finishes
+// before any prompt; else the prompt "作図基準点を指示", the sheet parameters
 // (for the parts list, refused ones warned about in a "警告" box: the preview takes the defaults),
 // the page-block preview ("page", "takasa", "takasa2", "haba"; layout 13 first gives every part
 // group its cut-method code and sizes by its pagination), then step 10. Step 10: a point (or a

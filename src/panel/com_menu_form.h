@@ -115,7 +115,8 @@ class ComMenu_Form : public ui::Form {
   // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
   // program running) and the program ends.
   void Command2_Click();
-  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect".
+  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect". A
+  // click before the tick has seen the drawing runs the tick first.
   void Command3_Click();
   // 入力値保存: remembers the panel's values and writes the drawing's saved inputs file.
   void Command6_Click();

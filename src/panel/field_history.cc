@@ -70,13 +70,13 @@ bool AddHistoryValue(const std::string& path, std::string_view value, std::strin
   std::vector<platform::LineFile::Line> old;
   for (platform::LineFile::Line& line : file->lines()) {
     line.TrimBlanks();
-    if (old.empty() && line.text.empty()) continue;  // blank lines before the first value
+    if (old.empty() && line.text().empty()) continue;  // blank lines before the first value
     old.push_back(std::move(line));
   }
   std::vector<platform::LineFile::Line> lines;
   for (const std::string& piece : platform::Split(platform::Trim(value), ",")) {
     std::string p = platform::Trim(piece);
-    auto same = [&p](const platform::LineFile::Line& line) { return line.text == p; };
+    auto same = [&p](const platform::LineFile::Line& line) { return line.text() == p; };
     if (p.empty() || std::any_of(old.begin(), old.end(), same) ||
         std::any_of(lines.begin(), lines.end(), same)) {
       continue;
@@ -102,7 +102,7 @@ bool WriteHistoryValues(const std::string& path, const std::vector<std::string>&
     file = std::move(*read);
     for (platform::LineFile::Line& line : file.lines()) {
       line.TrimBlanks();
-      std::string text = line.text;
+      std::string text = line.text();
       old[text].push_back(std::move(line));
     }
   }

@@ -86,12 +86,7 @@ void MyMsg_Form::Command2_Click() {
 void MyMsg_Form::Command3_Click() {
   std::vector<std::string> lines = List1.Items();
   const std::string path = platform::JoinPath(AppFolder(), "tmp.txt");
-  platform::EncodeResult encoded = platform::JoinFileLines(lines);
-  std::string bytes = std::move(encoded.bytes);
-  if (encoded.unmappable > 0) {  // keep every character: UTF-8 with a byte-order mark
-    bytes = "\xEF\xBB\xBF";
-    for (const std::string& line : lines) bytes += line + "\r\n";
-  }
+  const std::string bytes = platform::Cp932OrUtf8Bom(platform::JoinFileLines(lines), lines);
   std::string error;
   if (!platform::WriteFileAtomic(path, bytes, &error)) {
     app().MsgBox("印刷用ﾌｧｲﾙを書き込めませんでした!!\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");

@@ -72,11 +72,7 @@ std::string FormatSavedInputs(const std::string& stem,
   for (const FormStateRecord& r : records) {
     lines.push_back(r.FormName + "&" + r.ControlName + "&" + r.Value + "&" + r.Extra);
   }
-  platform::EncodeResult encoded = platform::JoinFileLines(lines);
-  if (encoded.unmappable == 0) return std::move(encoded.bytes);
-  std::string utf8 = "\xEF\xBB\xBF";
-  for (const std::string& line : lines) utf8 += line + "\r\n";
-  return utf8;
+  return platform::Cp932OrUtf8Bom(platform::JoinFileLines(lines), lines);
 }
 
 bool SaveInputData(ui::App& app, const std::string& path) {

@@ -69,7 +69,7 @@ std::string IniFile::Get(std::string_view section, std::string_view key) const {
   bool seen_section = false;
   for (const LineFile::Line& line : file_.lines()) {
     std::string_view name;
-    if (SectionName(line.text, &name)) {
+    if (SectionName(line.text(), &name)) {
       if (in_section) return "";  // only the first matching section is searched
       in_section = !seen_section && EqualsIgnoreAsciiCase(name, section);
       seen_section = seen_section || in_section;
@@ -77,7 +77,7 @@ std::string IniFile::Get(std::string_view section, std::string_view key) const {
     }
     if (!in_section) continue;
     std::string_view k, v;
-    if (KeyName(line.text, &k, &v) && EqualsIgnoreAsciiCase(k, key)) {
+    if (KeyName(line.text(), &k, &v) && EqualsIgnoreAsciiCase(k, key)) {
       if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
       return std::string(v);
     }
@@ -115,7 +115,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   std::size_t header = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view name;
-    if (SectionName(lines[i].text, &name) && EqualsIgnoreAsciiCase(name, section)) {
+    if (SectionName(lines[i].text(), &name) && EqualsIgnoreAsciiCase(name, section)) {
       header = i;
       break;
     }
@@ -128,12 +128,12 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   std::size_t insert_at = header + 1;
   for (std::size_t i = header + 1; i < lines.size(); ++i) {
     std::string_view name, k;
-    if (SectionName(lines[i].text, &name)) break;
-    if (KeyName(lines[i].text, &k) && EqualsIgnoreAsciiCase(k, key)) {
+    if (SectionName(lines[i].text(), &name)) break;
+    if (KeyName(lines[i].text(), &k) && EqualsIgnoreAsciiCase(k, key)) {
       lines[i] = LineFile::Line(std::move(text));
       return true;
     }
-    if (!TrimView(lines[i].text).empty()) insert_at = i + 1;
+    if (!TrimView(lines[i].text()).empty()) insert_at = i + 1;
   }
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
                LineFile::Line(std::move(text)));

@@ -5,9 +5,15 @@
 
 namespace zelvart::platform {
 
+void LineFile::Line::SetText(std::string text) {
+  text_ = std::move(text);
+  raw_.clear();
+  kept_ = false;
+}
+
 void LineFile::Line::TrimBlanks() {
-  text = Trim(text);
-  if (kept) raw = Trim(raw);
+  text_ = Trim(text_);
+  if (kept_) raw_ = Trim(raw_);
 }
 
 LineFile LineFile::Parse(std::string_view bytes) {
@@ -33,8 +39,8 @@ LineFile LineFile::Parse(std::string_view bytes) {
   auto keep = [&](std::size_t end) {
     if (n == file.lines_.size()) return;
     Line& line = file.lines_[n++];
-    line.raw.assign(bytes.substr(start, end - start));
-    line.kept = true;
+    line.raw_.assign(bytes.substr(start, end - start));
+    line.kept_ = true;
   };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -56,7 +62,7 @@ std::optional<LineFile> LineFile::Load(const std::string& path, std::string* err
 std::vector<std::string> LineFile::Texts() const {
   std::vector<std::string> texts;
   texts.reserve(lines_.size());
-  for (const Line& line : lines_) texts.push_back(line.text);
+  for (const Line& line : lines_) texts.push_back(line.text_);
   return texts;
 }
 
@@ -64,10 +70,10 @@ EncodeResult LineFile::Serialize() const {
   if (form_ != TextForm::kCp932) return JoinFileLines(Texts(), form_);
   EncodeResult out;
   for (const Line& line : lines_) {
-    if (line.kept) {
-      out.bytes += line.raw;
+    if (line.kept_) {
+      out.bytes += line.raw_;
     } else {
-      EncodeResult encoded = EncodeCp932(line.text);
+      EncodeResult encoded = EncodeCp932(line.text_);
       out.bytes += encoded.bytes;
       out.unmappable += encoded.unmappable;
     }
@@ -80,11 +86,8 @@ bool LineFile::Save(const std::string& path, std::string* error) const {
   std::optional<std::string> bytes;
   if (writable_) {
     EncodeResult encoded = Serialize();
-    if (encoded.unmappable == 0) {
-      bytes = std::move(encoded.bytes);
-    } else if (decoded_) {
-      bytes = JoinFileLines(Texts(), TextForm::kUtf8Bom).bytes;
-    }
+    // Bytes that did not decode have no UTF-8 form: such a file stays CP932 or is not written.
+    if (encoded.unmappable == 0 || decoded_) bytes = Cp932OrUtf8Bom(std::move(encoded), Texts());
   }
   if (!bytes) {
     if (error != nullptr) *error = "\"" + path + "\" " + kUndecodedFileReason;

@@ -23,16 +23,26 @@ namespace zelvart::platform {
 
 class LineFile {
  public:
-  struct Line {
+  // A line: its text, and for a line of a CP932 file read and not changed since, the bytes it
+  // was read from, which are what is written back.
+  class Line {
+   public:
     Line() = default;
-    explicit Line(std::string text) : text(std::move(text)) {}
+    explicit Line(std::string text) : text_(std::move(text)) {}
+
+    const std::string& text() const { return text_; }  // UTF-8, without its line end
+    // The line now holds `text` and is written from it: the bytes read are dropped.
+    void SetText(std::string text);
     // Trims blanks at both ends of the text and of the bytes read alike (a blank byte is never
     // part of a CP932 double-byte character), so a kept line stays kept.
     void TrimBlanks();
 
-    std::string text;  // UTF-8, without its line end
-    std::string raw;   // the bytes read (CP932 files), written back while `kept`
-    bool kept = false;
+   private:
+    friend class LineFile;
+
+    std::string text_;
+    std::string raw_;  // the bytes read (CP932 files), written back while `kept_`
+    bool kept_ = false;
   };
 
   // The lines of a file's bytes; an empty file has none.

@@ -613,6 +613,11 @@ EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form)
   return out;
 }
 
+std::string Cp932OrUtf8Bom(EncodeResult cp932, const std::vector<std::string>& lines) {
+  if (cp932.unmappable == 0) return std::move(cp932.bytes);
+  return JoinFileLines(lines, TextForm::kUtf8Bom).bytes;
+}
+
 // ---- characters -------------------------------------------------------------------------------
 
 bool IsValidUtf8(std::string_view s) {

@@ -80,6 +80,11 @@ inline constexpr char kUndecodedFileReason[] = "を書き換えません: 読み
 // form; a UTF-8 or UTF-16 form gets its byte-order mark back, kUtf8 none).
 EncodeResult JoinFileLines(const std::vector<std::string>& lines, TextForm form = TextForm::kCp932);
 
+// The bytes of a file the system writes: `cp932`, the lines encoded as CP932, when every
+// character had a CP932 form; else the lines as UTF-8 with its byte-order mark (every reader
+// takes it), so that nothing typed is lost.
+std::string Cp932OrUtf8Bom(EncodeResult cp932, const std::vector<std::string>& lines);
+
 // ---- characters (code points) -----------------------------------------------------------------
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or truncation). Runs

@@ -82,6 +82,8 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
       {"\n\n# c\nexec _ZOOM\nclick 1 2 3\n", 5, "click"},  // not asked for: refused
       {"exec _ZOOM\nexpect prompt 隅点２を指示\n", 2, "prompt is"},
       {"exec NOSUCH\n", 1, "no such command"},
+      // A point once the command has ended is not dropped: no command waits for it.
+      {"exec _ZOOM\ncancel\nexpect running\npoint 1 1\n", 4, "point: no command is running"},
       {"click Nowhere.Text1\n", 1, "not loaded"},
       {"set Draxon_Form\n", 1, "FORM.CONTROL"},
       {"advance soon\n", 1, "milliseconds"},

@@ -275,6 +275,27 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
   }
 }
 
+// Started by name before any tally, with no template loaded: an order sheet has nothing to place
+// and says so as its run would, not that the template lacks its rows.
+TEST_F(PlacementTest, OrderSheetsWithoutPartGroupsSayThereIsNothingToPlace) {
+  ASSERT_EQ(SessionTally().PartGroupCount(), 0);
+  const std::int32_t before = doc_->ElementCount();
+  for (const int layout : {1, 13}) {
+    SCOPED_TRACE(layout);
+    Globals().LayoutNumber = layout;
+    boxes().ClearLog();
+    boxes().Expect("警告", "作図対象のｶﾞｾｯﾄが存在しません!!", ui::Answer::kOk,
+                   [this] { EXPECT_FALSE(driver_->Armed()); });
+    driver_->Exec("Buhinzu");
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_TRUE(engine_.TempDrawing().empty());
+    ASSERT_EQ(boxes().Log().size(), 1u);
+    EXPECT_EQ(boxes().Log()[0].request.title, "警告");
+    EXPECT_EQ(boxes().Log()[0].request.text, "作図対象のｶﾞｾｯﾄが存在しません!!");
+    EXPECT_EQ(doc_->ElementCount(), before);
+  }
+}
+
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   Tally();
   // Layout 8 reads its parameters in half width.

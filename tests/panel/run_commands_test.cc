@@ -62,6 +62,21 @@ TEST_F(RunCommandsTest, TallyChecksStopBeforeTheRangeSelection) {
   EXPECT_EQ(ReadIniValue("InputData", "DXFout"), "0");
 }
 
+// 集計実行 clicked at once after start-up, before the timer has ticked, finds the drawing's saved
+// inputs and the chosen keyword set's lists in the panel and starts the selection.
+TEST_F(RunCommandsTest, TallyClickedBeforeTheFirstTickRuns) {
+  PutLines("data/std.kwd", {"SS400&PL&枚&P"});
+  WriteDrawing("frm/f0-1.zrw");
+  const std::string drawing = WriteDrawing("plan.zrw");
+  PutLines("plan.ADW", {"stem", "ComMenu_Form&Text2&工事A&"});
+  OpenDrawing(drawing);
+  ComMenu_Form& panel = OpenPanel();
+  panel.Command3.UserClick();
+  EXPECT_TRUE(boxes().Log().empty()) << boxes().LastText();
+  EXPECT_EQ(*selections_, 1);
+  EXPECT_EQ(panel.Text2.Text(), "工事A");
+}
+
 // A profile without a usable line for the layout is reported when the panel opens and stops
 // 集計実行 before anything starts, instead of a run that ends in 作図完了 with nothing drawn.
 // A tally with a chosen keyword set whose file has gone (or is a folder now) would find nothing
@@ -260,6 +275,7 @@ TEST_F(RunCommandsTest, AProfileWithoutTheLayoutsLineStopsTheTally) {
 TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);  // the tick has seen the drawing: a click does not run it first
   panel.Text2.SetText("工事");
   panel.Combo5.AddItem("P");
   TemplateLoading() = 1;

@@ -80,6 +80,13 @@ void Exec(InputDriver& driver, std::string_view name, const EngineArgList* args)
   }
 }
 
+// An input for a command when no command runs is a fault of the script, not an input to drop.
+void Given(InputStatus status, std::string_view what) {
+  if (status == InputStatus::kIgnored) {
+    throw LineError(std::string(what) + ": no command is running");
+  }
+}
+
 void RunLine(std::string_view line, InputDriver& driver, HeadlessFrontEnd* fe) {
   std::string_view rest = line;
   std::string_view verb = NextWord(rest);
@@ -100,19 +107,19 @@ void RunLine(std::string_view line, InputDriver& driver, HeadlessFrontEnd* fe) {
     if (verb == "move") {
       driver.Move(x, y);
     } else if (verb == "point") {
-      driver.Point(x, y);
+      Given(driver.Point(x, y), verb);
     } else {
-      driver.PickAt(x, y);
+      Given(driver.PickAt(x, y), verb);
     }
   } else if (verb == "pick") {
     int id = Integer(rest, "id");
     if (rest.empty()) {
-      driver.Pick(id);
+      Given(driver.Pick(id), verb);
     } else {
       double x = Number(rest, "x");
       double y = Number(rest, "y");
       NoMore(rest);
-      driver.Pick(id, x, y);
+      Given(driver.Pick(id, x, y), verb);
     }
   } else if (verb == "click") {
     int button = Integer(rest, "button");
@@ -123,10 +130,10 @@ void RunLine(std::string_view line, InputDriver& driver, HeadlessFrontEnd* fe) {
   } else if (verb == "button") {
     int n = Integer(rest, "button");
     NoMore(rest);
-    driver.Button(n);
+    Given(driver.Button(n), verb);
   } else if (verb == "field") {
     int k = Integer(rest, "field");
-    driver.Field(k, rest);
+    Given(driver.Field(k, rest), verb);
   } else if (verb == "cancel") {
     NoMore(rest);
     driver.Cancel();

@@ -28,8 +28,9 @@ struct EngineScriptResult {
 //                          dropped, the others joined by " | "; buttons and fields left out)
 //   expect running [NAME]  NAME runs; without NAME, no command runs
 //   expect step N | expect errors N
-// The driver runs in strict mode: an input the engine refuses, a command that does not run, a
-// malformed line or an unmet expectation stops the script at that line.
+// The driver runs in strict mode: an input the engine refuses (or gets while no command runs),
+// a command that does not run, a malformed line or an unmet expectation stops the script at that
+// line.
 EngineScriptResult RunEngineScript(std::string_view script, InputDriver& driver,
                                    HeadlessFrontEnd* front_end = nullptr);
 

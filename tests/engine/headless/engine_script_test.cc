@@ -78,6 +78,12 @@ TEST_F(EngineScriptTest, StopsAtTheFirstBadLine) {
       {"open missing-file.dxf", 1, "%CreateZRW_: failed"},
       {"keys %XX", 1, "not understood"},
       {"exec HANI extra", 1, "unexpected \"extra\""},
+      // Inputs for a command once none runs: a point given after the command ended.
+      {"exec HANI\ncancel\npoint 1 1", 3, "point: no command is running"},
+      {"pickat 50 1", 1, "pickat: no command is running"},
+      {"pick 1", 1, "pick: no command is running"},
+      {"button 1", 1, "button: no command is running"},
+      {"field 100 2", 1, "field: no command is running"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
