@@ -59,10 +59,10 @@ void ComMenu_Form::Command2_Click() {
 void ComMenu_Form::Command3_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
-  // Clicked before the tick has seen the drawing (at once after start-up or after 図面読込):
-  // the tick's work comes first, so that the drawing's inputs and the chosen keyword set are
-  // in the panel when they are checked.
-  if (DrawingSeen == 0) Timer1_Timer();
+  // Clicked before the tick has seen the drawing (at once after start-up or after a drawing
+  // was opened): the tick's work comes first, so that the drawing's inputs and the chosen
+  // keyword set are in the panel when they are checked.
+  if (DrawingSeen == 0 || Globals().DrawingOpened) Timer1_Timer();
   if (app().Ended() || PanelBusy()) return;
   RunBusy busy(*this);
   // Without a usable line for the layout in the profile nothing could be drawn: say so first.
