@@ -37,3 +37,15 @@ if(TARGET commands AND app_sources)
     endif()
   endforeach()
 endif()
+
+# The Qt layers' sources spend most of their compile time in the Qt headers: precompiled once per
+# layer (ZELVART_PCH, top-level CMakeLists.txt).
+if(ZELVART_PCH)
+  if(TARGET render)
+    target_precompile_headers(render PRIVATE <QColor> <QImage> <QPainter> <QString>)
+  endif()
+  if(TARGET gui)
+    target_precompile_headers(gui PRIVATE <QApplication> <QKeyEvent> <QLabel> <QLineEdit>
+                                          <QPainter> <QPushButton> <QTimer> <QWidget>)
+  endif()
+endif()

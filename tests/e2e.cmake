@@ -22,7 +22,9 @@ function(zelvart_e2e_test)
     set(arg_TIMEOUT ${zelvart_e2e_timeout})
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
-  set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e TIMEOUT ${arg_TIMEOUT}
+  # COST: the runs of the program start before the unit tests, so that a long one does not end
+  # the ctest run alone on one core.
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS e2e TIMEOUT ${arg_TIMEOUT} COST 100
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan_qt.supp:print_suppressions=0")
   if(NOT zelvart_tally_commands)
     set_tests_properties(${arg_NAME} PROPERTIES DISABLED ON)
@@ -42,6 +44,7 @@ if(TARGET sheets AND TARGET rules)
                            "${CMAKE_CURRENT_LIST_DIR}/e2e/material_symbols_sheet_test.cc")
   target_link_libraries(e2e_tests PRIVATE sheets rules tally host GTest::gtest GTest::gtest_main)
   target_include_directories(e2e_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+  zelvart_test_pch(e2e_tests)
   target_compile_definitions(e2e_tests PRIVATE
     ZELVART_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
     ZELVART_E2E_OUT="${zelvart_e2e_out}")
@@ -186,6 +189,9 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                                $<TARGET_FILE:zelvart_generated_drawing> "${PROJECT_SOURCE_DIR}"
                                "${zelvart_e2e_out}/sheet-dxf" ${plates})
     endforeach()
+    # The 21 000 plates are a scale test: run in the optimised build, first of all, and left out
+    # of the sanitizer build's run (its test preset excludes the label "scale").
+    set_tests_properties(e2e_sheet_dxf_round_trip_21000 PROPERTIES LABELS "e2e;scale" COST 1000)
   endif()
 
   # The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).

@@ -11,6 +11,7 @@ if(TARGET render)
     add_executable(render_tests ${render_test_sources})
     target_link_libraries(render_tests PRIVATE render GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+    zelvart_test_pch(render_tests <QGuiApplication> <QImage> <QPainter>)
     target_compile_definitions(render_tests PRIVATE
       ZELVART_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
       ZELVART_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
@@ -29,6 +30,8 @@ if(TARGET gui AND TARGET app)
     target_link_libraries(gui_tests PRIVATE gui app Qt6::Test GTest::gtest GTest::gmock
                                             GTest::gtest_main)
     target_include_directories(gui_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+    zelvart_test_pch(gui_tests <QApplication> <QComboBox> <QLineEdit> <QMessageBox> <QPushButton>
+                               <QWidget>)
     if(TARGET tally)
       target_link_libraries(gui_tests PRIVATE tally)
     endif()
