@@ -16,6 +16,7 @@
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_reader.h"
 #include "engine/io/dxf_writer.h"
+#include "engine/io/ezdxf_runner.h"
 #include "platform/files.h"
 
 namespace zelvart::engine::io {
@@ -24,32 +25,12 @@ namespace {
 using iotest::DxfFile;
 using iotest::Pairs;
 
-// Debian's own interpreter carries python3-ezdxf (another python3 may come first on the PATH).
-constexpr const char* kPython = "/usr/bin/python3";
-
-bool HaveEzdxf() {
-  static const bool have =
-      std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0;
-  return have;
-}
+using iotest::HaveEzdxf;
+using iotest::kPython;
+using iotest::RunPython;
 
 std::string TempPath(const std::string& name) {
-  return platform::JoinPath(platform::TempFolder(),
-                            "zelvart-spline-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// Runs a Python snippet with argv[1] = path; returns its exit code and standard output.
-int RunPython(const std::string& script, const std::string& path, std::string* output) {
-  const std::string script_path = TempPath("check.py");
-  const std::string out_path = TempPath("check.out");
-  EXPECT_TRUE(platform::WriteFileAtomic(script_path, script));
-  const std::string command =
-      std::string(kPython) + " " + script_path + " " + path + " >" + out_path + " 2>&1";
-  const int rc = std::system(command.c_str());
-  *output = platform::ReadFile(out_path).value_or("");
-  platform::DeleteFile(script_path);
-  platform::DeleteFile(out_path);
-  return rc;
+  return iotest::EzdxfTempPath("zelvart-spline-", name);
 }
 
 // ezdxf's reading of every SPLINE of the file at argv[1], in file order: one line per curve of

@@ -1,0 +1,45 @@
+// Runs Python snippets under Debian's interpreter with ezdxf, the independent DXF reader the
+// DXF tests check our files against.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/files.h"
+
+namespace zelvart::engine::io::iotest {
+
+// Debian's own interpreter carries python3-ezdxf (another python3 may come first on the PATH).
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+inline bool HaveEzdxf() {
+  static const bool have =
+      std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0;
+  return have;
+}
+
+// A file of this process in the temporary folder, named after its test program and `name`.
+inline std::string EzdxfTempPath(const std::string& prefix, const std::string& name) {
+  return platform::JoinPath(platform::TempFolder(),
+                            prefix + std::to_string(::getpid()) + "-" + name);
+}
+
+// Runs a Python snippet with argv[1] = path; returns its exit code and, in `output`, what it
+// printed (standard output and error).
+inline int RunPython(const std::string& script, const std::string& path, std::string* output) {
+  const std::string script_path = EzdxfTempPath("zelvart-ezdxf-", "check.py");
+  const std::string out_path = EzdxfTempPath("zelvart-ezdxf-", "check.out");
+  EXPECT_TRUE(platform::WriteFileAtomic(script_path, script));
+  const std::string command =
+      std::string(kPython) + " " + script_path + " " + path + " >" + out_path + " 2>&1";
+  const int rc = std::system(command.c_str());
+  *output = platform::ReadFile(out_path).value_or("");
+  platform::DeleteFile(script_path);
+  platform::DeleteFile(out_path);
+  return rc;
+}
+
+}  // namespace zelvart::engine::io::iotest
