@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,23 @@ class AnswerWhenShown {
 
  private:
   void Look() {
+    if (in_take_) return;  // a nested event loop of the answer itself
+    if (taken_) {
+      // Answered: the window must go within the same time, or it is closed here, so that a
+      // click that missed cannot leave the test in the window's own loop.
+      if (answered_ == nullptr || !answered_->isVisible()) {
+        timer_.stop();
+      } else if (answered_clock_.elapsed() >= ms_) {
+        timer_.stop();
+        ADD_FAILURE() << what_ << " was answered but still open after " << ms_ << " ms; closed it";
+        if (auto* dialog = qobject_cast<QDialog*>(answered_.data())) {
+          dialog->reject();
+        } else {
+          answered_->close();
+        }
+      }
+      return;
+    }
     if (late_) {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         ADD_FAILURE() << "closed " << OpenWindows() << " while waiting for " << what_;
@@ -104,9 +122,13 @@ class AnswerWhenShown {
     ADD_FAILURE() << what_ << " did not show within " << ms_ << " ms; open: " << OpenWindows();
   }
   bool Take(QWidget* w) {
-    if (!take_(w)) return false;
+    in_take_ = true;
+    const bool took = take_(w);
+    in_take_ = false;
+    if (!took) return false;
     taken_ = true;
-    timer_.stop();
+    answered_ = w;
+    answered_clock_.start();
     return true;
   }
 
@@ -117,6 +139,9 @@ class AnswerWhenShown {
   QTimer timer_;
   bool taken_ = false;
   bool late_ = false;
+  bool in_take_ = false;
+  QPointer<QWidget> answered_;
+  QElapsedTimer answered_clock_;
 };
 
 // A `take` for AnswerWhenShown: a widget of type T that `wanted` accepts (any, without it) is
