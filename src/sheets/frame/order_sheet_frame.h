@@ -389,7 +389,7 @@ struct SheetRow {
   const ColumnAnchor& Anchor(int n) const { return params.Anchors[static_cast<std::size_t>(n)]; }
   // The point of column anchor n on the row.
   double X(int n) const { return origin_x + s * Anchor(n).X; }
-  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight * s; }
+  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight() * s; }
 };
 
 // Calls a layout makes on the run's elements as they are drawn.
