@@ -277,7 +277,9 @@ struct OrderSheetStyle {
   // The column anchors the layout's own row code draws at, besides the frame's item columns (see
   // RowAnchors).
   std::vector<int> row_anchors;
-  // The numbers the layout's own row code takes from the template (see RowParameters).
+  // The numbers the layout's own row code takes from the template (see RowParameters): the
+  // template checks look at these before the first row, so a number the rows read and this
+  // leaves out is read unchecked (TakeUncheckedTemplateReads).
   std::vector<RowParameter> row_parameters;
 };
 
