@@ -149,21 +149,21 @@ SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table, Do
   const TemplateParameters t = ReadTemplateParameters(table, 1, gate);
   // A size the template gives must start with a number a double holds; rows per page must also
   // be 1 or more (they divide the rows into pages).
-  const auto take = [&](SheetParameter which, bool usable, auto&& set) {
+  const auto take = [&](SheetParameter which, auto&& usable, auto&& set) {
     const TemplateParameters::Source& source = t.SourceOf(which);
     if (!source.present) return;
-    if (source.number && usable) {
-      set();
+    if (source.number && usable(t.Number(which))) {
+      set(t.Number(which));
     } else {
       params.refused.push_back(source.text);
     }
   };
-  take(SheetParameter::kSheetHeight, std::isfinite(t.SheetHeight),
-       [&] { params.height = t.SheetHeight; });
-  take(SheetParameter::kSheetWidth, std::isfinite(t.SheetWidth),
-       [&] { params.width = t.SheetWidth; });
-  take(SheetParameter::kRowsPerPage, t.RowsPerPage >= 1,
-       [&] { params.rows_per_page = t.RowsPerPage; });
+  const auto finite = [](double v) { return std::isfinite(v); };
+  take(SheetParameter::kSheetHeight, finite, [&](double v) { params.height = v; });
+  take(SheetParameter::kSheetWidth, finite, [&](double v) { params.width = v; });
+  take(
+      SheetParameter::kRowsPerPage, [](double v) { return v >= 1; },
+      [&](double v) { params.rows_per_page = static_cast<std::int32_t>(v); });
   return params;
 }
 

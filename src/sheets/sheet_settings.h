@@ -107,6 +107,15 @@ struct SheetSettings {
   // Set for a run that is only to make the template checks it makes before it draws (the
   // placement's check before its first prompt): the frame says there whether they passed and
   // draws nothing. Not a panel value.
+  //
+  // A generator is run as it stands for the check, up to the frame, so whatever it does before
+  // it hands over to the frame (RunOrderSheet) happens in the check too. Done there it may only
+  // be a template check of its own (CheckSheetTemplate) or what the frame's checks need (the
+  // row order and page rule its hooks give); anything else it leaves out while this is set: it
+  // shows no other box, draws nothing, changes no tally value, panel value or page list (layout
+  // 11 looks for no count texts, layout 8 keeps the page lists, layout 13 neither classifies its
+  // plates nor pages its groups). The rows' template numbers are read through
+  // TemplateParameters::Number, after the frame's checks, never before them.
   TemplateCheckOnly* template_check = nullptr;
 };
 

@@ -110,11 +110,13 @@ TEST_F(StretchTest, APickJustPastAnArcEndMovesThatEnd) {
   const std::int32_t arc = Arc(0, 0, 10, 0, kPi / 2);
   driver_->Exec("SINSYUKU");
   driver_->Pick(arc, -0.5, 10);
+  // The pick shows one marker: the end that moves, with the direction it moves in.
   const std::vector<engine::ShownEntry>& shown = engine_.Shown().Entries();
-  const auto marker = std::find_if(shown.begin(), shown.end(), [](const engine::ShownEntry& e) {
+  const auto is_marker = [](const engine::ShownEntry& e) {
     return e.kind == engine::ShownEntry::Kind::kMarker;
-  });
-  ASSERT_NE(marker, shown.end());
+  };
+  ASSERT_EQ(std::count_if(shown.begin(), shown.end(), is_marker), 1);
+  const auto marker = std::find_if(shown.begin(), shown.end(), is_marker);
   EXPECT_EQ(marker->marker_kind, 1007);
   EXPECT_NEAR(marker->x, 0, 1e-9);
   EXPECT_NEAR(marker->y, 10, 1e-9);

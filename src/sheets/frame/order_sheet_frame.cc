@@ -208,7 +208,7 @@ class OrderSheetRunner {
   const ColumnAnchor& Anchor(int n) const { return params_.Anchors[static_cast<std::size_t>(n)]; }
   double AnchorX(int n) const { return s_ * Anchor(n).X + origin_x_; }
   double AnchorY(int n) const {
-    return s_ * Anchor(n).Y + origin_y_ - row_on_page_ * params_.RowHeight * s_;
+    return s_ * Anchor(n).Y + origin_y_ - row_on_page_ * params_.RowHeight() * s_;
   }
   int ColumnColour(int n) const { return style_.anchor_colours ? Anchor(n).Colour : 7; }
   // Draws `text` at column anchor n of the current row; returns the text as drawn.
@@ -228,7 +228,7 @@ class OrderSheetRunner {
   // The frame's own page rule, from the first row.
   Pager NewPager() const {
     return Pager(style_.page_key ? Pager::Rule::kKeyOrFull : Pager::Rule::kEveryN,
-                 params_.RowsPerPage, style_.first_page_key);
+                 params_.RowsPerPage(), style_.first_page_key);
   }
   std::string PageKey(const PlateRecord& first) const {
     return style_.page_key ? style_.page_key(first) : std::string();
@@ -351,7 +351,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   const bool spreadsheet =
       style_.fills_cells && settings_.output_target.find("ｴｸｾﾙ") != std::string::npos;
   pictures_ = spreadsheet && style_.row_writer == nullptr;
-  if (spreadsheet && params_.RowsPerPage > style_.spreadsheet_rows) {
+  if (spreadsheet && params_.RowsPerPage() > style_.spreadsheet_rows) {
     if (ui::App* forms = Globals().Forms) {
       forms->MsgBox(kSpreadsheetRowsMessage, ui::Buttons::kOk, "警告");
     }
@@ -393,10 +393,10 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     const std::int32_t rep = members.front();
     const PlateRecord& first = tally_.PlateTable[static_cast<std::size_t>(rep)];
     if (hooks_.place_row) {
-      const RowPlace place = hooks_.place_row(first, params_.RowsPerPage);
+      const RowPlace place = hooks_.place_row(first, params_.RowsPerPage());
       if (place.new_page) PlacePage(x, y, members);
       row_on_page_ = place.slot;
-      column_x_ = place.column * params_.ColumnWidth * s_;
+      column_x_ = place.column * params_.ColumnWidth() * s_;
     } else if (pager.BeginsPage(PageKey(first))) {
       PlacePage(x, y, members);
     }
@@ -445,9 +445,9 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
   if (hooks_.after_rows) hooks_.after_rows();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
-  const double margin = style_.print_area_less_margin ? params_.SheetMargin : 0;
-  run.print_area_name = PrintAreaName(n, label, params_.SheetWidth - margin,
-                                      params_.SheetHeight - margin, origins_, 1);
+  const double margin = style_.print_area_less_margin ? params_.SheetMargin() : 0;
+  run.print_area_name = PrintAreaName(n, label, params_.SheetWidth() - margin,
+                                      params_.SheetHeight() - margin, origins_, 1);
   WriteOutputItem(doc_, run.print_area_name, x, y, style_.print_area_colour);
   if (csv_) {
     run.csv_table_name = csv_->Name(n);
@@ -475,7 +475,7 @@ RowSpread OrderSheetRunner::Spread(std::span<const std::int32_t> representatives
     RowSpread spread;
     for (const std::int32_t row : representatives) {
       const RowPlace p =
-          place(tally_.PlateTable[static_cast<std::size_t>(row)], params_.RowsPerPage);
+          place(tally_.PlateTable[static_cast<std::size_t>(row)], params_.RowsPerPage());
       if (p.new_page) ++spread.pages;
       if (p.column > 0) spread.second_column = true;
     }
@@ -505,13 +505,13 @@ void OrderSheetRunner::PlacePage(double x, double y, const std::vector<std::int3
   const std::string& direction = settings_.page_direction;
   if (direction.find("上") != std::string::npos) {
     dx_ = 0;
-    dy_ = k * params_.SheetHeight * s_;
+    dy_ = k * params_.SheetHeight() * s_;
   } else if (direction.find("右") != std::string::npos) {
-    dx_ = k * params_.SheetWidth * s_;
+    dx_ = k * params_.SheetWidth() * s_;
     dy_ = 0;
   } else if (direction.find("下") != std::string::npos) {
     dx_ = 0;
-    dy_ = -k * params_.SheetHeight * s_;
+    dy_ = -k * params_.SheetHeight() * s_;
   }
   if (hooks_.on_page_start) {
     SheetRow row = CurrentRow(first, 0);
@@ -527,7 +527,7 @@ void OrderSheetRunner::PlacePage(double x, double y, const std::vector<std::int3
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 2);
   if (hooks_.on_page_begun) hooks_.on_page_begun({k, origin_x_, origin_y_, s_, params_});
   total_x_ = s_ * Anchor(11).X + origin_x_;
-  total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage * params_.RowHeight * s_;
+  total_y_ = s_ * Anchor(11).Y + origin_y_ - params_.RowsPerPage() * params_.RowHeight() * s_;
   totals_ = {};
   ++page_number_;
 }
@@ -743,8 +743,8 @@ OrderSheetRunner::Transform OrderSheetRunner::FitFigureCell(const PlateRecord& p
   const double margin = style_.figure_margin * s_;
   const double w = max_x - min_x;
   const double h = max_y - min_y;
-  const double sx = w > 0 ? (params_.FigureCellWidth - 2 * margin) / w : INFINITY;
-  const double sy = h > 0 ? (params_.FigureCellHeight - 2 * margin) / h : INFINITY;
+  const double sx = w > 0 ? (params_.FigureCellWidth() - 2 * margin) / w : INFINITY;
+  const double sy = h > 0 ? (params_.FigureCellHeight() - 2 * margin) / h : INFINITY;
   t.scale = sx <= sy ? sx : sy;
   t.sketch_cx = (max_x + min_x) / 2;
   t.sketch_cy = (max_y + min_y) / 2;
@@ -882,11 +882,11 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
     engine::EngineDocument& drawing = picture_drawing_ ? *picture_drawing_ : doc_;
     const engine::EngineLayerGroup group = drawing.GetLayerGroup(0);
     const double left0 = t.cell_cx - 34.5 / 2 * s_;
-    const double bottom0 = t.cell_cy - params_.RowHeight / 2 * s_;
+    const double bottom0 = t.cell_cy - params_.RowHeight() / 2 * s_;
     const engine::EngineRect region =
         engine_.MakeRect(left0 / s_ + 0.5 + group.OffsetX(), bottom0 / s_ + 0.5 + group.OffsetY(),
                          (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
-                         (bottom0 + params_.RowHeight * s_) / s_ - 0.5 + group.OffsetY());
+                         (bottom0 + params_.RowHeight() * s_) / s_ - 0.5 + group.OffsetY());
     // A failed save is reported by the engine once; the run goes on without further pictures.
     if (engine_.SaveAs(drawing, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
       picture_failed_ = true;
@@ -952,7 +952,7 @@ double ItemRow::AnchorX(int n) const {
 
 double ItemRow::AnchorY(int n, bool first_row) const {
   const double y = scale * params.Anchors[static_cast<std::size_t>(n)].Y + origin_y;
-  return first_row ? y : y - row_on_page * params.RowHeight * scale;
+  return first_row ? y : y - row_on_page * params.RowHeight() * scale;
 }
 
 std::string ItemRow::Text(int n, std::string text) const {

@@ -277,7 +277,9 @@ struct OrderSheetStyle {
   // The column anchors the layout's own row code draws at, besides the frame's item columns (see
   // RowAnchors).
   std::vector<int> row_anchors;
-  // The numbers the layout's own row code takes from the template (see RowParameters).
+  // The numbers the layout's own row code takes from the template (see RowParameters): the
+  // template checks look at these before the first row, so a number the rows read and this
+  // leaves out is read unchecked (TakeUncheckedTemplateReads).
   std::vector<RowParameter> row_parameters;
 };
 
@@ -389,7 +391,7 @@ struct SheetRow {
   const ColumnAnchor& Anchor(int n) const { return params.Anchors[static_cast<std::size_t>(n)]; }
   // The point of column anchor n on the row.
   double X(int n) const { return origin_x + s * Anchor(n).X; }
-  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight * s; }
+  double Y(int n) const { return origin_y + s * Anchor(n).Y - slot * params.RowHeight() * s; }
 };
 
 // Calls a layout makes on the run's elements as they are drawn.

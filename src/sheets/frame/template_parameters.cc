@@ -2,6 +2,7 @@
 #include "sheets/frame/template_parameters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -23,18 +24,13 @@ constexpr const char* kMarkers[kSheetParameterCount] = {
     "$縦幅=",         "$横幅=", "$行高さ=", "$行数=", "$図形領域横幅=",
     "$図形領域縦幅=", "$余白=", "$列幅=",   "$倍率="};
 
-// Where each parameter's value goes (rows per page are taken whole instead) and whether it is
-// multiplied by the drawing scale.
-struct Field {
-  double TemplateParameters::*field;
-  bool scaled;
-};
-constexpr Field kFields[kSheetParameterCount] = {
-    {&TemplateParameters::SheetHeight, false},    {&TemplateParameters::SheetWidth, false},
-    {&TemplateParameters::RowHeight, false},      {nullptr, false},
-    {&TemplateParameters::FigureCellWidth, true}, {&TemplateParameters::FigureCellHeight, true},
-    {&TemplateParameters::SheetMargin, false},    {&TemplateParameters::ColumnWidth, false},
-    {&TemplateParameters::Magnification, false}};
+// Whether each parameter's value is multiplied by the drawing scale (rows per page are taken
+// whole instead).
+constexpr bool kScaled[kSheetParameterCount] = {false, false, false, false, true,
+                                                true,  false, false, false};
+
+// The parameters a run read before a check had looked at them, since TakeUncheckedTemplateReads.
+std::atomic<unsigned long> unchecked_reads{0};
 
 // The name and marker of a parameter as a message gives them: "横幅($横幅=)".
 std::string NamedInMessage(SheetParameter p) {
@@ -42,14 +38,19 @@ std::string NamedInMessage(SheetParameter p) {
   return marker.substr(1, marker.size() - 2) + "(" + marker + ")";
 }
 
-// A template size a run may step by or write into its print area, and where its value is.
+// A template size a run may step by or write into its print area.
 struct SizeRule {
   SheetParameter parameter;
-  double TemplateParameters::*value;
 };
-constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight, &TemplateParameters::SheetHeight};
-constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth, &TemplateParameters::SheetWidth};
-constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth, &TemplateParameters::ColumnWidth};
+constexpr SizeRule kSheetHeightRule{SheetParameter::kSheetHeight};
+constexpr SizeRule kSheetWidthRule{SheetParameter::kSheetWidth};
+constexpr SizeRule kColumnWidthRule{SheetParameter::kColumnWidth};
+
+// The number of `p` as a check reads it: looked at, so a run may draw with it.
+double Checked(const TemplateParameters& params, SheetParameter p) {
+  params.SourceOf(p);
+  return params.Number(p);
+}
 
 // The message of `fault` followed by the parameter as the template writes it.
 std::string WithText(SheetParameter p, ParameterFault fault,
@@ -68,7 +69,7 @@ std::optional<std::string> SizeFault(const TemplateParameters& params, const Siz
                                      double steps) {
   const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
   if (!source.present) return ParameterFaultMessage(rule.parameter, ParameterFault::kMissing);
-  const double value = params.*rule.value;
+  const double value = Checked(params, rule.parameter);
   if (!(value > 0)) return WithText(rule.parameter, ParameterFault::kNotAboveZero, source);
   if (!WithinReadersRange(value, steps, params.Scale)) {
     return WithText(rule.parameter, ParameterFault::kTooLarge, source);
@@ -81,10 +82,10 @@ std::optional<std::string> SizeFault(const TemplateParameters& params, const Siz
 std::optional<std::string> MarginFault(const TemplateParameters& params) {
   const TemplateParameters::Source& margin = params.SourceOf(SheetParameter::kSheetMargin);
   if (!margin.present) return std::nullopt;
-  if (!margin.number || params.SheetMargin < 0) {
+  if (!margin.number || Checked(params, SheetParameter::kSheetMargin) < 0) {
     return WithText(SheetParameter::kSheetMargin, ParameterFault::kNegative, margin);
   }
-  if (!std::isfinite(params.SheetMargin)) {
+  if (!std::isfinite(Checked(params, SheetParameter::kSheetMargin))) {
     return WithText(SheetParameter::kSheetMargin, ParameterFault::kTooLarge, margin);
   }
   return std::nullopt;
@@ -99,7 +100,8 @@ std::optional<std::string> PrintAreaSizeFault(const TemplateParameters& params,
   if (auto fault = MarginFault(params)) return fault;
   const TemplateParameters::Source& margin = params.SourceOf(SheetParameter::kSheetMargin);
   if (!margin.present) return std::nullopt;
-  const double carried = params.*rule.value - params.SheetMargin;
+  const double carried =
+      Checked(params, rule.parameter) - Checked(params, SheetParameter::kSheetMargin);
   const TemplateParameters::Source& source = params.SourceOf(rule.parameter);
   if (!(carried > 0)) {
     return WithText(rule.parameter, ParameterFault::kNotAboveMargin, source) + "\r" + margin.text;
@@ -107,6 +109,13 @@ std::optional<std::string> PrintAreaSizeFault(const TemplateParameters& params,
   if (!WithinReadersRange(carried, 1, params.Scale)) {
     return WithText(rule.parameter, ParameterFault::kTooLarge, source) + "\r" + margin.text;
   }
+  return std::nullopt;
+}
+
+// The figure cell's other size; none for another parameter.
+std::optional<SheetParameter> FigureCellPartner(SheetParameter p) {
+  if (p == SheetParameter::kFigureCellWidth) return SheetParameter::kFigureCellHeight;
+  if (p == SheetParameter::kFigureCellHeight) return SheetParameter::kFigureCellWidth;
   return std::nullopt;
 }
 
@@ -118,6 +127,15 @@ std::int32_t WholeRows(double value) {
 }
 
 }  // namespace
+
+double TemplateParameters::Number(SheetParameter p) const {
+  if (!looked_at_.test(Index(p))) unchecked_reads.fetch_or(1ul << Index(p));
+  return values_[Index(p)];
+}
+
+std::bitset<kSheetParameterCount> TakeUncheckedTemplateReads() {
+  return std::bitset<kSheetParameterCount>(unchecked_reads.exchange(0));
+}
 
 DollarGate ParameterGateOf(int layout_number) {
   return layout_number == 8 ? DollarGate::kHalfWidth : DollarGate::kStored;
@@ -175,13 +193,11 @@ TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& tab
       const std::size_t eq = platform::InStr(text, "=");
       const std::optional<double> number = platform::LeadingNumber(platform::Mid(text, eq + 1, 30));
       const double value = number.value_or(0);
-      p.Sources[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text, value};
-      if (static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage) {
-        p.RowsPerPage = WholeRows(value);
-      } else {
-        const Field& f = kFields[found];
-        p.*f.field = f.scaled ? value * scale : value;
-      }
+      p.sources_[static_cast<std::size_t>(found)] = {true, number.has_value(), e.Text, value};
+      p.values_[static_cast<std::size_t>(found)] =
+          static_cast<SheetParameter>(found) == SheetParameter::kRowsPerPage
+              ? WholeRows(value)
+              : (kScaled[found] ? value * scale : value);
       continue;
     }
     const auto number = platform::ParseDouble(platform::Trim(platform::Mid(text, 2, 30)));
@@ -214,13 +230,13 @@ std::optional<std::string> TemplateRowsFault(const TemplateParameters& params, b
   // Rows step down a page by the row height: without one, a page's rows would lie on one line.
   constexpr SheetParameter kHeight = SheetParameter::kRowHeight;
   const TemplateParameters::Source& height = params.SourceOf(kHeight);
-  if (!height.present && params.RowsPerPage > 1) {
+  if (!height.present && params.RowsPerPage() > 1) {
     return ParameterFaultMessage(kHeight, ParameterFault::kMissing);
   }
-  if (height.present && !(params.RowHeight > 0)) {
+  if (height.present && !(params.RowHeight() > 0)) {
     return WithText(kHeight, ParameterFault::kNotAboveZero, height);
   }
-  if (!WithinReadersRange(params.RowHeight, params.RowsPerPage, params.Scale)) {
+  if (!WithinReadersRange(params.RowHeight(), params.RowsPerPage(), params.Scale)) {
     return WithText(kHeight, ParameterFault::kTooLarge, height);
   }
   const auto& anchors = params.AnchorGiven;
@@ -245,7 +261,7 @@ std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
                                                const std::vector<TemplateEntity>& table) {
   constexpr SheetParameter kMargin = SheetParameter::kSheetMargin;
   const TemplateParameters::Source& margin = params.SourceOf(kMargin);
-  if (!margin.present || !(params.SheetMargin > 0)) return std::nullopt;
+  if (!margin.present || !(Checked(params, SheetParameter::kSheetMargin) > 0)) return std::nullopt;
   constexpr double kInf = std::numeric_limits<double>::infinity();
   double min_x = kInf, min_y = kInf, max_x = -kInf, max_y = -kInf;
   for (const TemplateEntity& e : table) {
@@ -261,8 +277,10 @@ std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
   const auto beyond = [](double end, double size) {
     return end > size + 1e-9 * std::max(1.0, std::fabs(size));
   };
-  if (beyond(max_x, params.SheetWidth - params.SheetMargin) ||
-      beyond(max_y, params.SheetHeight - params.SheetMargin)) {
+  if (beyond(max_x, Checked(params, SheetParameter::kSheetWidth) -
+                        Checked(params, SheetParameter::kSheetMargin)) ||
+      beyond(max_y, Checked(params, SheetParameter::kSheetHeight) -
+                        Checked(params, SheetParameter::kSheetMargin))) {
     return WithText(kMargin, ParameterFault::kFrameOutside, margin);
   }
   return std::nullopt;
@@ -270,16 +288,32 @@ std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
 
 std::optional<std::string> RowParametersFault(const TemplateParameters& params,
                                               std::span<const RowParameter> read) {
-  const auto given = [&params](const RowParameter& r) { return params.Has(r.parameter); };
-  if (std::none_of(read.begin(), read.end(), given)) return std::nullopt;
+  // The figure cell's sizes are one cell's: the other size comes with either, read or not.
+  std::vector<SheetParameter> together;
+  for (const RowParameter& r : read) together.push_back(r.parameter);
   for (const RowParameter& r : read) {
-    const TemplateParameters::Source& source = params.SourceOf(r.parameter);
-    if (!source.present) return ParameterFaultMessage(r.parameter, ParameterFault::kMissing);
-    if (!source.number || !(source.value > r.above)) {
-      return WithText(r.parameter, ParameterFault::kNotAboveZero, source, r.above);
+    const std::optional<SheetParameter> other = FigureCellPartner(r.parameter);
+    if (other && std::find(together.begin(), together.end(), *other) == together.end()) {
+      together.push_back(*other);
+    }
+  }
+  const auto given = [&params](SheetParameter p) { return params.Has(p); };
+  if (std::none_of(together.begin(), together.end(), given)) {
+    // None given: the rows go without what they size (each number reads 0).
+    for (const RowParameter& r : read) params.SourceOf(r.parameter);
+    return std::nullopt;
+  }
+  for (const SheetParameter p : together) {
+    if (!params.Has(p)) return ParameterFaultMessage(p, ParameterFault::kMissing);
+    const auto r = std::find_if(read.begin(), read.end(),
+                                [p](const RowParameter& r) { return r.parameter == p; });
+    if (r == read.end()) continue;  // a partner whose value the rows do not read
+    const TemplateParameters::Source& source = params.SourceOf(p);
+    if (!source.number || !(source.value > r->above)) {
+      return WithText(p, ParameterFault::kNotAboveZero, source, r->above);
     }
     if (!WithinReadersRange(source.value, 1, params.Scale)) {
-      return WithText(r.parameter, ParameterFault::kTooLarge, source);
+      return WithText(p, ParameterFault::kTooLarge, source);
     }
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -75,16 +76,15 @@ enum class DollarGate { kStored, kHalfWidth };
 // The gate a layout number reads its template with (layout 8 converts to half width first).
 DollarGate ParameterGateOf(int layout_number);
 
-struct TemplateParameters {
-  double SheetHeight = 0;  // template units
-  double SheetWidth = 0;
-  double RowHeight = 0;
-  std::int32_t RowsPerPage = 0;
-  double FigureCellWidth = 0;  // drawing units (times the drawing scale)
-  double FigureCellHeight = 0;
-  double SheetMargin = 0;  // template units
-  double ColumnWidth = 0;
-  double Magnification = 0;
+// The numbers and anchors a template gives. A run reads a number only through Number (or the
+// named reads below, which go through it), after the template checks of the same parameters
+// have looked at it through SourceOf: the checks that refuse a template before anything is drawn
+// are what make the number safe to draw with. A number read that no check looked at is kept in a
+// record the tests read (TakeUncheckedTemplateReads): a layout whose rows read a number its
+// checks do not list (OrderSheetStyle::row_parameters) would draw with whatever the template
+// says, 0 when it says nothing.
+class TemplateParameters {
+ public:
   double Scale = 1;  // the drawing scale the parameters were read for
   std::array<ColumnAnchor, 100> Anchors{};
   std::array<bool, 100> AnchorGiven{};  // whether a template text gave the anchor
@@ -96,11 +96,44 @@ struct TemplateParameters {
     std::string text;
     double value = 0;  // as written (rows per page not yet taken whole)
   };
-  std::array<Source, kSheetParameterCount> Sources{};
 
-  const Source& SourceOf(SheetParameter p) const { return Sources[static_cast<std::size_t>(p)]; }
-  bool Has(SheetParameter p) const { return SourceOf(p).present; }
+  // The parameter as the template writes it, for a check: the number counts as checked from
+  // here on.
+  const Source& SourceOf(SheetParameter p) const {
+    looked_at_.set(Index(p));
+    return sources_[Index(p)];
+  }
+  // Whether the template gives the parameter (no check of its value).
+  bool Has(SheetParameter p) const { return sources_[Index(p)].present; }
+
+  // The value a run draws with: template units, the figure cell's sizes times the drawing scale,
+  // rows per page taken whole; 0 when the template gives none.
+  double Number(SheetParameter p) const;
+  double SheetHeight() const { return Number(SheetParameter::kSheetHeight); }
+  double SheetWidth() const { return Number(SheetParameter::kSheetWidth); }
+  double RowHeight() const { return Number(SheetParameter::kRowHeight); }
+  std::int32_t RowsPerPage() const {
+    return static_cast<std::int32_t>(Number(SheetParameter::kRowsPerPage));
+  }
+  double FigureCellWidth() const { return Number(SheetParameter::kFigureCellWidth); }
+  double FigureCellHeight() const { return Number(SheetParameter::kFigureCellHeight); }
+  double SheetMargin() const { return Number(SheetParameter::kSheetMargin); }
+  double ColumnWidth() const { return Number(SheetParameter::kColumnWidth); }
+  double Magnification() const { return Number(SheetParameter::kMagnification); }
+
+ private:
+  static std::size_t Index(SheetParameter p) { return static_cast<std::size_t>(p); }
+  friend TemplateParameters ReadTemplateParameters(const std::vector<TemplateEntity>& table,
+                                                   double scale, DollarGate gate);
+
+  std::array<double, kSheetParameterCount> values_{};
+  std::array<Source, kSheetParameterCount> sources_{};
+  mutable std::bitset<kSheetParameterCount> looked_at_;  // by a check, through SourceOf
 };
+
+// The parameters whose number a run read (TemplateParameters::Number) before any check had looked
+// at it in the same parameters, since the last call; none when every read was checked.
+std::bitset<kSheetParameterCount> TakeUncheckedTemplateReads();
 
 // The anchor point of a template text by its alignment (h + 3 v) between its two corners.
 void TemplateTextAnchor(const TemplateEntity& text, double& x, double& y);
@@ -175,9 +208,10 @@ struct RowParameter {
 };
 
 // Why the parameters `read` cannot be drawn with, naming the parameter as written; none when they
-// can. They go together: a template gives all of them or none (none: the rows go without what
-// they size), so one missing while another is given is refused. A value given must be a number
-// above the parameter's least and, at the drawing scale, within the readers' coordinate range.
+// can. They go together, and with them the figure cell's other size where one of its sizes is
+// read: a template gives all of them or none (none: the rows go without what they size), so one
+// missing while another is given is refused. A value read must be a number above the
+// parameter's least and, at the drawing scale, within the readers' coordinate range.
 std::optional<std::string> RowParametersFault(const TemplateParameters& params,
                                               std::span<const RowParameter> read);
 

@@ -116,7 +116,7 @@ class Layout11Sheet {
     const double s = page_.scale;
     std::string t = text;
     DrawText(page_.origin_x + s * a.X,
-             page_.origin_y + s * a.Y - slot * page_.params->RowHeight * s, angle, t, a.Height,
+             page_.origin_y + s * a.Y - slot * page_.params->RowHeight() * s, angle, t, a.Height,
              a.Width, a.HAlign, a.VAlign, colour < 0 ? a.Colour : colour, s);
   }
 

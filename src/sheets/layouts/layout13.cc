@@ -146,7 +146,7 @@ class Layout13Run {
     const double hp = max_y - min_y;
     const double cx = (min_x + max_x) / 2;
     const double cy = (min_y + max_y) / 2;
-    if (row.slot == 0) cursor_ = row.origin_x + row.params.SheetWidth * s;
+    if (row.slot == 0) cursor_ = row.origin_x + row.params.SheetWidth() * s;
     double slot = DisplayWidth(name) * 100 * s;
     if (w * s > slot) slot = w * s;
     const double tx = cursor_ + 300 * s + slot / 2;
@@ -254,12 +254,16 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   // area's page size stops the run first.
   if (!CheckSheetTemplate(Layout13Style(), params, table)) return {};
   const LayerMessageOnce one_layer_message;
-  AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
-                       settings.use_cutout_colour ? settings.cutout_colour : 0);
   std::vector<double> heights;
-  double extent = 0;
-  PaginateGroups(tally, settings, OrderRowsByName(tally, settings, doc), params.RowsPerPage, s,
-                 heights, extent);
+  // The frame's checks need neither the plates' codes nor the page heights (its pages are placed
+  // by the layout): a run for the checks alone leaves the tally as it is.
+  if (settings.template_check == nullptr) {
+    AssignCutMethodCodes(*doc, tally, settings.hole_keywords,
+                         settings.use_cutout_colour ? settings.cutout_colour : 0);
+    double extent = 0;
+    PaginateGroups(tally, settings, OrderRowsByName(tally, settings, doc), params.RowsPerPage(), s,
+                   heights, extent);
+  }
   Layout13Run state(tally, settings, *doc, std::move(heights));
   CellList none;
   const OrderSheetRun run =

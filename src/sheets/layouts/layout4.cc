@@ -149,7 +149,7 @@ void Option2Row(ItemRow& r) {
     int anchor;
   } marks[] = {{hole, 18},     {bevelled, 19},       {plated, 21},
                {whitened, 22}, {bent || bent90, 20}, {!hole || bent90, 17}};
-  const double radius = r.params.FigureCellWidth / 2;
+  const double radius = r.params.FigureCellWidth() / 2;
   for (const auto& m : marks) {
     // Without a figure cell width the circles would have no size: none is drawn.
     if (!m.on || radius <= 0 || !TakeMarkPosition(r, m.anchor)) continue;
@@ -227,9 +227,9 @@ void Option1Row(ItemRow& r) {
   // The cells around anchors 18 to 20 of the page's first row, copied down into this row: only
   // what this run drew there, never the user's own elements.
   if (r.row_on_page > 0) {
-    const double offset = r.row_on_page * r.params.RowHeight * r.scale;
-    const double w = r.params.FigureCellWidth;
-    const double h = r.params.FigureCellHeight;
+    const double offset = r.row_on_page * r.params.RowHeight() * r.scale;
+    const double w = r.params.FigureCellWidth();
+    const double h = r.params.FigureCellHeight();
     for (int n = 18; n <= 20; ++n) {
       const double x0 = r.AnchorX(n) - w / 2;
       const double y0 = r.AnchorY(n, true) - h / 2;
@@ -263,7 +263,8 @@ const OrderSheetStyle& Option2Style() {
     OrderSheetStyle s = Layout4BaseStyle();
     s.placeholders = HeaderKeys(DateAsTypedValue);
     s.row_writer = Option2Row;
-    s.row_parameters = {{SheetParameter::kFigureCellWidth}};  // the marks' circles
+    // The marks' circles (the cell's height, not read, comes with its width).
+    s.row_parameters = {{SheetParameter::kFigureCellWidth}};
     return s;
   }();
   return style;

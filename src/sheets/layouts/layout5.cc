@@ -272,10 +272,10 @@ class Option3Rows {
   void NumberRows(std::int32_t page, double origin_x, double origin_y,
                   const TemplateParameters& params) {
     const ColumnAnchor& a = params.Anchors[23];
-    for (std::int32_t k = 0; k < params.RowsPerPage; ++k) {
+    for (std::int32_t k = 0; k < params.RowsPerPage(); ++k) {
       std::string number =
-          std::to_string(static_cast<std::int64_t>(page) * params.RowsPerPage + k + 1);
-      DrawText(origin_x + s_ * a.X, origin_y + s_ * a.Y - k * params.RowHeight * s_, 0, number,
+          std::to_string(static_cast<std::int64_t>(page) * params.RowsPerPage() + k + 1);
+      DrawText(origin_x + s_ * a.X, origin_y + s_ * a.Y - k * params.RowHeight() * s_, 0, number,
                a.Height, a.Width, a.HAlign, a.VAlign, a.Colour, s_);
     }
   }
@@ -481,7 +481,7 @@ class Option1Rows {
 
   void Draw(const SheetRow& row) {
     const PlateRecord& plate = row.Plate();
-    const double m = row.params.Magnification;
+    const double m = row.params.Magnification();
     Column(row, 1, mark_);
     const ColumnAnchor& a1 = row.Anchor(1);
     if (DrawMaterialSymbolA(row.X(1), row.Y(1), plate.Material, a1.Colour, row.s, m) == 0) {
@@ -630,7 +630,7 @@ class Option1Rows {
     std::string note = shape_.bend_kind == 1 ? "曲げ有り" : shape_.bend_kind == 2 ? "曲げ90°" : "";
     if (shape_.bend_kind == 2 && shape_.kind == PlateShapeKind::kCatalogue) {
       DrawBendDiagram(row.X(28), row.Y(28) - 13 * row.s, 16, shape_.leg_length1, shape_.leg_length2,
-                      shape_.base_length, row.s, 0.9 * row.params.Magnification, 5);
+                      shape_.base_length, row.s, 0.9 * row.params.Magnification(), 5);
     }
     if (f.bevel) note = platform::Trim(note) + " 開先有り";
     if (f.marking) note = platform::Trim(note) + " ﾏｰｷﾝｸﾞ";

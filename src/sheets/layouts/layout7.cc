@@ -47,7 +47,7 @@ void Text(double x, double y, double angle, std::string text, double height, dou
 // Draws `text` at column anchor n of the row, `rows_up` rows higher, in the anchor's attributes.
 void Column(const SheetRow& row, int n, std::string text, int rows_up = 0) {
   const ColumnAnchor& a = row.Anchor(n);
-  Text(row.X(n), row.Y(n) + rows_up * row.params.RowHeight * row.s, 0, std::move(text), a.Height,
+  Text(row.X(n), row.Y(n) + rows_up * row.params.RowHeight() * row.s, 0, std::move(text), a.Height,
        a.Width, a.HAlign, a.VAlign, a.Colour, row.s);
 }
 
@@ -183,7 +183,7 @@ class Layout7Rows {
     }
     std::optional<engine::Vec2> sketch;
     if (shape.sketch_marked && (kind == 1 || kind == 2)) {
-      if (row.slot < row.params.RowsPerPage) sketch = DrawSketch(row, shape);
+      if (row.slot < row.params.RowsPerPage()) sketch = DrawSketch(row, shape);
     } else if (kind == 4) {
       Column(row, 4, "型");
       Column(row, 6, "(");
@@ -210,7 +210,7 @@ class Layout7Rows {
     if (!processing.empty() && marks_.Claim(row.X(28), row.Y(28))) Column(row, 28, processing);
     if (notes.round_hole) {
       const int up = kind == 2 ? 1 : 0;
-      const double y = row.Y(12) + up * row.params.RowHeight * row.s;
+      const double y = row.Y(12) + up * row.params.RowHeight() * row.s;
       if (marks_.Claim(row.X(12), y)) {
         DrawArc(row.X(12), y, 1.0 * row.s, 0, 2 * engine::kPi, 1, row.Anchor(12).Colour);
       }
@@ -240,7 +240,7 @@ class Layout7Rows {
       const engine::EngineElement* line = doc_.PeekElement(id);
       if (line == nullptr || !line->PassesThrough(test)) continue;
       id = -id;
-      centre = engine::Vec2{row.X(8), test.y + row.params.RowHeight / 2 * row.s};
+      centre = engine::Vec2{row.X(8), test.y + row.params.RowHeight() / 2 * row.s};
       DrawShapeSketch(centre->x, centre->y, row.s, shape.corner_codes, shape.size_text, 1.0, 7);
     }
     return centre;

@@ -86,18 +86,18 @@ TEST(TemplateParametersTest, MarkersAndAnchors) {
       TemplateText("$行高さ=abc", 0, 0),
   };
   TemplateParameters p = ReadTemplateParameters(t, 20);
-  EXPECT_EQ(p.RowsPerPage, 18);
-  EXPECT_EQ(p.SheetHeight, 297);
-  EXPECT_EQ(p.SheetWidth, 420);
-  EXPECT_EQ(p.FigureCellWidth, 1200);
-  EXPECT_EQ(p.RowHeight, 0);
+  EXPECT_EQ(p.RowsPerPage(), 18);
+  EXPECT_EQ(p.SheetHeight(), 297);
+  EXPECT_EQ(p.SheetWidth(), 420);
+  EXPECT_EQ(p.FigureCellWidth(), 1200);
+  EXPECT_EQ(p.RowHeight(), 0);
   EXPECT_EQ(p.Anchors[3].X, 20);  // (X2, Y2) for code 8
   EXPECT_EQ(p.Anchors[3].Y, 23);
   EXPECT_EQ(p.Anchors[3].Colour, 5);
   EXPECT_EQ(p.Anchors[4].X, 35);
   EXPECT_EQ(p.Anchors[4].Y, 41.5);
   EXPECT_EQ(p.Anchors[5].X, 2);  // the later text wins
-  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1).RowsPerPage, 18);
+  EXPECT_EQ(ReadTemplateParameters({TemplateText("$行数=18.5", 0, 0)}, 1).RowsPerPage(), 18);
 }
 
 // Every parameter, its presence and its value: the leading number after the first "=" (none
@@ -126,9 +126,9 @@ TEST(TemplateParametersTest, EveryParameterWithPresenceAndLeadingNumber) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     const TemplateParameters p = ReadTemplateParameters({TemplateText(c.text, 0, 0)}, 2);
-    const double values[] = {p.SheetHeight,         p.SheetWidth,      p.RowHeight,
-                             double(p.RowsPerPage), p.FigureCellWidth, p.FigureCellHeight,
-                             p.SheetMargin,         p.ColumnWidth,     p.Magnification};
+    const double values[] = {p.SheetHeight(),         p.SheetWidth(),      p.RowHeight(),
+                             double(p.RowsPerPage()), p.FigureCellWidth(), p.FigureCellHeight(),
+                             p.SheetMargin(),         p.ColumnWidth(),     p.Magnification()};
     for (int i = 0; i < kSheetParameterCount; ++i) {
       const bool mine = i == static_cast<int>(c.which);
       EXPECT_EQ(p.Has(static_cast<SheetParameter>(i)), mine) << i;
@@ -140,14 +140,14 @@ TEST(TemplateParametersTest, EveryParameterWithPresenceAndLeadingNumber) {
   // A later text wins even when it holds no number.
   EXPECT_EQ(
       ReadTemplateParameters({TemplateText("$行数=15", 0, 0), TemplateText("$行数=x", 0, 0)}, 1)
-          .RowsPerPage,
+          .RowsPerPage(),
       0);
   // The anchor keeps its colour; a half-width gate reads full-width dollar signs too.
   const std::vector<TemplateEntity> wide = {TemplateText("＄行数＝15", 0, 0),
                                             TemplateText("＄３", 5, 5, 0, 0, 4)};
-  EXPECT_EQ(ReadTemplateParameters(wide, 1).RowsPerPage, 0);
+  EXPECT_EQ(ReadTemplateParameters(wide, 1).RowsPerPage(), 0);
   const TemplateParameters half = ReadTemplateParameters(wide, 1, DollarGate::kHalfWidth);
-  EXPECT_EQ(half.RowsPerPage, 15);
+  EXPECT_EQ(half.RowsPerPage(), 15);
   EXPECT_EQ(half.Anchors[3].X, 5);
   EXPECT_EQ(half.Anchors[3].Colour, 4);
 }

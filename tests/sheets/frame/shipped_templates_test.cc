@@ -82,12 +82,12 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
     const std::vector<TemplateEntity> table = Load(t.name);
     ASSERT_FALSE(table.empty());
     const TemplateParameters p = ReadTemplateParameters(table, 1, t.style.parameter_gate);
-    EXPECT_EQ(p.SheetWidth, 420);
-    EXPECT_EQ(p.SheetHeight, 297);
-    EXPECT_EQ(p.RowsPerPage, 15);
-    EXPECT_EQ(p.RowHeight, 12);
-    EXPECT_EQ(p.FigureCellWidth, 34.5);
-    EXPECT_EQ(p.FigureCellHeight, 11);
+    EXPECT_EQ(p.SheetWidth(), 420);
+    EXPECT_EQ(p.SheetHeight(), 297);
+    EXPECT_EQ(p.RowsPerPage(), 15);
+    EXPECT_EQ(p.RowHeight(), 12);
+    EXPECT_EQ(p.FigureCellWidth(), 34.5);
+    EXPECT_EQ(p.FigureCellHeight(), 11);
 
     // The frame: the extent of the lines inside the sheet.
     double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
@@ -99,9 +99,9 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
       top = std::max({top, e.Y1, e.Y2});
     }
     EXPECT_GE(left, 0);
-    EXPECT_LE(right, p.SheetWidth);
+    EXPECT_LE(right, p.SheetWidth());
     EXPECT_GE(bottom, 0);
-    EXPECT_LE(top, p.SheetHeight);
+    EXPECT_LE(top, p.SheetHeight());
 
     // Every anchor the layout writes at, on one first row inside the frame; the figure cell
     // centred on its anchor and no higher than a row.
@@ -116,11 +116,11 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
     }
     EXPECT_EQ(p.Anchors[12].HAlign, 1);
     EXPECT_EQ(p.Anchors[12].VAlign, 1);
-    EXPECT_LE(p.FigureCellHeight, p.RowHeight);
+    EXPECT_LE(p.FigureCellHeight(), p.RowHeight());
     // The page total goes one page of rows below anchor 11: still inside the frame, on the
     // row of a 合計 caption.
-    const double total_y = p.Anchors[11].Y - p.RowsPerPage * p.RowHeight;
-    EXPECT_GT(total_y - p.RowHeight / 2, bottom);
+    const double total_y = p.Anchors[11].Y - p.RowsPerPage() * p.RowHeight();
+    EXPECT_GT(total_y - p.RowHeight() / 2, bottom);
     bool caption = false;
     for (const TemplateEntity& e : table) {
       if (e.Kind == 6 && e.Text == "合計") {
@@ -140,7 +140,7 @@ TEST_F(ShippedTemplateTest, EachTemplateFitsItsLayout) {
         if (e.Text.find(t.style.placeholders[i].marker) != std::string::npos) ++found[i];
       }
       if (e.Text.find('=') != std::string::npos) {
-        EXPECT_GT(std::min(e.X1, e.X2), p.SheetWidth) << e.Text << " prints";
+        EXPECT_GT(std::min(e.X1, e.X2), p.SheetWidth()) << e.Text << " prints";
       }
     }
     EXPECT_EQ(titles, 1);
@@ -177,8 +177,8 @@ TEST_F(ShippedTemplateTest, Layout5TablesRuleEveryRow) {
     SCOPED_TRACE(t.name);
     const std::vector<TemplateEntity> table = Load(t.name);
     const TemplateParameters p = ReadTemplateParameters(table, 1, DollarGate::kStored);
-    EXPECT_EQ(p.RowsPerPage, t.rows);
-    EXPECT_EQ(p.RowHeight, t.pitch);
+    EXPECT_EQ(p.RowsPerPage(), t.rows);
+    EXPECT_EQ(p.RowHeight(), t.pitch);
     for (int k = 0; k <= t.rows; ++k) {
       const double y = t.top - k * t.pitch;
       const bool ruled = std::any_of(table.begin(), table.end(), [&](const TemplateEntity& e) {
@@ -272,7 +272,7 @@ TEST_F(ShippedTemplateTest, SeveralNotesOfAPlateStayReadable) {
       if (a.Height() == 0 || el->TextString().empty()) continue;
       const auto v = engine::TextBoxVertices(a);
       // The plate's texts in its sketch, in the figure cell's column, are the picture.
-      if (std::abs((v[0].x + v[8].x) / 2 - (1000 + p.Anchors[12].X)) < p.FigureCellWidth / 2) {
+      if (std::abs((v[0].x + v[8].x) / 2 - (1000 + p.Anchors[12].X)) < p.FigureCellWidth() / 2) {
         continue;
       }
       texts.push_back({el->TextString(), std::min(v[0].x, v[8].x), std::min(v[0].y, v[8].y),

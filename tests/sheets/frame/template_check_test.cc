@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -266,8 +267,9 @@ class TemplateCheckTest : public testing::SheetsTest {
   }
 
   // Runs `sheet` from `lines` through the dispatcher. With a `message`: one box ("ｴﾗｰ") says it,
-  // then `names` (the parameter as written; "": nothing) and the file, and nothing is drawn.
-  // Without: the sheet is drawn and says 作図完了 once.
+  // then `names` (the parameter as written; "": nothing) and the file, and nothing is drawn; the
+  // placement's check before its first prompt says the same. Without: the sheet is drawn and
+  // says 作図完了 once.
   void ExpectSheet(const Sheet& sheet, const std::vector<std::string>& lines,
                    const std::string& message, const std::string& names = "") {
     ASSERT_NO_FATAL_FAILURE(LoadTemplate(sheet.name, Joined(lines)));
@@ -276,6 +278,18 @@ class TemplateCheckTest : public testing::SheetsTest {
     Globals().LayoutNumber = sheet.layout;
     Globals().OutputBlockCounter = 3;
     const std::int32_t elements = doc.ElementCount();
+    const std::string box =
+        message + (names.empty() ? "" : "\r" + names) + "\rﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path;
+    boxes.ClearLog();
+    if (!message.empty()) {
+      boxes.Expect("ｴﾗｰ", message, ui::Answer::kOk);
+      EXPECT_FALSE(CheckOutputTemplate(tally, settings));
+      ASSERT_EQ(boxes.Log().size(), 1u);
+      EXPECT_EQ(boxes.Log()[0].request.text, box);
+    } else {
+      EXPECT_TRUE(CheckOutputTemplate(tally, settings));
+      ASSERT_EQ(boxes.Log().size(), 0u) << boxes.LastText();
+    }
     boxes.ClearLog();
     if (message.empty()) {
       boxes.Expect("確認", kSheetDoneMessage, ui::Answer::kOk);
@@ -289,8 +303,7 @@ class TemplateCheckTest : public testing::SheetsTest {
       EXPECT_GT(doc.ElementCount(), elements);
       return;
     }
-    EXPECT_EQ(boxes.Log()[0].request.text, message + (names.empty() ? "" : "\r" + names) +
-                                               "\rﾃﾝﾌﾟﾚｰﾄ: " + LoadedTemplate().path);
+    EXPECT_EQ(boxes.Log()[0].request.text, box);
     EXPECT_EQ(doc.ElementCount(), elements) << "something was drawn";
     EXPECT_EQ(Globals().OutputBlockCounter, 3) << "an output block was used up";
   }
@@ -419,6 +432,81 @@ TEST_F(TemplateCheckTest, TheCheckRefusesWhatTheRunRefuses) {
   // Both verdicts came up.
   EXPECT_GT(refused, 0);
   EXPECT_LT(refused, checked);
+  Globals().Forms = &forms;
+}
+
+// A number a run reads counts as checked once a template check has looked at it in the same
+// parameters; one read before is recorded, and taking the record empties it.
+TEST(TemplateReadsTest, ANumberReadBeforeAnyCheckIsRecorded) {
+  const TemplateParameters params =
+      ReadTemplateParameters({TemplateText("$行数=15", 0, 0), TemplateText("$倍率=2", 0, 5)}, 1);
+  TakeUncheckedTemplateReads();
+  EXPECT_EQ(params.Magnification(), 2);
+  EXPECT_EQ(params.RowsPerPage(), 15);
+  std::bitset<kSheetParameterCount> expected;
+  expected.set(static_cast<std::size_t>(P::kMagnification));
+  expected.set(static_cast<std::size_t>(P::kRowsPerPage));
+  EXPECT_EQ(TakeUncheckedTemplateReads(), expected);
+  EXPECT_TRUE(TakeUncheckedTemplateReads().none());
+  const RowParameter factor[] = {{P::kMagnification}};
+  EXPECT_EQ(RowParametersFault(params, factor), std::nullopt);
+  EXPECT_TRUE(params.Has(P::kRowsPerPage));  // whether it is given is no check of the number
+  EXPECT_EQ(params.Magnification(), 2);
+  EXPECT_EQ(params.RowsPerPage(), 15);
+  expected.reset(static_cast<std::size_t>(P::kMagnification));
+  EXPECT_EQ(TakeUncheckedTemplateReads(), expected);
+}
+
+// Every line of the dispatcher's table draws its shipped template reading only numbers its
+// template checks looked at: a number the rows read that the checks do not know would be drawn
+// with whatever the template says, 0 when it says nothing.
+TEST_F(TemplateCheckTest, EveryNumberASheetReadsWasChecked) {
+  ui::ScriptedMessageBoxes any_box(false);
+  ui::App any_forms{loop, any_box, dialogs};
+  Globals().Forms = &any_forms;
+  // Rows with marks: a text in every plate, matching the keywords the layouts mark by; count
+  // texts for layout 11.
+  const std::vector<std::string> keywords = {"キリ"};
+  settings.hole_keywords = settings.bevel_keywords = settings.plating_keywords = keywords;
+  settings.bend_keywords = settings.bend90_keywords = settings.scribe_keywords = keywords;
+  for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
+    AddInnerText(i, {300.0 * i + 10, 10}, "22キリ");
+    if (i > 0) PanelRequest().CountTextIds += ",";
+    PanelRequest().CountTextIds +=
+        std::to_string(builder.Text({300.0 * i + 20, 30}, "A 1枚", tally_testing::kTextColour));
+  }
+  settings.page_direction = "下";
+  int drawn = 0;
+  for (const OutputLayout& layout : OutputLayouts()) {
+    if (layout.check == TemplateCheck::kNone) continue;
+    const std::string option = layout.layout_option ? layout.layout_option : "";
+    const std::string name =
+        "f" + std::to_string(layout.layout_number) + "-" + (option.empty() ? "1" : option);
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(LoadTemplate(name, Joined(Shipped({0, "", name.c_str()}))));
+    settings.layout_number = layout.layout_number;
+    settings.layout_option = option;
+    Globals().LayoutNumber = layout.layout_number;
+    const std::int32_t elements = doc.ElementCount();
+    any_box.ClearLog();
+    TakeUncheckedTemplateReads();
+    ASSERT_TRUE(CheckOutputTemplate(tally, settings)) << any_box.LastText();
+    double x = 0, y = -1000;
+    DispatchOutput(x, y, tally, settings, {});
+    ASSERT_EQ(any_box.Log().size(), 1u) << any_box.LastText();
+    EXPECT_EQ(any_box.Log()[0].request.title, "確認") << any_box.LastText();
+    EXPECT_GT(doc.ElementCount(), elements) << "nothing drawn";
+    std::string unchecked;
+    const std::bitset<kSheetParameterCount> reads = TakeUncheckedTemplateReads();
+    for (int p = 0; p < kSheetParameterCount; ++p) {
+      if (reads.test(static_cast<std::size_t>(p))) {
+        unchecked += SheetParameterMarker(static_cast<P>(p));
+      }
+    }
+    EXPECT_EQ(unchecked, "") << "read without a check";
+    ++drawn;
+  }
+  EXPECT_GE(drawn, 20);
   Globals().Forms = &forms;
 }
 
@@ -673,6 +761,19 @@ TEST_F(TemplateCheckTest, RowNumbersMissingOrNotRead) {
        ParameterFaultMessage(P::kFigureCellWidth, F::kMissing)},
       {"no figure cell",
        {1, "", "f1-1"},
+       {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},
+       drawn},
+      // The marks' circles read the cell's width alone; its height comes with it all the same.
+      {"cell width missing, the circles",
+       {4, "2", "f4-2"},
+       {{IsCellWidthText, nullptr}},
+       ParameterFaultMessage(P::kFigureCellWidth, F::kMissing)},
+      {"cell height missing, the circles",
+       {4, "2", "f4-2"},
+       {{IsCellHeightText, nullptr}},
+       ParameterFaultMessage(P::kFigureCellHeight, F::kMissing)},
+      {"no figure cell, the circles",
+       {4, "2", "f4-2"},
        {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},
        drawn},
       {"no figure cell, the check cells",

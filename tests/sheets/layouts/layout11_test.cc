@@ -292,8 +292,8 @@ TEST_F(Layout11Test, ShippedTemplate) {
   ASSERT_EQ(loaded.outcome, TemplateLoadOutcome::kLoaded) << loaded.path;
   const std::vector<TemplateEntity> table = TemplateTable();
   const TemplateParameters params = ReadTemplateParameters(table, 1, DollarGate::kStored);
-  EXPECT_GE(params.RowsPerPage, 1);
-  EXPECT_LE(params.RowsPerPage, 18);
+  EXPECT_GE(params.RowsPerPage(), 1);
+  EXPECT_LE(params.RowsPerPage(), 18);
   std::vector<int> anchors = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
   for (int k = 0; k < 35; ++k) anchors.insert(anchors.end(), {21 + k, 61 + k});
   for (int n : anchors) {

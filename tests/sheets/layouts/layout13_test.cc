@@ -75,6 +75,28 @@ class Layout13Test : public testing::SheetsTest {
   PanelWriteBack write_back;
 };
 
+// A run for the template checks alone (the placement's, before its first prompt) checks and
+// leaves the tally as it found it: the plates are classified and paged when the sheet is drawn.
+TEST_F(Layout13Test, TheCheckAloneLeavesThePlatesUnclassified) {
+  Cut("A", '2', 0);
+  Cut("B", '3', 300);
+  GroupEach();
+  TemplateCheckOnly verdict;
+  SheetSettings checking = settings;
+  checking.template_check = &verdict;
+  const std::int32_t elements = doc.ElementCount();
+  RunLayout13(0, 0, tally, checking, Sheet(10), write_back);
+  EXPECT_TRUE(verdict.passed);
+  EXPECT_EQ(doc.ElementCount(), elements);
+  for (const PlateRecord& plate : tally.PlateTable) {
+    EXPECT_EQ(plate.CutMethodCode, "");
+    EXPECT_EQ(plate.SizeA, 0);
+  }
+  Run(Sheet(10));
+  EXPECT_EQ(Plate(0).CutMethodCode, "2");
+  EXPECT_EQ(Plate(1).CutMethodCode, "3");
+}
+
 TEST_F(Layout13Test, NotesFromCutOutsAndInnerTexts) {
   struct Case {
     std::vector<std::string> texts;

@@ -316,8 +316,8 @@ TEST_F(Layout4Test, Option2CirclesFollowTheHoleNumberRule) {
   }
 }
 
-// No inner elements: no mark, not even the anchor-17 circle; no figure cell width: no circles.
-TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrCellWidth) {
+// No inner elements: no mark, not even the anchor-17 circle; no figure cell: no circles.
+TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrFigureCell) {
   const std::int32_t plate = AddRect(0, 0, 100, 50, {"G"});
   AddRect(200, 0, 100, 50, {"H"});
   AddInnerText(plate, {10, 10}, "22キリ");
@@ -329,7 +329,9 @@ TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrCellWidth) {
   EXPECT_EQ(CircleAnchors(before, 0), (std::vector<int>{18}));
   EXPECT_EQ(CircleAnchors(before, 1), (std::vector<int>{}));
   table.erase(std::remove_if(table.begin(), table.end(),
-                             [](const TemplateEntity& e) { return e.Text == "$図形領域横幅=6"; }),
+                             [](const TemplateEntity& e) {
+                               return e.Text == "$図形領域横幅=6" || e.Text == "$図形領域縦幅=8";
+                             }),
               table.end());
   before = doc.ElementCount();
   ExpectDone();
@@ -341,8 +343,7 @@ TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrCellWidth) {
 // Marks of the run that fall on one rounded position are drawn once; different positions whose
 // written forms merely begin alike are not confused.
 TEST_F(Layout4Test, MarkPositionsAreAnExactSet) {
-  TemplateParameters params;
-  params.RowHeight = 10;
+  TemplateParameters params = ReadTemplateParameters({TemplateText("$行高さ=10", 0, 0)}, 1);
   params.Anchors[17].X = 5;
   params.Anchors[17].Y = 123;
   params.Anchors[18].X = 5;
@@ -1071,14 +1072,14 @@ TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
     SCOPED_TRACE(t.option);
     const std::vector<TemplateEntity> table = Load(t.option);
     const TemplateParameters p = ReadTemplateParameters(table, 1);
-    EXPECT_EQ(p.SheetWidth, 420);
-    EXPECT_EQ(p.SheetHeight, 297);
-    EXPECT_EQ(p.SheetMargin, t.margin_and_figure_cell ? 10 : 0);
-    EXPECT_GT(p.RowsPerPage, 0);
-    EXPECT_LE(p.RowsPerPage, 20);
-    EXPECT_GT(p.RowHeight, 0);
-    EXPECT_EQ(p.FigureCellWidth > 0, t.margin_and_figure_cell);
-    EXPECT_LE(p.FigureCellHeight, p.RowHeight);
+    EXPECT_EQ(p.SheetWidth(), 420);
+    EXPECT_EQ(p.SheetHeight(), 297);
+    EXPECT_EQ(p.SheetMargin(), t.margin_and_figure_cell ? 10 : 0);
+    EXPECT_GT(p.RowsPerPage(), 0);
+    EXPECT_LE(p.RowsPerPage(), 20);
+    EXPECT_GT(p.RowHeight(), 0);
+    EXPECT_EQ(p.FigureCellWidth() > 0, t.margin_and_figure_cell);
+    EXPECT_LE(p.FigureCellHeight(), p.RowHeight());
     const double first_row = p.Anchors[1].Y;
     for (int n : t.anchors) {
       const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
@@ -1088,7 +1089,7 @@ TEST_F(ShippedLayout4Test, EachTemplateHoldsItsKeysAndAnchors) {
       EXPECT_LT(a.X, 410) << n;
     }
     // The last row stays inside the frame, the totals below it.
-    const double last_row_bottom = first_row - (p.RowsPerPage - 0.5) * p.RowHeight;
+    const double last_row_bottom = first_row - (p.RowsPerPage() - 0.5) * p.RowHeight();
     EXPECT_GT(last_row_bottom, 10);
     for (int n : t.total_anchors) {
       const ColumnAnchor& a = p.Anchors[static_cast<std::size_t>(n)];
