@@ -48,10 +48,11 @@ const render::ElementIndex& Index() {
   return *index;
 }
 
-void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
-  EnsureGuiApp();
-  const engine::EngineDocument& doc = Drawing().doc;
-  const render::ElementIndex& index = Index();
+// Paints `doc` through `view` into a screen-sized image once per iteration; the number of
+// elements the last paint visited.
+std::size_t PaintLoop(benchmark::State& state, const engine::EngineDocument& doc,
+                      const engine::ViewTransform& view, const render::ElementIndex& index,
+                      bool antialias = true) {
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   render::RenderOptions options;
   options.antialias = antialias;
@@ -62,8 +63,15 @@ void Paint(benchmark::State& state, const engine::ViewTransform& view, bool anti
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }
+  return renderer.last_visited();
+}
+
+void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
+  EnsureGuiApp();
+  const engine::EngineDocument& doc = Drawing().doc;
+  const std::size_t visited = PaintLoop(state, doc, view, Index(), antialias);
   state.counters["elements"] = static_cast<double>(doc.LiveElementCount());
-  state.counters["visited"] = static_cast<double>(renderer.last_visited());
+  state.counters["visited"] = static_cast<double>(visited);
 }
 
 void BM_PaintWholeDrawing(benchmark::State& state) {
@@ -105,15 +113,7 @@ void BM_PaintPartsListTexts(benchmark::State& state) {
   render::ElementIndex index;
   index.Build(doc);
   const engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.01);
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  render::DrawingRenderer renderer;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    renderer.PaintDocument(painter, doc, view, &index);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["texts"] = static_cast<double>(renderer.last_visited());
+  state.counters["texts"] = static_cast<double>(PaintLoop(state, doc, view, index));
   state.counters["text_px"] = 12 * view.scale();
 }
 BENCHMARK(BM_PaintPartsListTexts)->Unit(benchmark::kMillisecond);
@@ -164,15 +164,7 @@ void BM_PaintCurves(benchmark::State& state) {
   if (state.range(0) == 0) {
     view = engine::ViewTransform(kWidth, kHeight, 2000, 2000, kWidth / 4500.0);
   }
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  render::DrawingRenderer renderer;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    renderer.PaintDocument(painter, doc, view, &index);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["visited"] = static_cast<double>(renderer.last_visited());
+  state.counters["visited"] = static_cast<double>(PaintLoop(state, doc, view, index));
 }
 BENCHMARK(BM_PaintCurves)->Arg(1)->Arg(0)->ArgName("whole")->Unit(benchmark::kMillisecond);
 

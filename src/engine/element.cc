@@ -574,19 +574,25 @@ EngineElement EngineElement::PartBetween(double t1, double t2) const {
       out.Define(p0_.x, p0_.y, r_, b_, rot_, a0_ + t1 * sw_, (t2 - t1) * sw_);
       break;
     case kKindSpline: {
-      // Points on the curve close enough that the piece keeps to it within a hundred-thousandth
-      // of the curve's length.
       const SplinePath& path = extra_->path;
+      const double lo = std::min(t1, t2);
+      const double hi = std::max(t1, t2);
+      if (lo >= 0 && hi <= 1) {
+        out.DefineSpline(path.Piece(t1, t2));
+        break;
+      }
+      // Running on past an end: the curve's points close enough that the piece keeps to it
+      // within a millionth of its length, and the straight continuation.
       EngineSplineData piece;
       piece.degree = 1;
       std::vector<Vec2>& pts = piece.control_points;
       ForContinuedParts(
-          std::min(t1, t2), std::max(t1, t2), path,
+          lo, hi, path,
           [&](Vec2 a, Vec2 b) {
             pts.insert(pts.end(), {a, b});
           },
           [&](double a, double b) {
-            const std::vector<Vec2> run = path.Flattened(a, b, path.Length() * 1e-5);
+            const std::vector<Vec2> run = path.Flattened(a, b, path.Length() * 1e-6);
             pts.insert(pts.end(), run.begin(), run.end());
           });
       pts.erase(std::unique(pts.begin(), pts.end()), pts.end());

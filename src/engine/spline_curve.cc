@@ -63,6 +63,7 @@ SplineCurve::SplineCurve(const EngineSplineData& s) {
     if (!(v > 0) || !std::isfinite(v)) weighted = false;
   }
   degree_ = degree;
+  weighted_ = weighted;
   knots_ = KnotsFor(s, degree, n);
   u0_ = knots_[static_cast<std::size_t>(degree)];
   u1_ = knots_[n];
@@ -191,6 +192,57 @@ void SplineCurve::Flatten(double ua, double ub, double tolerance, std::vector<Ve
 
 double SplineCurve::Nearest(Vec2 p, double lo, double hi) const {
   return NearestByTernarySearch(p, lo, hi, [this](double u) { return Point(u); });
+}
+
+EngineSplineData SplineCurve::Piece(double ua, double ub) const {
+  // Each end inserted until it is a knot of multiplicity at least p (Boehm, on the weighted
+  // points): there the curve passes through a control point, and the points between the two
+  // ends make the piece.
+  const std::size_t p = static_cast<std::size_t>(degree_);
+  std::vector<double> knots = knots_;
+  std::vector<Homogeneous> ctrl = ctrl_;
+  auto insert = [&](double u) {
+    std::size_t have = static_cast<std::size_t>(std::count(knots.begin(), knots.end(), u));
+    for (; have < p; ++have) {
+      const std::size_t k = static_cast<std::size_t>(
+                                std::upper_bound(knots.begin(), knots.end(), u) - knots.begin()) -
+                            1;
+      std::vector<Homogeneous> next(ctrl.size() + 1);
+      for (std::size_t i = 0; i < next.size(); ++i) {
+        if (i + p <= k) {
+          next[i] = ctrl[i];
+        } else if (i > k) {
+          next[i] = ctrl[i - 1];
+        } else {
+          const double denom = knots[i + p] - knots[i];
+          const double a = denom > 0 ? (u - knots[i]) / denom : 0.0;
+          next[i] = {a * ctrl[i].x + (1 - a) * ctrl[i - 1].x,
+                     a * ctrl[i].y + (1 - a) * ctrl[i - 1].y,
+                     a * ctrl[i].w + (1 - a) * ctrl[i - 1].w};
+        }
+      }
+      ctrl = std::move(next);
+      knots.insert(knots.begin() + static_cast<long>(k) + 1, u);
+    }
+  };
+  insert(ua);
+  insert(ub);
+  const std::size_t last_a =
+      static_cast<std::size_t>(std::upper_bound(knots.begin(), knots.end(), ua) - knots.begin()) -
+      1;
+  const std::size_t first_b =
+      static_cast<std::size_t>(std::lower_bound(knots.begin(), knots.end(), ub) - knots.begin());
+  EngineSplineData out;
+  out.degree = degree_;
+  out.knots.assign(p + 1, ua);
+  out.knots.insert(out.knots.end(), knots.begin() + static_cast<long>(last_a) + 1,
+                   knots.begin() + static_cast<long>(first_b));
+  out.knots.insert(out.knots.end(), p + 1, ub);
+  for (std::size_t i = last_a - p; i < first_b; ++i) {
+    out.control_points.push_back({ctrl[i].x / ctrl[i].w, ctrl[i].y / ctrl[i].w});
+    if (weighted_) out.weights.push_back(ctrl[i].w);
+  }
+  return out;
 }
 
 std::size_t SplineCurve::HeapBytes() const {
@@ -341,6 +393,17 @@ std::vector<Vec2> SplinePath::Flattened(double t0, double t1, double tolerance) 
   const double u1 = KnotAt(t1);
   std::vector<Vec2> out{curve_.Point(u0)};
   curve_.Flatten(u0, u1, tolerance, out);
+  return out;
+}
+
+EngineSplineData SplinePath::Piece(double t0, double t1) const {
+  EngineSplineData out = curve_.Piece(KnotAt(std::min(t0, t1)), KnotAt(std::max(t0, t1)));
+  if (t1 < t0) {
+    std::reverse(out.control_points.begin(), out.control_points.end());
+    std::reverse(out.weights.begin(), out.weights.end());
+    std::reverse(out.knots.begin(), out.knots.end());
+    for (double& k : out.knots) k = -k;
+  }
   return out;
 }
 

@@ -40,6 +40,9 @@ class SplineCurve {
   // Knot parameter in [lo, hi] of the curve point nearest to p, for an interval in which the
   // distance has one minimum.
   double Nearest(Vec2 p, double lo, double hi) const;
+  // The curve from ua to ub (First() <= ua < ub <= Last()) as a curve of its own, the same
+  // points by knot insertion: control points, clamped knots and weights (none when unweighted).
+  EngineSplineData Piece(double ua, double ub) const;
   // Bytes the prepared curve holds beyond its own size.
   std::size_t HeapBytes() const;
 
@@ -59,6 +62,7 @@ class SplineCurve {
   std::vector<double> breaks_;
   double u0_ = 0.0;
   double u1_ = 0.0;
+  bool weighted_ = false;
 };
 
 // A free curve by its curve parameter t: 0 at the start, 1 at the end, in proportion to the
@@ -82,6 +86,8 @@ class SplinePath {
   // Points along the piece t0 -> t1 (within 0..1) whose chords stray at most `tolerance` from
   // the curve, the ends included.
   std::vector<Vec2> Flattened(double t0, double t1, double tolerance) const;
+  // The piece t0 -> t1 (within 0..1) as a curve of its own; reversed when t1 < t0.
+  EngineSplineData Piece(double t0, double t1) const;
   // The whole curve flattened to `tolerance` or a little finer; the last answer is kept for the
   // next call of about the same tolerance.
   std::vector<Vec2> Flattened(double tolerance) const;

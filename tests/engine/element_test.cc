@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/constants.h"
@@ -406,6 +407,16 @@ TEST(ElementFreeCurveTest, AWeightedCurveIsTheCircleItDescribes) {
   ASSERT_TRUE(box.has_value());
   EXPECT_NEAR(box->min.x, -r, 1e-6);
   EXPECT_NEAR(box->max.y, r, 1e-6);
+  // A piece is the same circle from one point to the other, either way round.
+  for (auto [t1, t2] : {std::pair{0.1, 0.35}, std::pair{0.9, 0.05}}) {
+    SCOPED_TRACE(t1);
+    const EngineElement piece = e.PartBetween(t1, t2);
+    ASSERT_EQ(piece.Kind(), kKindSpline);
+    EXPECT_LT(Distance(piece.StartPoint(), e.Evaluate(t1)), 1e-6);
+    EXPECT_LT(Distance(piece.EndPoint(), e.Evaluate(t2)), 1e-6);
+    EXPECT_NEAR(piece.Length(), std::fabs(t2 - t1) * e.Length(), 1e-6);
+    for (int k = 1; k < 10; ++k) EXPECT_NEAR(Norm(piece.Evaluate(k / 10.0)), r, 1e-6) << k;
+  }
   // Drawn to the asked chord error: every chord's middle within it of the circle.
   for (double tolerance : {0.3, 0.001}) {
     SCOPED_TRACE(tolerance);

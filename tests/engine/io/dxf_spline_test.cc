@@ -207,43 +207,51 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
     print(" ".join("%.9f %.9f" % (p.x, p.y) for p in e.construction_tool().flattening(0.0002)))
 )";
 
-struct CurveKinds {
-  EngineDocument doc;
-  std::vector<const EngineElement*> curves;  // file order
-  std::vector<std::vector<Vec2>> ezdxf_curves;
-};
-
-void ReadCurveKinds(CurveKinds& out) {
-  const std::string path = TempPath("kinds.dxf");
-  std::string output;
-  ASSERT_EQ(RunPython(kEzdxfCurveKinds, path, &output), 0) << output;
-  out.ezdxf_curves = ParseCurves(output);
-  const DxfReadReport report = ImportDxf(platform::ReadFile(path).value_or(""), out.doc);
-  platform::DeleteFile(path);
-  ASSERT_TRUE(report.ok) << report.error;
-  for (std::int32_t id = out.doc.FirstElementId(); id != 0; id = out.doc.NextElementId(id)) {
-    out.curves.push_back(out.doc.PeekElement(id));
-  }
-  ASSERT_EQ(out.curves.size(), 6u);
-  ASSERT_EQ(out.ezdxf_curves.size(), 6u);
-}
-
 constexpr const char* kCurveKindNames[] = {"six fit points", "five fit points",
                                            "control points", "weighted control points",
                                            "ellipse",        "elliptic arc"};
 
+// The curves of kEzdxfCurveKinds as we read them, beside ezdxf's flattening of each.
+class DxfCurveKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZELVART_REQUIRE_EZDXF();
+    const std::string path = TempPath("kinds.dxf");
+    std::string output;
+    ASSERT_EQ(RunPython(kEzdxfCurveKinds, path, &output), 0) << output;
+    ezdxf_curves_ = ParseCurves(output);
+    const DxfReadReport report = ImportDxf(platform::ReadFile(path).value_or(""), doc_);
+    platform::DeleteFile(path);
+    ASSERT_TRUE(report.ok) << report.error;
+    for (std::int32_t id = doc_.FirstElementId(); id != 0; id = doc_.NextElementId(id)) {
+      curves_.push_back(doc_.PeekElement(id));
+    }
+    ASSERT_EQ(curves_.size(), std::size(kCurveKindNames));
+    ASSERT_EQ(ezdxf_curves_.size(), std::size(kCurveKindNames));
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+      ASSERT_EQ(curves_[i]->Kind(), i < 4 ? kKindSpline : kKindEllipse) << kCurveKindNames[i];
+    }
+  }
+
+  // check(our curve, ezdxf's points along it) for each curve, under its name.
+  template <typename Check>
+  void ForEachCurve(const Check& check) const {
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+      SCOPED_TRACE(kCurveKindNames[i]);
+      check(*curves_[i], ezdxf_curves_[i]);
+    }
+  }
+
+ private:
+  EngineDocument doc_;
+  std::vector<const EngineElement*> curves_;  // file order
+  std::vector<std::vector<Vec2>> ezdxf_curves_;
+};
+
 // Every point the element gives is on ezdxf's curve: the points the curve split takes (t = k/10)
 // and those in between, the point a pick snaps to, and the extents.
-TEST(DxfSpline, PointsOfCurvesLieOnTheCurveEzdxfReads) {
-  ZELVART_REQUIRE_EZDXF();
-  CurveKinds kinds;
-  ReadCurveKinds(kinds);
-  if (HasFatalFailure()) return;
-  for (std::size_t i = 0; i < kinds.curves.size(); ++i) {
-    SCOPED_TRACE(kCurveKindNames[i]);
-    const EngineElement& curve = *kinds.curves[i];
-    const std::vector<Vec2>& exact = kinds.ezdxf_curves[i];
-    EXPECT_EQ(curve.Kind(), i < 4 ? kKindSpline : kKindEllipse);
+TEST_F(DxfCurveKinds, PointsLieOnTheCurveEzdxfReads) {
+  ForEachCurve([](const EngineElement& curve, const std::vector<Vec2>& exact) {
     double worst = 0.0;
     for (int k = 0; k <= 2000; ++k) {
       worst = std::max(worst, DistanceToPolyline(curve.Evaluate(k / 2000.0), exact));
@@ -264,20 +272,13 @@ TEST(DxfSpline, PointsOfCurvesLieOnTheCurveEzdxfReads) {
     EXPECT_NEAR(ours->min.y, box.min.y, 0.01);
     EXPECT_NEAR(ours->max.x, box.max.x, 0.01);
     EXPECT_NEAR(ours->max.y, box.max.y, 0.01);
-  }
+  });
 }
 
 // Drawn to a chord error, not a count of samples: the drawn points keep within the asked
 // distance of ezdxf's curve, and a finer tolerance gives more of them.
-TEST(DxfSpline, CurvesAreDrawnToTheAskedChordError) {
-  ZELVART_REQUIRE_EZDXF();
-  CurveKinds kinds;
-  ReadCurveKinds(kinds);
-  if (HasFatalFailure()) return;
-  for (std::size_t i = 0; i < kinds.curves.size(); ++i) {
-    SCOPED_TRACE(kCurveKindNames[i]);
-    const EngineElement& curve = *kinds.curves[i];
-    const std::vector<Vec2>& exact = kinds.ezdxf_curves[i];
+TEST_F(DxfCurveKinds, DrawnToTheAskedChordError) {
+  ForEachCurve([](const EngineElement& curve, const std::vector<Vec2>& exact) {
     std::size_t coarse_count = 0;
     for (double tolerance : {1.0, 0.05, 0.002}) {
       SCOPED_TRACE(tolerance);
@@ -292,7 +293,7 @@ TEST(DxfSpline, CurvesAreDrawnToTheAskedChordError) {
       }
       coarse_count = drawn.size();
     }
-  }
+  });
 }
 
 std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points) {
