@@ -1,6 +1,7 @@
 // Painting a drawing of about 200 000 elements (generated cut plates with holes, slots and
 // texts) into a 1920 x 1080 image: the whole drawing, and a zoomed-in view where the grid index
-// leaves out everything off screen. Also the cost of building the index.
+// leaves out everything off screen; a drawing of free curves and ellipses, whole and close up.
+// Also the cost of building the index.
 // The generator names a field "slots", which Qt's keyword macros would take over.
 #define QT_NO_KEYWORDS
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "plate_drawing_generator.h"
 #include "render/drawing_renderer.h"
@@ -46,10 +48,11 @@ const render::ElementIndex& Index() {
   return *index;
 }
 
-void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
-  EnsureGuiApp();
-  const engine::EngineDocument& doc = Drawing().doc;
-  const render::ElementIndex& index = Index();
+// Paints `doc` through `view` into a screen-sized image once per iteration; the number of
+// elements the last paint visited.
+std::size_t PaintLoop(benchmark::State& state, const engine::EngineDocument& doc,
+                      const engine::ViewTransform& view, const render::ElementIndex& index,
+                      bool antialias = true) {
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   render::RenderOptions options;
   options.antialias = antialias;
@@ -60,8 +63,15 @@ void Paint(benchmark::State& state, const engine::ViewTransform& view, bool anti
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }
+  return renderer.last_visited();
+}
+
+void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
+  EnsureGuiApp();
+  const engine::EngineDocument& doc = Drawing().doc;
+  const std::size_t visited = PaintLoop(state, doc, view, Index(), antialias);
   state.counters["elements"] = static_cast<double>(doc.LiveElementCount());
-  state.counters["visited"] = static_cast<double>(renderer.last_visited());
+  state.counters["visited"] = static_cast<double>(visited);
 }
 
 void BM_PaintWholeDrawing(benchmark::State& state) {
@@ -103,18 +113,60 @@ void BM_PaintPartsListTexts(benchmark::State& state) {
   render::ElementIndex index;
   index.Build(doc);
   const engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.01);
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  render::DrawingRenderer renderer;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    renderer.PaintDocument(painter, doc, view, &index);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["texts"] = static_cast<double>(renderer.last_visited());
+  state.counters["texts"] = static_cast<double>(PaintLoop(state, doc, view, index));
   state.counters["text_px"] = 12 * view.scale();
 }
 BENCHMARK(BM_PaintPartsListTexts)->Unit(benchmark::kMillisecond);
+
+// A drawing of free curves and ellipses: 2 000 cells of 4 000 units, each with a free curve
+// through six fit points, a free curve by control points, an ellipse and an elliptic arc.
+const engine::EngineDocument& CurveDrawing() {
+  static const engine::EngineDocument* doc = [] {
+    auto* d = new engine::EngineDocument();
+    const engine::EngineAttributes attrs(0, 1, 1, 1);
+    for (int i = 0; i < 2000; ++i) {
+      const double x = (i % 50) * 4000.0;
+      const double y = (i / 50) * 4000.0;
+      const double k = 0.5 + (i % 7) * 0.1;
+      engine::EngineSplineData fit;
+      fit.fit_points = {{x, y},
+                        {x + 500 * k, y + 400 * k},
+                        {x + 1000 * k, y - 100 * k},
+                        {x + 1500 * k, y + 600 * k},
+                        {x + 2200 * k, y},
+                        {x + 3000 * k, y + 300 * k}};
+      engine::EngineSplineData ctrl;
+      ctrl.control_points = {{x, y + 1500},
+                             {x + 800, y + 2500},
+                             {x + 1600, y + 900},
+                             {x + 2400, y + 2600},
+                             {x + 3200, y + 1400}};
+      engine::EngineElement el;
+      if (el.DefineSpline(fit)) d->AddElement(el, attrs);
+      if (el.DefineSpline(ctrl)) d->AddElement(el, attrs);
+      el.Define(x + 1000, y + 3000, 900 * k, 400 * k, 0.3 * (i % 5), 0, 2 * M_PI);
+      d->AddElement(el, attrs);
+      el.Define(x + 3000, y + 3000, 700, 250, 0.5, 0.4, 3.5);
+      d->AddElement(el, attrs);
+    }
+    return d;
+  }();
+  return *doc;
+}
+
+// Argument 1: the whole drawing on screen; 0: about one cell across the screen.
+void BM_PaintCurves(benchmark::State& state) {
+  EnsureGuiApp();
+  const engine::EngineDocument& doc = CurveDrawing();
+  render::ElementIndex index;
+  index.Build(doc);
+  engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.02);
+  if (state.range(0) == 0) {
+    view = engine::ViewTransform(kWidth, kHeight, 2000, 2000, kWidth / 4500.0);
+  }
+  state.counters["visited"] = static_cast<double>(PaintLoop(state, doc, view, index));
+}
+BENCHMARK(BM_PaintCurves)->Arg(1)->Arg(0)->ArgName("whole")->Unit(benchmark::kMillisecond);
 
 void BM_BuildIndex(benchmark::State& state) {
   const engine::EngineDocument& doc = Drawing().doc;

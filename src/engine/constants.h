@@ -12,6 +12,9 @@ inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kHugeValue = 1.0e30;
 // A small length: sums of absolute coordinate differences below it count as zero.
 inline constexpr double kTolerance = 1.0e-6;
+// Largest distance between a curve on paper (printer, PDF, EMF) and the chords it is drawn
+// with, in millimetres.
+inline constexpr double kPaperChordErrorMm = 0.01;
 
 // Distance tolerance used to decide whether a point lies on an element (and whether two curves
 // touch): a fixed part plus a part relative to the magnitude of the coordinates involved.

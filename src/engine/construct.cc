@@ -59,29 +59,15 @@ double MeasureBetween(Vec2 p, const EngineElement& el, bool extend) {
       return Bounded(SweepParameter(phi, el.StartAngle(), sw), extend);
     }
     case kKindSpline: {
-      const std::vector<Vec2> pts = el.Polyline();
       const double total = el.Length();
-      double best = kHugeValue;
-      double best_s = 0.0;
-      double run = 0.0;
-      for (std::size_t i = 1; i < pts.size(); ++i) {
-        const Vec2 d = pts[i] - pts[i - 1];
-        const double len = Norm(d);
-        double f = len == 0 ? 0.0 : std::clamp(Dot(p - pts[i - 1], d) / (len * len), 0.0, 1.0);
-        const double dist = Distance(p, pts[i - 1] + d * f);
-        if (dist < best) {
-          best = dist;
-          best_s = run + f * len;
-        }
-        run += len;
-      }
-      double t = best_s / total;
+      double t = el.NearestSplineParameter(p);
       if (extend) {
         // Feet on the continuations along the end tangents.
-        if (t <= 0) {
+        // (The search for the nearest point stops within a hair of an end.)
+        if (t <= 1e-9) {
           const double s = Dot(p - el.StartPoint(), el.Tangent(0.0));
           if (s < 0) t = s / total;
-        } else if (t >= 1) {
+        } else if (t >= 1 - 1e-9) {
           const double s = Dot(p - el.EndPoint(), el.Tangent(1.0));
           if (s > 0) t = 1 + s / total;
         }

@@ -2,9 +2,11 @@
 #include "engine/element.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/constants.h"
+#include "engine/spline_curve.h"
 #include "engine/text_box.h"
 
 namespace zelvart::engine {
@@ -13,10 +15,9 @@ struct EngineElement::Extra {
   // Text.
   EngineTextAttributes text;
   int font = 0;
-  // Free curve: the file's data and the drawn polyline with its cumulative lengths (0..total).
+  // Free curve: the file's data and its curve prepared for work by curve parameter.
   EngineSplineData spline;
-  std::vector<Vec2> samples;
-  std::vector<double> cumulative;
+  SplinePath path;
   // Dimension.
   EngineDimensionData dimension;
 };
@@ -54,105 +55,6 @@ Vec2 Unit(Vec2 v) {
   const double n = Norm(v);
   if (n == 0 || !std::isfinite(n)) return {};
   return v / n;
-}
-
-// ---- B-spline evaluation ------------------------------------------------------------------
-
-// Knot vector for n control points of the given degree: the file's when it fits, else clamped
-// uniform.
-std::vector<double> KnotsFor(const EngineSplineData& s, int degree, std::size_t n) {
-  const std::size_t want = n + static_cast<std::size_t>(degree) + 1;
-  if (s.knots.size() == want) {
-    bool ok = true;
-    for (std::size_t i = 1; i < want; ++i) {
-      if (!(s.knots[i] >= s.knots[i - 1]) || !std::isfinite(s.knots[i])) ok = false;
-    }
-    if (ok && std::isfinite(s.knots[0]) && s.knots[want - 1] > s.knots[0]) return s.knots;
-  }
-  std::vector<double> k(want);
-  const std::size_t inner = n - static_cast<std::size_t>(degree);  // number of spans
-  for (std::size_t i = 0; i < want; ++i) {
-    if (i <= static_cast<std::size_t>(degree)) {
-      k[i] = 0.0;
-    } else if (i >= n) {
-      k[i] = static_cast<double>(inner);
-    } else {
-      k[i] = static_cast<double>(i - static_cast<std::size_t>(degree));
-    }
-  }
-  return k;
-}
-
-// De Boor evaluation of a (rational) B-spline at u.
-Vec2 DeBoor(int p, const std::vector<double>& knots, const std::vector<Vec2>& ctrl,
-            const std::vector<double>& w, double u) {
-  const std::size_t n = ctrl.size();
-  // Span index k with knots[k] <= u < knots[k + 1], clamped to the valid range.
-  std::size_t k = static_cast<std::size_t>(p);
-  const std::size_t last = n - 1;
-  if (u >= knots[last + 1]) {
-    k = last;
-  } else {
-    auto it = std::upper_bound(knots.begin() + p, knots.begin() + static_cast<long>(last) + 1, u);
-    k = static_cast<std::size_t>(it - knots.begin()) - 1;
-    if (k < static_cast<std::size_t>(p)) k = static_cast<std::size_t>(p);
-  }
-  struct H {
-    double x, y, w;
-  };
-  std::vector<H> d(static_cast<std::size_t>(p) + 1);
-  for (int j = 0; j <= p; ++j) {
-    const std::size_t idx = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
-    const double wi = w.empty() ? 1.0 : w[idx];
-    d[static_cast<std::size_t>(j)] = {ctrl[idx].x * wi, ctrl[idx].y * wi, wi};
-  }
-  for (int r = 1; r <= p; ++r) {
-    for (int j = p; j >= r; --j) {
-      const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
-      const double denom = knots[i + static_cast<std::size_t>(p - r) + 1] - knots[i];
-      const double a = denom == 0 ? 0.0 : (u - knots[i]) / denom;
-      H& cur = d[static_cast<std::size_t>(j)];
-      const H& prev = d[static_cast<std::size_t>(j) - 1];
-      cur = {(1 - a) * prev.x + a * cur.x, (1 - a) * prev.y + a * cur.y,
-             (1 - a) * prev.w + a * cur.w};
-    }
-  }
-  const H& r = d[static_cast<std::size_t>(p)];
-  if (r.w == 0) return {r.x, r.y};
-  return {r.x / r.w, r.y / r.w};
-}
-
-// The drawn polyline of a free curve; empty when the data describe no curve.
-std::vector<Vec2> SampleSpline(const EngineSplineData& s) {
-  std::vector<Vec2> out;
-  const std::vector<Vec2>& ctrl = s.control_points;
-  const std::size_t n = ctrl.size();
-  if (n < 2) return out;
-  for (Vec2 p : ctrl) {
-    if (!IsFinite(p)) return {};
-  }
-  int degree = std::clamp(s.degree, 1, 11);
-  if (static_cast<std::size_t>(degree) >= n) degree = static_cast<int>(n) - 1;
-  if (degree == 1) return ctrl;
-  std::vector<double> w;
-  if (s.weights.size() == n) {
-    bool ok = true;
-    for (double v : s.weights) {
-      if (!(v > 0) || !std::isfinite(v)) ok = false;
-    }
-    if (ok) w = s.weights;
-  }
-  const std::vector<double> knots = KnotsFor(s, degree, n);
-  const double u0 = knots[static_cast<std::size_t>(degree)];
-  const double u1 = knots[n];
-  const std::size_t spans = n - static_cast<std::size_t>(degree);
-  const std::size_t count = std::clamp<std::size_t>(spans * 16, 32, 8192);
-  out.reserve(count + 1);
-  for (std::size_t i = 0; i <= count; ++i) {
-    const double u = u0 + (u1 - u0) * static_cast<double>(i) / static_cast<double>(count);
-    out.push_back(DeBoor(degree, knots, ctrl, w, u));
-  }
-  return out;
 }
 
 // Values of the four cubic basis functions not zero in knot span k (knots[k] <= u <
@@ -292,7 +194,7 @@ void EngineElement::CountData() {
   const std::size_t bytes = sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) +
                             items(e.spline.control_points) + items(e.spline.knots) +
                             items(e.spline.weights) + items(e.spline.fit_points) +
-                            items(e.samples) + items(e.cumulative) + heap(e.dimension.text) +
+                            e.path.HeapBytes() + heap(e.dimension.text) +
                             items(e.dimension.points) + items(e.dimension.outline);
   data_bytes_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
 }
@@ -360,18 +262,12 @@ bool EngineElement::DefineSpline(EngineSplineData data) {
     if (!std::isfinite(v)) return false;
   }
   if (data.control_points.size() < 2 && !InterpolateFitPoints(data)) return false;
-  std::vector<Vec2> samples = SampleSpline(data);
-  if (samples.size() < 2) return false;
-  std::vector<double> cum(samples.size(), 0.0);
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    cum[i] = cum[i - 1] + Distance(samples[i - 1], samples[i]);
-  }
-  if (!(cum.back() > 0) || !std::isfinite(cum.back())) return false;
+  SplinePath path(data);
+  if (!path.Valid()) return false;
   kind_ = kKindSpline;
   Extra& e = MutableExtra();
   e.spline = std::move(data);
-  e.samples = std::move(samples);
-  e.cumulative = std::move(cum);
+  e.path = std::move(path);
   CountData();
   return true;
 }
@@ -491,49 +387,15 @@ Vec2 EllipseDerivative(double a, double b, double rot, double phi) {
   return {x * ca - y * sa, x * sa + y * ca};
 }
 
-// Position along a polyline by arc length s (0..total), continued along the end segments.
-Vec2 PolylineAt(const std::vector<Vec2>& pts, const std::vector<double>& cum, double s) {
-  const std::size_t n = pts.size();
-  std::size_t i;
-  if (s <= 0) {
-    i = 0;
-  } else if (s >= cum.back()) {
-    i = n - 2;
-  } else {
-    i = static_cast<std::size_t>(std::upper_bound(cum.begin(), cum.end(), s) - cum.begin()) - 1;
-    if (i > n - 2) i = n - 2;
-  }
-  // Skip zero-length segments so the direction is defined.
-  std::size_t j = i;
-  while (j + 1 < n && cum[j + 1] == cum[j]) ++j;
-  if (j + 1 >= n) {
-    j = i;
-    while (j > 0 && cum[j + 1] == cum[j]) --j;
-  }
-  const double len = cum[j + 1] - cum[j];
-  if (len <= 0) return pts[j];
-  const double f = (s - cum[j]) / len;
-  return pts[j] + (pts[j + 1] - pts[j]) * f;
-}
-
-Vec2 PolylineDirection(const std::vector<Vec2>& pts, const std::vector<double>& cum, double s) {
-  const std::size_t n = pts.size();
-  std::size_t i;
-  if (s <= 0) {
-    i = 0;
-  } else if (s >= cum.back()) {
-    i = n - 2;
-  } else {
-    i = static_cast<std::size_t>(std::upper_bound(cum.begin(), cum.end(), s) - cum.begin()) - 1;
-    if (i > n - 2) i = n - 2;
-  }
-  for (std::size_t j = i; j + 1 < n; ++j) {
-    if (cum[j + 1] > cum[j]) return Unit(pts[j + 1] - pts[j]);
-  }
-  for (std::size_t j = i + 1; j-- > 0;) {
-    if (cum[j + 1] > cum[j]) return Unit(pts[j + 1] - pts[j]);
-  }
-  return {};
+// Calls line(a, b) and curve(ta, tb) for the parts of the piece t0 -> t1 (t0 <= t1) of a free
+// curve, in order: its straight continuation before the start, its part on the curve and its
+// straight continuation past the end.
+template <typename Line, typename Curve>
+void ForContinuedParts(double t0, double t1, const SplinePath& path, const Line& line,
+                       const Curve& curve) {
+  if (t0 < 0) line(path.Point(t0), path.Point(std::min(t1, 0.0)));
+  if (t1 > 0 && t0 < 1) curve(std::max(t0, 0.0), std::min(t1, 1.0));
+  if (t1 > 1) line(path.Point(std::max(t0, 1.0)), path.Point(t1));
 }
 
 }  // namespace
@@ -554,7 +416,7 @@ Vec2 EngineElement::Evaluate(double t) const {
     case kKindEllipse:
       return EllipsePoint(p0_, r_, b_, rot_, a0_ + t * sw_);
     case kKindSpline:
-      return PolylineAt(extra_->samples, extra_->cumulative, t * extra_->cumulative.back());
+      return extra_->path.Point(t);
     default:
       return {};
   }
@@ -572,7 +434,7 @@ Vec2 EngineElement::Tangent(double t) const {
     case kKindEllipse:
       return Unit(EllipseDerivative(r_, b_, rot_, a0_ + t * sw_) * (sw_ < 0 ? -1.0 : 1.0));
     case kKindSpline:
-      return PolylineDirection(extra_->samples, extra_->cumulative, t * extra_->cumulative.back());
+      return extra_->path.Tangent(t);
     default:
       return {};
   }
@@ -644,7 +506,7 @@ double EngineElement::Length(double t0, double t1) const {
     case kKindEllipse:
       return EllipseArcLength(r_, b_, a0_ + t0 * sw_, a0_ + t1 * sw_);
     case kKindSpline:
-      return dt * extra_->cumulative.back();
+      return dt * extra_->path.Length();
     default:
       return 0.0;
   }
@@ -662,7 +524,7 @@ double EngineElement::ParameterOf(double t0, int dir, double dist) const {
       speed = r_ * std::fabs(sw_);
       break;
     case kKindSpline:
-      speed = extra_->cumulative.back();
+      speed = extra_->path.Length();
       break;
     case kKindEllipse: {
       // Whole turns first, then bisection on Length(base, t) = rest within one turn.
@@ -712,21 +574,29 @@ EngineElement EngineElement::PartBetween(double t1, double t2) const {
       out.Define(p0_.x, p0_.y, r_, b_, rot_, a0_ + t1 * sw_, (t2 - t1) * sw_);
       break;
     case kKindSpline: {
-      const auto& pts = extra_->samples;
-      const auto& cum = extra_->cumulative;
-      const double total = cum.back();
-      const double s1 = t1 * total;
-      const double s2 = t2 * total;
-      const double lo = std::min(s1, s2);
-      const double hi = std::max(s1, s2);
+      const SplinePath& path = extra_->path;
+      const double lo = std::min(t1, t2);
+      const double hi = std::max(t1, t2);
+      if (lo >= 0 && hi <= 1) {
+        out.DefineSpline(path.Piece(t1, t2));
+        break;
+      }
+      // Running on past an end: the curve's points close enough that the piece keeps to it
+      // within a millionth of its length, and the straight continuation.
       EngineSplineData piece;
       piece.degree = 1;
-      piece.control_points.push_back(PolylineAt(pts, cum, lo));
-      for (std::size_t i = 0; i < pts.size(); ++i) {
-        if (cum[i] > lo && cum[i] < hi) piece.control_points.push_back(pts[i]);
-      }
-      piece.control_points.push_back(PolylineAt(pts, cum, hi));
-      if (s1 > s2) std::reverse(piece.control_points.begin(), piece.control_points.end());
+      std::vector<Vec2>& pts = piece.control_points;
+      ForContinuedParts(
+          lo, hi, path,
+          [&](Vec2 a, Vec2 b) {
+            pts.insert(pts.end(), {a, b});
+          },
+          [&](double a, double b) {
+            const std::vector<Vec2> run = path.Flattened(a, b, path.Length() * 1e-6);
+            pts.insert(pts.end(), run.begin(), run.end());
+          });
+      pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+      if (t1 > t2) std::reverse(pts.begin(), pts.end());
       out.DefineSpline(std::move(piece));
       break;
     }
@@ -774,26 +644,13 @@ double EngineElement::AreaTerm(double t0, double t1) const {
       return (Cross(p0_, d) + r_ * b_ * (t1 - t0) * sw_) / 2;
     }
     case kKindSpline: {
-      // Exact for the drawn polyline: walk its vertices between the two parameters.
-      const auto& pts = extra_->samples;
-      const auto& cum = extra_->cumulative;
-      const double total = cum.back();
-      const double s0 = t0 * total;
-      const double s1 = t1 * total;
-      std::vector<Vec2> path{PolylineAt(pts, cum, s0)};
-      if (s0 < s1) {
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-          if (cum[i] > s0 && cum[i] < s1) path.push_back(pts[i]);
-        }
-      } else {
-        for (std::size_t i = pts.size(); i-- > 0;) {
-          if (cum[i] < s0 && cum[i] > s1) path.push_back(pts[i]);
-        }
-      }
-      path.push_back(PolylineAt(pts, cum, s1));
+      if (t0 > t1) return -AreaTerm(t1, t0);
+      const SplinePath& path = extra_->path;
       double sum = 0.0;
-      for (std::size_t i = 1; i < path.size(); ++i) sum += ChordCross(path[i - 1], path[i]);
-      return sum / 2;
+      ForContinuedParts(
+          t0, t1, path, [&](Vec2 a, Vec2 b) { sum += ChordCross(a, b) / 2; },
+          [&](double a, double b) { sum += path.Integrals(a, b)[0]; });
+      return sum;
     }
     default:
       return 0.0;
@@ -826,12 +683,21 @@ Vec2 EngineElement::PairTermValue(double t0, double t1) const {
            r * r * (int_sin3(th1) - int_sin3(th0)));
       return {mx, my};
     }
-    case kKindEllipse:
     case kKindSpline: {
-      const int segments = kind_ == kKindSpline
-                               ? static_cast<int>(extra_->samples.size()) * 4
-                               : static_cast<int>(std::clamp(
-                                     std::fabs((t1 - t0) * sw_) / kTwoPi * 4096, 16.0, 65536.0));
+      if (t0 > t1) return PairTermValue(t1, t0) * -1.0;
+      const SplinePath& path = extra_->path;
+      Vec2 sum;
+      ForContinuedParts(
+          t0, t1, path, [&](Vec2 a, Vec2 b) { sum = sum + ChordMoments(a, b); },
+          [&](double a, double b) {
+            const std::array<double, 3> v = path.Integrals(a, b);
+            sum = sum + Vec2{v[1], v[2]};
+          });
+      return sum;
+    }
+    case kKindEllipse: {
+      const int segments =
+          static_cast<int>(std::clamp(std::fabs((t1 - t0) * sw_) / kTwoPi * 4096, 16.0, 65536.0));
       const std::vector<Vec2> pts = PiecePoints(*this, t0, t1, segments);
       Vec2 sum;
       for (std::size_t i = 1; i < pts.size(); ++i) sum = sum + ChordMoments(pts[i - 1], pts[i]);
@@ -872,19 +738,11 @@ double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) 
     }
   }
   const double step = (t_hi - t_lo) / n;
-  double lo = std::max(t_lo, t_lo + (best_i - 1) * step);
-  double hi = std::min(t_hi, t_lo + (best_i + 1) * step);
-  for (int i = 0; i < 100; ++i) {
-    const double m1 = lo + (hi - lo) / 3;
-    const double m2 = hi - (hi - lo) / 3;
-    if (Distance(p, Evaluate(m1)) < Distance(p, Evaluate(m2))) {
-      hi = m2;
-    } else {
-      lo = m1;
-    }
-  }
+  const double lo = std::max(t_lo, t_lo + (best_i - 1) * step);
+  const double hi = std::min(t_hi, t_lo + (best_i + 1) * step);
+  const double t = NearestByTernarySearch(p, lo, hi, [this](double u) { return Evaluate(u); });
   // Newton steps on the foot condition (P - p) . P' = 0 polish the bracketed minimum.
-  double phi = a0_ + (lo + hi) / 2 * sw_;
+  double phi = a0_ + t * sw_;
   for (int i = 0; i < 8; ++i) {
     const Vec2 q = EllipsePoint(p0_, r_, b_, rot_, phi);
     const Vec2 d1 = EllipseDerivative(r_, b_, rot_, phi);
@@ -897,6 +755,10 @@ double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) 
     phi = next;
   }
   return std::clamp((phi - a0_) / sw_, std::min(t_lo, t_hi), std::max(t_lo, t_hi));
+}
+
+double EngineElement::NearestSplineParameter(Vec2 p) const {
+  return kind_ == kKindSpline ? extra_->path.Nearest(p) : 0.0;
 }
 
 bool EngineElement::PassesThrough(Vec2 p) const {
@@ -921,12 +783,7 @@ bool EngineElement::PassesThrough(Vec2 p) const {
     }
     case kKindSpline: {
       const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(StartPoint())));
-      const auto& pts = extra_->samples;
-      for (std::size_t i = 1; i < pts.size(); ++i) {
-        const Vec2 d = pts[i] - pts[i - 1];
-        if (SegmentWithin(p, pts[i - 1], d, Dot(d, d), tol)) return true;
-      }
-      return false;
+      return WithinDistance(p, extra_->path.NearestPoint(p), tol);
     }
     case kKindEllipse: {
       const double tol =
@@ -949,8 +806,8 @@ bool EngineElement::IsClosed() const {
     case kKindEllipse:
       return std::fabs(sw_) >= kTwoPi;
     case kKindSpline: {
-      const Vec2 a = extra_->samples.front();
-      const Vec2 b = extra_->samples.back();
+      const Vec2 a = extra_->path.Point(0.0);
+      const Vec2 b = extra_->path.Point(1.0);
       return Distance(a, b) <= OnElementTolerance(std::max(Magnitude(a), Magnitude(b)));
     }
     default:
@@ -1002,11 +859,8 @@ std::optional<EngineBox> EngineElement::Extents() const {
       }
       return box;
     }
-    case kKindSpline: {
-      EngineBox box = EngineBox::Around(extra_->samples.front());
-      for (Vec2 p : extra_->samples) box.Add(p);
-      return box;
-    }
+    case kKindSpline:
+      return extra_->path.Extents();
     case kKindText: {
       const auto v = TextBoxVertices(extra_->text);
       EngineBox box = EngineBox::Around(v[0]);
@@ -1152,9 +1006,14 @@ std::vector<Vec2> EngineElement::Polyline(int segments_per_turn) const {
       for (int i = 0; i <= n; ++i) out.push_back(Evaluate(static_cast<double>(i) / n));
       break;
     }
-    case kKindSpline:
-      out = extra_->samples;
+    case kKindSpline: {
+      // As fine as the arcs of the same size: chords of n per turn on a circle of radius r
+      // stray about 5 r / n^2.
+      const EngineBox& box = extra_->path.Extents();
+      out = extra_->path.Flattened(Distance(box.min, box.max) * 2.5 /
+                                   (static_cast<double>(segments_per_turn) * segments_per_turn));
       break;
+    }
     case kKindText: {
       const auto v = TextBoxVertices(extra_->text);
       out = {v[0], v[2], v[8], v[6], v[0]};
@@ -1167,6 +1026,29 @@ std::vector<Vec2> EngineElement::Polyline(int segments_per_turn) const {
       break;
   }
   return out;
+}
+
+std::vector<Vec2> EngineElement::Flattened(double tolerance) const {
+  switch (kind_) {
+    case kKindArc:
+    case kKindEllipse: {
+      // The chords of a step h in the angle stray at most a (1 - cos(h / 2)) from an ellipse of
+      // largest semi-axis a (it is the image of a circle of radius 1 under a map of norm a).
+      const double a = kind_ == kKindArc ? r_ : std::max(r_, b_);
+      const double ratio = std::clamp(tolerance / a, 1e-12, 1.0);
+      const double n = std::ceil(std::fabs(sw_) / (2 * std::acos(1 - ratio)));
+      const int segments = static_cast<int>(std::clamp(n, 2.0, 65536.0));
+      std::vector<Vec2> out;
+      out.reserve(static_cast<std::size_t>(segments) + 1);
+      for (int i = 0; i <= segments; ++i)
+        out.push_back(Evaluate(static_cast<double>(i) / segments));
+      return out;
+    }
+    case kKindSpline:
+      return extra_->path.Flattened(tolerance);
+    default:
+      return Polyline();
+  }
 }
 
 EngineElement MakeElement(double x, double y) {

@@ -197,6 +197,10 @@ class EngineElement {
   // A sequence of points along the element (for free curves and ellipses: a fine polyline;
   // lines: two ends; arcs: sampled). Used by area marking and bounded intersections.
   std::vector<Vec2> Polyline(int segments_per_turn = 128) const;
+  // Points along the element whose chords stray at most `tolerance` (drawing units) from it,
+  // every point on the element: what is drawn at that chord error. Lines give their ends,
+  // texts and dimensions their Polyline().
+  std::vector<Vec2> Flattened(double tolerance) const;
 
   // ---- document shortcuts --------------------------------------------------------------------
   // AddTo(doc, attrs, True): adds this element; the new id, 0 when refused.
@@ -207,6 +211,8 @@ class EngineElement {
 
   // Parameter in [t_lo, t_hi] of the ellipse point nearest to p (ellipses only).
   double NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) const;
+  // Parameter in [0, 1] of the free curve's point nearest to p (free curves only).
+  double NearestSplineParameter(Vec2 p) const;
 
   friend bool operator==(const EngineElement& a, const EngineElement& b);
 

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include "engine/constants.h"
 #include "engine/document.h"
 #include "gui/qt_dialogs.h"
 #include "platform/files.h"
@@ -60,6 +61,7 @@ bool PaintOnPrinter(QPrinter& printer, engine::EngineDocument& doc,
   const QSizeF page_mm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
   const double device_per_mm = printer.resolution() / 25.4;
   options.line_width = 0.18 * device_per_mm;
+  options.chord_error = engine::kPaperChordErrorMm * device_per_mm;
   options.min_text_height = 0.3 * device_per_mm;
   if (request == nullptr) {
     paper = render::DrawingPaperExtents(doc);

@@ -27,10 +27,10 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
   return true;
 }
 
-// Chords of a circle of radius r_px deviating at most a third of a pixel: segments for `sweep`.
-int ArcSegments(double r_px, double sweep) {
+// Chords of a circle of radius r_px deviating at most chord_px: segments for `sweep`.
+int ArcSegments(double r_px, double sweep, double chord_px) {
   if (!(r_px > 0.5)) return 2;
-  const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.33 / r_px));
+  const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - chord_px / r_px));
   const double n = std::ceil(std::fabs(sweep) / std::max(step, 1e-6));
   return static_cast<int>(std::clamp(n, 2.0, 8192.0));
 }
@@ -224,7 +224,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
         canvas.Dot(canvas.Map(c), colour);
         break;
       }
-      const int n = ArcSegments(r_px, sweep);
+      const int n = ArcSegments(r_px, sweep, options_.chord_error);
       std::vector<QPointF> pts;
       pts.reserve(static_cast<std::size_t>(n) + 1);
       const double a0 = el.StartAngle();
@@ -244,13 +244,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
         canvas.Dot(canvas.Map(box->min), colour);
         break;
       }
-      int per_turn = 0;
-      if (el.Kind() == engine::kKindEllipse) {
-        per_turn = ArcSegments(std::max(el.ShapeParam1(), el.ShapeParam2()) * s, 2 * M_PI);
-      } else {
-        per_turn = static_cast<int>(std::clamp(size_px / 3.0, 16.0, 1024.0));
-      }
-      std::vector<Vec2> world = el.Polyline(per_turn);
+      const std::vector<Vec2> world = el.Flattened(options_.chord_error / s);
       std::vector<QPointF> pts;
       pts.reserve(world.size());
       for (const Vec2& p : world) pts.push_back(canvas.Map(p));

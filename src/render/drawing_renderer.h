@@ -27,6 +27,9 @@ struct RenderOptions {
   bool antialias = true;
   // Pen width in device units (screen pixels; printers pass the width of about 0.2 mm).
   double line_width = 1.0;
+  // Largest distance between a drawn curve and its chords, in device units: a fraction of a
+  // pixel on screen; printers and PDF files pass a fixed length on paper.
+  double chord_error = 0.33;
   // Texts whose characters are lower than this many device units are drawn as a thin bar.
   double min_text_height = 4.0;
   // Elements not painted (ids in ascending order): what a drawing keeps for its own use but a

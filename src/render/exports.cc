@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/constants.h"
 #include "platform/files.h"
 
 namespace zelvart::render {
@@ -172,6 +173,7 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
     const double device_per_mm = resolution / 25.4;
     RenderOptions render;
     render.line_width = 0.18 * device_per_mm;
+    render.chord_error = engine::kPaperChordErrorMm * device_per_mm;
     render.min_text_height = 0.3 * device_per_mm;
     for (std::size_t i = 0; i < pages.size(); ++i) {
       const PlacedPage& p = pages[i];

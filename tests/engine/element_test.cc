@@ -1,9 +1,12 @@
 // Tests for element definitions and the pure element operations.
 #include "engine/element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/constants.h"
@@ -372,6 +375,60 @@ TEST(TextBoxTest, NinePointsFollowAlignmentAndAngle) {
   EXPECT_NEAR(box->min.x, -10, 1e-12);
   EXPECT_NEAR(box->min.y, -10, 1e-12);
   EXPECT_NEAR(box->max.x, 0, 1e-12);
+}
+
+// A circle of radius 1000 as a free curve (rational quadratic, four quarter pieces): its curve
+// parameter runs in proportion to its length, so t is the angle over a full turn, and every
+// point, the length, the area, the extents and the drawn chords follow from the circle itself.
+TEST(ElementFreeCurveTest, AWeightedCurveIsTheCircleItDescribes) {
+  const double r = 1000;
+  const double w = std::sqrt(0.5);
+  EngineSplineData circle;
+  circle.degree = 2;
+  circle.control_points = {{r, 0},   {r, r},  {0, r},  {-r, r}, {-r, 0},
+                           {-r, -r}, {0, -r}, {r, -r}, {r, 0}};
+  circle.weights = {1, w, 1, w, 1, w, 1, w, 1};
+  circle.knots = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+  EngineElement e;
+  ASSERT_TRUE(e.DefineSpline(circle));
+  for (int k = 0; k <= 24; ++k) {
+    SCOPED_TRACE(k);
+    const double angle = 2 * kPi * k / 24.0 + 0.1 * (k % 2);
+    const Vec2 p = e.Evaluate(angle / (2 * kPi));
+    EXPECT_NEAR(p.x, r * std::cos(angle), 1e-6);
+    EXPECT_NEAR(p.y, r * std::sin(angle), 1e-6);
+    EXPECT_NEAR(Dot(e.Tangent(angle / (2 * kPi)), p), 0.0, 1e-6);
+    EXPECT_TRUE(e.PassesThrough(p));
+  }
+  EXPECT_NEAR(e.Length(), 2 * kPi * r, 1e-6);
+  EXPECT_NEAR(e.AreaTerm(), kPi * r * r, 1e-3);
+  EXPECT_NEAR(e.AreaTerm(0.25, 0.5), kPi / 4 * r * r, 1e-3);
+  const std::optional<EngineBox> box = e.Extents();
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(box->min.x, -r, 1e-6);
+  EXPECT_NEAR(box->max.y, r, 1e-6);
+  // A piece is the same circle from one point to the other, either way round.
+  for (auto [t1, t2] : {std::pair{0.1, 0.35}, std::pair{0.9, 0.05}}) {
+    SCOPED_TRACE(t1);
+    const EngineElement piece = e.PartBetween(t1, t2);
+    ASSERT_EQ(piece.Kind(), kKindSpline);
+    EXPECT_LT(Distance(piece.StartPoint(), e.Evaluate(t1)), 1e-6);
+    EXPECT_LT(Distance(piece.EndPoint(), e.Evaluate(t2)), 1e-6);
+    EXPECT_NEAR(piece.Length(), std::fabs(t2 - t1) * e.Length(), 1e-6);
+    for (int k = 1; k < 10; ++k) EXPECT_NEAR(Norm(piece.Evaluate(k / 10.0)), r, 1e-6) << k;
+  }
+  // Drawn to the asked chord error: every chord's middle within it of the circle.
+  for (double tolerance : {0.3, 0.001}) {
+    SCOPED_TRACE(tolerance);
+    const std::vector<Vec2> drawn = e.Flattened(tolerance);
+    double worst = 0.0;
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+      EXPECT_NEAR(Norm(drawn[i]), r, 1e-6);
+      worst = std::max(worst, r - Norm((drawn[i - 1] + drawn[i]) * 0.5));
+    }
+    EXPECT_LE(worst, tolerance);
+    EXPECT_GT(worst, tolerance / 16);  // not much finer than asked
+  }
 }
 
 TEST(ElementValueTest, CopiesAreIndependent) {

@@ -12,6 +12,7 @@
 
 #include "commands/class_user_cad.h"
 #include "engine/io/drawing_files.h"
+#include "engine/io/ezdxf_runner.h"
 #include "host/host_test_env.h"
 #include "platform/files.h"
 #include "platform/temp_dir.h"
@@ -70,8 +71,6 @@ std::string AuditFolder(const std::string& folder) {
       folder + "'";
   return std::system(cmd.c_str()) == 0 ? "" : "audit errors in " + folder;
 }
-
-bool HaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
 
 class PlateDxfExportTest : public testing::HostTest {
  protected:
@@ -218,9 +217,8 @@ TEST_F(PlateDxfExportTest, EachPlateIsWrittenAloneFromTheOriginWithItsHolesTexts
     EXPECT_NEAR(e.TextAttributes().Angle(), 30 * engine::kPi / 180, 1e-9);
     EXPECT_NEAR(e.TextAttributes().Height(), 5, 1e-9);
   }
-  if (HaveEzdxf()) {
-    EXPECT_EQ(AuditFolder(out), "");
-  }
+  ZELVART_REQUIRE_EZDXF();
+  EXPECT_EQ(AuditFolder(out), "");
 }
 
 TEST_F(PlateDxfExportTest, FileNamesAndWhichRecordsQualify) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/io/drawing_files.h"
+#include "engine/io/ezdxf_runner.h"
 #include "host/host_test_env.h"
 #include "host/ini_access.h"
 #include "output/output_connection.h"
@@ -87,13 +88,12 @@ TEST_F(ZumenSaveFormTest, WritesTheDrawingAsDxfIntoItsOwnFolder) {
   ASSERT_TRUE(back.ok()) << back.error;
   EXPECT_EQ(back.document->LiveElementCount(), doc.LiveElementCount());
   EXPECT_EQ(FindOutputItemNames(*back.document, "PArea").size(), 1u);
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0) {
-    const std::string audit =
-        "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-        "sys.exit(1 if d.audit().has_errors else 0)' '" +
-        path + "'";
-    EXPECT_EQ(std::system(audit.c_str()), 0);
-  }
+  ZELVART_REQUIRE_EZDXF();
+  const std::string audit =
+      "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+      "sys.exit(1 if d.audit().has_errors else 0)' '" +
+      path + "'";
+  EXPECT_EQ(std::system(audit.c_str()), 0);
 }
 
 TEST_F(ZumenSaveFormTest, OtherTypesAreRefusedAndNothingIsWritten) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/io/dxf_writer.h"
+#include "engine/io/ezdxf_runner.h"
 #include "host/output_target.h"
 #include "sheets_fixture.h"
 
@@ -366,10 +367,8 @@ TEST_F(PartsListTest, SketchOfAnOutlineWithoutExtentDrawsNothing) {
 
 // The drawn parts list as another program reads it: our DXF, audited by ezdxf.
 TEST_F(PartsListTest, DxfExportPassesAnIndependentAudit) {
-  constexpr const char* kPython = "/usr/bin/python3";
-  if (std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) {
-    GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
-  }
+  ZELVART_REQUIRE_EZDXF();
+  using engine::io::iotest::kPython;
   const std::int32_t p = AddRect(0, 0, 300, 100, {"G1", "SS400", 12, "PL12", 2});
   AddInnerText(p, {20, 20}, "孔 2-φ22", 10);
   AddCircle({900, 50}, 50, {"D1", "SS400", 9, "PL9", 4});

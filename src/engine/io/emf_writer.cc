@@ -15,6 +15,7 @@
 
 #include "engine/attributes.h"
 #include "engine/colours.h"
+#include "engine/constants.h"
 #include "engine/font_table.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
@@ -481,7 +482,7 @@ class Writer {
       case kKindEllipse:
       case kKindSpline:
         SelectPen(item.colour, item.line_type);
-        ClippedPolyline(e.Polyline());
+        ClippedPolyline(e.Flattened(kPaperChordErrorMm));
         break;
       case kKindText:
         Text(e.TextAttributes(), e.TextString(), e.FontIndex(), item.colour);

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <sstream>
 
+#include "engine/construct.h"
 #include "engine/document.h"
 #include "engine/io/drawing_builder.h"
 #include "engine/io/dxf_import.h"
@@ -25,8 +27,6 @@ namespace {
 using iotest::DxfFile;
 using iotest::Pairs;
 
-using iotest::HaveEzdxf;
-using iotest::kPython;
 using iotest::RunPython;
 
 std::string TempPath(const std::string& name) {
@@ -71,7 +71,7 @@ double DistanceToPolyline(Vec2 p, const std::vector<Vec2>& polyline) {
 // way round (so a curve that covers only part of the other one shows too).
 double Deviation(const EngineElement& curve, const std::vector<Vec2>& other) {
   std::vector<Vec2> ours;
-  for (int i = 0; i <= 2000; ++i) ours.push_back(curve.Evaluate(i / 2000.0));
+  for (int i = 0; i <= 8000; ++i) ours.push_back(curve.Evaluate(i / 8000.0));
   double worst = 0.0;
   for (Vec2 p : ours) worst = std::max(worst, DistanceToPolyline(p, other));
   for (Vec2 p : other) worst = std::max(worst, DistanceToPolyline(p, ours));
@@ -136,7 +136,7 @@ std::vector<const EngineElement*> Curves(const EngineDocument& doc) {
 }
 
 TEST(DxfSpline, FitPointsAreReadAsTheCurveEzdxfReads) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   const FitFile file = WriteFitCases();
   ASSERT_EQ(file.ezdxf_curves.size(), std::size(kFitCases));
   EngineDocument doc;
@@ -147,7 +147,7 @@ TEST(DxfSpline, FitPointsAreReadAsTheCurveEzdxfReads) {
   ASSERT_EQ(curves.size(), std::size(kFitCases));
   for (std::size_t i = 0; i < curves.size(); ++i) {
     SCOPED_TRACE(kFitCases[i].what);
-    EXPECT_LT(Deviation(*curves[i], file.ezdxf_curves[i]), 1.0);
+    EXPECT_LT(Deviation(*curves[i], file.ezdxf_curves[i]), 0.01);
   }
 }
 
@@ -164,7 +164,7 @@ for e in doc.modelspace().query("SPLINE"):
 // Our file keeps the curve: ezdxf reads the file we save as the curve it read from the original
 // file, point for point, from its control points and from its fit points and end tangents.
 TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   const FitFile file = WriteFitCases();
   EngineDocument doc;
   ASSERT_TRUE(ImportDxf(file.bytes, doc).ok);
@@ -187,6 +187,113 @@ TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
     }
   }
   platform::DeleteFile(path);
+}
+
+// Curves of every form, written by ezdxf: the six fit points the drawing of a long curve had,
+// the five of a short one, control points with and without weights, an ellipse and an arc of
+// one. Each is followed in the output by ezdxf's own flattening of it to a hair's breadth.
+constexpr const char* kEzdxfCurveKinds = R"(import sys, ezdxf
+doc = ezdxf.new("R2010")
+msp = doc.modelspace()
+msp.add_spline(fit_points=[(0, 0), (500, 400), (1000, -100), (1500, 600), (2200, 0), (3000, 300)])
+msp.add_spline(fit_points=[(0, 0), (100, 80), (200, 0), (300, 80), (400, 0)])
+control = [(0, 0), (300, 500), (700, -200), (1000, 400), (1400, 0), (1500, 300)]
+msp.add_open_spline(control, degree=3)
+msp.add_rational_spline(control, [1, 3, 0.5, 2, 1, 1.5], degree=3)
+msp.add_ellipse((100, 50), major_axis=(300, 120), ratio=0.4)
+msp.add_ellipse((-200, 80), major_axis=(-50, 250), ratio=0.6, start_param=0.7, end_param=4.1)
+doc.saveas(sys.argv[1])
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    print(" ".join("%.9f %.9f" % (p.x, p.y) for p in e.construction_tool().flattening(0.0002)))
+)";
+
+constexpr const char* kCurveKindNames[] = {"six fit points", "five fit points",
+                                           "control points", "weighted control points",
+                                           "ellipse",        "elliptic arc"};
+
+// The curves of kEzdxfCurveKinds as we read them, beside ezdxf's flattening of each.
+class DxfCurveKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZELVART_REQUIRE_EZDXF();
+    const std::string path = TempPath("kinds.dxf");
+    std::string output;
+    ASSERT_EQ(RunPython(kEzdxfCurveKinds, path, &output), 0) << output;
+    ezdxf_curves_ = ParseCurves(output);
+    const DxfReadReport report = ImportDxf(platform::ReadFile(path).value_or(""), doc_);
+    platform::DeleteFile(path);
+    ASSERT_TRUE(report.ok) << report.error;
+    for (std::int32_t id = doc_.FirstElementId(); id != 0; id = doc_.NextElementId(id)) {
+      curves_.push_back(doc_.PeekElement(id));
+    }
+    ASSERT_EQ(curves_.size(), std::size(kCurveKindNames));
+    ASSERT_EQ(ezdxf_curves_.size(), std::size(kCurveKindNames));
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+      ASSERT_EQ(curves_[i]->Kind(), i < 4 ? kKindSpline : kKindEllipse) << kCurveKindNames[i];
+    }
+  }
+
+  // check(our curve, ezdxf's points along it) for each curve, under its name.
+  template <typename Check>
+  void ForEachCurve(const Check& check) const {
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+      SCOPED_TRACE(kCurveKindNames[i]);
+      check(*curves_[i], ezdxf_curves_[i]);
+    }
+  }
+
+ private:
+  EngineDocument doc_;
+  std::vector<const EngineElement*> curves_;  // file order
+  std::vector<std::vector<Vec2>> ezdxf_curves_;
+};
+
+// Every point the element gives is on ezdxf's curve: the points the curve split takes (t = k/10)
+// and those in between, the point a pick snaps to, and the extents.
+TEST_F(DxfCurveKinds, PointsLieOnTheCurveEzdxfReads) {
+  ForEachCurve([](const EngineElement& curve, const std::vector<Vec2>& exact) {
+    double worst = 0.0;
+    for (int k = 0; k <= 2000; ++k) {
+      worst = std::max(worst, DistanceToPolyline(curve.Evaluate(k / 2000.0), exact));
+    }
+    EXPECT_LT(worst, 0.01);
+    // A pick on the curve snaps to itself.
+    double worst_snap = 0.0;
+    for (std::size_t k = 0; k < exact.size(); k += 7) {
+      const double t = MeasureBetween(exact[k], curve, false);
+      worst_snap = std::max(worst_snap, Distance(curve.Evaluate(t), exact[k]));
+    }
+    EXPECT_LT(worst_snap, 0.01);
+    EngineBox box = EngineBox::Around(exact[0]);
+    for (Vec2 p : exact) box.Add(p);
+    const std::optional<EngineBox> ours = curve.Extents();
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_NEAR(ours->min.x, box.min.x, 0.01);
+    EXPECT_NEAR(ours->min.y, box.min.y, 0.01);
+    EXPECT_NEAR(ours->max.x, box.max.x, 0.01);
+    EXPECT_NEAR(ours->max.y, box.max.y, 0.01);
+  });
+}
+
+// Drawn to a chord error, not a count of samples: the drawn points keep within the asked
+// distance of ezdxf's curve, and a finer tolerance gives more of them.
+TEST_F(DxfCurveKinds, DrawnToTheAskedChordError) {
+  ForEachCurve([](const EngineElement& curve, const std::vector<Vec2>& exact) {
+    std::size_t coarse_count = 0;
+    for (double tolerance : {1.0, 0.05, 0.002}) {
+      SCOPED_TRACE(tolerance);
+      const std::vector<Vec2> drawn = curve.Flattened(tolerance);
+      double worst = 0.0;
+      for (Vec2 p : exact) worst = std::max(worst, DistanceToPolyline(p, drawn));
+      EXPECT_LT(worst, tolerance + 0.001);
+      EXPECT_LT(Distance(drawn.front(), curve.StartPoint()), 1e-9);
+      EXPECT_LT(Distance(drawn.back(), curve.EndPoint()), 1e-9);
+      if (tolerance < 1.0) {
+        EXPECT_GT(drawn.size(), coarse_count);
+      }
+      coarse_count = drawn.size();
+    }
+  });
 }
 
 std::string FitSpline(const std::vector<std::pair<const char*, const char*>>& points) {

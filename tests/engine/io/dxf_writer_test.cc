@@ -19,8 +19,6 @@ namespace {
 
 using iotest::RichDrawing;
 
-using iotest::HaveEzdxf;
-using iotest::kPython;
 using iotest::RunPython;
 
 std::string TempPath(const std::string& name) {
@@ -156,7 +154,7 @@ TEST(DxfWriter, GroupNamesOfAnyLengthAndAnyCharacterComeBackWhole) {
 // clean, finds the names in the groups' extension dictionaries, and a file it saves again reads
 // back with every name whole.
 TEST(DxfWriter, EzdxfSeesOrdinaryGroupsAndKeepsTheirWholeNames) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   const std::vector<NamedGroup> groups = GroupNamesOfEveryKind();
   const EngineDocument original = DrawingWithGroups(groups);
   const std::string path = TempPath("group-names.dxf");
@@ -200,7 +198,7 @@ sys.exit(1 if auditor.has_errors else 0)
 }
 
 TEST(DxfWriter, EzdxfLoadsTheFileAndItsAuditorFindsNoError) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   std::string path = TempPath("rich.dxf");
   ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(RichDrawing())));
   std::string output;
@@ -226,7 +224,7 @@ sys.exit(1 if auditor.has_errors else 0)
 }
 
 TEST(DxfWriter, ADrawingSavedByEzdxfReadsBackTheSame) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   EngineDocument original = RichDrawing();
   std::string path = TempPath("through-ezdxf.dxf");
   ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(original)));
@@ -262,7 +260,7 @@ doc.saveas(sys.argv[1])
 // A drawing written by another program (ezdxf, R2018: UTF-8, classes, objects, layouts) with the
 // kinds we explode.
 TEST(DxfWriter, ADrawingMadeByEzdxfReads) {
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   std::string path = TempPath("made-by-ezdxf.dxf");
   std::string output;
   ASSERT_EQ(RunPython(R"(
@@ -336,7 +334,7 @@ TEST(DxfWriter, AnAtFontIsAVerticalTextStyle) {
     fonts.push_back(SharedFontTable().FontName(loaded.PeekElement(id)->FontIndex()));
   }
   EXPECT_EQ(fonts, (std::vector<std::string>{"@ＭＳ ゴシック", "ＭＳ ゴシック"}));
-  if (!HaveEzdxf()) GTEST_SKIP() << kPython << " has no ezdxf module (package python3-ezdxf)";
+  ZELVART_REQUIRE_EZDXF();
   const std::string path = TempPath("vertical.dxf");
   ASSERT_TRUE(platform::WriteFileAtomic(path, dxf));
   std::string output;

@@ -21,6 +21,22 @@ inline bool HaveEzdxf() {
   return have;
 }
 
+// Skips the test when ezdxf is missing; under continuous integration (ZELVART_CI set) fails it
+// instead, as a window test fails there when it cannot run.
+#define ZELVART_REQUIRE_EZDXF()                                                            \
+  do {                                                                                     \
+    if (!::zelvart::engine::io::iotest::HaveEzdxf()) {                                     \
+      const char* ci = std::getenv("ZELVART_CI");                                          \
+      if (ci != nullptr && *ci != '\0') {                                                  \
+        FAIL() << ::zelvart::engine::io::iotest::kPython                                   \
+               << " has no ezdxf module (package python3-ezdxf), and ZELVART_CI asks for " \
+                  "the ezdxf tests";                                                       \
+      }                                                                                    \
+      GTEST_SKIP() << ::zelvart::engine::io::iotest::kPython                               \
+                   << " has no ezdxf module (package python3-ezdxf)";                      \
+    }                                                                                      \
+  } while (false)
+
 // A file of this process in the temporary folder, named after its test program and `name`.
 inline std::string EzdxfTempPath(const std::string& prefix, const std::string& name) {
   return platform::JoinPath(platform::TempFolder(),

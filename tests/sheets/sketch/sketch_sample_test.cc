@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/io/drawing_files.h"
+#include "engine/io/ezdxf_runner.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -138,9 +139,7 @@ TEST_F(SketchSampleTest, TalliedPlatesClassifyAsDescribedAndTheirSketchesAreDraw
   engine::io::OpenDrawingResult again = engine::io::OpenDrawing(base + ".zrw");
   ASSERT_TRUE(again.ok()) << again.error;
   EXPECT_EQ(again.document->LiveElementCount(), doc.LiveElementCount());
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
-    GTEST_SKIP() << "no python3-ezdxf to audit the DXF";
-  }
+  ZELVART_REQUIRE_EZDXF();
   const std::string audit =
       "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
       "sys.exit(1 if d.audit().has_errors else 0)' '" +
