@@ -114,8 +114,8 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
     const bool folder = files->isDir(file) && !files->fileInfo(file).isRoot();
     if (index.column() == kTypeColumn && folder) return QString::fromUtf8("フォルダ");
     if (index.column() == kTypeColumn && !files->isDir(file)) {
-      if (std::optional<QString> own = ProgramFileType(files->fileInfo(file).fileName()))
-        return *own;
+      const std::optional<QString> own = ProgramFileType(files->fileInfo(file).fileName());
+      if (own) return *own;
     }
     if (index.column() == kSizeColumn && !files->isDir(file)) {
       return QLocale().formattedDataSize(files->size(file));
@@ -166,8 +166,8 @@ void FitFileColumns(QFileDialog& dialog) {
 // Sizes the columns of a file dialog's list again whenever the list shows another folder, however
 // the user moved there (a typed path, a double click, the address box, back, up): as the dialog
 // moves to it, with the rows the folder has then, and once Qt's file model has read it in the
-// background. A folder read before (back and up return to one; the file name box's completion
-// reads the folders typed into it) is not read again, so the move itself must refit.
+// background. A folder read before (the file name box's completion reads the folders typed into
+// it) is not always read again, so the move itself must refit.
 void FitFileColumnsInEveryFolder(QFileDialog& dialog, QFileSystemModel& files) {
   // Once the dialog has shown the folder's rows (laid out, sorted, filtered).
   auto fit_soon = [&dialog] {
