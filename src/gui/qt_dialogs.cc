@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace zelvart::gui {
 namespace {
@@ -83,10 +84,18 @@ class ActivationBack {
   QPointer<QWidget> window_;
 };
 
+// The type the file list gives a file of the program's own: the system's type database knows
+// the program's drawings only by their contents (text). Null for any other file.
+std::optional<QString> ProgramFileType(const QString& name) {
+  if (name.endsWith(u".zrw", Qt::CaseInsensitive)) return QString::fromUtf8("ZRW 図面");
+  return std::nullopt;
+}
+
 // The file list of a file dialog with the modified date and the size in the program's locale
-// ("2024/12/13 9:05", "838 バイト") and a folder's type in Japanese ("フォルダ", as Qt's Japanese
-// texts name a folder elsewhere; Qt's file model has no translation of its own for it). The
-// other columns, sorting and everything else come from Qt's file model unchanged.
+// ("2024/12/13 9:05", "838 バイト"), a folder's type in Japanese ("フォルダ", as Qt's Japanese
+// texts name a folder elsewhere; Qt's file model has no translation of its own for it) and the
+// program's own files' types (`ProgramFileType`). The other columns, sorting and everything else
+// come from Qt's file model unchanged.
 class ProgramLocaleFileDetails final : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -104,6 +113,10 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
     }
     const bool folder = files->isDir(file) && !files->fileInfo(file).isRoot();
     if (index.column() == kTypeColumn && folder) return QString::fromUtf8("フォルダ");
+    if (index.column() == kTypeColumn && !files->isDir(file)) {
+      const std::optional<QString> own = ProgramFileType(files->fileInfo(file).fileName());
+      if (own) return *own;
+    }
     if (index.column() == kSizeColumn && !files->isDir(file)) {
       return QLocale().formattedDataSize(files->size(file));
     }
@@ -144,14 +157,29 @@ void FitFileColumns(QFileDialog& dialog) {
   if (room.isValid()) {
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - width - decoration));
   }
-  dialog.setGeometry(QRect(QPoint(x + dialog.geometry().x() - dialog.x(), dialog.geometry().y()),
-                           QSize(width, dialog.height())));
+  // The size, then the place, as two requests: a window manager asked for both at once can report
+  // the new size before it has moved the frame, and Qt then keeps the old place as the dialog's.
+  dialog.resize(width, dialog.height());
+  dialog.move(x, dialog.y());
+}
+
+// Sizes the columns of a file dialog's list again whenever the list shows another folder, however
+// the user moved there (a typed path, a double click, the address box, back, up): as the dialog
+// moves to it, with the rows the folder has then, and once Qt's file model has read it in the
+// background. A folder read before (the file name box's completion reads the folders typed into
+// it) is not always read again, so the move itself must refit.
+void FitFileColumnsInEveryFolder(QFileDialog& dialog, QFileSystemModel& files) {
+  // Once the dialog has shown the folder's rows (laid out, sorted, filtered).
+  auto fit_soon = [&dialog] {
+    QTimer::singleShot(0, &dialog, [&dialog] { FitFileColumns(dialog); });
+  };
+  QObject::connect(&files, &QFileSystemModel::rootPathChanged, &dialog, fit_soon);
+  QObject::connect(&files, &QFileSystemModel::directoryLoaded, &dialog, fit_soon);
 }
 
 // Puts the file list above in front of each file dialog's model as the dialog shows, and sizes
-// its columns then and whenever the list has loaded a folder (Qt's file model reads a folder in
-// the background). Only Qt's own dialog (the program asks for it everywhere) has a list of its
-// own to show it in.
+// its columns then and in every folder the list shows after (`FitFileColumnsInEveryFolder`).
+// Only Qt's own dialog (the program asks for it everywhere) has a list of its own to show it in.
 class FileDialogDetails final : public QObject {
  public:
   using QObject::QObject;
@@ -167,10 +195,7 @@ class FileDialogDetails final : public QObject {
         auto* files = dialog->findChild<QFileSystemModel*>();
         if (files != nullptr && !dialog->property(kFitting).toBool()) {
           dialog->setProperty(kFitting, true);
-          // Once the rows the folder brought are laid out (sorted, filtered).
-          connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog] {
-            QTimer::singleShot(0, dialog, [dialog] { FitFileColumns(*dialog); });
-          });
+          FitFileColumnsInEveryFolder(*dialog, *files);
         }
         FitFileColumns(*dialog);
       }

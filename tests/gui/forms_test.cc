@@ -9,9 +9,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +26,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -489,16 +495,147 @@ std::vector<std::string> NonJapaneseTexts(QFileDialog& dialog, QTreeView& view) 
   return english;
 }
 
+// What a file dialog's list shows: each row's texts by the row's name, the texts its columns cut,
+// the dialog's words that are not Japanese, and how the list and the dialog stand.
+struct ListSeen {
+  std::map<QString, std::vector<QString>> rows;
+  std::vector<std::string> cut, english;
+  int list_width = 0, view_width = 0;
+  bool scrolls = true;  // the list has a horizontal scroll bar
+  int off_centre = 0;   // how far the dialog's centre is from its window's, across
+
+  // The text of the row `name` in column `column`; empty when the list has no such cell.
+  QString Cell(const QString& name, std::size_t column) const {
+    const auto row = rows.find(name);
+    return row != rows.end() && column < row->second.size() ? row->second[column] : QString();
+  }
+};
+
+// Waits until the list shows the folder `folder` with the rows `names` (and their types), every
+// column whole and the dialog centred on `owner`, and returns what it shows then (or at the end of
+// the wait, which fails).
+ListSeen SeeList(QFileDialog& dialog, QTreeView& view, const QWidget& owner, const QString& folder,
+                 const std::vector<QString>& names) {
+  ListSeen seen;
+  QAbstractItemModel& list = *view.model();
+  EXPECT_TRUE(WaitUntil("the list to show " + folder.toStdString() + " with its types", [&] {
+    seen.rows.clear();
+    const QModelIndex root = view.rootIndex();
+    if (root.data(QFileSystemModel::FilePathRole).toString() != folder) return false;
+    for (int r = 0; r < list.rowCount(root); ++r) {
+      const QModelIndex row = list.index(r, 0, root);
+      if (row.siblingAtColumn(2).data().toString().isEmpty()) continue;
+      for (int col = 0; col < list.columnCount(root); ++col) {
+        seen.rows[row.data().toString()].push_back(row.siblingAtColumn(col).data().toString());
+      }
+    }
+    return seen.rows.size() == names.size();
+  }));
+  EXPECT_TRUE(WaitUntil("every column to show its texts whole", [&] {
+    seen.cut = CutTexts(view);
+    seen.list_width = view.header()->length();
+    seen.view_width = view.viewport()->width();
+    seen.scrolls = view.horizontalScrollBar()->isVisible();
+    seen.off_centre = dialog.geometry().center().x() - owner.geometry().center().x();
+    return seen.cut.empty() && seen.list_width <= seen.view_width && !seen.scrolls &&
+           std::abs(seen.off_centre) <= 2;
+  }));
+  seen.english = NonJapaneseTexts(dialog, view);
+  return seen;
+}
+
+// Every column of `seen` whole, side by side in the dialog centred on its window, its rows those
+// named, each with its four texts, and every word of the dialog Japanese.
+void ExpectWhole(const ListSeen& seen, const std::vector<QString>& names) {
+  EXPECT_THAT(seen.cut, ::testing::IsEmpty());
+  EXPECT_LE(seen.list_width, seen.view_width) << "the list is wider than its view";
+  EXPECT_FALSE(seen.scrolls) << "the list scrolls sideways";
+  EXPECT_LE(std::abs(seen.off_centre), 2)
+      << "widened, the dialog is no longer centred on its window";
+  EXPECT_THAT(seen.english, ::testing::IsEmpty());
+  for (const QString& name : names) {
+    const auto row = seen.rows.find(name);
+    ASSERT_NE(row, seen.rows.end()) << name.toStdString();
+    EXPECT_EQ(row->second.size(), 4u) << name.toStdString();
+  }
+}
+
+// Moves a file dialog to the folder `path` as a user does: its path `typed` (from the folder shown)
+// as the file name, ending in "/", so that the box lists the folder's files to complete the name
+// with (its file model has read the folder then), and Enter once the list is there.
+void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) {
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  auto* files = dialog.findChild<QFileSystemModel*>();
+  ASSERT_NE(edit, nullptr) << "the file dialog has no file name box";
+  ASSERT_NE(files, nullptr) << "the file dialog has no file model";
+  bool read = false, settled = false;
+  const QMetaObject::Connection reading =
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, edit, [&](const QString& folder) {
+        if (folder != path || read) return;
+        read = true;
+        // Posted after whatever the model's signal posted.
+        QTimer::singleShot(0, edit, [&] { settled = true; });
+      });
+  edit->setFocus();
+  edit->selectAll();
+  for (const QChar ch : typed + "/") Key(edit, Qt::Key_unknown, ch);  // QTest types ASCII only
+  EXPECT_TRUE(WaitUntil("the file name box's completion to read " + path.toStdString(),
+                        [&] { return settled; }));
+  QObject::disconnect(reading);
+  // Enter in the completion list would only close it.
+  QAbstractItemView& completions = *edit->completer()->popup();
+  if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
+  EXPECT_TRUE(WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Double-clicks the row `name` of a file list.
+void DoubleClickRow(QTreeView& view, const QString& name) {
+  const QModelIndex root = view.rootIndex();
+  for (int r = 0; r < view.model()->rowCount(root); ++r) {
+    const QModelIndex row = view.model()->index(r, 0, root);
+    if (row.data().toString() != name) continue;
+    view.scrollTo(row);
+    const QPoint at = view.visualRect(row).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return;
+  }
+  ADD_FAILURE() << "no row " << name.toStdString() << " to double-click";
+}
+
+// Clicks the file dialog's tool button `name` ("backButton", "toParentButton").
+void ClickTool(QFileDialog& dialog, const char* name) {
+  auto* button = dialog.findChild<QToolButton*>(name);
+  ASSERT_NE(button, nullptr) << "the file dialog has no " << name;
+  button->click();
+}
+
 // Every file dialog of the program shows each column whole, widened as far as its list needs:
 // the name, the whole date and size, the type; a folder's type and every word of the dialog are
-// Japanese. The folder holds a file of each kind the program opens and writes, and folders.
+// Japanese, and the program's drawings have a type of their own. The first folder holds a file
+// of each kind the program opens and writes, and folders; the list keeps its columns whole in
+// the folders the user moves to after it (by a typed path, a double click, back and up): one of
+// names longer than any before, one of short names (the columns narrow), and back.
 TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   zelvart::testing::TempDir dir;
   const QString drawing = "工場棟 柱脚詳細図 第3回改訂 2026年12月.dxf";  // wider than the list
+  const QString long_folder = "出力/長い名前";
+  const QString long_drawing =
+      "第二工場 西棟 大梁継手詳細図 ボルト配置 第4回改訂 客先承認済み 最終.dxf";
+  const QString long_plates = "第二工場 西棟 大梁継手 プレート一覧 第4回改訂 客先承認済み 最終.zrw";
+  const QString long_inner = "第二工場 西棟 受領図面 差し替え用 客先承認済み 2026年12月 最終版";
+  const QString first = QString::fromStdString(dir.path());
+  const QString second = first + "/" + long_folder;
+  const QString inner = second + "/" + long_inner;
+  std::filesystem::create_directories((inner + "/旧").toStdString());
   const QDateTime saved(QDate(2026, 12, 13), QTime(21, 23));
   for (const std::string& file :
        {dir.Put(drawing.toStdString(), std::string(14500, '0')),
-        dir.Put("plates.zrw", std::string(838, '\0')), dir.Put("部材リスト.csv", "1,2,3\n")}) {
+        dir.Put("plates.zrw", std::string(838, '\0')), dir.Put("部材リスト.csv", "1,2,3\n"),
+        dir.Put((long_folder + "/" + long_drawing).toStdString(), std::string(1234567, '0')),
+        dir.Put((long_folder + "/" + long_plates).toStdString(), "[図面]\r\n版=3\r\n"),
+        dir.Put((long_folder + "/" + long_inner + "/柱.dxf").toStdString(), "0\nEOF\n")}) {
     QFile touched(QString::fromStdString(file));
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.setFileTime(saved, QFileDevice::FileModificationTime));
@@ -517,33 +654,71 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   save.for_saving = true;
   save.must_exist = false;
   const ui::BrowseFolderRequest folder{ui::WindowRef::None(), "CSV出力先", dir.path()};
+  // A move to another folder and the rows the list shows there.
+  struct Move {
+    const char* how;
+    std::function<void(QFileDialog&, QTreeView&)> move;
+    QString folder;
+    std::vector<QString> rows;
+  };
+  const std::vector<QString> second_rows = {long_drawing, long_plates, long_inner};
+  const std::vector<QString> inner_rows = {"柱.dxf", "旧"};
+  const std::vector<Move> typed_moves = {
+      {"typed", [&](QFileDialog& d, QTreeView&) { TypeFolder(d, long_folder, second); }, second,
+       second_rows},
+      {"double click", [&](QFileDialog&, QTreeView& v) { DoubleClickRow(v, long_inner); }, inner,
+       inner_rows},
+      {"back", [&](QFileDialog& d, QTreeView&) { ClickTool(d, "backButton"); }, second,
+       second_rows},
+  };
+  // Down by double clicks and up again; `files`: the list shows files, not just folders.
+  auto clicked_moves = [&](bool files) {
+    auto shown = [&](std::vector<QString> rows) {
+      if (!files)
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QString& name) { return name.contains('.'); }),
+                   rows.end());
+      return rows;
+    };
+    return std::vector<Move>{
+        {"double click",
+         [&](QFileDialog&, QTreeView& v) { DoubleClickRow(v, "出力"); },
+         first + "/出力",
+         {"長い名前"}},
+        {"double click", [&](QFileDialog&, QTreeView& v) { DoubleClickRow(v, "長い名前"); }, second,
+         shown(second_rows)},
+        {"double click", [&](QFileDialog&, QTreeView& v) { DoubleClickRow(v, long_inner); }, inner,
+         shown(inner_rows)},
+        {"up", [&](QFileDialog& d, QTreeView&) { ClickTool(d, "toParentButton"); }, second,
+         shown(second_rows)},
+    };
+  };
+  const std::vector<Move> folder_moves = clicked_moves(false), window_moves = clicked_moves(true);
   struct Case {
     const char* name;
     std::function<void()> show;
     std::vector<QString> rows;  // the names the list shows
+    const std::vector<Move>& moves;
   };
   const std::vector<Case> cases = {
-      {"open", [&] { dialogs.OpenFile(open); }, all},
-      {"save", [&] { dialogs.OpenFile(save); }, all},
-      {"folder", [&] { dialogs.BrowseFolder(folder); }, {"出力", "csv"}},
+      {"open", [&] { dialogs.OpenFile(open); }, all, typed_moves},
+      {"save", [&] { dialogs.OpenFile(save); }, all, window_moves},
+      {"folder", [&] { dialogs.BrowseFolder(folder); }, {"出力", "csv"}, folder_moves},
       // The engine window's own dialogs are Qt's static ones.
       {"window_save",
        [&] {
-         QFileDialog::getSaveFileName(owner_.get(), "名前を付けて保存",
-                                      QString::fromStdString(dir.path()), "すべてのファイル (*)",
-                                      nullptr, QFileDialog::DontUseNativeDialog);
+         QFileDialog::getSaveFileName(owner_.get(), "名前を付けて保存", first,
+                                      "すべてのファイル (*)", nullptr,
+                                      QFileDialog::DontUseNativeDialog);
        },
-       all},
+       all, window_moves},
   };
+  // The types the system gives the files the program does not name itself.
+  const QFileIconProvider system_types;
   // The window manager has framed and placed the window the dialogs centre on.
   ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::map<QString, std::vector<QString>> shown;  // a row's texts by its name
-    std::vector<std::string> cut, english;
-    int list_width = 0, view_width = 0;
-    bool scrolls = true;  // the list has a horizontal scroll bar
-    int off_centre = 0;   // how far the dialog's centre is from its window's, across
     AnswerWhenShown user(
         "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
           auto* view = dialog->findChild<QTreeView*>("treeView");
@@ -552,47 +727,34 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
             dialog->reject();
             return;
           }
-          QAbstractItemModel& list = *view->model();
-          EXPECT_TRUE(WaitUntil("the folder's rows with their types", [&] {
-            shown.clear();
-            const QModelIndex root = view->rootIndex();
-            for (int r = 0; r < list.rowCount(root); ++r) {
-              const QModelIndex row = list.index(r, 0, root);
-              if (row.siblingAtColumn(2).data().toString().isEmpty()) continue;
-              for (int col = 0; col < list.columnCount(root); ++col) {
-                shown[row.data().toString()].push_back(row.siblingAtColumn(col).data().toString());
-              }
-            }
-            return shown.size() == c.rows.size();
-          }));
-          EXPECT_TRUE(WaitUntil("every column to show its texts whole", [&] {
-            cut = CutTexts(*view);
-            list_width = view->header()->length();
-            view_width = view->viewport()->width();
-            scrolls = view->horizontalScrollBar()->isVisible();
-            off_centre = dialog->geometry().center().x() - owner_->geometry().center().x();
-            return cut.empty() && list_width <= view_width && !scrolls && std::abs(off_centre) <= 2;
-          }));
-          english = NonJapaneseTexts(*dialog, *view);
+          ListSeen seen = SeeList(*dialog, *view, *owner_, first, c.rows);
           Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
+          ExpectWhole(seen, c.rows);
+          EXPECT_EQ(seen.Cell("出力", 2).toStdString(), "フォルダ");
+          if (c.rows == all) {
+            EXPECT_EQ(seen.Cell(drawing, 1).toStdString(), "14.16 KiB");
+            const QString dxf = QString::fromStdString(dir.File(drawing.toStdString()));
+            EXPECT_EQ(seen.Cell(drawing, 2).toStdString(),
+                      system_types.type(QFileInfo(dxf)).toStdString());
+            EXPECT_EQ(seen.Cell(drawing, 3).toStdString(), "2026/12/13 21:23");
+            EXPECT_EQ(seen.Cell("plates.zrw", 1).toStdString(), "838 バイト");
+            EXPECT_EQ(seen.Cell("plates.zrw", 2).toStdString(), "ZRW 図面");
+          }
+          for (const Move& m : c.moves) {
+            SCOPED_TRACE(std::string(m.how) + " to " + m.folder.toStdString());
+            m.move(*dialog, *view);
+            seen = SeeList(*dialog, *view, *owner_, m.folder, m.rows);
+            Screenshot(*dialog, std::string("file_dialog_columns_") + c.name + "_" + m.how);
+            ExpectWhole(seen, m.rows);
+            if (m.folder != second || c.rows != all) continue;
+            EXPECT_EQ(seen.Cell(long_drawing, 1).toStdString(), "1.18 MiB");
+            EXPECT_EQ(seen.Cell(long_plates, 2).toStdString(), "ZRW 図面")
+                << "a drawing is not just text";
+            EXPECT_EQ(seen.Cell(long_inner, 2).toStdString(), "フォルダ");
+          }
           dialog->reject();
         }));
     c.show();
-    EXPECT_THAT(cut, ::testing::IsEmpty());
-    EXPECT_LE(list_width, view_width) << "the list is wider than its view";
-    EXPECT_FALSE(scrolls) << "the list scrolls sideways";
-    EXPECT_LE(std::abs(off_centre), 2) << "widened, the dialog is no longer centred on its window";
-    EXPECT_THAT(english, ::testing::IsEmpty());
-    for (const QString& name : c.rows) {
-      ASSERT_EQ(shown.count(name), 1u) << name.toStdString();
-      ASSERT_EQ(shown[name].size(), 4u);
-    }
-    EXPECT_EQ(shown["出力"][2], "フォルダ");
-    if (c.rows == all) {
-      EXPECT_EQ(shown[drawing][1], "14.16 KiB");
-      EXPECT_EQ(shown[drawing][3], "2026/12/13 21:23");
-      EXPECT_EQ(shown["plates.zrw"][1], "838 バイト");
-    }
   }
 }
 
