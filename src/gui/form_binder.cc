@@ -57,7 +57,8 @@ class FormWindow : public QWidget {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_ != nullptr) {
       ui::Form* form = form_;
       QTimer::singleShot(0, this, [this, form] {
-        if (form_ == form && isActiveWindow() && form->app().ActiveForm() != form) {
+        if (form_ == form && isActiveWindow() &&
+            (form->app().ActiveForm() != form || form->app().Focused() == nullptr)) {
           run_([form] { form->UserActivate(); });
         }
       });
@@ -289,14 +290,16 @@ class KeyRouter : public QObject {
 
 // Focus arriving at a widget reaches the model afterwards (queued), so focus handlers that
 // show a box or move the focus do not run inside the toolkit's focus change. Mouse moves over
-// the widget raise the control's MouseMove.
+// the widget raise the control's MouseMove; a press is reported before the focus it brings.
 class PointerWatcher : public QObject {
  public:
   PointerWatcher(std::function<void(Qt::FocusReason)> on_focus_in,
-                 std::function<void()> on_mouse_move, QObject* parent)
+                 std::function<void()> on_mouse_move, std::function<void()> on_press,
+                 QObject* parent)
       : QObject(parent),
         on_focus_in_(std::move(on_focus_in)),
-        on_mouse_move_(std::move(on_mouse_move)) {}
+        on_mouse_move_(std::move(on_mouse_move)),
+        on_press_(std::move(on_press)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -304,12 +307,14 @@ class PointerWatcher : public QObject {
       on_focus_in_(static_cast<QFocusEvent*>(event)->reason());
     }
     if (event->type() == QEvent::MouseMove && on_mouse_move_) on_mouse_move_();
+    if (event->type() == QEvent::MouseButtonPress && on_press_) on_press_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
   std::function<void(Qt::FocusReason)> on_focus_in_;
   std::function<void()> on_mouse_move_;
+  std::function<void()> on_press_;
 };
 
 }  // namespace
@@ -520,6 +525,7 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
   }
   widget->setMouseTracking(true);
   std::function<void(Qt::FocusReason)> focus_in;
+  std::function<void()> press;
   if (control.TakesFocus()) {
     auto type = [this, c](std::function<void()> action) {
       const ui::Control* outer = std::exchange(typing_, c);
@@ -527,20 +533,27 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
       typing_ = outer;
     };
     widget->installEventFilter(new KeyRouter(control, run, type, live, widget));
+    // A click into a window that is not active focuses the control before the window system
+    // activates the window, and Qt then brings that focus as the window's: it is the click's.
+    press = [this, c, widget] {
+      if (!widget->isActiveWindow()) pressed_ = c;
+    };
     focus_in = [this, c, widget](Qt::FocusReason reason) {
       if (applying_focus_) return;
-      const bool by_click = reason == Qt::MouseFocusReason;
+      const bool by_mouse = reason == Qt::MouseFocusReason;
       const bool by_activation = reason == Qt::ActiveWindowFocusReason;
-      QTimer::singleShot(0, widget, [this, c, widget, by_click, by_activation] {
-        if (!Live(c) || c->HasFocus()) return;
-        // The control Qt picks as a window becomes active yields to one the model has given the
-        // focus in that form since (a dialog's load focusing its first box).
-        const ui::Control* model_focus = app_.Focused();
-        if (by_activation && model_focus != nullptr && &model_focus->form() == &c->form()) {
-          QWidget* shown = WidgetOf(*model_focus);
-          if (shown != nullptr && widget->hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+      QTimer::singleShot(0, widget, [this, c, widget, by_mouse, by_activation] {
+        if (!Live(c)) return;
+        const bool by_click = by_mouse || pressed_ == c;
+        if (pressed_ == c) pressed_ = nullptr;
+        // A focus that no click brought and that Qt has taken away again since (passed on from
+        // a disabled control and cleared, or moved where the model put it) was nobody's choice.
+        if (!by_click && !widget->hasFocus()) return;
+        if (by_activation && !by_click) {
+          FocusOnActivation(c->form());
           return;
         }
+        if (c->HasFocus()) return;
         // The click that gives the focus places the caret, as any click does: a focus handler
         // that selects the whole text (for the keyboard's way in) does not take it away.
         if (by_click) keep_caret_ = c;
@@ -559,7 +572,7 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
       qWarning("zelvart: a form event failed: %s", e.what());
     }
   };
-  widget->installEventFilter(new PointerWatcher(focus_in, mouse_move, widget));
+  widget->installEventFilter(new PointerWatcher(focus_in, mouse_move, press, widget));
   return widget;
 }
 
@@ -651,11 +664,21 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
       if (control.Kind() == ui::ControlKind::kFrame) widget->raise();
       break;
     case ui::ControlProperty::kVisible:
-      widget->setVisible(control.Visible());
+    case ui::ControlProperty::kEnabled: {
+      // Qt passes the keyboard of a widget it hides or disables on to the next one of the window
+      // (from 図面読込 to 終  了, which it disables while its dialog is open). The model's focus
+      // goes nowhere then, and so does Qt's: Enter would press a button nobody gave it to.
+      QWidget* held = widget->window()->focusWidget();
+      const bool had_it = held != nullptr && (held == widget || widget->isAncestorOf(held));
+      if (what == ui::ControlProperty::kVisible) {
+        widget->setVisible(control.Visible());
+      } else {
+        widget->setEnabled(control.Enabled());
+      }
+      QWidget* passed = widget->window()->focusWidget();
+      if (had_it && passed != nullptr && passed != held) passed->clearFocus();
       break;
-    case ui::ControlProperty::kEnabled:
-      widget->setEnabled(control.Enabled());
-      break;
+    }
     case ui::ControlProperty::kTabOrder:
       break;
     case ui::ControlProperty::kToolTip:
@@ -768,6 +791,29 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
   }
 }
 
+void FormBinder::FocusOnActivation(ui::Form& form) {
+  const auto in_form = [&form](const ui::Control* c) {
+    return c != nullptr && &c->form() == &form;
+  };
+  if (!in_form(app_.Focused())) {
+    // The window was activated by the window system (a box or dialog over it has closed, the
+    // user clicked it): the form's activation gives the focus to its last focused control, the
+    // one that opened the box or dialog, or to its first in the tab order.
+    User(nullptr, [&form] { form.UserActivate(); });
+    if (!in_form(app_.Focused())) return;  // the model keeps the keyboard elsewhere
+  }
+  QWidget* shown = WidgetOf(*app_.Focused());
+  if (shown == nullptr) return;
+  // Enter presses a button that has the keyboard: it shows that it has it.
+  shown->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  if (!shown->hasFocus()) {
+    applying_focus_ = true;
+    shown->setFocus(Qt::OtherFocusReason);
+    applying_focus_ = false;
+  }
+  shown->update();
+}
+
 void FormBinder::TakeCaret(ui::Control& control) {
   if (!Live(&control)) return;
   auto* box = dynamic_cast<ui::TextBox*>(&control);
@@ -856,6 +902,7 @@ void FormBinder::FormHidden(ui::Form& form) {
 }
 
 void FormBinder::FormUnloaded(ui::Form& form) {
+  if (pressed_ != nullptr && &pressed_->form() == &form) pressed_ = nullptr;
   for (auto it = controls_.begin(); it != controls_.end();) {
     it = it->second.form == &form ? controls_.erase(it) : std::next(it);
   }

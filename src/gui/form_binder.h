@@ -56,6 +56,9 @@ class FormBinder final : public ui::Binding {
   // with the model (the model may have refused or changed what the widget shows).
   void User(ui::Control* control, const std::function<void()>& action);
   bool Live(const ui::Control* control) const { return controls_.count(control) != 0; }
+  // Qt gives a window that becomes active the focus of its last (or first) focus widget; the
+  // model decides which control of `form` has it, and the control shows it.
+  void FocusOnActivation(ui::Form& form);
   // A text box takes the caret and selection its widget shows, when it shows the box's text.
   void TakeCaret(ui::Control& control);
   QWidget* ParentWindowFor(const ui::Form& form) const;
@@ -74,6 +77,9 @@ class FormBinder final : public ui::Binding {
   // The control whose focus arrives by a click: its widget keeps the clicked caret while the
   // model's focus events run.
   const ui::Control* keep_caret_ = nullptr;
+  // The control a press went to while its window was not active (the focus that the window's
+  // activation then brings is the press's).
+  const ui::Control* pressed_ = nullptr;
 };
 
 }  // namespace zelvart::gui

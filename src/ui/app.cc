@@ -177,7 +177,9 @@ bool App::MoveFocus(Control& target) {
 
 void App::ActivateForm(Form& form) {
   if (ended_ || !form.IsLoaded() || !form.Visible()) return;
-  if (active_form_ == &form) return;
+  // The active form keeps its focus; one whose focus went nowhere (its control was hidden or
+  // disabled) takes it back as it is activated again.
+  if (active_form_ == &form && focused_ != nullptr) return;
   Control* next = nullptr;
   if (form.active_control_ != nullptr && form.active_control_->CanReceiveFocus()) {
     next = form.active_control_;
@@ -193,6 +195,7 @@ void App::ActivateForm(Form& form) {
     MoveFocus(*next);
     return;
   }
+  if (active_form_ == &form) return;
   if (!DropFocusFrom(/*raise_lost_focus=*/true)) return;
   active_form_ = &form;
   engine_active_ = false;

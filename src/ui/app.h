@@ -152,7 +152,8 @@ class App {
   // Focus moves: LostFocus (old), Activate (new form if it changes), GotFocus (new). Returns
   // whether `target` has the focus afterwards; a handler that moved the focus elsewhere wins.
   bool MoveFocus(Control& target);
-  // Activates a form and focuses its active (or first tab-order) control.
+  // Activates a form and focuses its active (or first tab-order) control; an active form whose
+  // focus went nowhere gets it back the same way.
   void ActivateForm(Form& form);
   // The form left the screen: its control loses the focus, its owner becomes active.
   void FormGone(Form& form, bool raise_lost_focus);

@@ -4,6 +4,7 @@
 // moves between them, and a selection that ends with Enter ends with the pointer over the
 // drawing. The boxes are the real Qt boxes, answered by key presses as a user would.
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,8 +17,11 @@
 #include "gui_fixture.h"
 #include "host/globals.h"
 #include "output/csv_save_form.h"
+#include "output/pdf_output_form.h"
+#include "output/print_form.h"
 #include "panel/com_menu_form.h"
 #include "real_input.h"
+#include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
 #include "support/command_output.h"
 
@@ -380,6 +384,212 @@ TEST_F(FocusWindowTest, EnterOverTheDrawingEndsTheChoosingOfMove) {
   Press("Return");
   EXPECT_TRUE(asks("基準点を指示")) << prompt();
   EXPECT_TRUE(w.command_line().text().isEmpty());
+}
+
+// Records the box that ends the program (終了確認) whenever it shows, and answers it No, so that
+// the program keeps running.
+class QuitBoxWatch {
+ public:
+  QuitBoxWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(20);
+  }
+  int seen() const { return seen_; }
+
+ private:
+  void Look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box == nullptr || !box->isVisible() || box->windowTitle() != QString("終了確認"))
+        continue;
+      ++seen_;
+      for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::NoRole) b->click();
+      }
+    }
+  }
+  QTimer timer_;
+  int seen_ = 0;
+};
+
+// A panel button that opens a box or a dialog, what it opens, how the user closes that, and
+// where the keyboard is afterwards: back on the button, or (the forms' own dialogs, which belong
+// to the drawing window) in the drawing window.
+struct OpensFromThePanel {
+  const char* name;
+  std::function<ui::Control&(ComMenu_Form&)> opener;
+  bool print_area;  // the drawing holds a print area (rows with one come last)
+  std::function<bool(QWidget*)> opened;
+  const char* close_keys;  // Esc, or the window manager's close (Alt+F4)
+  bool back_to_opener;     // else the drawing window
+};
+
+std::function<bool(QWidget*)> BoxSaying(const char* text) {
+  return [text](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    return box != nullptr && box->text().startsWith(QString(text));
+  };
+}
+
+bool IsFileDialog(QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }
+
+class DialogFocusTest : public FocusWindowTest {
+ protected:
+  template <class F>
+  std::function<bool(QWidget*)> WindowOfForm() {
+    return [this](QWidget* w) {
+      F* form = session_->forms().Loaded<F>();
+      return form != nullptr && session_->binder().WindowOf(*form) == w;
+    };
+  }
+
+  // Runs `trigger`, closes what it opens with the row's keys once that is the active window, and
+  // waits until it has gone.
+  void CloseWhatOpens(const OpensFromThePanel& row, const std::string& what,
+                      const std::function<void()>& trigger) {
+    QPointer<QWidget> opened;
+    AnswerWhenShown answer(what, [&](QWidget* w) {
+      if (!w->isActiveWindow() || !row.opened(w)) return false;
+      opened = w;
+      Press(row.close_keys);
+      return true;
+    });
+    trigger();
+    EXPECT_TRUE(WaitUntil(what + " to show and close", [&] {
+      return answer.taken() && (opened.isNull() || !opened->isVisible());
+    }));
+  }
+
+  // Whether the keyboard is on `c` in its active window, as the model and Qt see it.
+  ::testing::AssertionResult KeyboardOn(const ui::Control& c, const std::string& what) {
+    return WaitUntil(what, [&] {
+      QWidget* w = Widget(c);
+      return c.HasFocus() && QApplication::focusWidget() == w && w->isActiveWindow();
+    });
+  }
+  ::testing::AssertionResult KeyboardInTheDrawing(const std::string& what) {
+    return WaitUntil(what, [&] {
+      return session_->window().isActiveWindow() &&
+             QApplication::focusWidget() == &session_->window().view() &&
+             session_->forms().Focused() == nullptr;
+    });
+  }
+
+  // A point of the panel's own background, away from every control.
+  QPoint BlankSpotOfThePanel() {
+    QWidget* window = session_->binder().WindowOf(*panel_);
+    for (int y = window->height() - 5; y > 5; y -= 7) {
+      for (int x = 5; x < window->width() - 5; x += 7) {
+        if (window->childAt(x, y) == nullptr) return QPoint(x, y);
+      }
+    }
+    ADD_FAILURE() << "no blank spot on the panel";
+    return QPoint(1, 1);
+  }
+
+  std::vector<OpensFromThePanel> Rows() {
+    return {
+        {"図面読込", [](ComMenu_Form& p) -> ui::Control& { return p.Command1; }, false,
+         IsFileDialog, "Escape", true},
+        {"印刷 without a print area", [](ComMenu_Form& p) -> ui::Control& { return p.Command10; },
+         false, BoxSaying("印刷ﾃﾞｰﾀがありません!!"), "Escape", true},
+        {"CSV出力 without a print area",
+         [](ComMenu_Form& p) -> ui::Control& { return p.Command47; }, false,
+         BoxSaying("CSV出力ﾃﾞｰﾀがありません!!"), "Escape", true},
+        {"PDF出力 without a print area",
+         [](ComMenu_Form& p) -> ui::Control& { return p.Command38; }, false,
+         BoxSaying(kNoPdfDataMessage), "Escape", true},
+        {"入力値保存", [](ComMenu_Form& p) -> ui::Control& { return p.Command6; }, false,
+         BoxSaying("入力ﾃﾞｰﾀを保存しました !!"), "Escape", true},
+        {"参照", [](ComMenu_Form& p) -> ui::Control& { return p.Command48; }, false, IsFileDialog,
+         "Escape", true},
+        {"設  定", [](ComMenu_Form& p) -> ui::Control& { return p.Command5; }, false,
+         WindowOfForm<KeyWord_Form>(), "alt+F4", false},
+        {"a colour swatch", [](ComMenu_Form& p) -> ui::Control& { return p.LBolt; }, false,
+         WindowOfForm<ColorLStyleSetForm>(), "alt+F4", false},
+        {"線色線種変更", [](ComMenu_Form& p) -> ui::Control& { return p.Command9; }, false,
+         WindowOfForm<ColorLStyleSetForm>(), "alt+F4", false},
+        {"印刷", [](ComMenu_Form& p) -> ui::Control& { return p.Command10; }, true,
+         WindowOfForm<Print_Form>(), "alt+F4", false},
+        {"CSV出力", [](ComMenu_Form& p) -> ui::Control& { return p.Command47; }, true,
+         WindowOfForm<CsvSave_Form>(), "alt+F4", false},
+        {"PDF出力", [](ComMenu_Form& p) -> ui::Control& { return p.Command38; }, true,
+         WindowOfForm<PDFOut_Form>(), "alt+F4", false},
+    };
+  }
+};
+
+// Each panel button that opens a box or a dialog, which the user closes with Esc or the close
+// box: the keyboard goes back to the button, which shows it, and Enter presses that button again
+// (a box or file dialog) or goes to the drawing window (a dialog of the forms, as the drawing
+// window owns them); never to a button the user cannot see has it, such as 終  了.
+TEST_F(DialogFocusTest, AClosedBoxOrDialogGivesTheKeyboardBackAndEnterPressesNoUnseenButton) {
+  Start();
+  bool print_area = false;
+  for (const OpensFromThePanel& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    ui::Control& opener = row.opener(*panel_);
+    ASSERT_TRUE(opener.EffectivelyVisible() && ui::PlacedInView(opener)) << "not seen";
+    if (row.print_area && !print_area) {
+      testing::AddPrintArea(*Globals().EngineRoot->ActiveDocument(), "PArea,1 [A],200,140,0,0");
+      print_area = true;
+    }
+    ASSERT_EQ(row.print_area, print_area) << "rows with a print area come last";
+    QuitBoxWatch quit;
+    // The button as it looks without the keyboard, the pointer away from it.
+    ASSERT_NO_FATAL_FAILURE(ClickInto(Widget(panel_->Text2), "the first header field"));
+    X("mousemove 5 5");
+    const QImage without_keyboard = Widget(opener)->grab().toImage();
+
+    CloseWhatOpens(row, std::string("what ") + row.name + " opens",
+                   [&] { ClickOn(Widget(opener)); });
+    if (row.back_to_opener) {
+      EXPECT_TRUE(KeyboardOn(opener, std::string("the keyboard back on ") + row.name))
+          << "keyboard: " << Describe(QApplication::focusWidget()) << ", model: "
+          << (session_->forms().Focused() ? session_->forms().Focused()->Name() : "none");
+      X("mousemove 5 5");
+      testing::Wait(50);
+      EXPECT_NE(Widget(opener)->grab().toImage(), without_keyboard) << "shows no focus";
+      CloseWhatOpens(row, std::string("what ") + row.name + " opens again on Enter",
+                     [&] { Press("Return"); });
+    } else {
+      EXPECT_TRUE(KeyboardInTheDrawing("the keyboard in the drawing window"))
+          << Describe(QApplication::focusWidget());
+      Press("Return");
+      testing::Wait(300);  // room for a box that Enter would open
+    }
+    EXPECT_EQ(quit.seen(), 0) << "Enter pressed 終  了";
+    ASSERT_FALSE(session_->forms().Ended());
+  }
+}
+
+// After the open dialog of 図面読込 is cancelled, and after a dialog that leaves the keyboard in
+// the drawing window, a click on a blank spot of the panel brings the keyboard to the panel's
+// last focused control, which shows it; Enter then presses that one, never 終  了.
+TEST_F(DialogFocusTest, AClickOnABlankSpotOfThePanelThenEnterPressesNoUnseenButton) {
+  Start();
+  QWidget* panel_window = session_->binder().WindowOf(*panel_);
+  const std::vector<OpensFromThePanel> rows = Rows();
+  const OpensFromThePanel& open = rows[0];     // 図面読込
+  const OpensFromThePanel& colours = rows[7];  // a colour swatch
+  QuitBoxWatch quit;
+  CloseWhatOpens(open, "the open dialog", [&] { ClickOn(Widget(panel_->Command1)); });
+  ClickOn(panel_window, BlankSpotOfThePanel());
+  EXPECT_TRUE(KeyboardOn(panel_->Command1, "the keyboard on 図面読込"))
+      << Describe(QApplication::focusWidget());
+  CloseWhatOpens(open, "the open dialog again on Enter", [&] { Press("Return"); });
+  EXPECT_EQ(quit.seen(), 0) << "Enter pressed 終  了";
+
+  // The colour dialog from 図面読込's keyboard: the keyboard in the drawing window once it closes,
+  // back on 図面読込 with a click on the panel's background.
+  CloseWhatOpens(colours, "the colour dialog", [&] { ClickOn(Widget(panel_->LBolt)); });
+  ASSERT_TRUE(KeyboardInTheDrawing("the keyboard in the drawing window"));
+  ClickOn(panel_window, BlankSpotOfThePanel());
+  EXPECT_TRUE(KeyboardOn(panel_->Command1, "the keyboard on 図面読込 again"))
+      << Describe(QApplication::focusWidget());
+  CloseWhatOpens(open, "the open dialog on Enter", [&] { Press("Return"); });
+  EXPECT_EQ(quit.seen(), 0) << "Enter pressed 終  了";
+  EXPECT_FALSE(session_->forms().Ended());
 }
 
 }  // namespace

@@ -166,6 +166,22 @@ TEST_F(UiTest, HidingTheFocusedControlsFrameTakesTheFocusAway) {
   EXPECT_EQ(app.Focused(), nullptr);
 }
 
+// A button that disables itself while its dialog is open loses the focus to nowhere; the form's
+// next activation (the dialog has closed) gives it back to that button, with no second Activate.
+TEST_F(UiTest, AnActiveFormWhoseFocusWentNowhereTakesItBackWhenActivated) {
+  FormA& a = ShownA();
+  a.Command1.UserClick();
+  Take();
+  a.Command1.SetEnabled(false);
+  EXPECT_THAT(Take(), ElementsAre("LostFocus Command1"));
+  EXPECT_EQ(app.Focused(), nullptr);
+  EXPECT_EQ(app.ActiveForm(), &a);
+  a.Command1.SetEnabled(true);
+  a.UserActivate();
+  EXPECT_THAT(Take(), ElementsAre("GotFocus Command1"));
+  EXPECT_EQ(app.Focused(), &a.Command1);
+}
+
 TEST_F(UiTest, TabIndexRenumbersAndTabSkipsWhatCannotTakeTheFocus) {
   FormA& a = ShownA();
   // A tab list naming Combo1 and Text2: only they keep tab stops, with indices 0 and 1.
