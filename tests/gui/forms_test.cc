@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -582,11 +583,20 @@ void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) 
   EXPECT_TRUE(WaitUntil("the file name box's completion to read " + path.toStdString(),
                         [&] { return settled; }));
   QObject::disconnect(reading);
-  // Enter in the completion list would only close it.
+  // Enter in the completion list would only close it, and the list may show itself again after
+  // it was closed (once its rows arrive): Enter is pressed again, as a user would, while the
+  // dialog has not moved, a few times at most.
   QAbstractItemView& completions = *edit->completer()->popup();
-  if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
-  EXPECT_TRUE(WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
-  QTest::keyClick(edit, Qt::Key_Return);
+  const QString target = QDir(path).canonicalPath();
+  const auto moved = [&] { return QDir(dialog.directory()).canonicalPath() == target; };
+  for (int attempt = 0; attempt < 3 && !moved(); ++attempt) {
+    if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
+    EXPECT_TRUE(
+        WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
+    QTest::keyClick(edit, Qt::Key_Return);
+    RunEventsUntil(moved, 2000);
+  }
+  EXPECT_TRUE(moved()) << "Enter did not move the dialog to " << path.toStdString();
 }
 
 // Double-clicks the row `name` of a file list.
