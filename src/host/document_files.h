@@ -52,11 +52,11 @@ enum class OpenOutcome {
 
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
 // window's 開く, the script's `open`, start-up). The file is read first, into a drawing not
-// shown yet: a file that cannot be opened (missing, of a type the engine cannot read, damaged)
-// is reported and leaves everything as it was, the running command and the shown drawing with
-// its changes, and nothing is asked. Then the running command stops and the shown drawing is
-// closed as CloseDrawing closes it; when the user keeps it, the drawing read is dropped and
-// nothing is opened. Then "@OPNZRW" opens `path` (without the system's commands, the engine's
+// shown yet: a file that cannot be opened (missing, of a type the engine does not read, damaged
+// beyond reading) is reported and leaves everything as it was, the running command and the shown
+// drawing with its changes, and nothing is asked. Then the running command stops and the shown
+// drawing is closed as CloseDrawing closes it; when the user keeps it, the drawing read is dropped
+// and nothing is opened. Then "@OPNZRW" opens `path` (without the system's commands, the engine's
 // "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
 // path. An empty path opens nothing and closes nothing.
