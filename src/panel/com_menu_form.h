@@ -108,8 +108,9 @@ class ComMenu_Form : public ui::Form {
   // nothing of that while a sheet template is being loaded.
   void Timer1_Timer();
   // 図面読込: asks for a drawing first; a cancelled dialog changes nothing. The chosen one is
-  // opened through OpenDrawingFile: the open drawing is closed through the engine, which offers
-  // to save it when modified (cancel keeps it open), and the next tick handles the new one.
+  // opened through OpenDrawingFile: a file that cannot be opened is reported and changes
+  // nothing; otherwise the open drawing is closed through the engine, which offers to save it
+  // when modified (cancel keeps it open), and the next tick handles the new one.
   void Command1_Click();
   // 終 了: remembers the panel's values, stops the running command and asks "終了します !!";
   // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
