@@ -425,7 +425,12 @@ void Session::RunAction(const Line& line) {
   std::string rest = line.rest;
   if (line.verb == "open") {
     if (rest.empty()) throw LineError("open needs a path");
-    OpenDrawingFile(*startup_->Engine(), rest);
+    const std::size_t reported = front_end_.errors.size();
+    if (OpenDrawingFile(*startup_->Engine(), rest) == OpenOutcome::kUnreadable) {
+      // The engine's reason ("図面を開けませんでした: PATH" and why), as the box says it.
+      throw LineError(front_end_.errors.size() > reported ? front_end_.errors.back()
+                                                          : "the drawing was not opened");
+    }
   } else if (line.verb == "save") {
     if (rest.empty()) throw LineError("save needs a path");
     engine::EngineApp& engine = *startup_->Engine();

@@ -77,10 +77,20 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
   return true;
 }
 
-bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
+OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
+  if (path.empty()) return OpenOutcome::kNotOpened;
+  engine::EngineDocument* shown = engine.ActiveDocument();
+  // A drawing open in the background under that path is only brought forward: nothing to read.
+  const engine::EngineDocument* open = engine.FindDocument(path);
+  if ((open == nullptr || open == shown) && engine.ReadAhead(path) != engine::ExecStatus::kOk) {
+    return OpenOutcome::kUnreadable;
+  }
   // The panel's 図面読込 has stopped it before its dialog already.
   if (engine.RunningCommand() != nullptr) engine.ExecCommand("@STOP");
-  if (!CloseDrawing(engine, engine.ActiveDocument())) return false;
+  if (!CloseDrawing(engine, shown)) {
+    engine.DropReadAhead();
+    return OpenOutcome::kNotOpened;
+  }
   ProgramGlobals& g = Globals();
   g.CurrentDrawingPath = path;
   if (engine.ExecCommand("@OPNZRW") == engine::ExecStatus::kUnknownCommand) {
@@ -89,9 +99,16 @@ bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
     args.SetItem(0, g.CurrentDrawingPath);
     engine.ExecCommand("%CreateZRW_", &args);
   }
+  engine.DropReadAhead();  // not taken when "@OPNZRW" opened nothing
+  const engine::EngineDocument* opened = engine.ActiveDocument();
+  // The file changed after it was read (while the save question was open) and cannot be read
+  // any more: said by the engine, and no drawing is shown.
+  if (opened == nullptr || opened->FilePath() != g.CurrentDrawingPath) {
+    return OpenOutcome::kUnreadable;
+  }
   // The path is the one just remembered, so the sequencer would not see a new drawing by it.
-  if (engine.ActiveDocument() != nullptr) g.DrawingOpened = true;
-  return true;
+  g.DrawingOpened = true;
+  return OpenOutcome::kOpened;
 }
 
 bool CloseEngineWindow(engine::EngineApp& engine, engine::EngineHost* host) {

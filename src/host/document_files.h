@@ -43,13 +43,24 @@ bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc);
 // the save failed, and the drawing stays open.
 bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc);
 
+// What became of an opening.
+enum class OpenOutcome {
+  kOpened,      // the drawing is open and shown
+  kNotOpened,   // nothing to open (an empty path), or the user kept the shown drawing
+  kUnreadable,  // the file cannot be opened (the engine has said why); nothing changed
+};
+
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
-// window's 開く, the script's `open`, start-up): the running command stops and the shown drawing
-// is closed as CloseDrawing closes it; when the user keeps it, nothing is opened (false). Then
-// "@OPNZRW" opens `path` (without the system's commands, the engine's "%CreateZRW_" does) and
-// the step sequencer takes the opened drawing up as new on its next tick (saved inputs, keyword
-// boxes, zoom, block counter), whatever its path. An empty path opens nothing.
-bool OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
+// window's 開く, the script's `open`, start-up). The file is read first, into a drawing not
+// shown yet: a file that cannot be opened (missing, of a type the engine does not read, damaged
+// beyond reading) is reported and leaves everything as it was, the running command and the shown
+// drawing with its changes, and nothing is asked. Then the running command stops and the shown
+// drawing is closed as CloseDrawing closes it; when the user keeps it, the drawing read is dropped
+// and nothing is opened. Then "@OPNZRW" opens `path` (without the system's commands, the engine's
+// "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
+// up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
+// path. An empty path opens nothing and closes nothing.
+OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // The user closes the engine window: the running command ends, every modified drawing is
 // offered for saving (a cancel or a failed save keeps the window open: false) and the host is

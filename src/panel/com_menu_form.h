@@ -108,18 +108,25 @@ class ComMenu_Form : public ui::Form {
   // nothing of that while a sheet template is being loaded.
   void Timer1_Timer();
   // 図面読込: asks for a drawing first; a cancelled dialog changes nothing. The chosen one is
-  // opened through OpenDrawingFile: the open drawing is closed through the engine, which offers
-  // to save it when modified (cancel keeps it open), and the next tick handles the new one.
+  // opened through OpenDrawingFile: a file that cannot be opened is reported and changes
+  // nothing; otherwise the open drawing is closed through the engine, which offers to save it
+  // when modified (cancel keeps it open), and the next tick handles the new one.
   void Command1_Click();
   // 終 了: remembers the panel's values, stops the running command and asks "終了します !!";
   // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
   // program running) and the program ends.
   void Command2_Click();
-  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect". A
-  // click before the tick has seen the drawing runs the tick first.
+  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect".
   void Command3_Click();
   // 入力値保存: remembers the panel's values and writes the drawing's saved inputs file.
   void Command6_Click();
+  // The first step of every panel action that reads or writes the drawing's inputs (入力値保存,
+  // 集計実行, 印刷, CSV出力, PDF出力, the layout options, the header fields' history): clicked
+  // before the tick has taken up the open drawing (at once after start-up or after a drawing
+  // was opened), the tick's work comes first, so that the action finds that drawing's saved
+  // inputs and the chosen keyword set in the panel, not the previous drawing's. False when the
+  // program ended meanwhile: the action does nothing.
+  bool CatchUpTick();
   // Scales the current layer group of a DXF or DWG drawing by the settings file's "DInScale"
   // (section "sysSv"; missing, not numeric or 0: 1).
   void ApplyImportScale();

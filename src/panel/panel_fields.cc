@@ -58,6 +58,8 @@ void ComMenu_Form::WireHeaderFields() {
 }
 
 void ComMenu_Form::OpenHistoryPicker(const HeaderField& field) {
+  // The value picked goes into the opened drawing's field, not under its saved inputs.
+  if (!CatchUpTick()) return;
   PanelRequest().HistoryLabel = HeaderFieldLabel(field, Globals().LayoutNumber);
   PanelRequest().HistoryTarget = field.box;
   if (StringSelect_Form* open = app().Loaded<StringSelect_Form>()) {

@@ -120,6 +120,13 @@ void ComMenu_Form::UseBoxClicked(ui::CheckBox& box) {
 
 void ComMenu_Form::LayoutOptionClicked(ui::OptionButton& option) {
   if (PanelLive != -1) return;
+  if (!CatchUpTick()) return;
+  // The tick just run put the opened drawing's option back: the one clicked goes over it (its
+  // own click runs this handler again).
+  if (!option.Value()) {
+    option.SetValue(true);
+    return;
+  }
   if (&option == &Option4 || &option == &Option5) {
     Frame3.SetHeight(1340);
     Frame3.SetBackColor(ui::kSystemButtonFace);

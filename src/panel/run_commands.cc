@@ -59,11 +59,7 @@ void ComMenu_Form::Command2_Click() {
 void ComMenu_Form::Command3_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
-  // Clicked before the tick has seen the drawing (at once after start-up or after a drawing
-  // was opened): the tick's work comes first, so that the drawing's inputs and the chosen
-  // keyword set are in the panel when they are checked.
-  if (DrawingSeen == 0 || Globals().DrawingOpened) Timer1_Timer();
-  if (app().Ended() || PanelBusy()) return;
+  if (!CatchUpTick() || PanelBusy()) return;
   RunBusy busy(*this);
   // Without a usable line for the layout in the profile nothing could be drawn: say so first.
   if (const std::string fault = CheckLayoutLine(AppFolder(), Globals().LayoutNumber);
@@ -114,7 +110,13 @@ void ComMenu_Form::Command3_Click() {
   engine->ExecCommand("HaniSelect");
 }
 
+bool ComMenu_Form::CatchUpTick() {
+  if (DrawingSeen == 0 || Globals().DrawingOpened) Timer1_Timer();
+  return !app().Ended();
+}
+
 void ComMenu_Form::Command6_Click() {
+  if (!CatchUpTick()) return;
   SaveFormState(*this);
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;

@@ -77,6 +77,7 @@ ui::Twips ComMenu_Form::HeaderFrameOpenHeight() const {
 
 void ComMenu_Form::WireToolButtons() {
   auto output_dialog = [this](const char* dialog, const char* missing) {
+    if (!CatchUpTick()) return;
     engine::EngineApp* engine = Globals().EngineRoot;
     engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
     if (doc == nullptr) return;
@@ -88,7 +89,8 @@ void ComMenu_Form::WireToolButtons() {
   };
   Command10.OnClick([output_dialog] { output_dialog(kPrintDialog, "印刷ﾃﾞｰﾀがありません!!"); });
   Command47.OnClick([output_dialog] { output_dialog(kCsvDialog, "CSV出力ﾃﾞｰﾀがありません!!"); });
-  Command38.OnClick([] {
+  Command38.OnClick([this] {
+    if (!CatchUpTick()) return;
     const std::int32_t layout = Globals().LayoutNumber;
     OpenPanelDialog(layout == 9 || layout == 10 ? kDrawingExportDialog : kPdfOutput);
   });

@@ -93,7 +93,8 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
       {"expect box 警告 x answer ok\n", 1, "ends before"},
       {"expect box 警告 x answer ok\nexec _UNDO\n", 2, "was not shown"},
       {"close\nexec _ZOOM\n", 2, "already ended"},
-      {"open " + Data("dxf/binary.dxf") + "\n", 1, "unexpected box \"ｴﾗｰ\""},
+      {"open " + Data("dxf/binary.dxf") + "\n", 1,
+       "ｴﾗｰ: 図面を開けませんでした: " + Data("dxf/binary.dxf")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -105,11 +106,13 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
 }
 
 TEST_F(ScriptRunnerTest, ExpectedBoxesAndDialogsAreAnswered) {
+  // 図面読込 of a file that cannot be opened says so, and the run goes on.
   std::string script =
       "expect box ｴﾗｰ 図面を開けませんでした answer ok\n"
-      "open " +
+      "expect dialog open " +
       Data("dxf/binary.dxf") +
       "\n"
+      "click ComMenu_Form.Command1\n"
       "open " +
       plate +
       "\n"
@@ -123,6 +126,29 @@ TEST_F(ScriptRunnerTest, ExpectedBoxesAndDialogsAreAnswered) {
   EXPECT_EQ(Run("expect dialog cancel\nexec _UNDO\n", ""), kExitOk) << err.str();
   EXPECT_EQ(Run("exec _UNDO\n", ""), kExitScriptError);  // the dialog was not expected
   EXPECT_NE(err.str().find("unexpected dialog"), std::string::npos) << err.str();
+}
+
+// `open` of a file that cannot be opened stops the run at its line with the engine's reason,
+// expected box or not, before the modified drawing shown is closed: no save question comes.
+TEST_F(ScriptRunnerTest, OpenOfAFileThatCannotBeOpenedStopsTheRun) {
+  const std::string not_native = folder.File("broken.zrw");
+  ASSERT_TRUE(platform::WriteFileAtomic(not_native, "garbage"));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.File("plan.jww"), "jww"));
+  for (const std::string& bad :
+       {folder.File("plan.jww"), folder.File("gone.dxf"), Data("dxf/binary.dxf"), not_native}) {
+    for (const char* expect : {"", "expect box ｴﾗｰ 図面を開けませんでした answer ok\n"}) {
+      SCOPED_TRACE(bad + (*expect != '\0' ? ", box expected" : ""));
+      const std::string script =
+          "draw line 0 0 10 10\n" + std::string(expect) + "open " + bad + "\nexec _REFRESH\n";
+      EXPECT_EQ(Run(script, plate), kExitScriptError);
+      const int line = *expect != '\0' ? 3 : 2;
+      EXPECT_NE(
+          err.str().find("t.txt:" + std::to_string(line) + ": ｴﾗｰ: 図面を開けませんでした: " + bad),
+          std::string::npos)
+          << err.str();
+      EXPECT_EQ(err.str().find("save"), std::string::npos) << err.str();
+    }
+  }
 }
 
 TEST_F(ScriptRunnerTest, LinesAfterAnActionActInsideTheModalFormItShows) {

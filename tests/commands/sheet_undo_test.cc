@@ -54,8 +54,11 @@ class SheetUndoTest : public TallyFlowTest {
     TallyFlowTest::SetUp();
     UseShippedInstall();  // the screen control files of every layout
     ConnectOutputDialogs();
-    // The panel's tick would start the next command of a request; the tests start it.
+    // The panel's tick would start the next command of a request; the tests start it. The
+    // panel's values stand as the drawings' inputs: a layout option clicked does not run the
+    // tick first to take a drawing up.
     panel_->Timer1.SetEnabled(false);
+    panel_->DrawingSeen = 1;
   }
   void TearDown() override {
     ClearPanelDialogOpeners();

@@ -35,6 +35,7 @@
 #include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
 #include "panel/header_fields.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "rules/colour_line_type_form.h"
 #include "rules/keyword_editor_form.h"
@@ -690,9 +691,10 @@ TEST_F(WindowTest, OpenADxfFromTheMenuAndTypeAnUnknownCommand) {
   EXPECT_TRUE(w.command_line().text().isEmpty());
 }
 
-// 開く over a modified drawing asks as 図面読込 does: cancel keeps the drawing shown and opens
-// nothing; 保存しない closes it, and the drawing opened takes the panel's next block number after
-// the print areas it holds.
+// 開く over a modified drawing: a file that cannot be opened is said in the error box and
+// nothing is asked or closed. Otherwise it asks as 図面読込 does: cancel keeps the drawing shown
+// and opens nothing; 保存しない closes it, and the drawing opened takes the panel's next block
+// number after the print areas it holds.
 TEST_F(WindowTest, OpenOverAModifiedDrawingAsksAndTheOpenedOneCountsItsBlocks) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
@@ -719,15 +721,38 @@ TEST_F(WindowTest, OpenOverAModifiedDrawingAsksAndTheOpenedOneCountsItsBlocks) {
       }
     });
   };
+  const std::string unreadable = dir_.File("sheets.jww");
+  ASSERT_TRUE(platform::WriteFileAtomic(unreadable, "jww"));
+  dialogs_.ExpectOpenFile(unreadable);
+  boxes_.Expect("ｴﾗｰ", "図面を開けませんでした: " + unreadable, ui::Answer::kOk);
+  {
+    // A save question would be cancelled at once, so that the test goes on to fail.
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked, cancel = answer("ｷｬﾝｾﾙ")] {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && cancel(modal)) {
+        asked = true;
+      }
+    });
+    watch.start(20);
+    open->trigger();
+    EXPECT_FALSE(asked) << "a save question";
+  }
+  EXPECT_TRUE(boxes_.Pending().empty());
+  ASSERT_EQ(engine.Documents().size(), 1u);
+  ASSERT_EQ(engine.ActiveDocument(), doc);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(w.windowTitle().endsWith(" *")) << w.windowTitle().toStdString();
+
   dialogs_.ExpectOpenFile(other);
   {
     AnswerWhenShown box("the save question, cancelled", answer("ｷｬﾝｾﾙ"));
     open->trigger();
   }
-  ASSERT_TRUE(WaitUntil("the title to settle", [&] { return w.windowTitle().endsWith(" *"); }));
   ASSERT_EQ(engine.Documents().size(), 1u);
-  EXPECT_EQ(engine.ActiveDocument(), doc);
+  ASSERT_EQ(engine.ActiveDocument(), doc);
   EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(w.windowTitle().endsWith(" *")) << w.windowTitle().toStdString();
 
   dialogs_.ExpectOpenFile(other);
   {

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "host/document_files.h"
 #include "panel/installation_profile.h"
 #include "panel/panel_fixture.h"
+#include "panel/string_select_form.h"
 
 namespace zelvart::testing {
 namespace {
@@ -340,6 +342,163 @@ TEST_F(RunCommandsTest, OpeningAnotherDrawingAsksBeforeClosingTheOpenOne) {
   EXPECT_EQ(panel.Text2.Text(), "二番目");
   EXPECT_EQ(Globals().CurrentDrawingPath, second);
   EXPECT_TRUE(panel.Command1.Enabled());
+}
+
+// A file that cannot be opened is found out before anything is closed, by 図面読込 (its dialog
+// answered) as by the opening every other way takes (開く, the script's open): the shown
+// drawing stays with its changes, nothing is asked, the engine says why, and the panel's tick
+// finds no new drawing.
+TEST_F(RunCommandsTest, AFileThatCannotBeOpenedLeavesTheShownDrawingAsItWas) {
+  StubOpenCommand();
+  const std::string shown_path = WriteDrawing("plan.zrw");
+  const std::string not_dxf = Path("binary.dxf");
+  std::filesystem::copy_file(std::string(ZELVART_TEST_DATA) + "/dxf/binary.dxf", not_dxf);
+  const struct {
+    const char* what;
+    std::string path;
+  } bad_files[] = {
+      {"a type the program does not read", PutLines("other.jww", {"jww"})},
+      {"missing", Path("gone.dxf")},
+      {"not DXF", not_dxf},
+      {"a damaged native drawing", PutLines("broken.zrw", {"garbage"})},
+  };
+  const struct {
+    const char* what;
+    std::function<void(ComMenu_Form&, const std::string&)> open;
+  } entries[] = {
+      {"図面読込",
+       [this](ComMenu_Form& panel, const std::string& path) {
+         dialogs().ExpectOpenFile(path);
+         panel.Command1.UserClick();
+       }},
+      {"OpenDrawingFile",
+       [this](ComMenu_Form&, const std::string& path) {
+         EXPECT_EQ(OpenDrawingFile(engine_, path), OpenOutcome::kUnreadable);
+       }},
+  };
+  OpenDrawing(shown_path);
+  ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);
+  engine::EngineDocument* shown = engine_.ActiveDocument();
+  engine::EngineElement line;
+  line.Define(0, 0, 10, 10);
+  shown->AddElement(line, engine::EngineAttributes(0, 1, 1, 1));
+  ASSERT_TRUE(shown->IsModified());
+  panel.Text2.SetText("typed");
+  for (const auto& entry : entries) {
+    for (const auto& bad : bad_files) {
+      SCOPED_TRACE(std::string(entry.what) + ", " + bad.what);
+      const std::size_t reported = front_end_.errors.size();
+      entry.open(panel, bad.path);
+      EXPECT_EQ(engine_.Documents().size(), 1u);
+      ASSERT_EQ(engine_.ActiveDocument(), shown);
+      EXPECT_TRUE(shown->IsModified());
+      EXPECT_THAT(front_end_.save_questions, ::testing::IsEmpty());
+      ASSERT_EQ(front_end_.errors.size(), reported + 1);
+      EXPECT_THAT(front_end_.errors.back(),
+                  ::testing::HasSubstr("図面を開けませんでした: " + bad.path));
+      EXPECT_TRUE(panel.Command1.Enabled());
+    }
+  }
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text2.Text(), "typed");
+  EXPECT_EQ(Globals().CurrentDrawingPath, shown_path);
+  EXPECT_EQ(OpenDrawingFile(engine_, ""), OpenOutcome::kNotOpened);  // opens and closes nothing
+  EXPECT_EQ(engine_.ActiveDocument(), shown);
+  EXPECT_THAT(front_end_.save_questions, ::testing::IsEmpty());
+}
+
+// Every panel action that reads or writes the drawing's inputs, clicked at once after another
+// drawing was opened (no tick between), acts on the opened drawing's saved inputs, not on the
+// values the panel held for the drawing before.
+TEST_F(RunCommandsTest, PanelActionsAtOnceAfterAnOpenSeeTheOpenedDrawingsInputs) {
+  StubOpenCommand();
+  PutLines("mykey.dat", {"4"});
+  PutLines("data/std.kwd", {"SS400&PL&枚&P"});
+  PutLines("data/工事名.txt", {"HIST"});
+  WriteDrawing("frm/f4-1.zrw");
+  WriteDrawing("frm/f4-2.zrw");
+  const std::string before = WriteDrawing("before.zrw");
+  engine::EngineDocument sheets;
+  engine::EngineElement el;
+  el.Define(0, 0, 10, 10);
+  sheets.BeginGroup("PArea,1");
+  sheets.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
+  sheets.EndGroup("PArea,1");
+  const std::string opened = Path("opened.zrw");
+  ASSERT_TRUE(platform::WriteFileAtomic(opened, engine::io::WriteNative(sheets)));
+  const std::string saved_inputs = Path("opened.ADW");
+
+  OpenDrawing(before);
+  ComMenu_Form& panel = OpenPanel();
+  std::string seen;  // 工事名 as the action found it
+  int selections = 0;
+  for (const char* dialog : {kPrintDialog, kCsvDialog, kPdfOutput}) {
+    SetPanelDialogOpener(dialog, [&] { seen = panel.Text2.Text(); });
+  }
+  const struct {
+    const char* action;
+    std::function<void()> act;
+    std::function<void()> check;
+  } rows[] = {
+      {"入力値保存",
+       [&] {
+         boxes().Expect("保存確認", "入力ﾃﾞｰﾀを保存しました !!", ui::Answer::kOk);
+         panel.Command6.UserClick();
+       },
+       [&] {
+         const std::string written = platform::ReadFile(saved_inputs).value_or("");
+         const std::size_t at = written.find("ComMenu_Form&Text2&");
+         ASSERT_NE(at, std::string::npos);
+         EXPECT_EQ(written.substr(at, written.find('\r', at) - at), "ComMenu_Form&Text2&KEEPME&");
+       }},
+      {"集計実行",
+       [&] {
+         selections = *selections_;
+         panel.Command3.UserClick();
+       },
+       [&] {
+         EXPECT_EQ(*selections_, selections + 1);  // its checks passed on the opened inputs
+         EXPECT_EQ(panel.Text2.Text(), "KEEPME");
+       }},
+      {"印刷", [&] { panel.Command10.UserClick(); }, [&] { EXPECT_EQ(seen, "KEEPME"); }},
+      {"CSV出力", [&] { panel.Command47.UserClick(); }, [&] { EXPECT_EQ(seen, "KEEPME"); }},
+      {"PDF出力", [&] { panel.Command38.UserClick(); }, [&] { EXPECT_EQ(seen, "KEEPME"); }},
+      // The value picked from the history goes into the opened drawing's field and stays.
+      {"工事名's history",
+       [&] {
+         panel.Command11.UserClick();
+         StringSelect_Form* picker = app().Loaded<StringSelect_Form>();
+         ASSERT_NE(picker, nullptr);
+         picker->List1.UserDblClickItem(0);
+       },
+       [&] {
+         loop().Advance(200);
+         EXPECT_EQ(panel.Text2.Text(), "HIST");
+       }},
+      // The option clicked is kept over the option the opened drawing's inputs bring back.
+      {"layout option 2", [&] { panel.Option4.UserClick(); },
+       [&] {
+         EXPECT_EQ(panel.Text2.Text(), "KEEPME");
+         EXPECT_TRUE(panel.Option4.Value());
+         EXPECT_EQ(ReadIniValue("InputData", "zOption4"), "True");
+         loop().Advance(200);
+         EXPECT_TRUE(panel.Option4.Value());
+         EXPECT_EQ(panel.Combo4.ListIndex(), 1);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.action);
+    PutLines("opened.ADW", {"stem", "ComMenu_Form&Text2&KEEPME&"});
+    ASSERT_EQ(OpenDrawingFile(engine_, before), OpenOutcome::kOpened);
+    loop().Advance(200);
+    panel.Text2.SetText("OTHER");
+    seen.clear();
+    ASSERT_EQ(OpenDrawingFile(engine_, opened), OpenOutcome::kOpened);
+    row.act();
+    row.check();
+    EXPECT_TRUE(boxes().Pending().empty());
+  }
 }
 
 TEST_F(RunCommandsTest, EndingAsksAndOffersToSaveAModifiedDrawing) {

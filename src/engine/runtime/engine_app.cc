@@ -7,11 +7,13 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/io/coordinate_range.h"
 #include "engine/io/drawing_files.h"
 #include "engine/runtime/failure_detail.h"
 #include "engine/runtime/temp_collector.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 namespace zelvart::engine {
@@ -189,6 +191,7 @@ void EngineApp::Shutdown() {
   EndRunningCommands();
   for (const std::string& group : table_.Groups()) table_.Remove(group);
   while (!docs_.empty()) CloseDocument(docs_.back().doc.get(), /*ask=*/false);
+  read_ahead_.reset();
   shut_down_ = true;
 }
 
@@ -328,6 +331,9 @@ ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int
   }
   if (!ok) return ExecStatus::kFailed;
   if (type == 0) doc.SetModified(false);
+  // A drawing read ahead from this file is out of date (the shown drawing saved over the file
+  // it is about to be opened from again).
+  if (read_ahead_ && read_ahead_->path == platform::AbsolutePath(path)) read_ahead_.reset();
   return ExecStatus::kOk;
 }
 
@@ -572,6 +578,8 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   EngineArgList empty;
   const EngineArgList& a = args ? *args : empty;
   std::string path = a.ItemString(0);
+  // Whatever this opening or creation is, a drawing read ahead serves it or no other.
+  std::optional<ReadAheadDrawing> ahead = std::exchange(read_ahead_, std::nullopt);
   if (a.Has(1)) {  // create
     auto doc = std::make_unique<EngineDocument>(path);
     for (int key = 1; key <= 9; ++key) {
@@ -592,11 +600,16 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
     Activate(open);
     return ExecStatus::kOk;
   }
-  std::string error, warning;
-  std::unique_ptr<EngineDocument> doc = files_.open ? files_.open(path, &error, &warning) : nullptr;
-  if (!doc) {
-    Report("図面を開けませんでした: " + path + (error.empty() ? "" : "\n" + error));
-    return ExecStatus::kFailed;
+  std::unique_ptr<EngineDocument> doc;
+  std::string warning;
+  if (ahead && ahead->path == platform::AbsolutePath(path) &&
+      ahead->written == platform::ModificationTime(path)) {
+    doc = std::move(ahead->doc);
+    warning = std::move(ahead->warning);
+  } else {
+    ahead.reset();  // freed before the file is read again
+    doc = ReadDrawingFile(path, &warning);
+    if (!doc) return ExecStatus::kFailed;
   }
   doc->SetFilePath(path);
   doc->SetModified(false);
@@ -604,6 +617,27 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   AddDocument(std::move(doc));
   // The drawing opens with what could be read; what was lost is said once, over it.
   if (!warning.empty()) front_end_->ReportError(kWarningTitle, path + "\n" + warning);
+  return ExecStatus::kOk;
+}
+
+std::unique_ptr<EngineDocument> EngineApp::ReadDrawingFile(const std::string& path,
+                                                           std::string* warning) {
+  std::string error;
+  std::unique_ptr<EngineDocument> doc = files_.open ? files_.open(path, &error, warning) : nullptr;
+  if (!doc) Report("図面を開けませんでした: " + path + (error.empty() ? "" : "\n" + error));
+  return doc;
+}
+
+ExecStatus EngineApp::ReadAhead(const std::string& path) {
+  read_ahead_.reset();  // one drawing read ahead at most: the memory of a large one is freed
+  if (shut_down_) return ExecStatus::kRefused;
+  ReadAheadDrawing ahead;
+  ahead.path = platform::AbsolutePath(path);
+  // Taken before the reading: a write while it reads makes the drawing count as out of date.
+  ahead.written = platform::ModificationTime(path);
+  ahead.doc = ReadDrawingFile(path, &ahead.warning);
+  if (!ahead.doc) return ExecStatus::kFailed;
+  read_ahead_ = std::move(ahead);
   return ExecStatus::kOk;
 }
 

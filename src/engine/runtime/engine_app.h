@@ -106,6 +106,14 @@ class EngineApp {
   // Takes a drawing (opened or built by a caller) and makes it active; returns it.
   EngineDocument& AddDocument(std::unique_ptr<EngineDocument> doc);
   void Activate(EngineDocument* doc);
+  // Reads the drawing at `path` into a drawing not shown yet, so that an opening that cannot
+  // succeed is known before the shown drawing is closed: the next "%CreateZRW_" opens the
+  // drawing read here when it names the same file and the file has not been written since (by
+  // this engine or by another program); any other next "%CreateZRW_" drops it. A file that
+  // cannot be read is reported as "%CreateZRW_" reports it (kFailed) and nothing changes.
+  ExecStatus ReadAhead(const std::string& path);
+  // Drops the drawing read ahead (the opening was given up).
+  void DropReadAhead() { read_ahead_.reset(); }
   // Closes a drawing: a modified one is offered for saving first (ask = true). Afterwards the
   // most recently active remaining drawing is active.
   ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
@@ -340,6 +348,8 @@ class EngineApp {
   ExecStatus StartRegistered(const std::shared_ptr<EngineCommand>& cmd, const EngineArgList* args);
   ExecStatus RunBuiltIn(std::string_view name, const EngineArgList* args);
   ExecStatus CreateDrawing(const EngineArgList* args);
+  // Reads a drawing file; a failure is reported ("図面を開けませんでした") and gives null.
+  std::unique_ptr<EngineDocument> ReadDrawingFile(const std::string& path, std::string* warning);
   ExecStatus DeleteModel(const EngineArgList* args);
   void RunProc(const std::shared_ptr<Frame>& frame, std::int16_t state, EngineInput input);
   InputStatus Deliver(EngineInput::Data data);
@@ -383,6 +393,14 @@ class EngineApp {
   EngineCommandTable table_;
   std::vector<Doc> docs_;
   std::vector<Doc> closed_docs_;  // freed when no callback runs
+  // A drawing read ahead of its opening (ReadAhead).
+  struct ReadAheadDrawing {
+    std::string path;                     // absolute
+    std::optional<std::int64_t> written;  // the file's modification time when it was read
+    std::unique_ptr<EngineDocument> doc;
+    std::string warning;
+  };
+  std::optional<ReadAheadDrawing> read_ahead_;
   std::uint64_t activation_clock_ = 0;
   EngineDocument* active_ = nullptr;
   std::unique_ptr<EngineViewControl> empty_view_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/document.h"
@@ -114,6 +115,46 @@ TEST_F(DrawingsTest, CreateAndOpenMakeTheDrawingActive) {
   EXPECT_EQ(app_.ActiveDocument()->FilePath(), "damaged.zrw");
   ASSERT_EQ(fe_.errors.size(), 2u);
   EXPECT_EQ(fe_.errors[1], "警告: damaged.zrw\n3 records skipped");
+}
+
+// A drawing read ahead is not shown; the next opening of its file takes it without reading the
+// file again (its warning said then, once). Any other opening drops it, and so does a save over
+// its file (the shown drawing saved at the question before it is opened again) or giving up.
+TEST_F(DrawingsTest, ADrawingReadAheadIsOpenedFromMemoryWhileItsFileIsUnwritten) {
+  ASSERT_EQ(app_.ReadAhead("damaged.zrw"), ExecStatus::kOk);
+  EXPECT_TRUE(app_.Documents().empty());
+  EXPECT_TRUE(fe_.errors.empty());
+  ASSERT_EQ(Open("damaged.zrw"), ExecStatus::kOk);
+  EXPECT_EQ(app_.ActiveDocument()->FilePath(), "damaged.zrw");
+  EXPECT_EQ(opened_.size(), 1u);
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_EQ(fe_.errors[0], "警告: damaged.zrw\n3 records skipped");
+
+  // A file that cannot be read: said as the opening says it; nothing changes.
+  EngineDocument* shown = app_.ActiveDocument();
+  EXPECT_EQ(app_.ReadAhead("missing.dxf"), ExecStatus::kFailed);
+  ASSERT_EQ(fe_.errors.size(), 2u);
+  EXPECT_EQ(fe_.errors[1], "ｴﾗｰ: 図面を開けませんでした: missing.dxf\nno such file");
+  EXPECT_EQ(app_.ActiveDocument(), shown);
+  EXPECT_EQ(app_.Documents().size(), 1u);
+
+  const struct {
+    const char* what;
+    std::function<void()> between;
+  } cases[] = {
+      {"another file opened", [this] { Open("other.zrw"); }},
+      {"saved over", [this] { app_.SaveAs(*app_.ActiveDocument(), "plan.zrw"); }},
+      {"given up", [this] { app_.DropReadAhead(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Delete("plan.zrw");
+    ASSERT_EQ(app_.ReadAhead("plan.zrw"), ExecStatus::kOk);
+    c.between();
+    opened_.clear();
+    ASSERT_EQ(Open("plan.zrw"), ExecStatus::kOk);
+    EXPECT_EQ(opened_, std::vector<std::string>{"plan.zrw"});  // read again
+  }
 }
 
 TEST_F(DrawingsTest, DeleteModelAsksBeforeDroppingChanges) {
