@@ -52,6 +52,7 @@ namespace {
 
 using testing::AnswerWhenShown;
 using testing::Key;
+using testing::RunEventsUntil;
 using testing::Screenshot;
 using testing::Take;
 using testing::Wait;
