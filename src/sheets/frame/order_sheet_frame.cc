@@ -248,10 +248,11 @@ class OrderSheetRunner {
   // full-width space and narrowed to the room its cell leaves (template units) beside the first
   // note as drawn at anchor 9.
   void DrawFurtherNotes(const std::vector<std::string>& further, const std::string& note9,
-                        const std::string& font);
+                        std::string font);
   // Draws `text` in `font` at column anchor n of the row, narrowed to the room its cell leaves
-  // (template units, not left of `left_limit`).
-  void FittedText(int n, std::string text, const std::string& font, double left_limit = -kInf);
+  // (template units, not left of `left_limit`). The font is taken by value: a caller may hand
+  // the sheet font itself, which the drawing swaps.
+  void FittedText(int n, std::string text, std::string font, double left_limit = -kInf);
   double CellRoom(int n, double left_limit) const;
   // The length of `text` drawn in `font` at the anchor's height and the width factor given.
   double TextLength(const std::string& text, const ColumnAnchor& a, double width,
@@ -844,8 +845,7 @@ double OrderSheetRunner::CellRoom(int n, double left_limit) const {
   }
 }
 
-void OrderSheetRunner::FittedText(int n, std::string text, const std::string& font,
-                                  double left_limit) {
+void OrderSheetRunner::FittedText(int n, std::string text, std::string font, double left_limit) {
   const ColumnAnchor& a = Anchor(n);
   // Narrower characters, never lower ones, keep the text inside its cell.
   double width = a.Width;
@@ -860,7 +860,7 @@ void OrderSheetRunner::FittedText(int n, std::string text, const std::string& fo
 }
 
 void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
-                                        const std::string& note9, const std::string& font) {
+                                        const std::string& note9, std::string font) {
   const std::string text = JoinedNotes(further);
   // The first note, on the same line to the left, ends the room too.
   const ColumnAnchor& a = Anchor(10);
@@ -871,7 +871,7 @@ void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
     const int h9 = AlignCode(n9.HAlign, n9.VAlign) % 3;
     left = h9 == 0 ? n9.X + length : h9 == 1 ? n9.X + length / 2 : n9.X;
   }
-  FittedText(10, text, font, left);
+  FittedText(10, text, std::move(font), left);
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {

@@ -373,6 +373,33 @@ TEST_F(OrderSheetTest, Layout2FigureCellTexts) {
   EXPECT_EQ(colours["N"], (std::vector<int>{8}));
 }
 
+// Every text of a layout-2 sheet is in the second font with full-width characters: the
+// template's, the row's, the total, and the notes joined at anchor 10. The plate's notes are in
+// the second font themselves, so that their copies in the figure cell are too.
+TEST_F(OrderSheetTest, Layout2DrawsEveryTextInTheSecondFontFullWidth) {
+  AddRect(0, 0, 100, 50, {"G1", "SN490B", 12, "PL12", 1});
+  for (const auto& [x, note] : {std::pair{10.0, "SN490B"}, {30.0, "PL-12"}, {50.0, "1枚"}}) {
+    const std::int32_t id = AddInnerText(0, {x, 25}, note, 2);
+    doc.ReplaceElement(id, *doc.GetElement(id), engine::MakeAttributes(0, 2, 1, 2));
+  }
+  GroupEach();
+  ExpectDone();
+  const std::int32_t before = doc.ElementCount();
+  RunOrderSheet(Layout2Style(), 0, 0, tally, settings, table, cells);
+  EXPECT_EQ(TextsAt(before, 90, 251.5), (std::vector<std::string>{"ＳＮ４９０Ｂ"}));
+  EXPECT_EQ(TextsAt(before, 100, 251.5), (std::vector<std::string>{"ＰＬ－１２　１枚"}));
+  int texts = 0;
+  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id) {
+    const engine::EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr || el->Kind() != engine::kKindText) continue;
+    ++texts;
+    SCOPED_TRACE(el->TextString());
+    EXPECT_EQ(doc.GetAttributes(id)->FontIndex(), 2);
+    EXPECT_EQ(el->TextString(), platform::ToFullWidth(el->TextString()));
+  }
+  EXPECT_GT(texts, 10);
+}
+
 TEST_F(OrderSheetTest, TemplateWithoutRowsPerPageIsRefused) {
   AddRect(0, 0, 100, 50, {"G1"});
   GroupEach();
