@@ -484,7 +484,12 @@ class Option1Rows {
     const double m = row.params.Magnification();
     Column(row, 1, mark_);
     const ColumnAnchor& a1 = row.Anchor(1);
-    if (DrawMaterialSymbolA(row.X(1), row.Y(1), plate.Material, a1.Colour, row.s, m) == 0) {
+    // SN400A has no symbol of its own here (the legend sends it to the remarks): its row is
+    // marked and remarked as a material without one, so that it does not read as SS400.
+    const bool symbol =
+        DrawMaterialSymbolA(row.X(1), row.Y(1), plate.Material, a1.Colour, row.s, m) != 0 &&
+        GradeOfMaterial(plate.Material) != MaterialGrade::kSN400A;
+    if (!symbol) {
       Column(row, 1, "※", 3.5 * row.s * m);
       Column(row, 26, MaterialRemarks(plate.Material, shape_.material_note2));
     } else if (!shape_.material_note2.empty()) {

@@ -440,6 +440,35 @@ TEST_F(Layout5Option1Test, RowItemsNotesAndThePlatingMarkOncePerPage) {
   EXPECT_EQ(Count(before, "ﾒｯｷ"), 1);
 }
 
+// A row's material mark agrees with the page legend: SS400 (無印) has neither "※" nor remarks;
+// SN400A, which the legend sends to the remarks as any material without a symbol, has both.
+TEST_F(Layout5Option1Test, EachRowsMaterialMarkAgreesWithTheLegend) {
+  const struct {
+    const char* material;
+    Texts star, remarks;
+  } cases[] = {
+      {"SS400", {}, {}},
+      {"SN400A", {"※"}, {"※SN400A"}},
+      {"材質：SN400A", {"※"}, {"※SN400A"}},
+      {"SS490", {"※"}, {"※SS490"}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "R" + std::to_string(tally.PlateCount() + 1);
+    AddRect(0, 100.0 * tally.PlateCount(), 100, 50, {name, c.material});
+  }
+  GroupEach();
+  const std::int32_t before = doc.ElementCount();
+  ASSERT_TRUE(Run().drawn);
+  for (int slot = 0; slot < 4; ++slot) {
+    const auto& c = cases[slot];
+    SCOPED_TRACE(c.material);
+    EXPECT_EQ(TextsAt(before, 10, RowY(slot) + 3.5), c.star);
+    EXPECT_EQ(TextsAt(before, 260, RowY(slot)), c.remarks);
+  }
+  EXPECT_EQ(TextsAt(before, 20, 31.5), (Texts{"無印-SS400"}));
+  EXPECT_EQ(TextsAt(before, 20, 26.5), (Texts{"※印-備考欄による"}));
+}
+
 TEST_F(Layout5Option1Test, APageWithoutItsPlatingTextGetsNoPlatingMark) {
   const auto p0 = AddRect(0, 0, 100, 50, {"P1"});
   GroupEach();
