@@ -299,7 +299,11 @@ std::optional<std::string> RowParametersFault(const TemplateParameters& params,
   }
   const auto given = [&params](SheetParameter p) { return params.Has(p); };
   if (std::none_of(together.begin(), together.end(), given)) {
-    // None given: the rows go without what they size (each number reads 0).
+    // None given: the rows go without what they size (each number reads 0), unless they
+    // cannot.
+    for (const RowParameter& r : read) {
+      if (r.needed) return ParameterFaultMessage(r.parameter, ParameterFault::kMissing);
+    }
     for (const RowParameter& r : read) params.SourceOf(r.parameter);
     return std::nullopt;
   }

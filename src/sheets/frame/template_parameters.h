@@ -204,14 +204,16 @@ std::optional<std::string> PrintAreaFrameFault(const TemplateParameters& params,
 // figure cell's size ("$図形領域横幅=", "$図形領域縦幅="), the marks' size factor ("$倍率=").
 struct RowParameter {
   SheetParameter parameter;
-  double above = 0;  // the value must be above this (template units, as written)
+  double above = 0;     // the value must be above this (template units, as written)
+  bool needed = false;  // the rows cannot go without it: a template without it is refused too
 };
 
 // Why the parameters `read` cannot be drawn with, naming the parameter as written; none when they
 // can. They go together, and with them the figure cell's other size where one of its sizes is
-// read: a template gives all of them or none (none: the rows go without what they size), so one
-// missing while another is given is refused. A value read must be a number above the
-// parameter's least and, at the drawing scale, within the readers' coordinate range.
+// read: a template gives all of them or none (none: the rows go without what they size, unless
+// one of them is needed), so one missing while another is given is refused. A value read must be a
+// number above the parameter's least and, at the drawing scale, within the readers' coordinate
+// range.
 std::optional<std::string> RowParametersFault(const TemplateParameters& params,
                                               std::span<const RowParameter> read);
 

@@ -151,7 +151,7 @@ void Option2Row(ItemRow& r) {
                {whitened, 22}, {bent || bent90, 20}, {!hole || bent90, 17}};
   const double radius = r.params.FigureCellWidth() / 2;
   for (const auto& m : marks) {
-    // Without a figure cell width the circles would have no size: none is drawn.
+    // The template checks refuse a sheet without a figure cell width above 0.
     if (!m.on || radius <= 0 || !TakeMarkPosition(r, m.anchor)) continue;
     DrawArc(r.AnchorX(m.anchor), r.AnchorY(m.anchor), radius, 0, 2 * kPi, 1,
             r.params.Anchors[static_cast<std::size_t>(m.anchor)].Colour);
@@ -263,8 +263,9 @@ const OrderSheetStyle& Option2Style() {
     OrderSheetStyle s = Layout4BaseStyle();
     s.placeholders = HeaderKeys(DateAsTypedValue);
     s.row_writer = Option2Row;
-    // The marks' circles (the cell's height, not read, comes with its width).
-    s.row_parameters = {{SheetParameter::kFigureCellWidth}};
+    // The marks' circles, which cannot go without a size (the cell's height, not read, comes
+    // with its width).
+    s.row_parameters = {{SheetParameter::kFigureCellWidth, 0, true}};
     return s;
   }();
   return style;

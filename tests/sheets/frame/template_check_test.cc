@@ -741,8 +741,9 @@ TEST_F(TemplateCheckTest, RowNumbersAreRefusedOnEverySheetThatReadsThem) {
 }
 
 // A layout's numbers go together: a template without any of them draws its rows without what
-// they size (no sketch in the figure cell; marks of size 0, as documented), one of the figure
-// cell's sizes without the other is refused. A sheet takes no notice of a number it does not read.
+// they size (no sketch in the figure cell; marks of size 0, as documented), but for the process
+// marks' circles, which need their size; one of the figure cell's sizes without the other is
+// refused. A sheet takes no notice of a number it does not read.
 TEST_F(TemplateCheckTest, RowNumbersMissingOrNotRead) {
   const std::string drawn;
   const struct {
@@ -772,10 +773,11 @@ TEST_F(TemplateCheckTest, RowNumbersMissingOrNotRead) {
        {4, "2", "f4-2"},
        {{IsCellHeightText, nullptr}},
        ParameterFaultMessage(P::kFigureCellHeight, F::kMissing)},
+      // The circles cannot go without a size: no figure cell is refused there, naming the width.
       {"no figure cell, the circles",
        {4, "2", "f4-2"},
        {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},
-       drawn},
+       ParameterFaultMessage(P::kFigureCellWidth, F::kMissing)},
       {"no figure cell, the check cells",
        {4, "1", "f4-1"},
        {{IsCellWidthText, nullptr}, {IsCellHeightText, nullptr}},

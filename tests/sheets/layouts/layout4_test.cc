@@ -316,8 +316,9 @@ TEST_F(Layout4Test, Option2CirclesFollowTheHoleNumberRule) {
   }
 }
 
-// No inner elements: no mark, not even the anchor-17 circle; no figure cell: no circles.
-TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrFigureCell) {
+// No inner elements: no mark, not even the anchor-17 circle. A template without the figure
+// cell, which sizes the circles, is refused before anything is drawn.
+TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsAndNeedsTheFigureCell) {
   const std::int32_t plate = AddRect(0, 0, 100, 50, {"G"});
   AddRect(200, 0, 100, 50, {"H"});
   AddInnerText(plate, {10, 10}, "22キリ");
@@ -334,10 +335,10 @@ TEST_F(Layout4Test, Option2DrawsNoCircleWithoutInnerElementsOrFigureCell) {
                              }),
               table.end());
   before = doc.ElementCount();
-  ExpectDone();
-  Run("2");
-  for (std::int32_t id = before + 1; id <= doc.ElementCount(); ++id)
-    EXPECT_NE(doc.PeekElement(id)->Kind(), engine::kKindArc);
+  boxes.Expect("ｴﾗｰ", "切板発注書のﾃﾝﾌﾟﾚｰﾄに図形領域横幅($図形領域横幅=)がありません!!",
+               ui::Answer::kOk);
+  EXPECT_FALSE(Run("2").drawn);
+  EXPECT_EQ(doc.ElementCount(), before);
 }
 
 // Marks of the run that fall on one rounded position are drawn once; different positions whose
