@@ -11,8 +11,10 @@
 #include "engine/geom.h"
 #include "engine/runtime/protocol.h"
 #include "host/engine_focus.h"
+#include "host/globals.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
+#include "ui/app.h"
 
 namespace zelvart {
 namespace {
@@ -67,6 +69,12 @@ void ArmEnd(engine::EngineApp& engine, engine::EngineDocument* doc, int kind) {
   }
   engine.SetPrompt(prompt);
   engine.SetInputMode(engine::kModePickOrPoint, doc, engine::kFilterKinds1To5, 1);
+}
+
+void RefuseShortening() {
+  if (ui::App* forms = Globals().Forms) {
+    forms->MsgBox(kShorteningRefusal, ui::Buttons::kOk, "警告");
+  }
 }
 
 // Ends the command and renews the view (marker, picked element's style, preview).
@@ -175,6 +183,16 @@ void PlaceEnd(engine::EngineApp& engine, engine::EngineArgList& args,
       double length = input.PickedValue();
       if (kind == engine::kKindArc && SharedEditModes().CommandMode == 0) {
         length = copy.Radius() * 2 * kPi * (length / 360.0);
+      }
+      if (length < 0 && -length >= copy.Length() - kTolerance) {
+        // A shortening that reaches the fixed end would turn the element inside out (or leave
+        // nothing of it): the element stays as it is and the command starts over.
+        RefuseShortening();
+        engine.CancelInput();
+        doc->RefreshView(0, nullptr, 1, 0, 0, 0);
+        doc->Redraw();
+        state = kStateStart;
+        return;
       }
       t = moving_end == 0 ? copy.ParameterOf(0.0, -1, length) : copy.ParameterOf(1.0, 1, length);
     } else {

@@ -29,6 +29,9 @@ void TndkSinsyukuRubber_Update(engine::EngineRubberBand& rubber, double x, doubl
 void TndkSinsyukuRubber_Draw(engine::EngineRubberBand& rubber, engine::EngineDocument* doc,
                              engine::EngineDrawEnv& env);
 
+// The refusal of a typed shortening that reaches the fixed end (see cmdSINSYUKU_Proc).
+inline constexpr const char* kShorteningRefusal = "伸縮後の要素の長さが0以下になります!!";
+
 // Begin: a value typed for an arc is a length (CommandMode 1); with a drawing, sign 0 is
 // cleared and the drawing repainted.
 void cmdSINSYUKU_Begin(engine::EngineApp& engine);
@@ -36,7 +39,9 @@ void cmdSINSYUKU_Begin(engine::EngineApp& engine);
 // the new end as a point or pick, a distance in field D3 (kept in StretchValue as the field's
 // next initial value), MD2 on an arc switches length and angle. Esc or mode 0 finishes. A
 // stretch that would put the element outside the readers' coordinate range changes nothing: the
-// box "伸縮後の要素が座標の範囲(±1E+15)の外になります!!" ("警告"), and step 2 asks again.
+// box "伸縮後の要素が座標の範囲(±1E+15)の外になります!!" ("警告"), and step 2 asks again. A typed
+// shortening (a negative length or angle) that reaches the fixed end changes nothing either: the
+// box kShorteningRefusal ("警告"), and the command starts over as after any attempt.
 void cmdSINSYUKU_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
                       std::int16_t& state, const engine::EngineInput& input);
 

@@ -86,6 +86,65 @@ TEST_F(StretchTest, TypedLengthsMoveTheNearerEndAndTheValueIsKept) {
   EXPECT_DOUBLE_EQ(Element(line).StartX(), 0);
 }
 
+// A typed shortening that reaches the fixed end or passes it would turn the element inside out
+// (or leave a sliver of it): it is refused with a box, the element stays as it was and the
+// command asks for the next element. One short of the fixed end is carried out.
+TEST_F(StretchTest, AShorteningThatReachesTheFixedEndIsRefused) {
+  enum Kind { kLine, kArc, kEllipse, kSpline };
+  const struct {
+    const char* what;
+    Kind kind;
+    engine::Vec2 pick;
+    bool angle;         // the arc's value typed as an angle
+    const char* value;  // typed
+    double left;        // the length left when carried out; < 0: refused
+  } cases[] = {
+      {"line end past the start", kLine, {270, 0}, false, "-400", -1},
+      {"line end to the start", kLine, {270, 0}, false, "-280", -1},
+      {"line start to the end", kLine, {10, 0}, false, "-280", -1},
+      {"line end short of the start", kLine, {270, 0}, false, "-279", 1},
+      {"arc by its length", kArc, {0, 10}, false, "-15.707963267948966", -1},
+      {"arc by its angle", kArc, {0, 10}, true, "-90", -1},
+      {"arc past its start", kArc, {10, 0}, true, "-120", -1},
+      {"arc by half its angle", kArc, {0, 10}, true, "-45", 5 * kPi / 2},
+      {"elliptic arc", kEllipse, {0, 10}, false, "-100", -1},
+      {"free curve", kSpline, {10, 10}, false, "-20", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t id = 0;
+    switch (c.kind) {
+      case kLine:
+        id = Line(0, 0, 280, 0);
+        break;
+      case kArc:
+        id = Arc(0, 0, 10, 0, kPi / 2);
+        break;
+      case kEllipse:
+        id = Ellipse(0, 0, 20, 10, 0, 0, kPi / 2);
+        break;
+      case kSpline:
+        id = Spline({{0, 0}, {10, 0}, {10, 10}}, 1);
+        break;
+    }
+    const engine::EngineElement before = Element(id);
+    driver_->Exec("SINSYUKU");
+    driver_->Pick(id, c.pick.x, c.pick.y);
+    if (c.angle) driver_->Button(2);
+    if (c.left < 0) boxes().Expect("警告", kShorteningRefusal, ui::Answer::kOk);
+    driver_->Field(3, c.value);
+    if (c.left < 0) {
+      EXPECT_EQ(Element(id), before);
+    } else {
+      EXPECT_NEAR(Element(id).Length(), c.left, 1e-9);
+    }
+    EXPECT_EQ(driver_->PromptText(), "伸縮要素を指示");
+    EXPECT_EQ(driver_->Step(), 1);
+    driver_->Cancel();
+    doc_->DeleteElement(id);
+  }
+}
+
 TEST_F(StretchTest, AnArcTakesAnAngleAfterItsModeButton) {
   const std::int32_t arc = Arc(0, 0, 10, 0, kPi / 2);
   driver_->Exec("SINSYUKU");
