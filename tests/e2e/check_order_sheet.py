@@ -63,6 +63,27 @@ MARKS_10 = {
 NOTES_10 = ["端部仕上げ", "予備", "現場合せ"]
 
 
+def is_full_width(s):
+    # No half-width ASCII (the blank included) and no half-width katakana.
+    return not any(0x20 <= ord(c) <= 0x7E or 0xFF61 <= ord(c) <= 0xFF9F for c in s)
+
+
+def check_second_font(doc):
+    # Layout 2 draws every text of its sheet (right of the base point order_sheet_test.sh picks,
+    # x 1900) in the second font with full-width characters: the template's, the rows' and the
+    # notes joined at the row's anchor 10. Left out: the plate's own texts, which the figure cell
+    # shows in their own font at the plate's scale (far below 1 high).
+    texts = [t for t in doc.modelspace().query("TEXT")
+             if t.dxf.insert[0] > 1900 and t.dxf.height >= 1]
+    wrong = [(t.dxf.text, t.dxf.style) for t in texts
+             if t.dxf.style != "標準ﾌｫﾝﾄ2" or not is_full_width(t.dxf.text)]
+    if not texts or wrong:
+        fail("layout 2 texts not full width in the second font: %s" % wrong[:8])
+    joined = [t.dxf.text for t in texts if "\u3000" in t.dxf.text and t.dxf.text.endswith("枚")]
+    if len(joined) < 6:
+        fail("layout 2: %d joined notes, expected 6 or more" % len(joined))
+
+
 def check_csv_table(tables, block, rows, pages):
     # Layout 10's CSV table item: "CArea", the block, "$", then records each ended by "$"; read
     # by the csv module, every record has the header's fields, one per row and a total per page.
@@ -187,6 +208,8 @@ def main():
         count = "%d枚" % r["pieces"]
         if count not in words:
             fail("no count %s on the sheet (part %s)" % (count, r["name"]))
+    if case == "2":
+        check_second_font(doc)
     if case == "10":
         check_csv_table([n for n in names if n.startswith("CArea")], block, rows, pages_expected)
         check_inside_pages(out_dxf)

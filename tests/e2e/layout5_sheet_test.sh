@@ -89,13 +89,14 @@ PY
 fi
 if [ "$option" = 1 ]; then
   # Two pages (the plated plates first), the second numbered on; the notes, the disc, the
-  # remarks of a material without a symbol and of one marked "Ｍ：".
+  # remarks of a material without a symbol, of SN400A (no symbol on this sheet either) and of one
+  # marked "Ｍ：".
   grep -q '^pages 2 ' "$out/export.txt" || {
     echo "layout5_sheet_test: option 1: not two pages: $(cat "$out/export.txt")" >&2
     exit 1
   }
   sheet_pdf_has "layout5_sheet_test: option 1" "$text" A-11 ﾒｯｷ 曲げ90 '156(基準)' 開先有り φ200 \
-    ※SS490 現場溶接 ｼﾞｮｲﾝﾄ ※印-備考欄による
+    ※SS490 ※SN400A 現場溶接 ｼﾞｮｲﾝﾄ ※印-備考欄による
   # The drawn sheet (right of the plates): the side notes' dimension arrows, the plating capsule
   # round its text and the bend diagram in the bent plate's second row.
   /usr/bin/python3 - "$out/sheet.dxf" <<'PY'
