@@ -570,6 +570,13 @@ void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) 
   auto* files = dialog.findChild<QFileSystemModel*>();
   ASSERT_NE(edit, nullptr) << "the file dialog has no file name box";
   ASSERT_NE(files, nullptr) << "the file dialog has no file model";
+  // The user types into the box of the active dialog. The dialog selects the file the box names
+  // as it is typed; typed into a box without the focus, each name on the way ("出力") would stay
+  // selected as well, and Enter would open the first of them.
+  ASSERT_TRUE(WaitUntil("the window manager to activate the file dialog",
+                        [&] { return dialog.isActiveWindow(); }));
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus()) << "the file name box did not take the focus";
   bool read = false, settled = false;
   const QMetaObject::Connection reading =
       QObject::connect(files, &QFileSystemModel::directoryLoaded, edit, [&](const QString& folder) {
@@ -578,26 +585,20 @@ void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) 
         // Posted after whatever the model's signal posted.
         QTimer::singleShot(0, edit, [&] { settled = true; });
       });
-  edit->setFocus();
   edit->selectAll();
   for (const QChar ch : typed + "/") Key(edit, Qt::Key_unknown, ch);  // QTest types ASCII only
   EXPECT_TRUE(WaitUntil("the file name box's completion to read " + path.toStdString(),
                         [&] { return settled; }));
   QObject::disconnect(reading);
-  // Enter in the completion list would only close it, and the list may show itself again after
-  // it was closed (once its rows arrive): Enter is pressed again, as a user would, while the
-  // dialog has not moved, a few times at most.
+  // Enter in the completion list would only close it. Once the list is closed, Enter in the box
+  // moves the dialog there and then.
   QAbstractItemView& completions = *edit->completer()->popup();
+  if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
+  ASSERT_TRUE(WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
+  QTest::keyClick(edit, Qt::Key_Return);
   const QString target = QDir(path).canonicalPath();
-  const auto moved = [&] { return QDir(dialog.directory()).canonicalPath() == target; };
-  for (int attempt = 0; attempt < 3 && !moved(); ++attempt) {
-    if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
-    EXPECT_TRUE(
-        WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
-    QTest::keyClick(edit, Qt::Key_Return);
-    RunEventsUntil(moved, 2000);
-  }
-  EXPECT_TRUE(moved()) << "Enter did not move the dialog to " << path.toStdString();
+  EXPECT_TRUE(WaitUntil("Enter to move the dialog to " + path.toStdString(),
+                        [&] { return QDir(dialog.directory()).canonicalPath() == target; }));
 }
 
 // Double-clicks the row `name` of a file list.
