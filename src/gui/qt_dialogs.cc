@@ -124,10 +124,17 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
   }
 };
 
+// The width a file dialog was last widened to and the centre (across) it was given then.
+constexpr char kWidenedWidth[] = "zelvartWidenedWidth";
+constexpr char kWidenedCentre[] = "zelvartWidenedCentre";
+
 // Sizes each column of a file dialog's detailed list to its header and the texts of its rows (those
 // in view and the next, up to the header's precision of a thousand) and widens the dialog until
 // the list shows the columns side by side, as far as the screen allows. A dialog centred on its
-// parent stays centred.
+// parent stays centred. A busy window manager answers the requests to size and place a dialog
+// late, one after the other: until it has answered the last one, the dialog can stand at the
+// place asked for with a width asked for before. The centre is then the one the last widening
+// gave (a dialog the user moved keeps its width, and its new centre counts).
 void FitFileColumns(QFileDialog& dialog) {
   auto* view = dialog.findChild<QTreeView*>("treeView");
   if (view == nullptr || view->model() == nullptr) return;
@@ -153,10 +160,16 @@ void FitFileColumns(QFileDialog& dialog) {
   int width = dialog.width() + missing;
   if (room.isValid()) width = std::min(width, room.width() - decoration);
   if (width <= dialog.width()) return;
-  int x = dialog.x() - (width - dialog.width()) / 2;
+  const QVariant widened = dialog.property(kWidenedWidth);
+  const int centre = widened.isValid() && widened.toInt() != dialog.width()
+                         ? dialog.property(kWidenedCentre).toInt()
+                         : dialog.x() + dialog.width() / 2;
+  int x = centre - width / 2;
   if (room.isValid()) {
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - width - decoration));
   }
+  dialog.setProperty(kWidenedWidth, width);
+  dialog.setProperty(kWidenedCentre, x + width / 2);
   // The size, then the place, as two requests: a window manager asked for both at once can report
   // the new size before it has moved the frame, and Qt then keeps the old place as the dialog's.
   dialog.resize(width, dialog.height());

@@ -770,6 +770,52 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   }
 }
 
+// A busy window manager answers the dialog's requests late, one after the other, and can report
+// a width asked for before at the place asked for since. A dialog widened for one folder and
+// standing so (narrower, at the place of the widening) widens for the next folder about the centre
+// it was given, and stays centred on its window.
+TEST_F(FormsTest, AFileDialogStaysCentredWhileTheWindowManagerReportsAnEarlierWidth) {
+  zelvart::testing::TempDir dir;
+  const QString first = QString::fromStdString(dir.path());
+  const QString wide = "第二工場 西棟 大梁継手詳細図 ボルト配置 第4回改訂 客先承認済み 最終.dxf";
+  const QString wider =
+      "第二工場 西棟 大梁継手詳細図 ボルト配置 第5回改訂 客先承認済み 差し替え用 最終版.dxf";
+  const QString received = first + "/受領図面", replaced = received + "/差し替え";
+  std::filesystem::create_directories(replaced.toStdString());
+  dir.Put(("受領図面/" + wide).toStdString(), "0\nEOF\n");
+  dir.Put(("受領図面/差し替え/" + wider).toStdString(), "0\nEOF\n");
+
+  QtFileDialogs dialogs;
+  ui::OpenFileRequest open;
+  open.title = "図面読込";
+  open.initial_folder = dir.path();
+  open.filters = {{"すべてのファイル", "*.*"}};
+  ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
+  AnswerWhenShown user(
+      "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        if (view == nullptr) {
+          ADD_FAILURE() << "the file dialog has no file list";
+          dialog->reject();
+          return;
+        }
+        ExpectWhole(SeeList(*dialog, *view, *owner_, first, {"受領図面"}), {"受領図面"});
+        const int before = dialog->width();
+        DoubleClickRow(*view, "受領図面");
+        ExpectWhole(SeeList(*dialog, *view, *owner_, received, {wide, "差し替え"}),
+                    {wide, "差し替え"});
+        ASSERT_GT(dialog->width(), before) << "the first folder's names did not widen the dialog";
+        // The width from before the widening, reported at the widened dialog's place.
+        dialog->resize(before, dialog->height());
+        ASSERT_TRUE(WaitUntil("the dialog to be as narrow as before",
+                              [&] { return dialog->width() == before; }));
+        DoubleClickRow(*view, "差し替え");
+        ExpectWhole(SeeList(*dialog, *view, *owner_, replaced, {wider}), {wider});
+        dialog->reject();
+      }));
+  dialogs.OpenFile(open);
+}
+
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
   Ticker& ticker = forms_.Get<Ticker>();
   QElapsedTimer ticking;
