@@ -124,10 +124,18 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
   }
 };
 
+// The place (across) and the width a file dialog was last widened to.
+constexpr char kWidenedX[] = "zelvartWidenedX";
+constexpr char kWidenedWidth[] = "zelvartWidenedWidth";
+
 // Sizes each column of a file dialog's detailed list to its header and the texts of its rows (those
 // in view and the next, up to the header's precision of a thousand) and widens the dialog until
 // the list shows the columns side by side, as far as the screen allows. A dialog centred on its
-// parent stays centred.
+// parent stays centred. A busy window manager answers the requests to size and place a dialog
+// late, one after the other: until it has answered the last one, the dialog can stand at the
+// place asked for with a width asked for before. Standing so, its centre is the one the last
+// widening gave it (a dialog the user moved or widened stands elsewhere, and its own centre
+// counts).
 void FitFileColumns(QFileDialog& dialog) {
   auto* view = dialog.findChild<QTreeView*>("treeView");
   if (view == nullptr || view->model() == nullptr) return;
@@ -153,10 +161,18 @@ void FitFileColumns(QFileDialog& dialog) {
   int width = dialog.width() + missing;
   if (room.isValid()) width = std::min(width, room.width() - decoration);
   if (width <= dialog.width()) return;
-  int x = dialog.x() - (width - dialog.width()) / 2;
+  const QVariant widened_x = dialog.property(kWidenedX);
+  const int widened_width = dialog.property(kWidenedWidth).toInt();
+  const int centre =
+      widened_x.isValid() && widened_x.toInt() == dialog.x() && widened_width != dialog.width()
+          ? dialog.x() + widened_width / 2
+          : dialog.x() + dialog.width() / 2;
+  int x = centre - width / 2;
   if (room.isValid()) {
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - width - decoration));
   }
+  dialog.setProperty(kWidenedX, x);
+  dialog.setProperty(kWidenedWidth, width);
   // The size, then the place, as two requests: a window manager asked for both at once can report
   // the new size before it has moved the frame, and Qt then keeps the old place as the dialog's.
   dialog.resize(width, dialog.height());

@@ -570,6 +570,13 @@ void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) 
   auto* files = dialog.findChild<QFileSystemModel*>();
   ASSERT_NE(edit, nullptr) << "the file dialog has no file name box";
   ASSERT_NE(files, nullptr) << "the file dialog has no file model";
+  // The user types into the box of the active dialog. The dialog selects the file the box names
+  // as it is typed; typed into a box without the focus, each name on the way ("出力") would stay
+  // selected as well, and Enter would open the first of them.
+  ASSERT_TRUE(WaitUntil("the window manager to activate the file dialog",
+                        [&] { return dialog.isActiveWindow(); }));
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus()) << "the file name box did not take the focus";
   bool read = false, settled = false;
   const QMetaObject::Connection reading =
       QObject::connect(files, &QFileSystemModel::directoryLoaded, edit, [&](const QString& folder) {
@@ -578,26 +585,20 @@ void TypeFolder(QFileDialog& dialog, const QString& typed, const QString& path) 
         // Posted after whatever the model's signal posted.
         QTimer::singleShot(0, edit, [&] { settled = true; });
       });
-  edit->setFocus();
   edit->selectAll();
   for (const QChar ch : typed + "/") Key(edit, Qt::Key_unknown, ch);  // QTest types ASCII only
   EXPECT_TRUE(WaitUntil("the file name box's completion to read " + path.toStdString(),
                         [&] { return settled; }));
   QObject::disconnect(reading);
-  // Enter in the completion list would only close it, and the list may show itself again after
-  // it was closed (once its rows arrive): Enter is pressed again, as a user would, while the
-  // dialog has not moved, a few times at most.
+  // Enter in the completion list would only close it. Once the list is closed, Enter in the box
+  // moves the dialog there and then.
   QAbstractItemView& completions = *edit->completer()->popup();
+  if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
+  ASSERT_TRUE(WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
+  QTest::keyClick(edit, Qt::Key_Return);
   const QString target = QDir(path).canonicalPath();
-  const auto moved = [&] { return QDir(dialog.directory()).canonicalPath() == target; };
-  for (int attempt = 0; attempt < 3 && !moved(); ++attempt) {
-    if (completions.isVisible()) QTest::keyClick(&completions, Qt::Key_Escape);
-    EXPECT_TRUE(
-        WaitUntil("the completion list to close", [&] { return !completions.isVisible(); }));
-    QTest::keyClick(edit, Qt::Key_Return);
-    RunEventsUntil(moved, 2000);
-  }
-  EXPECT_TRUE(moved()) << "Enter did not move the dialog to " << path.toStdString();
+  EXPECT_TRUE(WaitUntil("Enter to move the dialog to " + path.toStdString(),
+                        [&] { return QDir(dialog.directory()).canonicalPath() == target; }));
 }
 
 // Double-clicks the row `name` of a file list.
@@ -767,6 +768,52 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
         }));
     c.show();
   }
+}
+
+// A busy window manager answers the dialog's requests late, one after the other, and can report
+// a width asked for before at the place asked for since. A dialog widened for one folder and
+// standing so (narrower, at the place of the widening) widens for the next folder about the centre
+// it was given, and stays centred on its window.
+TEST_F(FormsTest, AFileDialogStaysCentredWhileTheWindowManagerReportsAnEarlierWidth) {
+  zelvart::testing::TempDir dir;
+  const QString first = QString::fromStdString(dir.path());
+  const QString wide = "第二工場 西棟 大梁継手詳細図 ボルト配置 第4回改訂 客先承認済み 最終.dxf";
+  const QString wider =
+      "第二工場 西棟 大梁継手詳細図 ボルト配置 第5回改訂 客先承認済み 差し替え用 最終版.dxf";
+  const QString received = first + "/受領図面", replaced = received + "/差し替え";
+  std::filesystem::create_directories(replaced.toStdString());
+  dir.Put(("受領図面/" + wide).toStdString(), "0\nEOF\n");
+  dir.Put(("受領図面/差し替え/" + wider).toStdString(), "0\nEOF\n");
+
+  QtFileDialogs dialogs;
+  ui::OpenFileRequest open;
+  open.title = "図面読込";
+  open.initial_folder = dir.path();
+  open.filters = {{"すべてのファイル", "*.*"}};
+  ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
+  AnswerWhenShown user(
+      "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        if (view == nullptr) {
+          ADD_FAILURE() << "the file dialog has no file list";
+          dialog->reject();
+          return;
+        }
+        ExpectWhole(SeeList(*dialog, *view, *owner_, first, {"受領図面"}), {"受領図面"});
+        const int before = dialog->width();
+        DoubleClickRow(*view, "受領図面");
+        ExpectWhole(SeeList(*dialog, *view, *owner_, received, {wide, "差し替え"}),
+                    {wide, "差し替え"});
+        ASSERT_GT(dialog->width(), before) << "the first folder's names did not widen the dialog";
+        // The width from before the widening, reported at the widened dialog's place.
+        dialog->resize(before, dialog->height());
+        ASSERT_TRUE(WaitUntil("the dialog to be as narrow as before",
+                              [&] { return dialog->width() == before; }));
+        DoubleClickRow(*view, "差し替え");
+        ExpectWhole(SeeList(*dialog, *view, *owner_, replaced, {wider}), {wider});
+        dialog->reject();
+      }));
+  dialogs.OpenFile(open);
 }
 
 TEST_F(FormsTest, TimersTickOnTheQtLoopAndHoldWhileABoxIsOpen) {
