@@ -290,9 +290,8 @@ TEST_F(ControlInputsTest, DeleteTakesTheKeywordChosenWithTheKeys) {
 }
 
 // 材質's keywords fill more rows than the list shows: a click on the last row it shows, cut by
-// its lower edge, with the pointer moving a little while the button is down (as a hand's does),
-// scrolls the list under the pointer before the button comes up. The program holds the rows the
-// list shows, the clicked one among them.
+// its lower edge, with the pointer moving a little while the button is down (as a hand's does):
+// the program holds the rows the list shows, the clicked one among them.
 TEST_F(ControlInputsTest, TheLastRowAListShowsTakesAClick) {
   KeyWord_Form& editor = OpenKeywordEditor();
   ClickOn(Widget(editor.Option4));  // 材質
