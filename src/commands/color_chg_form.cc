@@ -53,6 +53,7 @@ ColorChg_Form::ColorChg_Form(ui::App& app) : Form(app, "ColorChg_Form") {
   Command1.OnClick([this] { Command1_Click(); });
   Command2.Move(4740, 4520, 1300, 400);
   Command2.SetCaption("ｷｬﾝｾﾙ");
+  Command2.SetCancel(true);
   Command2.OnClick([this] { Unload(); });
 }
 

@@ -87,6 +87,7 @@ MojiSize_Form::MojiSize_Form(ui::App& app) : Form(app, "MojiSize_Form") {
   Command1.OnClick([this] { Command1_Click(); });
   Command2.Move(3800, top + 480, 1200, 400);
   Command2.SetCaption("ｷｬﾝｾﾙ");
+  Command2.SetCancel(true);
   Command2.OnClick([this] { Unload(); });
 }
 

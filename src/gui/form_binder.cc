@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "render/colours.h"
@@ -51,6 +52,15 @@ class FormWindow : public QWidget {
       ui::Form* form = form_;
       run_([form] { form->UserMouseMove(); });
     }
+  }
+  // Esc that no control took (the window itself has the keyboard) presses the cancel button.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && form_ != nullptr && form_->CancelButton() != nullptr) {
+      ui::Form* form = form_;
+      run_([form] { form->UserEscape(); });
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
@@ -224,6 +234,36 @@ void MirrorEdit(QLineEdit& edit, const QString& text) {
   if (edit.text() != text) edit.setText(text);
 }
 
+bool HasLineBreak(const QString& text) {
+  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
+}
+
+// A line edit shows each line break of a pasted (or dropped) text as a blank, but keeps it in
+// its text. A one-line box holds what it shows: `edited`, the text the edit left in `edit`,
+// becomes its text with every line break ("\r\n", "\n" or "\r") a blank, made as the same one
+// step of the widget's undo history where it can be (the edit taken back, its text inserted
+// again), and returned.
+QString ShowOnOneLine(QLineEdit& edit, const QString& edited) {
+  QString shown = edited;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  shown.replace(QChar('\r'), QChar(' '));
+  shown.replace(QChar('\n'), QChar(' '));
+  const QSignalBlocker block(&edit);
+  edit.undo();
+  const QString before = edit.text();
+  const auto [start, end] = SelectionOf(edit);
+  const qsizetype kept = before.size() - (end - start);
+  if (!HasLineBreak(before) && edited.size() >= kept) {
+    QString piece = edited.mid(start, edited.size() - kept);
+    piece.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    piece.replace(QChar('\r'), QChar(' '));
+    piece.replace(QChar('\n'), QChar(' '));
+    edit.insert(piece);
+  }
+  if (edit.text() != shown) edit.setText(shown);
+  return shown;
+}
+
 // Routes keys of text boxes and Tab through the model (KeyPress handlers may change or swallow
 // a key; the model's tab order decides where Tab goes). `type` runs a key that edits a text box.
 class KeyRouter : public QObject {
@@ -247,9 +287,31 @@ class KeyRouter : public QObject {
     ui::Control* c = control_;
     const bool text_box = c->Kind() == ui::ControlKind::kTextBox;
     if (shortcut_check) {
-      if (!text_box || !IsRedoKey(key)) return QObject::eventFilter(watched, event);
-      event->accept();  // the box's key, not a shortcut of the window
+      // Home in a list or a combo box moves its row, not the drawing's view (a shortcut of the
+      // main window, which works while a form's tool window is active).
+      const bool rows =
+          c->Kind() == ui::ControlKind::kListBox || c->Kind() == ui::ControlKind::kComboBox;
+      const bool moves_row = (key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                              key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) &&
+                             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+      if (!(text_box && IsRedoKey(key)) && !(rows && moves_row)) {
+        return QObject::eventFilter(watched, event);
+      }
+      event->accept();  // the control's key, not a shortcut of the window
       return true;
+    }
+    const bool leaves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (leaves && combo != nullptr && combo->isEditable() && combo->lineEdit() != nullptr) {
+      // The text the completer filled in as the user typed ("SM4" shown as "SM400A") is not
+      // the user's edit: Enter and Tab take it as what the box holds.
+      const QString shown = combo->lineEdit()->text();
+      auto* box = static_cast<ui::ComboBox*>(c);
+      if (shown.toStdString() != box->Text()) {
+        run_([box, shown] { box->UserType(shown.toStdString()); });
+        if (!live_()) return true;
+      }
     }
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
@@ -259,6 +321,18 @@ class KeyRouter : public QObject {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       (text_box ? type_ : run_)([c] { c->UserKey(13); });
       return true;
+    }
+    if (key->key() == Qt::Key_Escape && c->form().CancelButton() != nullptr) {
+      run_([c] { c->form().UserEscape(); });
+      return true;
+    }
+    if (c->Kind() == ui::ControlKind::kOptionButton && key->modifiers() == Qt::NoModifier) {
+      const int k = key->key();
+      if (k == Qt::Key_Left || k == Qt::Key_Up || k == Qt::Key_Right || k == Qt::Key_Down) {
+        const bool back = k == Qt::Key_Left || k == Qt::Key_Up;
+        run_([c, back] { static_cast<ui::OptionButton*>(c)->UserArrow(back); });
+        return true;
+      }
     }
     if (!text_box) return QObject::eventFilter(watched, event);
     if (key->key() == Qt::Key_Backspace) {
@@ -426,7 +500,8 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
       // showed; what the widget does by itself (Delete, cut, paste, undo, redo, input methods)
       // comes back as an edit with the selection it shows, and every caret move and selection
       // as the box's caret, so the model holds what the user sees.
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](const QString& t) {
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](QString t) {
+        if (!box->MultiLine() && HasLineBreak(t)) t = ShowOnOneLine(*edit, t);
         const auto [start, end] = SelectionOf(*edit);
         const int first = CharsBefore(t, start);
         User(box, [&] { box->UserEdit(t.toStdString(), first, CharsBefore(t, end) - first); });
@@ -477,12 +552,7 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
     case ui::ControlKind::kListBox: {
       auto* list = new QListWidget(parent);
       auto* model = static_cast<ui::ListBox*>(c);
-      QObject::connect(
-          list, &QListWidget::itemClicked, list, [this, model, list](QListWidgetItem* item) {
-            const bool toggle = (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-            const int row = list->row(item);
-            User(model, [&] { model->UserSelect(row, toggle); });
-          });
+      FollowRows(*model, *list);
       QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                        [this, model, list](QListWidgetItem* item) {
                          const int row = list->row(item);
@@ -574,6 +644,69 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
   };
   widget->installEventFilter(new PointerWatcher(focus_in, mouse_move, press, widget));
   return widget;
+}
+
+// Whatever changes the rows a list shows as chosen (a click, the arrow keys, Home, End, Page Up,
+// Page Down, a typed letter, a drag over rows, Shift+ and Ctrl+click) changes the selection
+// model's selection, which the list follows: a change is taken once the current row has moved
+// with it (Qt moves the selection first, then the current row), or else after the event that
+// made it, so that the model's Click is raised once for it. A click that changes nothing still
+// clicks.
+// The list's own changes made from the model are not taken back (`applying_rows_`).
+void FormBinder::FollowRows(ui::ListBox& model, QListWidget& list) {
+  struct State {
+    bool pending = false;     // a change waits to be taken
+    bool took_press = false;  // the last press changed the rows, and that was taken
+  };
+  auto state = std::make_shared<State>();
+  ui::ListBox* m = &model;
+  QListWidget* w = &list;
+  auto take = [this, m, w, state](bool clicked) {
+    state->pending = false;
+    if (!Live(m)) return;
+    const bool multi = m->GetMultiSelect() != ui::ListBox::MultiSelect::kNone;
+    std::vector<bool> selected(static_cast<std::size_t>(w->count()), false);
+    int first = -1;
+    for (const QModelIndex& i : w->selectionModel()->selectedIndexes()) {
+      if (i.row() < 0 || i.row() >= w->count()) continue;
+      selected[static_cast<std::size_t>(i.row())] = true;
+      if (first < 0 || i.row() < first) first = i.row();
+    }
+    // A single-selection list is at its selected row; Qt's current row may be elsewhere.
+    const int index = multi ? w->currentRow() : first;
+    bool differs = index != m->ListIndex();
+    for (int i = 0; !differs && i < w->count(); ++i) {
+      differs = selected[static_cast<std::size_t>(i)] != m->Selected(i);
+    }
+    if (!differs && !clicked) return;
+    if (differs) state->took_press = true;
+    // The model may keep its rows (a single-selection list the user cleared with Ctrl+click, a
+    // form that takes no input now): the widget then shows them again.
+    User(m, [&] { m->UserSelectRows(index, std::move(selected), clicked && !differs); });
+  };
+  QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w,
+                   [this, w, state, take] {
+                     if (applying_rows_ || state->pending) return;
+                     state->pending = true;
+                     QTimer::singleShot(0, w, [state, take] {
+                       if (state->pending) take(false);
+                     });
+                   });
+  // A key or a press moves the current row after the selection: that ends its change.
+  QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
+                   [this, state, take] {
+                     if (!applying_rows_ && state->pending) take(false);
+                   });
+  QObject::connect(w, &QListWidget::itemClicked, w, [state, take](QListWidgetItem*) {
+    if (state->pending) {
+      take(false);
+    } else if (!state->took_press) {
+      take(true);
+    }
+  });
+  auto* presses = new PointerWatcher(
+      nullptr, nullptr, [state] { state->took_press = false; }, w);
+  w->viewport()->installEventFilter(presses);
 }
 
 void FormBinder::Place(ui::Control& control, QWidget* widget) {
@@ -736,14 +869,26 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
         if (w->isEditable() && w->currentText() != text) w->setEditText(text);
       } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
         auto* w = static_cast<QListWidget*>(widget);
+        const bool outer = std::exchange(applying_rows_, true);
         if (what == ui::ControlProperty::kItems) {
           w->clear();
           for (const std::string& item : list->Items()) w->addItem(QString::fromStdString(item));
         }
-        for (int i = 0; i < w->count(); ++i) w->item(i)->setSelected(list->Selected(i));
-        if (list->ListIndex() >= 0 && list->ListIndex() < w->count()) {
-          w->setCurrentRow(list->ListIndex(), QItemSelectionModel::NoUpdate);
+        // Rows the widget already shows as the model holds them are left alone: the echo of the
+        // user's own change must not upset a selection Qt is still making (a drag).
+        for (int i = 0; i < w->count(); ++i) {
+          if (w->item(i)->isSelected() != list->Selected(i)) {
+            w->item(i)->setSelected(list->Selected(i));
+          }
         }
+        if (list->ListIndex() >= 0 && list->ListIndex() < w->count()) {
+          if (w->currentRow() != list->ListIndex()) {
+            w->setCurrentRow(list->ListIndex(), QItemSelectionModel::NoUpdate);
+          }
+        } else if (w->currentRow() >= 0) {
+          w->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+        applying_rows_ = outer;
       }
       break;
     case ui::ControlProperty::kStyle:
@@ -753,7 +898,8 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
         if (combo->Editable() && w->lineEdit() != nullptr) {
           QLineEdit* edit = w->lineEdit();
           QObject::disconnect(edit, &QLineEdit::textEdited, nullptr, nullptr);
-          QObject::connect(edit, &QLineEdit::textEdited, edit, [this, combo](const QString& t) {
+          QObject::connect(edit, &QLineEdit::textEdited, edit, [this, combo, edit](QString t) {
+            if (HasLineBreak(t)) t = ShowOnOneLine(*edit, t);
             User(combo, [&] { combo->UserType(t.toStdString()); });
           });
         }

@@ -3,6 +3,7 @@
 // blocked, and feeds user actions back into the model's user entry points.
 #pragma once
 
+#include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -62,6 +63,8 @@ class FormBinder final : public ui::Binding {
   // A text box takes the caret and selection its widget shows, when it shows the box's text.
   void TakeCaret(ui::Control& control);
   QWidget* ParentWindowFor(const ui::Form& form) const;
+  // Makes the model's list follow the rows its widget shows as chosen, however the user chose.
+  void FollowRows(ui::ListBox& model, QListWidget& list);
 
   ui::App& app_;
   QPointer<QWidget> engine_window_;
@@ -71,6 +74,8 @@ class FormBinder final : public ui::Binding {
   // this binder, so the ones still there go with it.
   std::vector<QPointer<QWidget>> retired_;
   bool applying_focus_ = false;
+  // The model's rows are being shown in a list widget: its selection changes are no user's.
+  bool applying_rows_ = false;
   // The text box a key is being typed into: the model's changes of its text are the user's
   // edits, made in its widget so that they can be undone there.
   const ui::Control* typing_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -26,6 +27,29 @@
 #include "ui/app.h"
 
 namespace zelvart::gui {
+namespace {
+
+// Runs `on_escape` for Esc pressed in the widget it watches, instead of the widget.
+class EscapeWatcher : public QObject {
+ public:
+  EscapeWatcher(std::function<void()> on_escape, QObject* parent)
+      : QObject(parent), on_escape_(std::move(on_escape)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      on_escape_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> on_escape_;
+};
+
+}  // namespace
 
 MainWindow::MainWindow() {
   auto* central = new QWidget(this);
@@ -99,6 +123,8 @@ MainWindow::MainWindow() {
     forms_ ? forms_->Entry(run) : run();
     view_->setFocus();
   };
+  // Esc in the command line ends the waiting command, as Esc on the drawing does.
+  command_line_->installEventFilter(new EscapeWatcher([this] { prompt_bar_->on_cancel(); }, this));
   QObject::connect(command_line_, &QLineEdit::returnPressed, this, [this] {
     const std::string name = platform::Trim(command_line_->text().toStdString());
     command_line_->clear();

@@ -90,6 +90,7 @@ ZumenSave_Form::ZumenSave_Form(ui::App& app) : Form(app, "ZumenSave_Form") {
   Command1.SetCaption("出 力");
   Command3.Move(4320, 3240, 1320, 450);
   Command3.SetCaption("ｷｬﾝｾﾙ");
+  Command3.SetCancel(true);
 
   Command1.OnClick([this] { Command1_Click(); });
   Command2.OnClick([this] { Command2_Click(); });

@@ -188,6 +188,7 @@ void ComMenu_Form::SetDesignValues() {
     c.use->Move(c.left, top, 1140, 255);
     c.use->SetValue(c.value);
     c.colour->SetText(c.colour_text);
+    c.colour->SetLocked(true);  // the colour dialog alone writes it
     c.colour->Move(c.left + 1200, top - 15, 420, kBox);
     c.swatch->Move(c.left + 1710, top, 360, 255);
     top += 300;

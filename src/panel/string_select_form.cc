@@ -25,6 +25,7 @@ StringSelect_Form::StringSelect_Form(ui::App& app) : Form(app, "StringSelect_For
   Command1.SetCaption("削除");
   Command3.Move(3120, 2640, 900, 350);
   Command3.SetCaption("ｷｬﾝｾﾙ");
+  Command3.SetCancel(true);
   List1.SetTabIndex(0);
   Command2.SetTabIndex(1);
   Command1.SetTabIndex(2);

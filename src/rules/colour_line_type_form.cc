@@ -104,6 +104,7 @@ void ColorLStyleSetForm::SetDesignValues() {
   Command1.SetCaption("OK");
   Command2.Move(4920, 3960, 1500, 420);
   Command2.SetCaption("ｷｬﾝｾﾙ");
+  Command2.SetCancel(true);
 }
 
 int ColorLStyleSetForm::SelectedColour() const {

@@ -212,6 +212,24 @@ void OptionButton::SetValue(bool value) {
   if (value) RaiseClick();
 }
 
+void OptionButton::UserArrow(bool backwards) {
+  std::vector<OptionButton*> group;
+  for (Control* c : form().Controls()) {
+    auto* option = dynamic_cast<OptionButton*>(c);
+    if (option != nullptr && option->Container() == Container() &&
+        (option == this || (option->CanReceiveFocus() && PlacedInView(*option)))) {
+      group.push_back(option);
+    }
+  }
+  std::stable_sort(group.begin(), group.end(), [](const OptionButton* a, const OptionButton* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
+  if (backwards) std::reverse(group.begin(), group.end());
+  auto it = std::find(group.begin(), group.end(), this);
+  OptionButton* next = it + 1 == group.end() ? group.front() : *(it + 1);
+  if (next != this) next->UserClick();
+}
+
 void OptionButton::SetGraphical(bool v) {
   if (v == graphical_) return;
   graphical_ = v;
@@ -460,6 +478,30 @@ void ListBox::UserDblClickItem(int index) {
     if (index < 0 || index >= ListCount()) return;
     UserSelect(index);
     if (AcceptsUserInput() && list_index_ == index) RaiseDblClick();
+  });
+}
+
+void ListBox::UserSelectRows(int index, std::vector<bool> selected, bool clicked) {
+  UserAction([&] {
+    if (index < -1 || index >= ListCount()) return;
+    if (!Multi()) {
+      if (index < 0) index = list_index_;
+      if (index != list_index_) {
+        SetListIndex(index);
+      } else if (clicked && index >= 0) {
+        RaiseClick();
+      }
+      return;
+    }
+    selected.resize(items_.size(), false);
+    const bool changed = index != list_index_ || selected != selected_;
+    if (changed) {
+      selected_ = std::move(selected);
+      list_index_ = index;
+      Changed(ControlProperty::kSelected);
+      Changed(ControlProperty::kListIndex);
+    }
+    if (changed || clicked) RaiseClick();
   });
 }
 

@@ -31,6 +31,9 @@ class Button : public Control {
   // Graphical style: the back colour shows (a plain button ignores it).
   bool Graphical() const { return graphical_; }
   void SetGraphical(bool v);
+  // Design property: the form's cancel button, which Esc presses (Form::UserEscape).
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v) { cancel_ = v; }
 
  protected:
   // Enter presses the button that has the focus (once its KeyPress left the key).
@@ -38,6 +41,7 @@ class Button : public Control {
 
  private:
   bool graphical_ = false;
+  bool cancel_ = false;
 };
 
 class Frame : public Control {
@@ -127,6 +131,10 @@ class OptionButton : public Control {
   void SetValue(bool value);
   bool Graphical() const { return graphical_; }
   void SetGraphical(bool v);
+  // An arrow key on the button: the next (or with `backwards` the previous) option button of
+  // its group (its container) that the user can take and sees, in tab order and round, takes
+  // the focus and is selected, as a click on it selects it.
+  void UserArrow(bool backwards);
 
  protected:
   void ClickAction() override { SetValue(true); }
@@ -242,6 +250,13 @@ class ListBox : public ListControl {
   void UserSelect(int index, bool toggle = false);
   // The user double-clicks item `index`: the click, then DblClick.
   void UserDblClickItem(int index);
+  // The front end's list now shows row `index` as its current row and the rows `selected` as
+  // selected, however the user got there (a click, the arrow keys, Home, End, a typed letter, a
+  // drag, a Shift+click range). A single-selection list takes `index` as its selection (showing
+  // none selected, it keeps the one it has); a list of several rows takes the flags and `index`
+  // as its position. Click is raised once when anything changed, and for `clicked` (a click on
+  // the row already chosen) as any click raises it.
+  void UserSelectRows(int index, std::vector<bool> selected, bool clicked = false);
 
  protected:
   void ItemInserted(int index) override;

@@ -241,6 +241,26 @@ bool PlacedInView(const Control& control) {
   return true;
 }
 
+Button* Form::CancelButton() const {
+  for (Control* c : order_) {
+    auto* button = dynamic_cast<Button*>(c);
+    if (button != nullptr && button->Cancel()) return button;
+  }
+  return nullptr;
+}
+
+bool Form::UserEscape() {
+  Button* cancel = CancelButton();
+  if (cancel == nullptr) return false;
+  bool pressed = false;
+  app_.Entry([&] {
+    if (!cancel->AcceptsUserInput()) return;
+    pressed = true;
+    static_cast<Control*>(cancel)->RaiseClick();
+  });
+  return pressed;
+}
+
 void Form::UserTab(bool backwards) {
   app_.Entry([&] {
     if (!IsLoaded() || !visible_ || !app_.AcceptsUserInput(this)) return;

@@ -35,6 +35,7 @@
 namespace zelvart::ui {
 
 class App;
+class Button;
 
 // Whether the user sees the whole control: it lies inside its frame's area, the frame inside its
 // own, and so on up to the form's. A control placed outside (the usual way of keeping one out of
@@ -151,6 +152,11 @@ class Form {
   // Tab / Shift+Tab from the focused control along the tab order, past the controls the user
   // cannot take (hidden, disabled) or cannot see (placed outside its frame's or the form's area).
   void UserTab(bool backwards = false);
+  // The form's cancel button (the first button whose Cancel is set), or nullptr.
+  Button* CancelButton() const;
+  // Esc in the form: its cancel button is pressed (its Click, as a click raises it; the focus
+  // stays where it is) when the user can press it. Returns whether a cancel button took the key.
+  bool UserEscape();
 
  protected:
   Form(App& app, std::string name);

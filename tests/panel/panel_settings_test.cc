@@ -145,27 +145,21 @@ TEST_F(PanelTest, RestoreRulesTakeTheSettingsFileOverThePanel) {
   }
 }
 
-// A colour box takes only a colour number 1..16: anything else typed into it is refused with a
-// message and the box gets its value back.
-TEST_F(PanelTest, ColourBoxesTakeOnlyColourNumbers) {
+// A colour box shows the colour the program uses, which only the colour dialog writes: what is
+// typed or pasted into it changes nothing and asks nothing.
+TEST_F(PanelTest, ColourBoxesTakeNoTyping) {
   ComMenu_Form& panel = OpenPanel();
-  struct Case {
-    const char* typed;
-    const char* kept;
-  } cases[] = {
-      {"16", "16"},        {"1", "1"},   {"17", "1"}, {"0", "1"},  {"-2147483648", "1"},
-      {"2147483647", "1"}, {"7.5", "1"}, {"", "1"},   {"赤", "1"}, {"12", "12"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+  const std::string kept = panel.Text6.Text();
+  ASSERT_EQ(kept, "7");
+  for (const char* typed : {"16", "1", "17", "0", "7.5", "", "赤"}) {
+    SCOPED_TRACE(typed);
     ASSERT_TRUE(panel.Text6.UserFocus());
-    panel.Text6.UserEdit(c.typed, 0);
-    if (std::string(c.typed) != c.kept) {
-      boxes().Expect("ｴﾗｰ報告", kColourNumberMessage, ui::Answer::kOk);
-    }
+    panel.Text6.UserEdit(typed, 0);
+    panel.Text6.UserKey('3');
+    panel.Text6.UserKey(8);
     panel.Text2.UserFocus();
     EXPECT_TRUE(boxes().Pending().empty());
-    EXPECT_EQ(panel.Text6.Text(), c.kept);
+    EXPECT_EQ(panel.Text6.Text(), kept);
   }
 }
 

@@ -377,5 +377,69 @@ TEST_F(UiTest, SetItemsReplacesTheListAsOneAddPerItemWould) {
   EXPECT_EQ(a.List1.Items(), one_by_one);
 }
 
+// The rows a front end's list shows, however the user chose them: a change raises Click once, a
+// click on the chosen row clicks again, and a single-selection list shown with nothing chosen
+// keeps its row.
+TEST_F(UiTest, ListsTakeTheRowsTheFrontEndShows) {
+  FormA& a = ShownA();
+  const auto clicks = [&] {
+    int n = 0;
+    for (const std::string& e : Take()) n += e.rfind("Click ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  a.List2.UserSelectRows(2, {true, false, true});  // a Ctrl+click range
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(a.List2.SelCount(), 2);
+  EXPECT_EQ(a.List2.ListIndex(), 2);
+  a.List2.UserSelectRows(2, {true, false, true});  // nothing changed
+  EXPECT_EQ(clicks(), 0);
+  a.List2.UserSelectRows(2, {true, false, true}, /*clicked=*/true);
+  EXPECT_EQ(clicks(), 1);
+  a.List2.UserSelectRows(0, {false, false, false});  // the flags and the position
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(a.List2.SelCount(), 0);
+  EXPECT_EQ(a.List2.ListIndex(), 0);
+
+  a.List1.UserSelectRows(1, {false, true, false});
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(a.List1.ListIndex(), 1);
+  a.List1.UserSelectRows(-1, {false, false, false});  // Ctrl+click cleared it on screen
+  EXPECT_EQ(clicks(), 0);
+  EXPECT_EQ(a.List1.ListIndex(), 1);
+  EXPECT_TRUE(a.List1.Selected(1));
+  a.List1.SetEnabled(false);
+  a.List1.UserSelectRows(2, {false, false, true});
+  EXPECT_EQ(a.List1.ListIndex(), 1) << "a disabled list takes no input";
+}
+
+// Arrow keys on an option button choose the next one of its frame that the user can take, round
+// the group in tab order; Esc presses the form's cancel button, where the focus is.
+TEST_F(UiTest, ArrowKeysChooseOptionButtonsAndEscPressesTheCancelButton) {
+  FormA& a = ShownA();
+  a.Option1.UserClick();
+  a.Option1.UserArrow(/*backwards=*/false);
+  EXPECT_TRUE(a.Option2.Value());
+  EXPECT_TRUE(a.Option2.HasFocus());
+  EXPECT_FALSE(a.Option1.Value());
+  a.Option2.UserArrow(false);  // round to the first of the group; Frame1's are another group
+  EXPECT_TRUE(a.Option1.Value());
+  a.Option2.SetEnabled(false);
+  Take();
+  a.Option1.UserArrow(true);  // the only one left
+  EXPECT_TRUE(a.Option1.Value());
+  EXPECT_THAT(Take(), IsEmpty());
+
+  EXPECT_FALSE(a.UserEscape()) << "no cancel button";
+  a.Command1.SetCancel(true);
+  a.Text1.SetFocus();
+  Take();
+  EXPECT_TRUE(a.UserEscape());
+  EXPECT_THAT(Take(), ElementsAre("Click Command1"));
+  EXPECT_TRUE(a.Text1.HasFocus());
+  a.Command1.SetEnabled(false);
+  EXPECT_FALSE(a.UserEscape());
+  EXPECT_THAT(Take(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelvart::ui::testing
