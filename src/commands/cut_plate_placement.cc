@@ -247,7 +247,14 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
     engine.CancelInput();
     if (ui::App* forms = Globals().Forms) {
       GuidMsgProgress progress(*forms);
-      progress.Open(" 切り板の作図準備中", "□□□□□□□□", "処理中です! しばらくお待ちください !");
+      try {
+        progress.Open(" 切り板の作図準備中", "□□□□□□□□", "処理中です! しばらくお待ちください !");
+      } catch (const RunStopped&) {
+        // Stopped before anything was prepared: no placement.
+        state = kStateFinish;
+        PanelRequest().RequestCode = std::string(kRequestIdle);
+        return;
+      }
       RunningBlock() = BuildCutPlateBlock(*doc, PanelRequest().PagePlateLists, SessionTally());
       progress.Close();
       forms->MsgBox(kCutPlateReadyMessage, ui::Buttons::kOk, "確認");

@@ -66,7 +66,8 @@ void ConnectCutPlatePreview(engine::EngineRubberBand& rubber, const CutPlateBloc
 void PlaceCutPlates(const CutPlateBlock& block, double x, double y);
 
 // Start: fills the block (progress window, then "処理完了!!" box), the prompt and the rubber
-// band. Step 1: a point or a pick places the block; Esc places nothing. Either ends the command
+// band; stopped while the progress window lets events run, it ends with request "0" and no
+// box. Step 1: a point or a pick places the block; Esc places nothing. Either ends the command
 // with request "0". Without a drawing the command finishes at once.
 void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& command,
                          std::int16_t& state, const engine::EngineInput& input);

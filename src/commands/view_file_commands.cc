@@ -9,6 +9,7 @@
 #include "host/drawing_view.h"
 #include "host/globals.h"
 #include "platform/files.h"
+#include "ui/app.h"
 
 namespace zelvart {
 namespace {
@@ -84,6 +85,8 @@ void cmdStop_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
   if (state == kStateRelease) return;
   state = kStateFinish;
   engine.CancelInput();
+  // A long run that lets events run (the tally) stops where it stands.
+  if (ui::App* forms = Globals().Forms) forms->StopBusyRun();
   if (Globals().DraxonX != nullptr) {
     Globals().DraxonX->FocusMainWindow();
   } else {

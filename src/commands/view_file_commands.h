@@ -28,7 +28,8 @@ void cmdNewZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& command, s
 // a drawing that cannot be read is reported by the engine.
 void cmdOpnZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                     const engine::EngineInput& input);
-// "@STOP": finishes at once, cancels the pending input and prompt, focuses the engine window.
+// "@STOP": finishes at once, cancels the pending input and prompt, asks a long run that lets
+// events run to stop (ui::App::StopBusyRun), focuses the engine window.
 void cmdStop_Proc(engine::EngineApp& engine, engine::EngineCommand& command, std::int16_t& state,
                   const engine::EngineInput& input);
 // "_UNDO" / "_REDO": one step back or forward in the active drawing (a beep when there is none),

@@ -46,6 +46,17 @@ class FormWindow : public QWidget {
     ui::Form* form = form_;
     run_([form] { form->UserClose(); });
   }
+  // Esc that no control of the window took (a window without controls that take keys, such as
+  // the progress window) is the form's.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier ||
+        form_ == nullptr) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    ui::Form* form = form_;
+    run_([form] { form->UserEscape(); });
+  }
   void mouseMoveEvent(QMouseEvent* event) override {
     QWidget::mouseMoveEvent(event);
     if (form_ != nullptr) {

@@ -221,7 +221,22 @@ void MainWindow::RunCommand(const std::string& name) {
   view_->setFocus();
 }
 
+void MainWindow::StopRunThen(bool& pending, std::function<void()> action) {
+  forms_->StopBusyRun();
+  if (pending) return;  // asked for again before the run ended: done once
+  pending = true;
+  forms_->AfterBusy([&pending, action = std::move(action)] {
+    pending = false;
+    action();
+  });
+}
+
 void MainWindow::OpenDrawing() {
+  if (forms_ != nullptr && forms_->Busy()) {
+    // Another drawing is not opened under a long run: the run stops first.
+    StopRunThen(open_after_run_, [this] { OpenDrawing(); });
+    return;
+  }
   if (!InputAllowed() || forms_ == nullptr) return;
   forms_->Entry([&] {
     std::string path =
@@ -282,7 +297,7 @@ bool MainWindow::SaveDrawingAs() {
 
 void MainWindow::ExportPdf() {
   engine::EngineApp* engine = Engine();
-  if (engine == nullptr || engine->ActiveDocument() == nullptr) return;
+  if (!InputAllowed() || engine->ActiveDocument() == nullptr) return;
   const QString filter = "PDF (*.pdf)";
   std::string path = choose_save_path
                          ? choose_save_path("PDFに出力", filter)
@@ -339,10 +354,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (forms_ != nullptr && (forms_->ModalDepth() > 0 || forms_->Busy())) {
-    // A modal box or a long run is in progress: it has to finish first.
+  if (forms_ != nullptr && forms_->ModalDepth() > 0) {
+    // A modal box is open: it has to be answered first.
     event->ignore();
     QApplication::beep();
+    return;
+  }
+  if (forms_ != nullptr && forms_->Busy()) {
+    // A long run works on the drawing: it stops first, and the window closes (with its save
+    // question) once it has ended.
+    event->ignore();
+    StopRunThen(close_after_run_, [this] { close(); });
     return;
   }
   event->ignore();

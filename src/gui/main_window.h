@@ -39,7 +39,8 @@ class MainWindow : public QMainWindow {
 
   // Runs a command by name as the command line does (engine commands and built-ins).
   void RunCommand(const std::string& name);
-  // The menu actions of the file commands.
+  // The menu actions of the file commands. While a long run works on the drawing, 開く stops
+  // it first and opens once it has ended; the others do nothing then.
   void OpenDrawing();
   bool SaveDrawing();
   bool SaveDrawingAs();
@@ -65,6 +66,9 @@ class MainWindow : public QMainWindow {
  private:
   engine::EngineApp* Engine() const { return engine_ ? engine_() : nullptr; }
   bool InputAllowed() const;
+  // Asks the long run in progress to stop and runs `action` once it has ended, unless
+  // `pending` says it waits already.
+  void StopRunThen(bool& pending, std::function<void()> action);
   void BuildMenus();
 
   std::function<engine::EngineApp*()> engine_;
@@ -75,6 +79,9 @@ class MainWindow : public QMainWindow {
   QLineEdit* command_line_ = nullptr;
   QLabel* coordinates_ = nullptr;
   bool closing_allowed_ = false;
+  // 開く and the close box wait for a long run they stopped.
+  bool open_after_run_ = false;
+  bool close_after_run_ = false;
   // What the title shows: whether a drawing is active, its path and its modified mark.
   struct TitleSource {
     bool drawing = false;

@@ -27,6 +27,8 @@ void GuidMsg_Form::OnQueryUnload(ui::CloseReason /*reason*/, bool& cancel) {
   if (engine::EngineApp* engine = Globals().EngineRoot) engine->ExecCommand("@STOP", nullptr, true);
 }
 
+void GuidMsg_Form::OnEscape() { Unload(ui::CloseReason::kCloseBox); }
+
 GuidMsg_Form* GuidMsgProgress::Live() const {
   // The window the user closed may already be freed: compare, never dereference, the old one.
   GuidMsg_Form* loaded = app_.Loaded<GuidMsg_Form>();
@@ -35,10 +37,15 @@ GuidMsg_Form* GuidMsgProgress::Live() const {
 
 void GuidMsgProgress::Pump() {
   if (!app_.Ended()) app_.loop().Pump();
+  if (busy_ && busy_->StopRequested()) {
+    Close();
+    throw RunStopped();
+  }
 }
 
 void GuidMsgProgress::Open(std::string_view caption, std::string_view bar,
                            std::string_view message) {
+  if (!busy_) busy_.emplace(app_, "GuidMsg_Form");
   form_ = &app_.Get<GuidMsg_Form>();
   form_->SetCaption(std::string(caption));
   form_->Label2.SetCaption(std::string(bar));
@@ -70,6 +77,7 @@ void GuidMsgProgress::SetMessage(std::string_view message) {
 void GuidMsgProgress::Close() {
   if (GuidMsg_Form* f = Live()) f->Unload();
   form_ = nullptr;
+  busy_.reset();
 }
 
 }  // namespace zelvart

@@ -2,17 +2,19 @@
 // tally's progress interface.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "tally/tally_progress.h"
+#include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace zelvart {
 
 // Caption: the stage title; Label2: the stage bar of squares; Label1: the message line. It
-// centres itself when it loads; closing it (by the user or by its caller) stops the running
-// engine command ("@STOP").
+// centres itself when it loads; closing it (by the user, with its close box or Esc, or by its
+// caller) stops the running engine command ("@STOP").
 class GuidMsg_Form : public ui::Form {
  public:
   explicit GuidMsg_Form(ui::App& app);
@@ -23,11 +25,15 @@ class GuidMsg_Form : public ui::Form {
  protected:
   void OnLoad() override;
   void OnQueryUnload(ui::CloseReason reason, bool& cancel) override;
+  void OnEscape() override;
 };
 
 // The tally's progress interface on GuidMsg_Form. Every update lets pending window events run.
-// Once the window is gone (the user closed it), later updates change nothing and never bring
-// it back.
+// From Open to Close the run holds the forms busy (ui::App::BusyScope): only the progress
+// window takes user input. A stop asked for meanwhile ("@STOP", which closing the window runs,
+// or App::StopBusyRun) ends the run: the update that let the events run closes the window and
+// throws RunStopped. Once the window is gone, later updates change nothing and never bring it
+// back.
 class GuidMsgProgress final : public TallyProgress {
  public:
   explicit GuidMsgProgress(ui::App& app) : app_(app) {}
@@ -43,6 +49,7 @@ class GuidMsgProgress final : public TallyProgress {
 
   ui::App& app_;
   GuidMsg_Form* form_ = nullptr;
+  std::optional<ui::App::BusyScope> busy_;
 };
 
 }  // namespace zelvart

@@ -7,9 +7,15 @@
 
 namespace zelvart {
 
+// Thrown by a progress call when the user stopped the run while the call let window events run
+// (closed the progress window, "@STOP"): the run ends where it stands, asks and requests
+// nothing more, and its progress window is closed.
+struct RunStopped {};
+
 // The progress window of a long run: a caption (the stage), a bar of squares and a message
 // line. The run sets the exact texts; each call ends with pending window events processed, so
-// the window repaints and the user's close reaches the running command.
+// the window repaints and the user's close reaches the running command; a call may then throw
+// RunStopped.
 class TallyProgress {
  public:
   virtual ~TallyProgress() = default;

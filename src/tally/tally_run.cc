@@ -45,8 +45,8 @@ class ProgressWindow {
 
   void Open(const char* caption, const char* bar) {
     if (!p_) return;
+    open_ = true;  // closed again when the opening lets a stop or an error through
     p_->Open(caption, bar, kProgressMessage);
-    open_ = true;
   }
   void Stage(const char* caption, const char* bar) {
     if (!p_) return;
@@ -194,6 +194,12 @@ TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& id
     }
   } catch (const ui::ProgramEnded&) {
     throw;
+  } catch (const RunStopped&) {
+    // The repairs are written in one go with no events run among them: the drawing holds all
+    // of them, one undo step, or none.
+    doc->CommitEdit();
+    window.Close();
+    outcome = TallyOutcome::kStopped;
   } catch (const std::exception& e) {
     doc->CommitEdit();
     window.Close();

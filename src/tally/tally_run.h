@@ -27,6 +27,8 @@ enum class TallyOutcome {
   kBusy,       // a run is already in progress: nothing changed
   kNoOutline,  // no element in the outline colour: reported, table and groups kept
   kFailed,     // an error ended the run: reported; the drawing keeps the repairs made
+  kStopped,    // the user stopped it (RunStopped): nothing asked or requested; the drawing keeps
+               // the repairs made, one undo step
   kCompleted,
 };
 
@@ -82,8 +84,9 @@ inline constexpr const char* kBarDone = "■■■■■■■■";
 //    called with (0, 0) (output_dispatch_hook.h).
 // `ids` is rewritten with the live ids in category order. Message boxes go through `app`;
 // `progress` may be null. A run started while another is in progress does nothing. An error
-// inside the run closes the progress window and is reported ("ｴﾗｰ報告"). `state`, when given,
-// receives the run's working data.
+// inside the run closes the progress window and is reported ("ｴﾗｰ報告"); a stop (a progress
+// call throws RunStopped) ends the run without a box, a request or a call of the dispatcher.
+// `state`, when given, receives the run's working data.
 TallyOutcome RunTally(engine::EngineDocument* doc, std::vector<std::int32_t>& ids,
                       const TallySettings& settings, ui::App& app, TallyProgress* progress,
                       TallyResult& result, TallyRequests& requests, TallyRunState* state = nullptr);

@@ -253,17 +253,46 @@ void App::AnswerActivation(WindowRef window, const std::function<void()>& action
 
 // ---- modality and busy guard ------------------------------------------------------------------
 
-App::BusyScope::BusyScope(App& app, std::string exempt_form) : app_(app) {
-  app_.busy_exempt_.push_back(std::move(exempt_form));
+App::BusyScope::BusyScope(App& app, std::string exempt_form)
+    : app_(app), exempt_form_(std::move(exempt_form)) {
+  app_.busy_.push_back(this);
 }
 
-App::BusyScope::~BusyScope() { app_.busy_exempt_.pop_back(); }
+App::BusyScope::~BusyScope() {
+  app_.busy_.pop_back();
+  if (!app_.busy_.empty() || app_.after_busy_.empty()) return;
+  std::vector<std::function<void()>> actions;
+  actions.swap(app_.after_busy_);
+  for (std::function<void()>& action : actions) app_.AfterBusy(std::move(action));
+}
+
+void App::StopBusyRun() {
+  if (!busy_.empty()) busy_.back()->stop_requested_ = true;
+}
+
+void App::AfterBusy(std::function<void()> action) {
+  if (!action) return;
+  if (!busy_.empty()) {
+    after_busy_.push_back(std::move(action));
+    return;
+  }
+  // Posted, so that it runs once the code that ended the run has returned; a run begun
+  // meanwhile is waited for again.
+  loop_.Post([this, action = std::move(action)] {
+    if (Busy()) {
+      after_busy_.push_back(action);
+    } else {
+      action();
+    }
+  });
+}
 
 bool App::AcceptsUserInput(const Form* form) const {
   if (ended_) return false;
   if (!modal_.empty() && (modal_.back() == nullptr || modal_.back() != form)) return false;
-  if (!busy_exempt_.empty()) {
-    return form != nullptr && platform::EqualsIgnoreAsciiCase(form->Name(), busy_exempt_.back());
+  if (!busy_.empty()) {
+    return form != nullptr &&
+           platform::EqualsIgnoreAsciiCase(form->Name(), busy_.back()->exempt_form_);
   }
   return true;
 }

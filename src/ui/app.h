@@ -103,11 +103,23 @@ class App {
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     ~BusyScope();
+    // Whether StopBusyRun was called while this scope was the innermost one.
+    bool StopRequested() const { return stop_requested_; }
 
    private:
+    friend class App;
     App& app_;
+    std::string exempt_form_;
+    bool stop_requested_ = false;
   };
-  bool Busy() const { return !busy_exempt_.empty(); }
+  bool Busy() const { return !busy_.empty(); }
+  // Asks the run of the innermost BusyScope to stop (the run looks at StopRequested where it
+  // lets events run, and ends). Nothing when no scope lives.
+  void StopBusyRun();
+  // Runs `action` as a top-level event once no BusyScope lives any more: posted when the last
+  // one ends, at once (posted) when none lives. What the user asked for during a long run (a
+  // drawing opened, the window closed) waits so for the run to end.
+  void AfterBusy(std::function<void()> action);
   // Whether user input to `form` (nullptr: the engine window) is taken now.
   bool AcceptsUserInput(const Form* form) const;
 
@@ -186,7 +198,8 @@ class App {
   std::vector<Form*> modal_;          // nullptr entries are message boxes and dialogs
   std::vector<Form*> handler_forms_;  // the forms whose handlers run, innermost last
   WindowRef activated_by_user_ = WindowRef::None();
-  std::vector<std::string> busy_exempt_;
+  std::vector<BusyScope*> busy_;                   // innermost last
+  std::vector<std::function<void()>> after_busy_;  // AfterBusy actions waiting for the end
   bool ended_ = false;
   int entry_depth_ = 0;
   int dispatch_depth_ = 0;

@@ -215,6 +215,14 @@ bool Form::UserClose() {
   return closed;
 }
 
+void Form::UserEscape() {
+  app_.Entry([&] {
+    if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) {
+      app_.Raise(*this, [this] { OnEscape(); });
+    }
+  });
+}
+
 void Form::UserActivate() {
   app_.AnswerActivation(WindowRef::Of(*this), [&] {
     if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) app_.ActivateForm(*this);

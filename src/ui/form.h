@@ -146,6 +146,8 @@ class Form {
   // ---- user actions (front end, tests) ---------------------------------------------------
   // The window's close box: Unload(kCloseBox), subject to the busy guard and modality.
   bool UserClose();
+  // Esc in the window that no control took: OnEscape, subject to the busy guard and modality.
+  void UserEscape();
   // The user brings the window to the front (clicks its frame).
   void UserActivate();
   void UserMouseMove();
@@ -166,6 +168,8 @@ class Form {
   virtual void OnQueryUnload(CloseReason /*reason*/, bool& /*cancel*/) {}
   virtual void OnUnload() {}
   virtual void OnMouseMove() {}
+  // Esc in the window (UserEscape); a form without a use for it does nothing.
+  virtual void OnEscape() {}
 
  private:
   friend class App;

@@ -28,11 +28,13 @@ class PlatesWindow {
   // Writes the keyword set and the drawing: plates 200 wide and 100, 120, 140 high at x 0, 300
   // and 600, named G1 to G3. A layout other than 0 (the parts list) is written as the
   // installation's layout number.
-  explicit PlatesWindow(int layout = 0) {
+  explicit PlatesWindow(int layout = 0)
+      : PlatesWindow(zelvart::testing::NamedPlates({{100, "G1"}, {120, "G2"}, {140, "G3"}}),
+                     layout) {}
+  // The same with a drawing of the test's own, within the window the tally is given.
+  PlatesWindow(const engine::EngineDocument& plan, int layout) {
     EXPECT_TRUE(zelvart::testing::WriteTestKeywordSet(app_));
     if (layout != 0) app_.Put("mykey.dat", std::to_string(layout) + "\r\n");
-    const engine::EngineDocument plan =
-        zelvart::testing::NamedPlates({{100, "G1"}, {120, "G2"}, {140, "G3"}});
     original_ = plan.LiveElementCount();
     drawing_ = dir_.Put("plan.zrw", engine::io::WriteNative(plan));
   }
@@ -76,6 +78,12 @@ class PlatesWindow {
   // (zoomed to (-100, -200) - (2000, 700)); true once the tally's box was answered and the
   // placement asks for its base point.
   bool RunTally() {
+    return GiveTallyWindow() &&
+           WaitFor([] { return Prompt().find("作図基準点を指示") != std::string::npos; });
+  }
+  // The same up to the second corner's click, within which the tally runs; false when the
+  // first corner was not asked for.
+  bool GiveTallyWindow() {
     auto* run = PanelWidget<QPushButton>("Command3");
     if (run == nullptr) return false;
     run->click();
@@ -83,7 +91,7 @@ class PlatesWindow {
     window().view().ActiveView()->ZoomWindow(-100, -200, 2000, 700);
     Click(&window().view(), Pixel(-10, -10));
     Click(&window().view(), Pixel(900, 200));
-    return WaitFor([] { return Prompt().find("作図基準点を指示") != std::string::npos; });
+    return true;
   }
   // The view pixel of drawing point (x, y).
   QPoint Pixel(double x, double y) { return ViewPixel(window(), x, y); }
@@ -93,6 +101,9 @@ class PlatesWindow {
   // The live elements of the drawing as written.
   std::int32_t original() const { return original_; }
   const ui::ScriptedMessageBoxes& boxes() const { return boxes_; }
+  ui::ScriptedFileDialogs& dialogs() { return dialogs_; }
+  // Where the drawing was written.
+  const std::string& drawing() const { return drawing_; }
 
  private:
   // The widget of the command panel's control `name` as a T; null without one.

@@ -228,6 +228,45 @@ TEST_F(TallyTest, ErrorInsideTheRunIsReportedAndKeepsTheRepairs) {
   EXPECT_EQ(doc.GetElement(a)->EndX(), 100);
 }
 
+// A stop at any progress call (the user closed the window while it let events run) ends the
+// run there: no box, no request, the window closed, and the drawing as before or with the
+// repairs as one undo step.
+TEST_F(TallyTest, AStopAtAnyProgressCallEndsTheRunWithNothingButOneUndoStep) {
+  StandardPlate(builder);
+  const std::int32_t a = builder.Line({0, 300}, {100, 300}, kOutline);
+  builder.Line({100.05, 300}, {200, 300}, kOutline);
+  settings.output_target = "図面";
+  int calls = 0;
+  progress.on_call = [&](const std::string& entry) { calls += entry != "Close"; };
+  boxes.Expect("確認", "集計完了!!", ui::Answer::kOk);
+  ASSERT_EQ(Run(), TallyOutcome::kCompleted);
+  ASSERT_EQ(requests.RequestCode, "1");
+  doc.Undo();  // the repairs of the completed run
+  ASSERT_EQ(doc.GetElement(a)->EndX(), 100);
+  int repaired = 0;
+  for (int stop_at = 1; stop_at <= calls; ++stop_at) {
+    SCOPED_TRACE("stopped at progress call " + std::to_string(stop_at));
+    doc.ClearUndoHistory();
+    requests = TallyRequests();
+    progress.log.clear();
+    int call = 0;
+    progress.on_call = [&](const std::string& entry) {
+      if (entry != "Close" && ++call == stop_at) throw RunStopped();
+    };
+    ASSERT_EQ(Run(), TallyOutcome::kStopped);
+    EXPECT_EQ(progress.log.back(), "Close");
+    EXPECT_EQ(requests.RequestCode, "");
+    if (doc.GetElement(a)->EndX() != 100) {
+      ++repaired;
+      doc.Undo();
+    }
+    EXPECT_EQ(doc.GetElement(a)->EndX(), 100);
+    EXPECT_FALSE(doc.CanUndo());
+  }
+  EXPECT_GT(repaired, 0);
+  EXPECT_LT(repaired, calls);
+}
+
 TEST_F(TallyTest, CountTextsOfLayoutElevenInTheShotColour) {
   StandardPlate(builder);
   const std::int32_t count = builder.Text({10, 10}, "3枚", kShot);

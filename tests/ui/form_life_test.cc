@@ -200,6 +200,35 @@ TEST_F(UiTest, BusyGuardDropsInputExceptToTheProgressWindow) {
   EXPECT_EQ(panel.Check1.Value(), 1);
 }
 
+// A stop is asked of the innermost long run only; what waits for the runs to end runs once the
+// last one has ended and the code that ended it has returned, and waits for a run begun
+// meanwhile as well.
+TEST_F(UiTest, AStopIsAskedOfTheInnermostRunAndWhatWaitsRunsAfterTheLast) {
+  std::vector<std::string> done;
+  app.StopBusyRun();  // no run to stop
+  {
+    App::BusyScope run(app, "FormB");
+    EXPECT_FALSE(run.StopRequested());
+    app.AfterBusy([&] { done.push_back("after the runs"); });
+    {
+      App::BusyScope inner(app, "FormB");
+      app.StopBusyRun();
+      EXPECT_TRUE(inner.StopRequested());
+    }
+    EXPECT_FALSE(run.StopRequested());
+    loop.Pump();
+    EXPECT_TRUE(done.empty()) << "ran while a run was on";
+  }
+  EXPECT_TRUE(done.empty()) << "ran inside the code that ended the run";
+  {
+    App::BusyScope next(app, "FormB");
+    loop.Pump();
+    EXPECT_TRUE(done.empty()) << "ran while the next run was on";
+  }
+  loop.Pump();
+  EXPECT_THAT(done, ElementsAre("after the runs"));
+}
+
 TEST_F(UiTest, ModalWindowsTakeAllUserInput) {
   FormA& a = ShownA();
   boxes.Expect("確認", "", Answer::kYes, [&] {
