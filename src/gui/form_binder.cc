@@ -46,8 +46,9 @@ class FormWindow : public QWidget {
     ui::Form* form = form_;
     run_([form] { form->UserClose(); });
   }
-  // Esc that no control of the window took (a window without controls that take keys, such as
-  // the progress window) is the form's.
+  // Esc that no control of the window took (the window itself has the keyboard, or a window
+  // without controls that take keys, such as the progress window) is the form's: it presses the
+  // form's cancel button, or the form's own OnEscape takes it.
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier ||
         form_ == nullptr) {
@@ -63,15 +64,6 @@ class FormWindow : public QWidget {
       ui::Form* form = form_;
       run_([form] { form->UserMouseMove(); });
     }
-  }
-  // Esc that no control took (the window itself has the keyboard) presses the cancel button.
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && form_ != nullptr && form_->CancelButton() != nullptr) {
-      ui::Form* form = form_;
-      run_([form] { form->UserEscape(); });
-      return;
-    }
-    QWidget::keyPressEvent(event);
   }
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
