@@ -152,7 +152,7 @@ class FocusWindowTest : public testing::RealInputTest {
 
   // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter once the window
   // manager has made the box the active window, as a user would, and checks that the dialog is the
-  // active window again with the keyboard in it.
+  // active window again, for Qt and the window manager, with the keyboard in it.
   void ClickAndAnswerTheBox(ui::Form& dialog, ui::Button& button, const char* message) {
     std::string box_text;
     AnswerWhenShown box(
@@ -170,7 +170,7 @@ class FocusWindowTest : public testing::RealInputTest {
         [&] {
           QWidget* focus = QApplication::focusWidget();
           return box.taken() && QApplication::activeWindow() == window && focus != nullptr &&
-                 focus->window() == window;
+                 focus->window() == window && ActiveForTheManager(window);
         }));
     EXPECT_EQ(box_text, message);
     EXPECT_EQ(QApplication::activeWindow(), window)
