@@ -55,12 +55,16 @@ class RealInputTest : public ::testing::Test {
   // Presses and releases a key or a combination in xdotool's names ("Return", "ctrl+z").
   static void Press(const std::string& keys) { X("key " + keys); }
   // Whether `w`'s window is the one the window manager has made active (its _NET_ACTIVE_WINDOW),
-  // so that keys and its own bindings (Alt+F4) go to it; Qt's own view may be ahead of it.
+  // so that keys and its own bindings (Alt+F4) go to it; Qt's own view may be ahead of it. On a
+  // display without a window manager Qt's view is the only one.
   static bool ActiveForTheManager(const QWidget* w) {
     if (w == nullptr || !w->isVisible()) return false;
-    const std::string id =
-        zelvart::testing::RunCommandLine("xdotool getactivewindow 2>/dev/null").output;
-    return !id.empty() && std::strtoull(id.c_str(), nullptr, 10) == w->window()->winId();
+    const std::string answer =
+        zelvart::testing::RunCommandLine("xdotool getactivewindow 2>&1").output;
+    if (answer.find("not to support _NET_ACTIVE_WINDOW") != std::string::npos) {
+      return w->isActiveWindow();
+    }
+    return std::strtoull(answer.c_str(), nullptr, 10) == w->window()->winId();
   }
 };
 
