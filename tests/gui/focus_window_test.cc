@@ -150,18 +150,19 @@ class FocusWindowTest : public testing::RealInputTest {
     ASSERT_TRUE(WaitUntil("the typed name", [&] { return csv->Text1.Text() == "list"; }));
   }
 
-  // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter once the box is
-  // the active window, as a user would, and checks that the dialog is the active window again
-  // with the keyboard in it.
+  // Clicks `button` of `dialog`, answers the box it shows (`message`) with Enter once the window
+  // manager has made the box the active window, as a user would, and checks that the dialog is the
+  // active window again, for Qt and the window manager, with the keyboard in it.
   void ClickAndAnswerTheBox(ui::Form& dialog, ui::Button& button, const char* message) {
     std::string box_text;
-    AnswerWhenShown box(std::string("the box ") + message,
-                        Take<QMessageBox>(
-                            [&](QMessageBox* b) {
-                              box_text = b->text().toStdString();
-                              Press("Return");
-                            },
-                            [](QMessageBox* b) { return b->isActiveWindow(); }));
+    AnswerWhenShown box(
+        std::string("the box ") + message,
+        Take<QMessageBox>(
+            [&](QMessageBox* b) {
+              box_text = b->text().toStdString();
+              Press("Return");
+            },
+            [](QMessageBox* b) { return b->isActiveWindow() && ActiveForTheManager(b); }));
     ClickOn(Widget(button));
     QWidget* window = session_->binder().WindowOf(dialog);
     EXPECT_TRUE(WaitUntil(
@@ -169,7 +170,7 @@ class FocusWindowTest : public testing::RealInputTest {
         [&] {
           QWidget* focus = QApplication::focusWidget();
           return box.taken() && QApplication::activeWindow() == window && focus != nullptr &&
-                 focus->window() == window;
+                 focus->window() == window && ActiveForTheManager(window);
         }));
     EXPECT_EQ(box_text, message);
     EXPECT_EQ(QApplication::activeWindow(), window)
@@ -443,13 +444,14 @@ class DialogFocusTest : public FocusWindowTest {
     };
   }
 
-  // Runs `trigger`, closes what it opens with the row's keys once that is the active window, and
-  // waits until it has gone.
+  // Runs `trigger`, closes what it opens with the row's keys once the window manager has made
+  // that the active window (the keys, Alt+F4 above all, go where it has put the focus), and waits
+  // until it has gone.
   void CloseWhatOpens(const OpensFromThePanel& row, const std::string& what,
                       const std::function<void()>& trigger) {
     QPointer<QWidget> opened;
     AnswerWhenShown answer(what, [&](QWidget* w) {
-      if (!w->isActiveWindow() || !row.opened(w)) return false;
+      if (!w->isActiveWindow() || !row.opened(w) || !ActiveForTheManager(w)) return false;
       opened = w;
       Press(row.close_keys);
       return true;
@@ -460,18 +462,20 @@ class DialogFocusTest : public FocusWindowTest {
     }));
   }
 
-  // Whether the keyboard is on `c` in its active window, as the model and Qt see it.
+  // Whether the keyboard is on `c` in its active window, as the model, Qt and the window manager
+  // see it.
   ::testing::AssertionResult KeyboardOn(const ui::Control& c, const std::string& what) {
     return WaitUntil(what, [&] {
       QWidget* w = Widget(c);
-      return c.HasFocus() && QApplication::focusWidget() == w && w->isActiveWindow();
+      return c.HasFocus() && QApplication::focusWidget() == w && w->isActiveWindow() &&
+             ActiveForTheManager(w);
     });
   }
   ::testing::AssertionResult KeyboardInTheDrawing(const std::string& what) {
     return WaitUntil(what, [&] {
       return session_->window().isActiveWindow() &&
              QApplication::focusWidget() == &session_->window().view() &&
-             session_->forms().Focused() == nullptr;
+             session_->forms().Focused() == nullptr && ActiveForTheManager(&session_->window());
     });
   }
 
@@ -548,10 +552,13 @@ TEST_F(DialogFocusTest, AClosedBoxOrDialogGivesTheKeyboardBackAndEnterPressesNoU
           << "keyboard: " << Describe(QApplication::focusWidget()) << ", model: "
           << (session_->forms().Focused() ? session_->forms().Focused()->Name() : "none");
       X("mousemove 5 5");
-      testing::Wait(50);
+      EXPECT_TRUE(WaitUntil(std::string("the pointer to leave ") + row.name,
+                            [&] { return !Widget(opener)->underMouse(); }));
       EXPECT_NE(Widget(opener)->grab().toImage(), without_keyboard) << "shows no focus";
       CloseWhatOpens(row, std::string("what ") + row.name + " opens again on Enter",
                      [&] { Press("Return"); });
+      EXPECT_TRUE(KeyboardOn(opener, std::string("the keyboard back on ") + row.name + " again"))
+          << "keyboard: " << Describe(QApplication::focusWidget());
     } else {
       EXPECT_TRUE(KeyboardInTheDrawing("the keyboard in the drawing window"))
           << Describe(QApplication::focusWidget());
@@ -579,6 +586,8 @@ TEST_F(DialogFocusTest, AClickOnABlankSpotOfThePanelThenEnterPressesNoUnseenButt
       << Describe(QApplication::focusWidget());
   CloseWhatOpens(open, "the open dialog again on Enter", [&] { Press("Return"); });
   EXPECT_EQ(quit.seen(), 0) << "Enter pressed 終  了";
+  EXPECT_TRUE(KeyboardOn(panel_->Command1, "the keyboard back on 図面読込"))
+      << Describe(QApplication::focusWidget());
 
   // The colour dialog from 図面読込's keyboard: the keyboard in the drawing window once it closes,
   // back on 図面読込 with a click on the panel's background.

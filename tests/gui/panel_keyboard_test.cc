@@ -123,7 +123,7 @@ TEST_F(PanelKeyboardTest, EnterPressesTheFocusedButton) {
   auto has_keyboard = [&](const ui::Control& c) {
     return WaitUntil(c.Name() + " to have the keyboard", [&] {
       return c.HasFocus() && QApplication::focusWidget() == widget(c) &&
-             widget(c)->isActiveWindow();
+             widget(c)->isActiveWindow() && ActiveForTheManager(widget(c));
     });
   };
   // Tab from the first header field (its 工事名 empty) until 集計実行 has the keyboard.

@@ -211,13 +211,15 @@ TEST_F(PromptFieldsTest, ARefusedValueSaysSoAfterTabAsAfterEnter) {
     })) << status->currentMessage().toStdString();
   }
 
-  // The box is answered with Enter once it is the active window, as a user would.
+  // The box is answered with Enter once the window manager has made it the active window, as a
+  // user would.
   const auto answer_the_box = [this](const std::string& after) {
     return std::make_unique<AnswerWhenShown>(
         "the box after " + after, Take<QMessageBox>([](QMessageBox*) { Press("Return"); },
                                                     [](QMessageBox* b) {
                                                       return b->isActiveWindow() &&
-                                                             b->text().contains("座標の範囲");
+                                                             b->text().contains("座標の範囲") &&
+                                                             ActiveForTheManager(b);
                                                     }));
   };
   expected_boxes_ = 2;

@@ -3,7 +3,10 @@
 // which skips it without an X display or xdotool, or fails it there when
 // ZELVART_REQUIRE_WINDOW_TESTS is set (continuous integration must not skip them silently).
 // Input is sent and not waited for: a check that follows it waits for its condition first
-// (WaitUntil).
+// (WaitUntil). Keys go where the window manager has put the focus: Qt takes a window for active
+// as soon as the program asks the window manager to activate it, before the manager has done
+// so, so a test waits for `ActiveForTheManager` before it presses keys meant for a window it
+// has just seen open or come back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "gui_fixture.h"
+#include "support/command_output.h"
 
 namespace zelvart::gui::testing {
 
@@ -50,6 +54,18 @@ class RealInputTest : public ::testing::Test {
   static void Type(const std::string& text) { X("type --delay 30 -- '" + text + "'"); }
   // Presses and releases a key or a combination in xdotool's names ("Return", "ctrl+z").
   static void Press(const std::string& keys) { X("key " + keys); }
+  // Whether `w`'s window is the one the window manager has made active (its _NET_ACTIVE_WINDOW),
+  // so that keys and its own bindings (Alt+F4) go to it; Qt's own view may be ahead of it. On a
+  // display without a window manager Qt's view is the only one.
+  static bool ActiveForTheManager(const QWidget* w) {
+    if (w == nullptr || !w->isVisible()) return false;
+    const std::string answer =
+        zelvart::testing::RunCommandLine("xdotool getactivewindow 2>&1").output;
+    if (answer.find("not to support _NET_ACTIVE_WINDOW") != std::string::npos) {
+      return w->isActiveWindow();
+    }
+    return std::strtoull(answer.c_str(), nullptr, 10) == w->window()->winId();
+  }
 };
 
 }  // namespace zelvart::gui::testing

@@ -44,7 +44,8 @@ TEST_F(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   // window the active one with the keyboard in the drawing; the shortcuts act there.
   ClickOn(&w.view());
   ASSERT_TRUE(WaitUntil("the drawing window active with the keyboard in the drawing", [&] {
-    return w.isActiveWindow() && QApplication::focusWidget() == &w.view();
+    return w.isActiveWindow() && QApplication::focusWidget() == &w.view() &&
+           ActiveForTheManager(&w);
   }));
   struct Key {
     const char* what;

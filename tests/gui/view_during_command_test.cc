@@ -112,8 +112,8 @@ class ViewDuringCommandTest : public testing::RealInputTest {
       if (row.button != nullptr) {
         ClickOn(ToolButton(w, row.button));
       } else {
-        ASSERT_TRUE(
-            WaitUntil("the drawing window active for the key", [&] { return w.isActiveWindow(); }));
+        ASSERT_TRUE(WaitUntil("the drawing window active for the key",
+                              [&] { return w.isActiveWindow() && ActiveForTheManager(&w); }));
         Press(row.key);
       }
       switch (row.use) {
@@ -442,7 +442,8 @@ TEST_F(EditViewDuringCommandTest, TheDrawingHoldsStillAsThePromptChanges) {
   ASSERT_NE(PromptButton(w, "範囲選択"), nullptr);
   const QImage waiting = DrawingPixels(view);
   Screenshot(w, "prompt_move_waiting");
-  ASSERT_TRUE(WaitUntil("the drawing window active for Esc", [&] { return w.isActiveWindow(); }));
+  ASSERT_TRUE(WaitUntil("the drawing window active for Esc",
+                        [&] { return w.isActiveWindow() && ActiveForTheManager(&w); }));
   Press("Escape");
   ASSERT_TRUE(WaitUntil("移動 ended", [] { return Engine().RunningCommand() == nullptr; }));
   const QImage after = DrawingPixels(view);
