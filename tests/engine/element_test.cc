@@ -452,7 +452,9 @@ TEST(ElementFreeCurveTest, ThePreparedPathBelongsToItsCurveAlone) {
   path = SplinePath(dip);
   const std::vector<Vec2> drawn = path.Flattened(0.1);
   ASSERT_FALSE(drawn.empty());
-  for (Vec2 p : drawn) EXPECT_GE(p.y, 175 - 1e-9) << p.x;
+  double lowest = kInf;
+  for (Vec2 p : drawn) lowest = std::min(lowest, p.y);
+  EXPECT_GE(lowest, 175 - 1e-9);  // on the second curve
 }
 
 TEST(ElementValueTest, CopiesAreIndependent) {
