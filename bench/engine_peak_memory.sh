@@ -13,7 +13,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-# shellcheck source=../tests/e2e/sheet_steps.sh
+# shellcheck source=tests/e2e/sheet_steps.sh
 source "$root/tests/e2e/sheet_steps.sh"
 
 [ $# -ge 2 ] || {
@@ -54,7 +54,7 @@ EOF
 
 # peak SCRIPT: the lowest peak of `runs` runs of zelvart on the drawing with SCRIPT, in KiB.
 peak() {
-  local script=$1 best= kib run
+  local script=$1 best="" kib run
   for ((run = 0; run < runs; ++run)); do
     (cd "$work" && /usr/bin/time -f "%M" -o "$work/${script%.script}.rss" \
         "$zelvart" --app-folder "$work/program" --script "$script" "$work/drawing.dxf") \
