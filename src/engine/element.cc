@@ -15,9 +15,10 @@ struct EngineElement::Extra {
   // Text.
   EngineTextAttributes text;
   int font = 0;
-  // Free curve: the file's data and its curve prepared for work by curve parameter.
+  // Free curve: the file's data and its curve prepared for work by curve parameter, made for
+  // curves alone (the other kinds pay for the pointer only) and shared by the copies.
   EngineSplineData spline;
-  SplinePath path;
+  std::shared_ptr<const SplinePath> path;
   // Dimension.
   EngineDimensionData dimension;
 };
@@ -184,18 +185,18 @@ void EngineElement::CountData() {
     data_bytes_ = 0;
     return;
   }
-  // The data with the block that counts its owners (one allocation), and what its strings and
-  // lists hold beyond it.
+  // The data with the block that counts its owners (one allocation), a curve's prepared path
+  // the same way, and what their strings and lists hold beyond them.
   auto heap = [](const std::string& s) {
     return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
   };
   auto items = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
   const Extra& e = *extra_;
-  const std::size_t bytes = sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) +
-                            items(e.spline.control_points) + items(e.spline.knots) +
-                            items(e.spline.weights) + items(e.spline.fit_points) +
-                            e.path.HeapBytes() + heap(e.dimension.text) +
-                            items(e.dimension.points) + items(e.dimension.outline);
+  const std::size_t bytes =
+      sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) + items(e.spline.control_points) +
+      items(e.spline.knots) + items(e.spline.weights) + items(e.spline.fit_points) +
+      (e.path ? sizeof(SplinePath) + 2 * sizeof(void*) + e.path->HeapBytes() : 0) +
+      heap(e.dimension.text) + items(e.dimension.points) + items(e.dimension.outline);
   data_bytes_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
 }
 
@@ -262,8 +263,8 @@ bool EngineElement::DefineSpline(EngineSplineData data) {
     if (!std::isfinite(v)) return false;
   }
   if (data.control_points.size() < 2 && !InterpolateFitPoints(data)) return false;
-  SplinePath path(data);
-  if (!path.Valid()) return false;
+  auto path = std::make_shared<const SplinePath>(data);
+  if (!path->Valid()) return false;
   kind_ = kKindSpline;
   Extra& e = MutableExtra();
   e.spline = std::move(data);
@@ -416,7 +417,7 @@ Vec2 EngineElement::Evaluate(double t) const {
     case kKindEllipse:
       return EllipsePoint(p0_, r_, b_, rot_, a0_ + t * sw_);
     case kKindSpline:
-      return extra_->path.Point(t);
+      return extra_->path->Point(t);
     default:
       return {};
   }
@@ -434,7 +435,7 @@ Vec2 EngineElement::Tangent(double t) const {
     case kKindEllipse:
       return Unit(EllipseDerivative(r_, b_, rot_, a0_ + t * sw_) * (sw_ < 0 ? -1.0 : 1.0));
     case kKindSpline:
-      return extra_->path.Tangent(t);
+      return extra_->path->Tangent(t);
     default:
       return {};
   }
@@ -506,7 +507,7 @@ double EngineElement::Length(double t0, double t1) const {
     case kKindEllipse:
       return EllipseArcLength(r_, b_, a0_ + t0 * sw_, a0_ + t1 * sw_);
     case kKindSpline:
-      return dt * extra_->path.Length();
+      return dt * extra_->path->Length();
     default:
       return 0.0;
   }
@@ -524,7 +525,7 @@ double EngineElement::ParameterOf(double t0, int dir, double dist) const {
       speed = r_ * std::fabs(sw_);
       break;
     case kKindSpline:
-      speed = extra_->path.Length();
+      speed = extra_->path->Length();
       break;
     case kKindEllipse: {
       // Whole turns first, then bisection on Length(base, t) = rest within one turn.
@@ -574,7 +575,7 @@ EngineElement EngineElement::PartBetween(double t1, double t2) const {
       out.Define(p0_.x, p0_.y, r_, b_, rot_, a0_ + t1 * sw_, (t2 - t1) * sw_);
       break;
     case kKindSpline: {
-      const SplinePath& path = extra_->path;
+      const SplinePath& path = *extra_->path;
       const double lo = std::min(t1, t2);
       const double hi = std::max(t1, t2);
       if (lo >= 0 && hi <= 1) {
@@ -645,7 +646,7 @@ double EngineElement::AreaTerm(double t0, double t1) const {
     }
     case kKindSpline: {
       if (t0 > t1) return -AreaTerm(t1, t0);
-      const SplinePath& path = extra_->path;
+      const SplinePath& path = *extra_->path;
       double sum = 0.0;
       ForContinuedParts(
           t0, t1, path, [&](Vec2 a, Vec2 b) { sum += ChordCross(a, b) / 2; },
@@ -685,7 +686,7 @@ Vec2 EngineElement::PairTermValue(double t0, double t1) const {
     }
     case kKindSpline: {
       if (t0 > t1) return PairTermValue(t1, t0) * -1.0;
-      const SplinePath& path = extra_->path;
+      const SplinePath& path = *extra_->path;
       Vec2 sum;
       ForContinuedParts(
           t0, t1, path, [&](Vec2 a, Vec2 b) { sum = sum + ChordMoments(a, b); },
@@ -758,7 +759,7 @@ double EngineElement::NearestEllipseParameter(Vec2 p, double t_lo, double t_hi) 
 }
 
 double EngineElement::NearestSplineParameter(Vec2 p) const {
-  return kind_ == kKindSpline ? extra_->path.Nearest(p) : 0.0;
+  return kind_ == kKindSpline ? extra_->path->Nearest(p) : 0.0;
 }
 
 bool EngineElement::PassesThrough(Vec2 p) const {
@@ -783,7 +784,7 @@ bool EngineElement::PassesThrough(Vec2 p) const {
     }
     case kKindSpline: {
       const double tol = OnElementTolerance(std::max(Magnitude(p), Magnitude(StartPoint())));
-      return WithinDistance(p, extra_->path.NearestPoint(p), tol);
+      return WithinDistance(p, extra_->path->NearestPoint(p), tol);
     }
     case kKindEllipse: {
       const double tol =
@@ -806,8 +807,8 @@ bool EngineElement::IsClosed() const {
     case kKindEllipse:
       return std::fabs(sw_) >= kTwoPi;
     case kKindSpline: {
-      const Vec2 a = extra_->path.Point(0.0);
-      const Vec2 b = extra_->path.Point(1.0);
+      const Vec2 a = extra_->path->Point(0.0);
+      const Vec2 b = extra_->path->Point(1.0);
       return Distance(a, b) <= OnElementTolerance(std::max(Magnitude(a), Magnitude(b)));
     }
     default:
@@ -860,7 +861,7 @@ std::optional<EngineBox> EngineElement::Extents() const {
       return box;
     }
     case kKindSpline:
-      return extra_->path.Extents();
+      return extra_->path->Extents();
     case kKindText: {
       const auto v = TextBoxVertices(extra_->text);
       EngineBox box = EngineBox::Around(v[0]);
@@ -1009,9 +1010,9 @@ std::vector<Vec2> EngineElement::Polyline(int segments_per_turn) const {
     case kKindSpline: {
       // As fine as the arcs of the same size: chords of n per turn on a circle of radius r
       // stray about 5 r / n^2.
-      const EngineBox& box = extra_->path.Extents();
-      out = extra_->path.Flattened(Distance(box.min, box.max) * 2.5 /
-                                   (static_cast<double>(segments_per_turn) * segments_per_turn));
+      const EngineBox& box = extra_->path->Extents();
+      out = extra_->path->Flattened(Distance(box.min, box.max) * 2.5 /
+                                    (static_cast<double>(segments_per_turn) * segments_per_turn));
       break;
     }
     case kKindText: {
@@ -1045,7 +1046,7 @@ std::vector<Vec2> EngineElement::Flattened(double tolerance) const {
       return out;
     }
     case kKindSpline:
-      return extra_->path.Flattened(tolerance);
+      return extra_->path->Flattened(tolerance);
     default:
       return Polyline();
   }

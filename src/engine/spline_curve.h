@@ -102,11 +102,16 @@ class SplinePath {
   double ParameterAt(double u) const;
   std::size_t Step(double u) const;  // table step holding knot parameter u
 
-  // Copies start with an empty cache.
+  // Copies start with an empty cache, and a path assigned to drops the points it kept.
   struct FlatCache {
     FlatCache() = default;
     FlatCache(const FlatCache&) {}
-    FlatCache& operator=(const FlatCache&) { return *this; }
+    FlatCache& operator=(const FlatCache&) {
+      std::lock_guard<std::mutex> lock(mutex);
+      tolerance = 0.0;
+      points.reset();
+      return *this;
+    }
     std::mutex mutex;
     double tolerance = 0.0;
     std::shared_ptr<const std::vector<Vec2>> points;

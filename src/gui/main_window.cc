@@ -126,8 +126,15 @@ MainWindow::MainWindow() {
   // Esc in the command line ends the waiting command, as Esc on the drawing does.
   command_line_->installEventFilter(new EscapeWatcher([this] { prompt_bar_->on_cancel(); }, this));
   QObject::connect(command_line_, &QLineEdit::returnPressed, this, [this] {
-    const std::string name = platform::Trim(command_line_->text().toStdString());
+    std::string name = platform::Trim(command_line_->text().toStdString());
     command_line_->clear();
+    // The engine's command names are upper case: a name it does not know is taken as its
+    // upper-case form when that names a command ("_zoom" starts "_ZOOM").
+    if (engine::EngineApp* engine = Engine();
+        engine != nullptr && engine->CommandTable().Find(name) == nullptr &&
+        engine->CommandTable().Find(platform::UCase(name)) != nullptr) {
+      name = platform::UCase(name);
+    }
     if (!name.empty()) RunCommand(name);
     view_->setFocus();
   });

@@ -45,9 +45,12 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc);
 
 // What became of an opening.
 enum class OpenOutcome {
-  kOpened,      // the drawing is open and shown
-  kNotOpened,   // nothing to open (an empty path), or the user kept the shown drawing
-  kUnreadable,  // the file cannot be opened (the engine has said why); nothing changed
+  kOpened,     // the drawing is open and shown
+  kNotOpened,  // nothing to open (an empty path), or the user kept the shown drawing
+  // The file cannot be opened (the engine has said why). Found when it is read first: nothing
+  // changed. Found only at the opening, after the shown drawing was closed (the file changed
+  // while the save question was open): the shown drawing stays closed and nothing is opened.
+  kUnreadable,
 };
 
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine

@@ -93,6 +93,15 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* error
 bool DeleteFile(const std::string& path, std::string* error = nullptr);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
+// A file's size and its modification time as finely as the file system keeps it (nanoseconds
+// since the epoch): a file whose stamp is unchanged is taken to hold the bytes it held.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// Nullopt when the file does not exist.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // Joins with exactly one "/" between the parts; an empty part is skipped; an absolute second
 // part still joins (it is not an override).

@@ -11,6 +11,7 @@
 
 #include "engine/constants.h"
 #include "engine/shapes.h"
+#include "engine/spline_curve.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
 #include "gtest/gtest.h"
@@ -429,6 +430,31 @@ TEST(ElementFreeCurveTest, AWeightedCurveIsTheCircleItDescribes) {
     EXPECT_LE(worst, tolerance);
     EXPECT_GT(worst, tolerance / 16);  // not much finer than asked
   }
+}
+
+// A curve's prepared path is made for curves alone: what a curve's data costs beyond a text's
+// is at least that path. A path given another curve draws that curve, not the points it kept.
+TEST(ElementFreeCurveTest, ThePreparedPathBelongsToItsCurveAlone) {
+  EngineSplineData arch;
+  arch.degree = 2;
+  arch.control_points = {{0, 0}, {50, 50}, {100, 0}};
+  EngineSplineData dip = arch;
+  dip.control_points = {{0, 200}, {50, 150}, {100, 200}};
+
+  EngineElement curve;
+  ASSERT_TRUE(curve.DefineSpline(arch));
+  const EngineElement text = Text("板", 1, 2, 5, 0);
+  EXPECT_GE(curve.DataBytes() - text.DataBytes(),
+            sizeof(SplinePath) + SplinePath(arch).HeapBytes());
+
+  SplinePath path(arch);
+  ASSERT_FALSE(path.Flattened(0.1).empty());
+  path = SplinePath(dip);
+  const std::vector<Vec2> drawn = path.Flattened(0.1);
+  ASSERT_FALSE(drawn.empty());
+  double lowest = kInf;
+  for (Vec2 p : drawn) lowest = std::min(lowest, p.y);
+  EXPECT_GE(lowest, 175 - 1e-9);  // on the second curve
 }
 
 TEST(ElementValueTest, CopiesAreIndependent) {

@@ -175,6 +175,20 @@ TEST_F(PromptFieldsTest, XByEnterAndYByTab) {
   EXPECT_EQ(Steps(), steps + 1);
 }
 
+// Offsets in full-width digits and signs, as a Japanese keyboard's input method commits them
+// into the fields, move the line as their ASCII forms do.
+TEST_F(PromptFieldsTest, FullWidthOffsetsMoveTheLine) {
+  PickTheLine();
+  ClickInto(100);
+  Field(100)->setText("１００");
+  Press("Tab");
+  ASSERT_TRUE(WaitUntil("the keyboard in field Y",
+                        [&] { return QApplication::focusWidget() == Field(101); }));
+  Field(101)->setText("－５０．０");
+  Press("Return");
+  EXPECT_TRUE(LineStartsAt(100, 0)) << Window().statusBar()->currentMessage().toStdString();
+}
+
 // 複写 with X by Tab and Y by Enter: one copy, the line itself stays.
 TEST_F(PromptFieldsTest, CopyByTypedOffsets) {
   const std::int32_t live = doc_->LiveElementCount();

@@ -1146,7 +1146,7 @@ TEST_F(WindowTest, WindowBoxByDragAsWellAsTwoClicks) {
 }
 
 // Redo answers Ctrl+Y as well as Ctrl+Shift+Z; the commands the command line's placeholder
-// names as examples do something when typed.
+// names as examples do something when typed, in lower case as well.
 TEST_F(WindowTest, RedoKeysAndThePlaceholdersExamples) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();
@@ -1173,8 +1173,9 @@ TEST_F(WindowTest, RedoKeysAndThePlaceholdersExamples) {
   ASSERT_GE(from, 0) << placeholder.toStdString();
   const QStringList names = placeholder.mid(from + 2).remove(')').split(',', Qt::SkipEmptyParts);
   ASSERT_FALSE(names.isEmpty());
-  for (const QString& raw : names) {
-    const QString name = raw.trimmed();
+  QStringList typed;
+  for (const QString& raw : names) typed << raw.trimmed() << raw.trimmed().toLower();
+  for (const QString& name : typed) {
     SCOPED_TRACE(name.toStdString());
     // Zoomed in first, so that a view command has something to change.
     QWheelEvent wheel(QPointF(200, 150), w.view().mapToGlobal(QPointF(200, 150)), QPoint(),

@@ -15,6 +15,7 @@
 #include "engine/runtime/temp_collector.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace zelvart::engine {
 namespace {
@@ -127,6 +128,17 @@ int CodePointCount(std::string_view s) {
   int n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
+}
+
+// The text of a numeric entry field as it is read: full-width digits and the full-width signs a
+// number holds ("１２３", "－", "＋", "．", as a Japanese keyboard gives them) become their ASCII
+// forms; a text with any other character beyond ASCII stays as typed.
+std::string NumericFieldText(std::string_view text) {
+  for (char32_t c : platform::ToCodePoints(text)) {
+    const bool number_sign = c == U'＋' || c == U'－' || c == U'．';
+    if (c >= 0x80 && !(c >= U'０' && c <= U'９') && !number_sign) return std::string(text);
+  }
+  return platform::ToHalfWidth(text);
 }
 
 std::string Lower(std::string s) {
@@ -603,7 +615,7 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   std::unique_ptr<EngineDocument> doc;
   std::string warning;
   if (ahead && ahead->path == platform::AbsolutePath(path) &&
-      ahead->written == platform::ModificationTime(path)) {
+      ahead->written == platform::StampOf(path)) {
     doc = std::move(ahead->doc);
     warning = std::move(ahead->warning);
   } else {
@@ -634,7 +646,7 @@ ExecStatus EngineApp::ReadAhead(const std::string& path) {
   ReadAheadDrawing ahead;
   ahead.path = platform::AbsolutePath(path);
   // Taken before the reading: a write while it reads makes the drawing count as out of date.
-  ahead.written = platform::ModificationTime(path);
+  ahead.written = platform::StampOf(path);
   ahead.doc = ReadDrawingFile(path, &ahead.warning);
   if (!ahead.doc) return ExecStatus::kFailed;
   read_ahead_ = std::move(ahead);
@@ -1033,10 +1045,11 @@ InputStatus EngineApp::SendField(int k, std::string_view text) {
   if (field->max_length > 0 && CodePointCount(text) > field->max_length) {
     return Refuse("入力欄の文字数を超えています!!");
   }
-  std::optional<double> value = platform::ParseDouble(text);
+  const std::string typed = field->numeric ? NumericFieldText(text) : std::string(text);
+  std::optional<double> value = platform::ParseDouble(typed);
   if (field->numeric && !value)
     return Refuse("\"" + std::string(text) + "\" は数値ではありません!!");
-  ui_.fields[k] = std::string(text);
+  ui_.fields[k] = typed;
   EngineInput::Data d = BaseInput(cursor_.x, cursor_.y);
   d.event_code = static_cast<std::int16_t>(k);
   d.picked_value = value.value_or(0.0);

@@ -27,6 +27,7 @@
 #include "engine/runtime/shown_record.h"
 #include "engine/runtime/view_control.h"
 #include "engine/text_format.h"
+#include "platform/files.h"
 
 namespace zelvart::engine {
 
@@ -206,8 +207,9 @@ class EngineApp {
   InputStatus SendPickAt(double x, double y);
   // Mode button n; with `strict` it must be on the current prompt.
   InputStatus SendButton(int n, bool strict = true);
-  // Entry field k confirmed with `text`. A numeric field refuses text that is not a number
-  // (the field keeps its old value).
+  // Entry field k confirmed with `text`. A numeric field takes full-width digits and signs as
+  // their ASCII forms (the field keeps those) and refuses text that is not a number (the field
+  // keeps its old value).
   InputStatus SendField(int k, std::string_view text);
   // Esc: reaches the running command whatever it armed.
   InputStatus SendCancel();
@@ -395,8 +397,8 @@ class EngineApp {
   std::vector<Doc> closed_docs_;  // freed when no callback runs
   // A drawing read ahead of its opening (ReadAhead).
   struct ReadAheadDrawing {
-    std::string path;                     // absolute
-    std::optional<std::int64_t> written;  // the file's modification time when it was read
+    std::string path;                            // absolute
+    std::optional<platform::FileStamp> written;  // the file's size and time when it was read
     std::unique_ptr<EngineDocument> doc;
     std::string warning;
   };

@@ -1,12 +1,15 @@
 // Drawings through the built-ins: create, open, close with the save question, SaveAs status,
 // and the host control (close notification, keystroke commands).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "engine/document.h"
+#include "platform/temp_dir.h"
 #include "probe_command.h"
 
 namespace zelvart::engine::testing {
@@ -154,6 +157,38 @@ TEST_F(DrawingsTest, ADrawingReadAheadIsOpenedFromMemoryWhileItsFileIsUnwritten)
     opened_.clear();
     ASSERT_EQ(Open("plan.zrw"), ExecStatus::kOk);
     EXPECT_EQ(opened_, std::vector<std::string>{"plan.zrw"});  // read again
+  }
+}
+
+// The file of a drawing read ahead counts as unwritten only while its size and its time, to the
+// nanosecond, are the same: a write within the same second is read afresh.
+TEST_F(DrawingsTest, ADrawingReadAheadIsReadAgainAfterAWriteWithinTheSameSecond) {
+  const zelvart::testing::TempDir dir;
+  const auto write = [&dir](const char* bytes, long nanoseconds) {
+    const std::string path = dir.Put("plan.zrw", bytes);
+    const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path;
+  };
+  const struct {
+    const char* what;
+    const char* bytes;
+    long nanoseconds;
+    bool read_again;
+  } cases[] = {
+      {"unwritten", "first", 100000000, false},
+      {"another size at the same time", "second", 100000000, true},
+      {"the same size later in the second", "FIRST", 600000000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = write("first", 100000000);
+    ASSERT_EQ(app_.ReadAhead(path), ExecStatus::kOk);
+    write(c.bytes, c.nanoseconds);
+    opened_.clear();
+    ASSERT_EQ(Open(path), ExecStatus::kOk);
+    EXPECT_EQ(opened_.size(), c.read_again ? 1u : 0u);
+    Delete(path);
   }
 }
 

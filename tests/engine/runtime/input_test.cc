@@ -225,7 +225,7 @@ TEST_F(InputTest, ButtonsAndFields) {
 
   drv_.SetStrict(false);
   std::size_t before = inputs_.size();
-  for (const char* bad : {"abc", "", "1,5", "12x"}) {
+  for (const char* bad : {"abc", "", "1,5", "12x", "１，５", "１２ｘ"}) {
     EXPECT_EQ(drv_.Field(100, bad), InputStatus::kRefused) << bad;
   }
   EXPECT_EQ(drv_.Field(102, "1"), InputStatus::kRefused);  // not on the prompt
@@ -233,11 +233,26 @@ TEST_F(InputTest, ButtonsAndFields) {
   EXPECT_EQ(app_.GetPromptValue(100), " 12.5 ");  // the field keeps its value
   EXPECT_EQ(drv_.Running(), "ARM");
 
+  // Full-width digits and signs, as a Japanese keyboard gives them, count as their ASCII forms.
+  const struct {
+    const char* typed;
+    double value;
+    const char* kept;
+  } wide[] = {{"１２３", 123, "123"}, {"－１２．５", -12.5, "-12.5"}, {" ＋7 ", 7, " +7 "}};
+  for (const auto& w : wide) {
+    SCOPED_TRACE(w.typed);
+    ASSERT_EQ(drv_.Field(100, w.typed), InputStatus::kDelivered);
+    EXPECT_DOUBLE_EQ(inputs_.back().picked_value, w.value);
+    EXPECT_EQ(values_.back(), w.kept);
+  }
+
   // Text fields take any text (within their length); PickedValue is the number when numeric.
   AddArmed(kModeElementPick, kFilterAll, "追加、削除要素を指示  END→Hit Enter key {S1/10D100 `}");
   EXPECT_EQ(drv_.Field(100, "ｴﾝﾄﾞ"), InputStatus::kDelivered);
   EXPECT_EQ(values_.back(), "ｴﾝﾄﾞ");
   EXPECT_DOUBLE_EQ(inputs_.back().picked_value, 0);
+  EXPECT_EQ(drv_.Field(100, "１２"), InputStatus::kDelivered);
+  EXPECT_EQ(values_.back(), "１２");  // as typed
   EXPECT_EQ(drv_.Field(100, "12345678901"), InputStatus::kRefused);
 
   // A prompt with broken markup is shown as plain text: no button to press.
