@@ -371,6 +371,29 @@ bool DeleteFile(const std::string& path, std::string* error) {
   return true;
 }
 
+std::optional<std::string> CreateNewFile(const std::string& folder, std::string_view prefix,
+                                         std::string_view suffix, std::string* error) {
+  std::string tmpl = JoinPath(folder.empty() ? std::string(".") : folder,
+                              std::string(prefix) + "XXXXXX" + std::string(suffix));
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  // mkstemps creates the file with O_EXCL: an existing one is never taken.
+  int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) {
+    SetError(error, Quoted(tmpl) + " を作成できません: " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  ::close(fd);
+  return std::string(name.data());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 std::optional<std::int64_t> ModificationTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -91,6 +91,14 @@ bool CreateFolders(const std::string& path, std::string* error = nullptr);
 bool CopyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 // Deletes a file; true when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::string& path, std::string* error = nullptr);
+// Makes a new, empty file in `folder` named `prefix`, six characters chosen for it, `suffix`
+// ("tmp-a1B2c3.zrw"): a name no file had, so no file of anyone else is ever written or removed
+// through it. Its path, or nullopt with `error` set.
+std::optional<std::string> CreateNewFile(const std::string& folder, std::string_view prefix,
+                                         std::string_view suffix, std::string* error = nullptr);
+// Whether both paths name one existing file (also through a link, or a name the file system
+// takes without regard to case).
+bool SameFile(const std::string& a, const std::string& b);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
 
