@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace zelvart::platform {
 namespace {
 
@@ -503,6 +505,17 @@ std::string DesktopFolder() {
     }
   }
   return JoinPath(home, "Desktop");
+}
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+  std::string out(path);
+  const std::string dotted = "." + std::string(ext);
+  if (out.size() >= dotted.size() &&
+      EqualsIgnoreAsciiCase(std::string_view(out).substr(out.size() - dotted.size()), dotted)) {
+    return out;
+  }
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out + dotted;
 }
 
 std::string TempFolder() {

@@ -113,6 +113,9 @@ std::string FileName(std::string_view path);   // "dir/a.b.zrw" -> "a.b.zrw"
 std::string FolderOf(std::string_view path);   // "dir/a.zrw" -> "dir", "a.zrw" -> ""
 std::string Extension(std::string_view path);  // "a.B.zrw" -> "zrw", "a" -> ""
 std::string ReplaceExtension(std::string_view path, std::string_view ext);  // ext without "."
+// The path with "." and `ext` added unless it ends with them (any case): "a" and "a." -> "a.pdf",
+// "a.PDF" stays, "a.zrw" -> "a.zrw.pdf".
+std::string WithExtension(std::string_view path, std::string_view ext);
 // The path as an absolute one: a relative path is taken from the working folder, and "." and
 // ".." components are worked out as text (as a shell's "cd" does), so one file has one such
 // path. "" stays "", and so does a path when the working folder cannot be found.

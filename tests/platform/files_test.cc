@@ -331,6 +331,15 @@ TEST(FileOpsTest, NewFilesAreNeverExistingOnesAndSameFileSeesThroughNames) {
   EXPECT_FALSE(SameFile(dir.File("none"), dir.File("none")));
 }
 
+TEST(PathTest, WithExtensionAddsOnlyAMissingExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"d/report", "d/report.pdf"},         {"d/report.", "d/report.pdf"},
+      {"d/report.PDF", "d/report.PDF"},     {"d/plan.zrw", "d/plan.zrw.pdf"},
+      {"d.pdf/report", "d.pdf/report.pdf"},
+  };
+  for (const auto& [path, with] : cases) EXPECT_EQ(WithExtension(path, "pdf"), with) << path;
+}
+
 TEST(PathTest, JoinAndSplitPaths) {
   struct Join {
     const char* a;
