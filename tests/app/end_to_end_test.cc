@@ -222,8 +222,8 @@ TEST_F(EndToEndTest, SaveAsWritesOnlyWhatTheNameSays) {
     const std::string expect =
         c.refused.empty() ? ""
                           : "expect box ｴﾗｰ 対応していない形式です (" + c.refused + ") answer ok\n";
-    Outcome run = Script(
-        "file saveas " + c.filter + " " + dir.File(c.name) + "\n" + expect + "close\n", opened);
+    Outcome run =
+        Script(expect + "file saveas " + c.filter + " " + dir.File(c.name) + "\nclose\n", opened);
     EXPECT_EQ(run.exit_code, 0) << run.output;
     if (!c.refused.empty()) {
       EXPECT_FALSE(std::filesystem::exists(dir.File(c.name)));

@@ -2,9 +2,7 @@
 // the question before a file is replaced names the file that will be written, with the extension
 // the program adds, and "いいえ" keeps the dialog open.
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -91,6 +89,9 @@ class SaveDialogsTest : public testing::RealInputTest {
     AnswerWhenShown user("the save dialog", [&](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (dialog == nullptr || !dialog->isActiveWindow()) return false;
+      // The name box's completion list would take the first Enter (the name typed is the start
+      // of an existing file's).
+      if (auto* box = dialog->findChild<QLineEdit*>("fileNameEdit")) box->setCompleter(nullptr);
       Press("ctrl+a");
       Type(name);
       Enter(*dialog, name);
@@ -101,8 +102,9 @@ class SaveDialogsTest : public testing::RealInputTest {
           return true;
         }
         if (answers[i] || i + 1 == answers.size()) continue;
-        EXPECT_TRUE(WaitUntil("the dialog to be active again after いいえ",
-                              [&] { return dialog->isVisible() && dialog->isActiveWindow(); }));
+        EXPECT_TRUE(WaitUntil("the dialog to be active again after いいえ", [&] {
+          return dialog->isVisible() && dialog->isActiveWindow();
+        })) << testing::OpenWindows();
         Enter(*dialog, name);
       }
       EXPECT_TRUE(WaitUntil("the dialog to close", [&] { return !dialog->isVisible(); }));
@@ -112,18 +114,12 @@ class SaveDialogsTest : public testing::RealInputTest {
     return questions.asked;
   }
 
-  // Presses Enter in the dialog once its name box shows `name`; a completion list the typing
-  // opened is closed first (its Enter only closes it).
+  // Presses Enter in the dialog once its name box shows `name`.
   void Enter(QFileDialog& dialog, const std::string& name) {
     auto* box = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(WaitUntil("the name box to show " + name,
                           [&] { return box->text().toStdString() == name; }));
-    QWidget* list = box->completer() != nullptr ? box->completer()->popup() : nullptr;
-    if (list != nullptr && list->isVisible()) {
-      Press("Return");
-      ASSERT_TRUE(WaitUntil("the completion list to close", [&] { return !list->isVisible(); }));
-    }
     Press("Return");
   }
 
