@@ -49,6 +49,9 @@ class EscapeWatcher : public QObject {
   std::function<void()> on_escape_;
 };
 
+// Why PDFに出力 writes nothing to a name that leads to the drawing's own file.
+constexpr char kPdfOverDrawingReason[] = "開いている図面のﾌｧｲﾙです";
+
 }  // namespace
 
 MainWindow::MainWindow() {
@@ -280,17 +283,14 @@ bool MainWindow::SaveDrawingAs() {
   if (choose_save_as) {
     std::tie(path, type) = choose_save_as(ProposedSaveName(*doc, type), type);
   } else {
-    QFileDialog dialog(this, "名前を付けて保存");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters[static_cast<int>(type)]);
-    const std::string proposed = ProposedSaveName(*doc, type);
-    if (!proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = dialog.selectedFiles().front().toStdString();
-    type = static_cast<DrawingFileType>(
-        std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    // The dialog asks about the file written: the chosen filter's extension already added.
+    int filter = static_cast<int>(type);
+    path = AskSaveFile(this, "名前を付けて保存", QString(), filters, &filter,
+                       QString::fromStdString(ProposedSaveName(*doc, type)),
+                       [](const std::string& chosen, int chosen_filter) {
+                         return PathForType(chosen, static_cast<DrawingFileType>(chosen_filter));
+                       });
+    type = static_cast<DrawingFileType>(filter);
   }
   if (path.empty()) return false;
   bool ok = false;
@@ -306,15 +306,23 @@ void MainWindow::ExportPdf() {
   engine::EngineApp* engine = Engine();
   if (!InputAllowed() || engine->ActiveDocument() == nullptr) return;
   const QString filter = "PDF (*.pdf)";
-  std::string path = choose_save_path
-                         ? choose_save_path("PDFに出力", filter)
-                         : QFileDialog::getSaveFileName(this, "PDFに出力", QString(), filter,
-                                                        nullptr, QFileDialog::DontUseNativeDialog)
-                               .toStdString();
+  // A name without ".pdf" gets it, so the drawing's own file is never the one written.
+  const auto with_pdf = [](const std::string& chosen, int) {
+    return chosen.empty() ? chosen : platform::WithExtension(chosen, "pdf");
+  };
+  std::string path = choose_save_path ? with_pdf(choose_save_path("PDFに出力", filter), 0)
+                                      : AskSaveFile(this, "PDFに出力", QString(), {filter}, nullptr,
+                                                    QString(), with_pdf);
   if (path.empty()) return;
   std::string error;
   render::PdfOptions options;
   options.title = platform::FileName(engine->ActiveDocument()->FilePath());
+  // Not even under a name that leads to it (a link).
+  if (platform::SameFile(path, engine->ActiveDocument()->FilePath())) {
+    engine->front_end().ReportError(
+        "ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + kPdfOverDrawingReason);
+    return;
+  }
   if (render::WritePdf(*engine->ActiveDocument(), path, options, &error)) {
     statusBar()->showMessage("PDFを出力しました: " + QString::fromStdString(path), 6000);
   } else {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -23,6 +24,10 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/files.h"
 
 namespace zelvart::gui {
 namespace {
@@ -82,6 +87,47 @@ class ActivationBack {
 
  private:
   QPointer<QWidget> window_;
+};
+
+// Qt's save dialog asking about the file that will be written: the name chosen becomes that
+// file's path through `final_name` only after the dialog has it, so Qt's own question (about the
+// name as typed) is off and this one asks about the path made, before the dialog closes.
+class SaveFileDialog final : public QFileDialog {
+ public:
+  SaveFileDialog(QWidget* parent, const QString& title, FinalSaveName final_name)
+      : QFileDialog(parent, title), final_name_(std::move(final_name)) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+  }
+  int Filter() const { return std::max<int>(0, nameFilters().indexOf(selectedNameFilter())); }
+  const std::string& path() const { return path_; }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    // A folder typed or picked is entered by Qt's own accept.
+    if (files.isEmpty() || QFileInfo(files.front()).isDir()) {
+      QFileDialog::accept();
+      return;
+    }
+    const std::string path = final_name_(files.front().toStdString(), Filter());
+    if (platform::FileExists(path)) {
+      ui::BoxRequest question;
+      question.title = windowTitle().toStdString();
+      question.text = OverwriteQuestion(path);
+      question.buttons = ui::Buttons::kYesNo;
+      question.default_button = 1;
+      QtMessageBoxes boxes([this](const ui::WindowRef&) { return this; });
+      if (boxes.Show(question) != ui::Answer::kYes) return;
+    }
+    path_ = path;
+    QFileDialog::accept();
+  }
+
+ private:
+  FinalSaveName final_name_;
+  std::string path_;
 };
 
 // The type the file list gives a file of the program's own: the system's type database knows
@@ -319,15 +365,46 @@ ui::Answer QtMessageBoxes::Show(const ui::BoxRequest& request) {
   return ui::DefaultAnswer(request);
 }
 
+std::string OverwriteQuestion(const std::string& path) {
+  return path + "\rは既に存在します。上書きしますか?";
+}
+
+std::string AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
+                        const QStringList& filters, int* filter, const QString& proposed,
+                        const FinalSaveName& final_name) {
+  const ActivationBack back(parent);
+  auto* dialog = new SaveFileDialog(parent, title, final_name);
+  if (!folder.isEmpty()) dialog->setDirectory(folder);
+  dialog->setNameFilters(filters);
+  if (filter != nullptr && *filter >= 0 && *filter < filters.size()) {
+    dialog->selectNameFilter(filters[*filter]);
+  }
+  if (!proposed.isEmpty()) dialog->selectFile(proposed);
+  const std::unique_ptr<SaveFileDialog> done(RunDialog(dialog).data());
+  if (done == nullptr || done->result() != QDialog::Accepted) return "";
+  if (filter != nullptr) *filter = done->Filter();
+  return done->path();
+}
+
 std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
   QWidget* over = ParentOf(parent_, request.owner);
+  if (request.for_saving) {
+    // The file gets the request's extension before the user is asked about it.
+    const std::string ext = request.extension;
+    int filter = 0;
+    return AskSaveFile(over, QString::fromStdString(request.title),
+                       QString::fromStdString(request.initial_folder),
+                       FilterString(request.filters).split(";;"), &filter, QString(),
+                       [ext](const std::string& chosen, int) {
+                         return ext.empty() ? chosen : platform::WithExtension(chosen, ext);
+                       });
+  }
   const ActivationBack back(over);
   auto* dialog = new QFileDialog(over, QString::fromStdString(request.title),
                                  QString::fromStdString(request.initial_folder),
                                  FilterString(request.filters));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog->setAcceptMode(request.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   const std::unique_ptr<QFileDialog> done(RunDialog(dialog).data());
   if (done == nullptr || done->result() != QDialog::Accepted || done->selectedFiles().isEmpty()) {
     return "";

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -37,6 +39,21 @@ class QtFileDialogs final : public ui::FileDialogs {
  private:
   OwnerWindow parent_;
 };
+
+// The question a save dialog asks before it replaces the file `path` (its title is the dialog's).
+std::string OverwriteQuestion(const std::string& path);
+
+// The name a save dialog's choice is written to: the name chosen and the index of the filter
+// chosen in, the file's path out (an extension added, say).
+using FinalSaveName = std::function<std::string(const std::string& chosen, int filter)>;
+
+// Qt's own save-file dialog over `parent` in `folder` with `filters` (`filter` chosen first, and
+// on return the one chosen) proposing `proposed`: the chosen name's file is `final_name`'s, and
+// that file, when it exists, is the one the user is asked about (OverwriteQuestion, "いいえ" keeps
+// the dialog open), never the name as typed. The file's path, "" on cancel.
+std::string AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
+                        const QStringList& filters, int* filter, const QString& proposed,
+                        const FinalSaveName& final_name);
 
 // The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is
 // cut (with "…"), and so are the lines after the 40th.

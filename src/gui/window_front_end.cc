@@ -187,16 +187,14 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
 }
 
 std::string WindowFrontEnd::AskPdfPath() {
-  std::string path = choose_pdf_path ? choose_pdf_path()
-                                     : QFileDialog::getSaveFileName(
-                                           &window_, "印刷 (PDFに出力)", QString(), "PDF (*.pdf)",
-                                           nullptr, QFileDialog::DontUseNativeDialog)
-                                           .toStdString();
-  // A name typed without its extension still makes a PDF file a user finds as one.
-  if (!path.empty() && !QString::fromStdString(path).endsWith(".pdf", Qt::CaseInsensitive)) {
-    path += ".pdf";
-  }
-  return path;
+  // A name typed without its extension still makes a PDF file a user finds as one; the dialog
+  // asks about replacing that file.
+  const auto with_pdf = [](const std::string& chosen, int) {
+    return chosen.empty() ? chosen : platform::WithExtension(chosen, "pdf");
+  };
+  return choose_pdf_path ? with_pdf(choose_pdf_path(), 0)
+                         : AskSaveFile(&window_, "印刷 (PDFに出力)", QString(), {"PDF (*.pdf)"},
+                                       nullptr, QString(), with_pdf);
 }
 
 bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::string& path,

@@ -1,6 +1,7 @@
 // The engine window's File menu for the active drawing.
 #include "host/document_files.h"
 
+#include "engine/io/drawing_files.h"
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
 #include "host/globals.h"
@@ -30,7 +31,17 @@ std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType 
 }
 
 std::string PathForType(const std::string& chosen, DrawingFileType type) {
-  if (chosen.empty() || !platform::Extension(chosen).empty()) return chosen;
+  if (chosen.empty()) return chosen;
+  switch (engine::io::SaveTypeOf(chosen)) {
+    case engine::io::kSaveNative:
+    case engine::io::kSaveDxf:
+    case engine::io::kSaveDwg:
+    case engine::io::kSaveJwc:
+    case engine::io::kSaveJww:
+      return chosen;  // a drawing type of its own, written or refused as that type
+    default:
+      break;
+  }
   std::string path = chosen;
   if (path.back() != '.') path.push_back('.');
   return path + ExtensionOf(type);
@@ -38,10 +49,10 @@ std::string PathForType(const std::string& chosen, DrawingFileType type) {
 
 namespace {
 
-// Writes `doc` to `path` as its extension says; on success that file is the drawing's own.
-bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc,
-                    const std::string& path) {
-  if (engine.SaveAs(doc, path, EngineSaveType(FileTypeOf(path))) != engine::ExecStatus::kOk) {
+// Writes `doc` to `path` as `type`; on success that file is the drawing's own.
+bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc, const std::string& path,
+                    int type) {
+  if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) {
     return false;
   }
   // The same drawing under a new name: the panel must not take it up as a newly opened one
@@ -57,12 +68,15 @@ bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc,
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type) {
   // The drawing takes the name from now on: held as an absolute path, as an opened one is.
-  return WriteAsOwnFile(engine, doc, platform::AbsolutePath(PathForType(chosen, type)));
+  // A name of a type the engine does not write (DWG, JWC, JWW) is refused by its save, with the
+  // reason; anything else is written as its name now says.
+  const std::string path = platform::AbsolutePath(PathForType(chosen, type));
+  return WriteAsOwnFile(engine, doc, path, engine::io::SaveTypeOf(path));
 }
 
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {
   if (doc.FilePath().empty()) return false;
-  return WriteAsOwnFile(engine, doc, doc.FilePath());
+  return WriteAsOwnFile(engine, doc, doc.FilePath(), EngineSaveType(FileTypeOf(doc.FilePath())));
 }
 
 bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {

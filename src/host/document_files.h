@@ -23,12 +23,14 @@ DrawingFileType FileTypeOf(const std::string& path);
 // filter's extension ("" for a drawing without a file).
 std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType type);
 
-// The path a name chosen with the filter of `type` is written to: the filter's extension is
-// added to a name that has none (a name with an extension is written as that extension says).
+// The path a name chosen with the filter of `type` is written to: a name with the extension of a
+// drawing type (".zrw", ".dxf", and ".dwg", ".jwc", ".jww", which the save refuses) stays as it
+// is; any other name gets the filter's extension ("plan" and "plan.v2" -> "plan.v2.dxf").
 std::string PathForType(const std::string& chosen, DrawingFileType type);
 
-// 名前を付けて保存: writes `doc` to the chosen name as `type`; on success the file is the
-// drawing's file (its path, absolute as an opened drawing's, its next 上書き保存 and its next
+// 名前を付けて保存: writes `doc` to PathForType(chosen, type) as that name's type says (a DWG,
+// JWC or JWW name is refused with the engine's box and nothing is written); on success the file is
+// the drawing's file (its path, absolute as an opened drawing's, its next 上書き保存 and its next
 // proposal, and the program's current drawing path when that was the drawing's) and the drawing is
 // unmodified. A failure is reported by the engine and changes nothing. True when written.
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,

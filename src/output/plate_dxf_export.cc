@@ -7,6 +7,8 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "engine/runtime/arg_list.h"
 #include "engine/runtime/engine_app.h"
@@ -112,7 +114,7 @@ void ShowFinalMessage(const PlateDxfReport& report) {
   if (report.stopped) text += std::string("\r\r") + kPlateDxfStoppedLine;
   AppendList(text, kPlateDxfFailedHead, report.failed);
   AppendList(text, kPlateDxfOpenHead, report.skipped);
-  AppendList(text, kPlateDxfCollisionHead, report.collided);
+  AppendList(text, kPlateDxfRenamedHead, report.renamed);
   forms->MsgBox(text, ui::Buttons::kOk, trouble ? kPlateDxfErrorTitle : kPlateDxfDoneTitle);
 }
 
@@ -121,6 +123,43 @@ void CloseByPath(engine::EngineApp& engine, engine::EngineArgList& args, const s
   args.SetItem(0, path);
   engine.ExecCommand("%DeleteModel", &args, true);
 }
+
+// The file names of a run, one for each part group. The first group to ask for a name gets it;
+// a later group whose name is taken gets " (2)", " (3)" ... before the extension. Names are
+// compared with the Latin letters, half- and full-width, taken without case, as a shared folder
+// may compare them, so no group writes over another's file there either.
+class RunFileNames {
+ public:
+  std::string For(std::int64_t group, const std::string& name, bool& renamed) {
+    if (auto given = of_group_.find(group); given != of_group_.end()) {
+      renamed = given->second != name;
+      return given->second;
+    }
+    const std::string ext = ".DXF";
+    const std::string stem = name.ends_with(ext) ? name.substr(0, name.size() - ext.size()) : name;
+    std::string chosen = name;
+    for (int n = 2; !taken_.insert(Folded(chosen)).second; ++n) {
+      chosen = stem + " (" + std::to_string(n) + ")" + ext;
+    }
+    renamed = chosen != name;
+    of_group_.emplace(group, chosen);
+    return chosen;
+  }
+
+ private:
+  static std::string Folded(const std::string& name) {
+    std::string out;
+    for (char32_t c : platform::ToCodePoints(name)) {
+      if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+      if (c >= U'Ａ' && c <= U'Ｚ') c += U'ａ' - U'Ａ';
+      platform::AppendUtf8(out, c);
+    }
+    return out;
+  }
+
+  std::map<std::int64_t, std::string> of_group_;
+  std::set<std::string> taken_;  // folded
+};
 
 }  // namespace
 
@@ -170,7 +209,7 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   const std::vector<LoopStart> candidates =
       EnclosedLoopCandidates(tally, outline_colour, cutout_colour);
 
-  // Part group of each record, so members of one group sharing a file are not reported.
+  // Part group of each record: the members of one group share its file.
   std::vector<std::int64_t> group_of(tally.PlateTable.size());
   for (std::size_t i = 0; i < group_of.size(); ++i) group_of[i] = -1 - static_cast<std::int64_t>(i);
   for (std::size_t g = 0; g < tally.PartGroups.size(); ++g) {
@@ -180,13 +219,12 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
       }
     }
   }
-  std::map<std::string, std::int64_t> writer_of;
+  RunFileNames names;
 
   ProgramGlobals& g = Globals();
   const std::string saved_path = g.CurrentDrawingPath;
   const double saved_arg7 = g.NewDrawingArg7;
-  const std::string temp_path =
-      platform::JoinPath(g.SaveFolder.empty() ? folder : g.SaveFolder, "tmp.zrw");
+  const std::string temp_folder = g.SaveFolder.empty() ? folder : g.SaveFolder;
   engine::EngineArgList args;
   // The plate files reach the disk together at the end: one flush for the run instead of two a
   // plate. An old file is still replaced only by a new one already on disk. Only the saves are
@@ -196,9 +234,12 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
     const PlateRecord& plate = tally.PlateTable[static_cast<std::size_t>(i)];
     if (!QualifiesForPlateDxf(plate)) continue;
-    const std::string path = platform::JoinPath(folder, PlateDxfFileName(plate));
-    // Closing the drawing open under the path would lose the user's edits: skip that plate.
-    if (engine->FindDocument(path) == &source) {
+    bool renamed = false;
+    const std::string path = platform::JoinPath(
+        folder, names.For(group_of[static_cast<std::size_t>(i)], PlateDxfFileName(plate), renamed));
+    // Closing the drawing open under the path would lose the user's edits, and writing its file
+    // (under another name the file system takes for it) would replace it: skip that plate.
+    if (engine->FindDocument(path) == &source || platform::SameFile(path, source.FilePath())) {
       report.skipped.push_back(path);
       continue;
     }
@@ -242,20 +283,24 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
       std::string error;
       if (engine->SaveAsQuietly(*doc, path, 3, error) == engine::ExecStatus::kOk) {
         report.written.push_back(path);
-        auto [at, first_writer] = writer_of.emplace(path, group_of[static_cast<std::size_t>(i)]);
-        if (!first_writer && at->second != group_of[static_cast<std::size_t>(i)] &&
-            std::find(report.collided.begin(), report.collided.end(), path) ==
-                report.collided.end()) {
-          report.collided.push_back(path);
+        if (renamed &&
+            std::find(report.renamed.begin(), report.renamed.end(), path) == report.renamed.end()) {
+          report.renamed.push_back(path);
         }
       } else {
         error = platform::ErrorReason(error, path);
         report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
       }
-      // The native save leaves the drawing clean, so closing it asks nothing.
-      std::string temp_error;
-      temp_saved = engine->SaveAsQuietly(*doc, temp_path, 0, temp_error) == engine::ExecStatus::kOk;
-      platform::DeleteFile(temp_path);
+      // The native save leaves the drawing clean, so closing it asks nothing. It goes to a file
+      // made for it here, so no file of the user's is written or removed (a "tmp.zrw" of theirs,
+      // the open drawing's own); in the batch its bytes never reach the disk.
+      std::optional<std::string> temp = platform::CreateNewFile(temp_folder, "tmp-", ".zrw");
+      if (!temp) temp = platform::CreateNewFile(platform::TempFolder(), "zelvart-plate-", ".zrw");
+      if (temp) {
+        std::string temp_error;
+        temp_saved = engine->SaveAsQuietly(*doc, *temp, 0, temp_error) == engine::ExecStatus::kOk;
+        platform::DeleteFile(*temp);
+      }
     }
     if (temp_saved) {
       CloseByPath(*engine, args, path);
@@ -266,7 +311,7 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
 
   for (const platform::WriteBatch::Failure& f : batch.Commit()) {
     std::erase(report.written, f.path);
-    std::erase(report.collided, f.path);
+    std::erase(report.renamed, f.path);
     report.failed.push_back(f.path + " (" + platform::ErrorReason(f.error, f.path) + ")");
   }
 

@@ -14,6 +14,7 @@
 #include "output/print_area_list.h"
 #include "output/print_job_window.h"
 #include "output/print_pages.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/frame/output_items.h"
@@ -188,9 +189,10 @@ void Print_Form::Command10_Click() {
     request.filters = {{"PDFﾌｧｲﾙ(*.pdf)", "*.pdf"}};
     request.must_exist = false;
     request.for_saving = true;
+    request.extension = "pdf";  // the dialog asks about the file with it
     pdf_path = app().OpenFileDialog(request);
     if (pdf_path.empty()) return;  // cancelled: nothing printed, the dialog stays
-    if (!platform::EqualsIgnoreAsciiCase(platform::Right(pdf_path, 4), ".pdf")) pdf_path += ".pdf";
+    pdf_path = platform::WithExtension(pdf_path, "pdf");
   }
   engine.BeginPrintRun(*doc, pdf_path);
   bool ok = true;

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace zelvart::platform {
 namespace {
 
@@ -371,6 +373,29 @@ bool DeleteFile(const std::string& path, std::string* error) {
   return true;
 }
 
+std::optional<std::string> CreateNewFile(const std::string& folder, std::string_view prefix,
+                                         std::string_view suffix, std::string* error) {
+  std::string tmpl = JoinPath(folder.empty() ? std::string(".") : folder,
+                              std::string(prefix) + "XXXXXX" + std::string(suffix));
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  // mkstemps creates the file with O_EXCL: an existing one is never taken.
+  int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) {
+    SetError(error, Quoted(tmpl) + " を作成できません: " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  ::close(fd);
+  return std::string(name.data());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 std::optional<std::int64_t> ModificationTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -487,6 +512,17 @@ std::string DesktopFolder() {
     }
   }
   return JoinPath(home, "Desktop");
+}
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+  std::string out(path);
+  const std::string dotted = "." + std::string(ext);
+  if (out.size() >= dotted.size() &&
+      EqualsIgnoreAsciiCase(std::string_view(out).substr(out.size() - dotted.size()), dotted)) {
+    return out;
+  }
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out + dotted;
 }
 
 std::string TempFolder() {

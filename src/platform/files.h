@@ -91,6 +91,14 @@ bool CreateFolders(const std::string& path, std::string* error = nullptr);
 bool CopyFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 // Deletes a file; true when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::string& path, std::string* error = nullptr);
+// Makes a new, empty file in `folder` named `prefix`, six characters chosen for it, `suffix`
+// ("tmp-a1B2c3.zrw"): a name no file had, so no file of anyone else is ever written or removed
+// through it. Its path, or nullopt with `error` set.
+std::optional<std::string> CreateNewFile(const std::string& folder, std::string_view prefix,
+                                         std::string_view suffix, std::string* error = nullptr);
+// Whether both paths name one existing file (also through a link, or a name the file system
+// takes without regard to case).
+bool SameFile(const std::string& a, const std::string& b);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
 // A file's size and its modification time as finely as the file system keeps it (nanoseconds
@@ -114,6 +122,9 @@ std::string FileName(std::string_view path);   // "dir/a.b.zrw" -> "a.b.zrw"
 std::string FolderOf(std::string_view path);   // "dir/a.zrw" -> "dir", "a.zrw" -> ""
 std::string Extension(std::string_view path);  // "a.B.zrw" -> "zrw", "a" -> ""
 std::string ReplaceExtension(std::string_view path, std::string_view ext);  // ext without "."
+// The path with "." and `ext` added unless it ends with them (any case): "a" and "a." -> "a.pdf",
+// "a.PDF" stays, "a.zrw" -> "a.zrw.pdf".
+std::string WithExtension(std::string_view path, std::string_view ext);
 // The path as an absolute one: a relative path is taken from the working folder, and "." and
 // ".." components are worked out as text (as a shell's "cd" does), so one file has one such
 // path. "" stays "", and so does a path when the working folder cannot be found.

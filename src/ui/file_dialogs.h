@@ -21,6 +21,9 @@ struct OpenFileRequest {
   std::string initial_folder;
   bool must_exist = true;   // the chosen path and file must exist
   bool for_saving = false;  // asks for a file to write (a save-file dialog)
+  // With for_saving: the extension (without ".") a chosen name not ending in it gets; the dialog
+  // asks about replacing the file so named.
+  std::string extension;
 };
 
 struct BrowseFolderRequest {

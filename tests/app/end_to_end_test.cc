@@ -10,6 +10,7 @@
 
 #include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
+#include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "sheets/frame/output_items.h"
 #include "support/command_output.h"
@@ -197,6 +198,42 @@ TEST_F(EndToEndTest, SaveAsThenSaveWritesTheNewFileInTheChosenType) {
     engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
     ASSERT_TRUE(saved.ok()) << saved.error;
     EXPECT_EQ(saved.document->LiveElementCount(), first.document->LiveElementCount() + 2);
+  }
+}
+
+// 名前を付けて保存 writes the type its name says: a name of a type the program cannot write is
+// refused with the save's box and nothing is written; any other extension gets the chosen
+// type's; a drawing type's name keeps its own.
+TEST_F(EndToEndTest, SaveAsWritesOnlyWhatTheNameSays) {
+  const std::string opened =
+      dir.Put("opened.dxf", TempDir::Get(Data("dxf/r12_polyline_plate.dxf")));
+  struct Case {
+    std::string filter, name, written, refused;  // refused: the type the box names
+  } cases[] = {
+      {"zrw", "plan.jww", "", "JWW"},
+      {"dxf", "plan.dwg", "", "DWG"},
+      {"zrw", "plan.JWC", "", "JWC"},
+      {"dxf", "plan.v2", "plan.v2.dxf", ""},
+      {"zrw", "report.v2", "report.v2.zrw", ""},
+      {"dxf", "native.ZRW", "native.ZRW", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter + " " + c.name);
+    const std::string expect =
+        c.refused.empty() ? ""
+                          : "expect box ｴﾗｰ 対応していない形式です (" + c.refused + ") answer ok\n";
+    Outcome run =
+        Script(expect + "file saveas " + c.filter + " " + dir.File(c.name) + "\nclose\n", opened);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    if (!c.refused.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir.File(c.name)));
+      continue;
+    }
+    EXPECT_FALSE(c.name != c.written && std::filesystem::exists(dir.File(c.name)));
+    engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(dir.File(c.written));
+    EXPECT_TRUE(saved.ok()) << saved.error;
+    const bool dxf = TempDir::Get(dir.File(c.written)).find("SECTION") != std::string::npos;
+    EXPECT_EQ(dxf, platform::Extension(c.written) == "dxf");
   }
 }
 

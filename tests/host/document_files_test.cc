@@ -8,7 +8,7 @@
 namespace zelvart {
 namespace {
 
-TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutOne) {
+TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutADrawingType) {
   struct Case {
     const char* drawing;
     DrawingFileType type;
@@ -19,7 +19,14 @@ TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutOne) {
       {"/d/plan.dxf", DrawingFileType::kNative, "/d/plan.zrw", "/d/copy", "/d/copy.zrw"},
       {"/d/plan.zrw", DrawingFileType::kDxf, "/d/plan.dxf", "/d/copy", "/d/copy.dxf"},
       {"/d/plan.v2.zrw", DrawingFileType::kDxf, "/d/plan.v2.dxf", "/d.x/copy.", "/d.x/copy.dxf"},
-      {"", DrawingFileType::kDxf, "", "/d/plan.zrw", "/d/plan.zrw"},  // the name's own type
+      // A drawing type's name keeps it (the save refuses DWG, JWC and JWW); any other extension
+      // gets the filter's.
+      {"", DrawingFileType::kDxf, "", "/d/plan.zrw", "/d/plan.zrw"},
+      {"", DrawingFileType::kNative, "", "/d/PLAN.DXF", "/d/PLAN.DXF"},
+      {"", DrawingFileType::kNative, "", "/d/plan.jww", "/d/plan.jww"},
+      {"", DrawingFileType::kDxf, "", "/d/plan.DWG", "/d/plan.DWG"},
+      {"", DrawingFileType::kDxf, "", "/d/plan.v2", "/d/plan.v2.dxf"},
+      {"", DrawingFileType::kNative, "", "/d/plan.emf", "/d/plan.emf.zrw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);

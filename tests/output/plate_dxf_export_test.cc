@@ -2,8 +2,11 @@
 // system's new-drawing command, and every file read back by our reader and audited by ezdxf.
 #include "output/plate_dxf_export.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -165,7 +168,7 @@ TEST_F(PlateDxfExportTest, EachPlateIsWrittenAloneFromTheOriginWithItsHolesTexts
   std::vector<std::string> written = report.written;
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, expected);
-  EXPECT_TRUE(report.failed.empty() && report.skipped.empty() && report.collided.empty());
+  EXPECT_TRUE(report.failed.empty() && report.skipped.empty() && report.renamed.empty());
 
   // The user's drawing: still open, active, unchanged; the globals as they were; no plate
   // drawing left open, no temporary file.
@@ -290,16 +293,22 @@ TEST_F(PlateDxfExportTest, NothingToExportShowsNothingOrTheBoxAlone) {
   EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
-TEST_F(PlateDxfExportTest, FailuresSkipsAndCollisionsAreNamedOnceAtTheEnd) {
-  // G1 fails (name too long for the file system), G2 is the user's own drawing's name, G3 is
-  // written by two plates of different shape, G4 by two members of one part group.
+TEST_F(PlateDxfExportTest, FailuresSkipsAndRenamesAreNamedOnceAtTheEnd) {
+  // G1 fails (name too long for the file system), G2 is the user's own drawing's name, G3 is the
+  // name of three plates of different shape and, as a shared folder compares names, of g3 (named
+  // in the table: the tally reads part names in capitals); G4 of two members of one part group.
   Rectangle({3000, 0}, 3000, 100, std::string("G") + std::string(200, '1'));
   Rectangle({300, 0}, 200, 100, "G2");
   Rectangle({600, 0}, 200, 100, "G3");
   Rectangle({900, 0}, 150, 100, "G3");
-  Rectangle({1200, 0}, 100, 100, "G4");
-  Rectangle({1400, 0}, 100, 100, "G4");
-  const TallyResult tally = Tally(true);
+  Rectangle({1100, 0}, 120, 100, "G3");
+  Rectangle({1300, 0}, 170, 100, "G5");
+  Rectangle({1600, 0}, 100, 100, "G4");
+  Rectangle({1800, 0}, 100, 100, "G4");
+  TallyResult tally = Tally(true);
+  for (PlateRecord& r : tally.PlateTable) {
+    if (r.PartName == "G5") r.PartName = "g3";
+  }
   source->SetFilePath(File("Ｇ２ 12t 2.DXF"));
   source->SetModified(true);  // unsaved edits that closing it would lose
 
@@ -308,12 +317,29 @@ TEST_F(PlateDxfExportTest, FailuresSkipsAndCollisionsAreNamedOnceAtTheEnd) {
   ASSERT_EQ(report.failed.size(), 1u);
   EXPECT_EQ(report.failed[0].rfind(File("Ｇ１１１"), 0), 0u);  // the path, then the reason
   ASSERT_EQ(report.skipped, std::vector<std::string>{File("Ｇ２ 12t 2.DXF")});
-  ASSERT_EQ(report.collided, std::vector<std::string>{File("Ｇ３ 12t 2.DXF")});
-  EXPECT_EQ(report.written.size(), 4u);  // G3 twice, G4 twice
+  // Each part group has a file of its own, the first one the name as made.
+  const std::map<std::string, double> widths = {{"Ｇ３ 12t 2.DXF", 200},
+                                                {"Ｇ３ 12t 2 (2).DXF", 150},
+                                                {"Ｇ３ 12t 2 (3).DXF", 120},
+                                                {"ｇ３ 12t 2 (4).DXF", 170}};
+  ASSERT_EQ(report.renamed,
+            (std::vector<std::string>{File("Ｇ３ 12t 2 (2).DXF"), File("Ｇ３ 12t 2 (3).DXF"),
+                                      File("ｇ３ 12t 2 (4).DXF")}));
+  for (const auto& [name, width] : widths) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(ReadBack(File(name)).max_x, width, 1e-6);
+  }
+  EXPECT_EQ(report.written.size(), 6u);  // G3 four times, G4 twice into one file
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    files.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(files.size(), 5u);
   const std::string text = boxes.LastText();
   for (const std::string& part :
        {std::string(kPlateDxfFailedHead), report.failed[0], std::string(kPlateDxfOpenHead),
-        report.skipped[0], std::string(kPlateDxfCollisionHead), report.collided[0]}) {
+        report.skipped[0], std::string(kPlateDxfRenamedHead), report.renamed[0],
+        report.renamed[2]}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(text.find("Ｇ４"), std::string::npos);
@@ -323,6 +349,33 @@ TEST_F(PlateDxfExportTest, FailuresSkipsAndCollisionsAreNamedOnceAtTheEnd) {
   EXPECT_EQ(engine.Documents().size(), 1u);
   EXPECT_TRUE(front_end.errors.empty());
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(scratch.path(), "tmp.zrw")));
+}
+
+// No file of the user's is written or removed: the open drawing is "tmp.zrw" in the save
+// folder, and a plate's name in the DXF folder is a link to it.
+TEST_F(PlateDxfExportTest, NoFileOfTheUsersIsWrittenOrRemoved) {
+  Rectangle({0, 0}, 200, 100, "G1");
+  Rectangle({300, 0}, 200, 100, "G2");
+  const TallyResult tally = Tally();
+  const std::string own = platform::JoinPath(scratch.path(), "tmp.zrw");
+  source->SetFilePath(own);
+  ASSERT_EQ(engine.SaveAs(*source, own, 0), engine::ExecStatus::kOk);
+  const std::string bytes = testing::TempDir::Get(own);
+  ASSERT_EQ(::symlink(own.c_str(), File("Ｇ２ 12t 2.DXF").c_str()), 0);
+
+  boxes.Expect("ｴﾗｰ報告", "DXF出力できなかった部材があります!!", ui::Answer::kOk);
+  const PlateDxfReport report = ExportPlatesAsDxf(*source, tally, settings);
+  EXPECT_EQ(report.written, std::vector<std::string>{File("Ｇ１ 12t 2.DXF")});
+  EXPECT_EQ(report.skipped, std::vector<std::string>{File("Ｇ２ 12t 2.DXF")});
+  ASSERT_TRUE(platform::FileExists(own));
+  EXPECT_EQ(testing::TempDir::Get(own), bytes);
+  // Nothing of the run is left beside it.
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(scratch.path())) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"dxf", "tmp.zrw"}));
 }
 
 // A folder typed relative to the working folder (with "..", as a user may type it): the files

@@ -302,6 +302,44 @@ TEST(FileOpsTest, ExistsCopyDeleteAndModificationTime) {
   EXPECT_FALSE(CreateFolders(JoinPath(a, "sub"), &error));
 }
 
+// A new file is never one that was there: each call makes another, empty one with the name's
+// prefix and suffix; a folder that is a file fails with a reason. SameFile sees one file through
+// a link and a second name.
+TEST(FileOpsTest, NewFilesAreNeverExistingOnesAndSameFileSeesThroughNames) {
+  TempDir dir;
+  const std::string a = CreateNewFile(dir.path(), "tmp-", ".zrw").value_or("");
+  const std::string b = CreateNewFile(dir.path(), "tmp-", ".zrw").value_or("");
+  ASSERT_FALSE(a.empty() || b.empty());
+  EXPECT_NE(a, b);
+  for (const std::string& made : {a, b}) {
+    EXPECT_EQ(FolderOf(made), dir.path());
+    EXPECT_EQ(FileName(made).rfind("tmp-", 0), 0u) << made;
+    EXPECT_EQ(Extension(made), "zrw");
+    EXPECT_EQ(TempDir::Get(made), "");
+  }
+  std::string error;
+  const std::string plain = dir.Put("plain", "x");
+  EXPECT_EQ(CreateNewFile(plain, "tmp-", ".zrw", &error), std::nullopt);
+  EXPECT_NE(error.find("ﾌｫﾙﾀﾞの場所にﾌｧｲﾙがあります"), std::string::npos) << error;
+
+  ASSERT_EQ(::symlink(plain.c_str(), dir.File("link").c_str()), 0);
+  ASSERT_EQ(::link(plain.c_str(), dir.File("second").c_str()), 0);
+  EXPECT_TRUE(SameFile(plain, dir.File("link")));
+  EXPECT_TRUE(SameFile(plain, dir.File("second")));
+  EXPECT_FALSE(SameFile(plain, a));
+  EXPECT_FALSE(SameFile(plain, dir.File("none")));
+  EXPECT_FALSE(SameFile(dir.File("none"), dir.File("none")));
+}
+
+TEST(PathTest, WithExtensionAddsOnlyAMissingExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"d/report", "d/report.pdf"},         {"d/report.", "d/report.pdf"},
+      {"d/report.PDF", "d/report.PDF"},     {"d/plan.zrw", "d/plan.zrw.pdf"},
+      {"d.pdf/report", "d.pdf/report.pdf"},
+  };
+  for (const auto& [path, with] : cases) EXPECT_EQ(WithExtension(path, "pdf"), with) << path;
+}
+
 TEST(PathTest, JoinAndSplitPaths) {
   struct Join {
     const char* a;
