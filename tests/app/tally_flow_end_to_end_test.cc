@@ -300,6 +300,7 @@ TEST_F(TallyFlowEndToEndTest, AnOpenedDrawingEndsThePlacementPendingForThePrevio
           "expect box 確認 集計完了!! answer ok\n"
           "point 700 200\n"
           "expect running\n"
+          "answer discard\n"
           "open " +
               other +
               "\n"
@@ -328,22 +329,11 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
       "advance 400\n"
       "expect box 確認 作図完了!! answer ok\n"
       "point 1000 0\n";
-  // The spreadsheet chosen after a tally for the drawing: no workbook check was made, and no
-  // hand-off is written (no data file on the desktop).
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"),
-                                        platform::JoinFileLines({"0$$$$012"}).bytes));
-  const std::string home = dir.File("home");
-  ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
-  const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
-  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
-  Outcome run =
-      Run(tally + "select ComMenu_Form.Combo7 ｴｸｾﾙ\n" + place + "answer discard\n", drawing, env);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
-
   // Layout 4: option 7 ticked after a tally with option 1 draws option 1's sheet, as a run of
   // option 1 alone does.
   ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "4\r\n"));
+  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
+  Outcome run;
   std::vector<std::string> sheets[2];
   for (int ticked_after = 0; ticked_after < 2; ++ticked_after) {
     const std::string out = dir.File("layout4-" + std::to_string(ticked_after) + ".zrw");
@@ -358,6 +348,19 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
   }
   EXPECT_FALSE(sheets[0].empty());
   EXPECT_EQ(sheets[1], sheets[0]);
+
+  // The spreadsheet chosen after a tally for the drawing: no workbook check was made, and no
+  // hand-off is written (no data file on the desktop).
+  const std::string layouts = TempDir::Get(app.File("mylist.dat"));
+  ASSERT_TRUE(layouts.starts_with("0$$$$0\r\n"));
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"), "0$$$$012" + layouts.substr(6)));
+  const std::string home = dir.File("home");
+  ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
+  const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "0\r\n"));
+  run = Run(tally + "select ComMenu_Form.Combo7 ｴｸｾﾙ\n" + place + "answer discard\n", drawing, env);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
 }
 
 }  // namespace

@@ -115,6 +115,12 @@ TEST_F(DrawingSwitchTest, DialogsFollowTheDrawingOpenedOverTheirs) {
   }));
 
   // OK in the text size dialog: nothing changed in B, said so, and the dialog closes.
+  QWidget* size_window = session_->binder().WindowOf(*size);
+  ASSERT_NE(size_window, nullptr);
+  size_window->raise();
+  size_window->activateWindow();
+  ASSERT_TRUE(WaitUntil("the text size dialog to be the active window",
+                        [&] { return size_window->isActiveWindow(); }));
   boxes_.Expect("警告", kTextDrawingGoneMessage, ui::Answer::kOk);
   ClickOn(WidgetOf(size->Command1));
   EXPECT_TRUE(WaitUntil("the text size dialog to close",
