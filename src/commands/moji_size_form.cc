@@ -99,6 +99,7 @@ void MojiSize_Form::OnLoad() {
 
 void MojiSize_Form::FillFromPickedText() {
   engine::EngineDocument* doc = ActiveDrawing();
+  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
   if (doc == nullptr) return;
   const std::optional<engine::EngineTextAttributes> ta = doc->GetTextAttributes(PickedId());
   if (!ta) return;
@@ -111,7 +112,12 @@ void MojiSize_Form::FillFromPickedText() {
 
 void MojiSize_Form::Command1_Click() {
   engine::EngineDocument* doc = ActiveDrawing();
-  if (doc == nullptr) return;
+  if (doc == nullptr || doc->Serial() != drawing_serial_) {
+    // The id would name another text, or none, of the drawing shown.
+    app().MsgBox(kTextDrawingGoneMessage, ui::Buttons::kOk, "警告");
+    Unload();
+    return;
+  }
   if (Check1.Value() != 1 && Check2.Value() != 1 && Check3.Value() != 1 && Check4.Value() != 1) {
     return;
   }

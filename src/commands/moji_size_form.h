@@ -3,6 +3,8 @@
 // it in the ticked properties.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -10,6 +12,9 @@ namespace zelvart {
 
 inline constexpr char kNoTextMessage[] = "変更対象の文字は見つかりませんでした!!";
 inline constexpr char kTextChangedMessage[] = "変更完了!!";
+// OK while another drawing is shown than the one the text was picked in ("警告").
+inline constexpr char kTextDrawingGoneMessage[] =
+    "文字を指示した図面が表示されていません!!\r\r文字を指示し直してください!!";
 
 class MojiSize_Form : public ui::Form {
  public:
@@ -28,17 +33,23 @@ class MojiSize_Form : public ui::Form {
   ui::Button& Command2 = Add<ui::Button>("Command2");  // ｷｬﾝｾﾙ
 
   // Fills the four boxes from the text named by PanelRequest().PickedTextId (nothing without
-  // a drawing or for an id that is no live text). Runs on load and on every later pick.
+  // a drawing or for an id that is no live text) and remembers the drawing it was picked in.
+  // Runs on load and on every later pick.
   void FillFromPickedText();
 
   // OK: a height or width that is not a number above 0, or a spacing that is not a number of
   // at least 0, is refused with a "警告" box naming the box; the dialog stays open. So is a
   // number above the readers' coordinate range ("…には1E+15以下の数値を入力して下さい!!"), and a
   // width more than that many times the height ("文字の幅には文字の高さの1E+15倍以下…").
+  // The picked id names a text of the drawing it was picked in: while another drawing is
+  // shown, OK changes nothing, says so (kTextDrawingGoneMessage) and closes the dialog.
   void Command1_Click();
 
  protected:
   void OnLoad() override;
+
+ private:
+  std::uint64_t drawing_serial_ = 0;  // the drawing of the picked text (0: none)
 };
 
 }  // namespace zelvart

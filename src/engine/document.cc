@@ -2,6 +2,7 @@
 #include "engine/document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,11 @@
 #include "engine/constants.h"
 
 namespace zelvart::engine {
+
+std::uint64_t DrawingSerial::Next() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 EngineDocument::EngineDocument() {
   groups_.emplace_back(1, "0");

@@ -37,6 +37,23 @@ struct EngineUndoResult {
   std::int16_t success = 0;
 };
 
+// A number no other drawing object of the run has had. A copy, a drawing moved into and a
+// drawing assigned over take a new one: they hold another drawing.
+class DrawingSerial {
+ public:
+  DrawingSerial() : value_(Next()) {}
+  DrawingSerial(const DrawingSerial&) : value_(Next()) {}
+  DrawingSerial& operator=(const DrawingSerial&) {
+    value_ = Next();
+    return *this;
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  static std::uint64_t Next();
+  std::uint64_t value_;
+};
+
 class EngineDocument {
  public:
   static constexpr int kMaxLayers = 255;
@@ -56,6 +73,10 @@ class EngineDocument {
   // does not change it.
   const std::string& FilePath() const { return file_path_; }
   void SetFilePath(std::string path) { file_path_ = std::move(path); }
+  // Tells this drawing from every other of the run, closed ones included (a pointer may be
+  // handed out again once its drawing is closed): what a dialog took from a drawing is known to
+  // be of the drawing shown.
+  std::uint64_t Serial() const { return serial_.value(); }
   // What the reader could not take from the file when it was opened ("" when it read whole).
   const std::string& OpenWarning() const { return open_warning_; }
   void SetOpenWarning(std::string warning) { open_warning_ = std::move(warning); }
@@ -249,6 +270,7 @@ class EngineDocument {
   UndoJournal::Drawing Journaled() { return {slots_, group_stacks_, live_count_}; }
 
   std::string file_path_;
+  DrawingSerial serial_;
   std::string open_warning_;
   bool modified_ = false;
   bool needs_redraw_ = false;

@@ -112,9 +112,18 @@ void CsvSave_Form::OnLoad() {
                                                                        : ui::CheckBox::kUnchecked);
     }
   }
+  ListShownDrawing();
+  if (!layout_10) {
+    for (ui::CheckBox* check : checks) check->SetVisible(false);
+  }
+}
+
+void CsvSave_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
+  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
+  List1.Clear();
   if (doc != nullptr) FillPrintAreaList(List1, *doc);
-  std::string& names = PanelRequest().PagePlateLists;
+  std::string& names = PanelRequest().CsvTableItems;
   names.clear();
   if (doc != nullptr) {
     for (const std::string& name : FindOutputItemNames(*doc, "CArea")) {
@@ -122,9 +131,14 @@ void CsvSave_Form::OnLoad() {
       names += name;
     }
   }
-  if (!layout_10) {
-    for (ui::CheckBox* check : checks) check->SetVisible(false);
-  }
+}
+
+bool CsvSave_Form::FollowShownDrawing() {
+  const engine::EngineDocument* doc = ActiveDrawing();
+  if ((doc != nullptr ? doc->Serial() : 0) == drawing_serial_) return true;
+  ListShownDrawing();
+  List1_Click();  // the first entry named and shown on the drawing, as at the first activation
+  return false;
 }
 
 void CsvSave_Form::OnActivate() {
@@ -134,7 +148,8 @@ void CsvSave_Form::OnActivate() {
 }
 
 void CsvSave_Form::List1_Click() {
-  if (!activated_ || List1.ListCount() == 0 || List1.ListIndex() < 0) return;
+  if (!activated_ || !FollowShownDrawing()) return;
+  if (List1.ListCount() == 0 || List1.ListIndex() < 0) return;
   const std::string entry = List1.List(List1.ListIndex());
   Text1.SetText("");
   if (entry.find('[') != std::string::npos) {
@@ -157,6 +172,8 @@ void CsvSave_Form::Command1_Click() {
 }
 
 void CsvSave_Form::Command10_Click() {
+  // A list of another drawing's sheets is shown again for the drawing shown; nothing is saved.
+  if (!FollowShownDrawing()) return;
   engine::EngineDocument* doc = ActiveDrawing();
   if (doc == nullptr) return;
   const std::string name = platform::Trim(Text1.Text());
@@ -179,7 +196,7 @@ void CsvSave_Form::Command10_Click() {
   const std::string path = platform::JoinPath(folder, Text1.Text() + ".csv");
   const std::string block = EntryBlockNumber(List1.List(List1.ListIndex()));
   std::optional<CsvTable> table;
-  for (const std::string& item : platform::Split(PanelRequest().PagePlateLists, "!")) {
+  for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
     std::optional<CsvTable> t = ReadCsvTableName(item);
     if (t && t->block == block) {
       table = std::move(t);

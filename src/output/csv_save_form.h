@@ -2,6 +2,7 @@
 // in the system code page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ class CsvSave_Form : public ui::Form {
   explicit CsvSave_Form(ui::App& app);
 
   bool Activated() const { return activated_; }
+  // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
+  // it lists that one's print areas and CSV tables (the first entry chosen and, once activated,
+  // named and highlighted) and returns false; true when it lists the drawing shown.
+  bool FollowShownDrawing();
 
   ui::Label& Label4 = Add<ui::Label>("Label4");
   ui::ListBox& List1 = Add<ui::ListBox>("List1");
@@ -59,8 +64,11 @@ class CsvSave_Form : public ui::Form {
   void List1_Click();
   void Command1_Click();
   void Command10_Click();
+  // Fills the list and the CSV table names from the drawing shown and remembers it.
+  void ListShownDrawing();
 
   bool activated_ = false;
+  std::uint64_t drawing_serial_ = 0;  // the drawing listed (0: none)
 };
 
 // Shows the CSV dialog modeless, owned by the engine window (brings an open one forward).

@@ -56,6 +56,17 @@ void ConnectOutputDialogs() {
   SetPanelDialogOpener(kCsvDialog, OpenCsvDialog);
   SetPanelDialogOpener(kPdfOutput, OpenPdfOutput);
   SetPanelDialogOpener(kDrawingExportDialog, OpenDrawingExportDialog);
+  // The print and CSV dialogs list the pages of the drawing shown.
+  SetDrawingFollower(kPrintDialog, [] {
+    if (Print_Form* form = Globals().Forms ? Globals().Forms->Loaded<Print_Form>() : nullptr) {
+      form->FollowShownDrawing();
+    }
+  });
+  SetDrawingFollower(kCsvDialog, [] {
+    if (CsvSave_Form* form = Globals().Forms ? Globals().Forms->Loaded<CsvSave_Form>() : nullptr) {
+      form->FollowShownDrawing();
+    }
+  });
 }
 
 }  // namespace zelvart

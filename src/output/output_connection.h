@@ -17,8 +17,8 @@ void DisconnectOutputDispatch();
 // (the parts-list placement command).
 void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally);
 
-// Connects the print, CSV, PDF output and drawing export dialogs to the panel's buttons (at
-// start-up).
+// Connects the print, CSV, PDF output and drawing export dialogs to the panel's buttons, and the
+// print and CSV dialogs to the panel's notice of another drawing (at start-up).
 void ConnectOutputDialogs();
 
 }  // namespace zelvart

@@ -92,12 +92,27 @@ void Print_Form::OnLoad() {
   const std::string printer = engine ? engine->PrinterName() : std::string();
   Combo1.AddItem(printer.empty() ? kPdfDestination : printer);
   Combo1.SetListIndex(0);
+  ListShownDrawing();
+}
+
+void Print_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
+  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
+  List1.Clear();
+  Text1.SetText("1");
+  Text2.SetText("1");
   if (doc == nullptr) return;
   if (FillPrintAreaList(List1, *doc) > 0) {
-    Text1.SetText("1");
     Text2.SetText(std::to_string(EntryPageCount(List1.List(0))));
   }
+}
+
+bool Print_Form::FollowShownDrawing() {
+  const engine::EngineDocument* doc = ActiveDrawing();
+  if ((doc != nullptr ? doc->Serial() : 0) == drawing_serial_) return true;
+  ListShownDrawing();
+  List1_Click();  // the first entry shown on the drawing, as at the first activation
+  return false;
 }
 
 void Print_Form::OnActivate() {
@@ -109,7 +124,8 @@ void Print_Form::OnActivate() {
 }
 
 void Print_Form::List1_Click() {
-  if (!activated_ || List1.ListCount() == 0 || List1.ListIndex() < 0) return;
+  if (!activated_ || !FollowShownDrawing()) return;
+  if (List1.ListCount() == 0 || List1.ListIndex() < 0) return;
   const std::string entry = List1.List(List1.ListIndex());
   Text1.SetText("1");
   Text2.SetText(std::to_string(EntryPageCount(entry)));
@@ -141,6 +157,8 @@ void Print_Form::FocusNextField(const std::string& control_name) {
 }
 
 void Print_Form::Command10_Click() {
+  // A list of another drawing's pages is shown again for the drawing shown; nothing is printed.
+  if (!FollowShownDrawing()) return;
   engine::EngineDocument* doc = ActiveDrawing();
   if (doc == nullptr) return;
   if (!platform::IsNumericText(Text1.Text()) || !platform::IsNumericText(Text2.Text())) return;

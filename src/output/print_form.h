@@ -2,6 +2,7 @@
 // drawing, a page range at a time, asking before each further page of a sheet.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/runtime/engine_app.h"
@@ -24,6 +25,10 @@ class Print_Form : public ui::Form {
   explicit Print_Form(ui::App& app);
 
   bool Activated() const { return activated_; }
+  // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
+  // it lists that one's print areas (the first chosen and, once activated, highlighted) and
+  // returns false; true when it lists the drawing shown.
+  bool FollowShownDrawing();
   // Moves the focus to the box after `control_name` in the order Text1, Text2.
   void FocusNextField(const std::string& control_name);
 
@@ -49,8 +54,11 @@ class Print_Form : public ui::Form {
   void Command10_Click();
   // The print run of Command10 (no preview); false when a page failed.
   bool PrintPages(struct PrintPlan& plan);
+  // Fills the list and the page range from the drawing shown and remembers it.
+  void ListShownDrawing();
 
   bool activated_ = false;
+  std::uint64_t drawing_serial_ = 0;  // the drawing listed (0: none)
 };
 
 // Shows the print dialog modeless, owned by the engine window (brings an open one forward).

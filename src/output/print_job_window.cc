@@ -15,7 +15,7 @@ namespace zelvart {
 
 bool FindPrintJobWindow(std::string& title) {
   title.clear();
-  std::string& titles = PanelRequest().CategoryCode;
+  std::string& titles = PanelRequest().WindowTitles;
   titles.clear();
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr) return false;

@@ -7,7 +7,7 @@ namespace zelvart {
 
 // True while a print-job window is open (a top-level window whose title contains "PrnZRW");
 // `title` then holds its title, else it is empty. The titles of the desktop's top-level windows
-// are left in PanelRequest().CategoryCode, joined by "$#".
+// are left in PanelRequest().WindowTitles, joined by "$#".
 bool FindPrintJobWindow(std::string& title);
 
 // Waits until no print-job window is open: asks again every `poll_ms` milliseconds, letting

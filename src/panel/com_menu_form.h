@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,17 @@ class ComMenu_Form : public ui::Form {
   void FocusNextField(std::string_view name);
   // ｼｽﾃﾑ更新: the notice check on the news file downloaded at load.
   void Command27_Click();
+
+  // The choices 集計実行 last checked and loaded the sheet template for: the run it starts (the
+  // tally, the placement, the sheet) takes them, whatever is ticked or typed while it runs, so
+  // the sheet is drawn with the template they chose and the output their checks passed.
+  struct RunChoices {
+    std::string layout_option;  // LayoutOption()
+    std::string output_target;  // Combo7
+    std::string workbook_name;  // Text9
+  };
+  // Empty before the first 集計実行 that passed its checks: the panel's values hold.
+  const std::optional<RunChoices>& CheckedRunChoices() const { return run_choices_; }
 
   // ---- operations other parts call --------------------------------------------------------
   // The digit "1".."7" of the first selected layout option (Option3..Option9); "" when none.
@@ -473,6 +485,7 @@ class ComMenu_Form : public ui::Form {
   ui::Twips HeaderFrameOpenHeight() const;
 
   bool activated_ = false;
+  std::optional<RunChoices> run_choices_;
   std::string reported_template_option_;
   bool run_busy_ = false;
   // The layout-10 keys the tick keeps, as last written.

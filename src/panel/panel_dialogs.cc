@@ -2,6 +2,7 @@
 #include "panel/panel_dialogs.h"
 
 #include <map>
+#include <vector>
 
 namespace zelvart {
 namespace {
@@ -9,6 +10,11 @@ namespace {
 std::map<std::string, PanelDialogOpener, std::less<>>& Openers() {
   static std::map<std::string, PanelDialogOpener, std::less<>> openers;
   return openers;
+}
+
+std::map<std::string, DrawingFollower, std::less<>>& Followers() {
+  static std::map<std::string, DrawingFollower, std::less<>> followers;
+  return followers;
 }
 
 }  // namespace
@@ -30,5 +36,22 @@ bool OpenPanelDialog(std::string_view name) {
 }
 
 void ClearPanelDialogOpeners() { Openers().clear(); }
+
+void SetDrawingFollower(const std::string& name, DrawingFollower follower) {
+  if (follower) {
+    Followers()[name] = std::move(follower);
+  } else {
+    Followers().erase(name);
+  }
+}
+
+void FollowShownDrawing() {
+  // A follower may close a form, whose handlers may connect or disconnect followers.
+  std::vector<DrawingFollower> followers;
+  for (const auto& [name, follower] : Followers()) followers.push_back(follower);
+  for (const DrawingFollower& follow : followers) follow();
+}
+
+void ClearDrawingFollowers() { Followers().clear(); }
 
 }  // namespace zelvart

@@ -26,4 +26,14 @@ bool OpenPanelDialog(std::string_view name);
 // Disconnects every opener (tests).
 void ClearPanelDialogOpeners();
 
+// What a dialog or other subsystem that holds the shown drawing's contents does when the panel
+// takes up another drawing (the open one is refreshed or closed, a run's data dropped).
+// Connected by name like the openers; an empty function disconnects.
+using DrawingFollower = std::function<void()>;
+void SetDrawingFollower(const std::string& name, DrawingFollower follower);
+// Runs every connected follower (the step sequencer, as it takes up another drawing).
+void FollowShownDrawing();
+// Disconnects every follower (tests).
+void ClearDrawingFollowers();
+
 }  // namespace zelvart

@@ -10,4 +10,15 @@ PanelRequestRecord& PanelRequest() {
 
 void ResetPanelRequest() { PanelRequest() = PanelRequestRecord(); }
 
+void EndPendingRequests() {
+  PanelRequestRecord& record = PanelRequest();
+  if (record.RequestCode == kRequestPartsList || record.RequestCode == kRequestCutPlates ||
+      record.RequestCode == kRequestDuplicateView) {
+    record.RequestCode = kRequestIdle;
+  }
+  record.DuplicateNameGroups.clear();
+  record.PagePlateLists.clear();
+  record.CountTextIds.clear();
+}
+
 }  // namespace zelvart

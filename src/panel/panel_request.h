@@ -13,9 +13,14 @@ inline constexpr char kRequestPartsList[] = "1";      // start "Buhinzu"
 inline constexpr char kRequestCutPlates[] = "8";      // start "GasetSakuzu" (layout 8)
 inline constexpr char kRequestDuplicateView[] = "9";  // start "GasetDisp"
 
+// Each slot has one writer's meaning: two features never share a slot, so neither can spoil what
+// the other left for its reader.
 struct PanelRequestRecord {
   // Figure-category code "1".."11" of the colour dialog's last opening.
   std::string CategoryCode;
+  // The print run's wait for the print-job window: the titles of the desktop's top-level
+  // windows, joined by "$#".
+  std::string WindowTitles;
   std::string RequestCode;
   // Plates sharing a part name: groups joined by "$", plate indices by ",".
   std::string DuplicateNameGroups;
@@ -29,8 +34,8 @@ struct PanelRequestRecord {
   // Layout 8: representative plate indices per sheet page, pages joined by "$", plates by ",".
   // Only the layout-8 sheet writes it and the cut-plate placement reads it.
   std::string PagePlateLists;
-  // The CSV dialog's list of CSV table item names joined by "!" (kept apart from the page lists
-  // so that opening the dialog cannot clobber a pending cut-plate placement).
+  // The open CSV dialog's CSV table item names, joined by "!", of the drawing it lists (kept
+  // apart from the page lists: the dialog and a layout-8 sheet each keep their own).
   std::string CsvTableItems;
   // "1" after the keyword editor closed: the next panel activation refills the set chooser.
   std::string KeywordSetsChanged;
@@ -45,5 +50,10 @@ struct PanelRequestRecord {
 PanelRequestRecord& PanelRequest();
 // Empties every slot (tests, and a second start in one process).
 void ResetPanelRequest();
+
+// Another drawing is taken up: the run requests left for the previous one ("1", "8", "9": the
+// placements and the duplicate display) become idle, and what they would have drawn from (the
+// duplicate groups, the layout-8 page lists, the count texts) is emptied.
+void EndPendingRequests();
 
 }  // namespace zelvart

@@ -107,6 +107,7 @@ void ComMenu_Form::Command3_Click() {
   }
   if (!LoadSheetTemplate()) return;
   if (app().Ended()) return;
+  run_choices_ = RunChoices{LayoutOption(), Combo7.Text(), Text9.Text()};
   engine->ExecCommand("HaniSelect");
 }
 

@@ -8,6 +8,7 @@
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "panel/com_menu_form.h"
+#include "panel/panel_dialogs.h"
 #include "panel/panel_request.h"
 #include "panel/template_loader.h"
 #include "platform/clock.h"
@@ -108,6 +109,10 @@ void ComMenu_Form::Timer1_Timer() {
 }
 
 void ComMenu_Form::HandleNewDrawing(const std::string& path) {
+  // Another drawing than the one taken up before: what was pending for that one ends, and what
+  // shows its contents follows the drawing now shown once its inputs are in the panel.
+  const bool another = DrawingSeen == 1;
+  if (another) EndPendingRequests();
   DrawingSeen = 1;
   Globals().DrawingOpened = false;
   ZoomDrawing(2, 0.1);
@@ -119,6 +124,7 @@ void ComMenu_Form::HandleNewDrawing(const std::string& path) {
   ApplyScreenControlFile();
   app().loop().Pump();
   LoadedKeywordSet.clear();
+  if (another) FollowShownDrawing();
 }
 
 void ComMenu_Form::RunRequest() {

@@ -106,6 +106,12 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.diameter_keywords = panel.Combo24.Items();
   s.other_keywords = panel.Combo25.Items();
   s.job_number2 = panel.Text32.Text();
+  // The run draws with what 集計実行 checked and chose the template by.
+  if (const auto& run = panel.CheckedRunChoices()) {
+    s.layout_option = run->layout_option;
+    s.output_target = run->output_target;
+    s.workbook_name = run->workbook_name;
+  }
   return s;
 }
 

@@ -120,6 +120,8 @@ struct SheetSettings {
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.
+// The layout option, output target and workbook name are those 集計実行 last checked
+// (ComMenu_Form::CheckedRunChoices) once it has run.
 SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel);
 
 }  // namespace zelvart

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -285,6 +286,81 @@ TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {
             drawing, env);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(TempDir::Get(home + "/Desktop/book.xls"), "workbook template");
+}
+
+// A drawing opened while a tally's placement is pending (集計完了 answered, the tick that would
+// start it not come yet) ends it: nothing of the first drawing is drawn into the second.
+TEST_F(TallyFlowEndToEndTest, AnOpenedDrawingEndsThePlacementPendingForThePreviousOne) {
+  const std::string first = Drawing({{100, "G1"}, {120, "G2"}});
+  const std::string other = Drawing({{100, "X1"}});
+  const std::string out = dir.File("out.zrw");
+  const Outcome run =
+      Run("click ComMenu_Form.Command3\n"
+          "point -10 -10\n"
+          "expect box 確認 集計完了!! answer ok\n"
+          "point 700 200\n"
+          "expect running\n"
+          "answer discard\n"
+          "open " +
+              other +
+              "\n"
+              "advance 1000\n"
+              "expect running\n"
+              "save " +
+              out + "\n",
+          first);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(saved.document->ElementCount(), elements_);
+}
+
+// The run draws with the choices 集計実行 checked: an output target or layout option chosen
+// while the base point is asked changes nothing of the run's sheet.
+TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
+  const std::string tally =
+      "click ComMenu_Form.Command3\n"
+      "point -10 -10\n"
+      "expect box 確認 集計完了!! answer ok\n"
+      "point 900 200\n"
+      "advance 1000\n"
+      "expect prompt 作図基準点を指示\n";
+  const std::string place =
+      "advance 400\n"
+      "expect box 確認 作図完了!! answer ok\n"
+      "point 1000 0\n";
+  // Layout 4: option 7 ticked after a tally with option 1 draws option 1's sheet, as a run of
+  // option 1 alone does.
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "4\r\n"));
+  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
+  Outcome run;
+  std::vector<std::string> sheets[2];
+  for (int ticked_after = 0; ticked_after < 2; ++ticked_after) {
+    const std::string out = dir.File("layout4-" + std::to_string(ticked_after) + ".zrw");
+    run =
+        Run("click ComMenu_Form.Option3\nadvance 400\n" + tally +
+                (ticked_after ? "click ComMenu_Form.Option9\n" : "") + place + "save " + out + "\n",
+            drawing);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    sheets[ticked_after] = AddedTexts(*saved.document);
+  }
+  EXPECT_FALSE(sheets[0].empty());
+  EXPECT_EQ(sheets[1], sheets[0]);
+
+  // The spreadsheet chosen after a tally for the drawing: no workbook check was made, and no
+  // hand-off is written (no data file on the desktop).
+  const std::string layouts = TempDir::Get(app.File("mylist.dat"));
+  ASSERT_TRUE(layouts.starts_with("0$$$$0\r\n"));
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"), "0$$$$012" + layouts.substr(6)));
+  const std::string home = dir.File("home");
+  ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
+  const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
+  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "0\r\n"));
+  run = Run(tally + "select ComMenu_Form.Combo7 ｴｸｾﾙ\n" + place + "answer discard\n", drawing, env);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
 }
 
 }  // namespace

@@ -138,6 +138,22 @@ TEST_F(MojiSizeTest, NothingToChangeIsSaidOrDone) {
   EXPECT_EQ(app().Loaded<MojiSize_Form>(), nullptr);
 }
 
+// The picked id is a text of the drawing it was picked in: with another drawing shown, OK
+// changes no text of it (whatever its own text at that id), says why and closes the dialog.
+TEST_F(MojiSizeTest, OkWithAnotherDrawingShownChangesNothing) {
+  const std::int32_t id = Text(0, 0, "G1", 3.5);
+  MojiSize_Form& form = PickText(id);
+  engine::EngineDocument* picked_in = doc_;
+  doc_ = &engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path("other.zrw")));
+  ASSERT_EQ(Text(0, 0, "4枚", 5), id);
+  boxes().Expect("警告", kTextDrawingGoneMessage, ui::Answer::kOk);
+  form.Command1.UserClick();
+  EXPECT_EQ(app().Loaded<MojiSize_Form>(), nullptr);
+  EXPECT_EQ(TextOf(id).Text(), "4枚");
+  EXPECT_DOUBLE_EQ(TextOf(id).Height(), 5);
+  EXPECT_EQ(picked_in->GetTextAttributes(id)->Text(), "G1");
+}
+
 TEST_F(MojiSizeTest, PicksOfOtherKindsAreIgnored) {
   const std::int32_t line = Line(0, 0, 10, 0);
   driver_->Exec("MojiSizeEdit");

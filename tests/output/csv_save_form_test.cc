@@ -104,7 +104,7 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   EXPECT_TRUE(form.Check1.Visible());
   EXPECT_EQ(form.Check2.Value(), ui::CheckBox::kChecked);
   EXPECT_EQ(form.List1.ListCount(), 3);
-  EXPECT_NE(PanelRequest().PagePlateLists.find("!CArea3$"), std::string::npos);
+  EXPECT_NE(PanelRequest().CsvTableItems.find("!CArea3$"), std::string::npos);
   // No panel: the name is the bracketed block number alone.
   EXPECT_EQ(form.Text1.Text(), "[3]");
   form.Text1.SetText("sheet");
@@ -127,6 +127,44 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   EXPECT_EQ(ReadIniValue("InputData", "CsvHolder"), "  " + out + "  ");
   EXPECT_EQ(ReadIniValue("InputData", "InputData_Check2"), "1");
   EXPECT_EQ(ReadIniValue("InputData", "InputData_Check3"), "0");
+}
+
+// The dialog and a layout-8 sheet each keep what they leave for their readers: opening and
+// saving keep a pending cut-plate placement's page lists, and a sheet drawn while the dialog is
+// open leaves it its table names.
+TEST_F(CsvSaveFormTest, KeepsItsTableNamesApartFromTheCutPlatePageLists) {
+  Globals().LayoutNumber = 8;
+  PanelRequest().PagePlateLists = "0,1$2";
+  CsvSave_Form& form = Open();
+  EXPECT_EQ(PanelRequest().PagePlateLists, "0,1$2");
+  PanelRequest().PagePlateLists = "3$4";  // the next sheet's
+  form.Text2.SetText(out);
+  form.Text1.SetText("sheet");
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(out, "sheet.csv")));
+  EXPECT_EQ(PanelRequest().PagePlateLists, "3$4");
+}
+
+// Another drawing shown while the dialog is open (no tick of the panel between): saving lists
+// that drawing's sheets again and writes nothing; its own block is then saved from its table.
+TEST_F(CsvSaveFormTest, AnotherDrawingShownIsListedBeforeAnythingIsSaved) {
+  CsvSave_Form& form = Open();
+  ASSERT_EQ(form.List1.ListCount(), 3);
+  engine::EngineDocument& other = NewDrawing("b.zrw");
+  WriteOutputItem(other, "PArea,6 [C],420,297,0,0", 1, 1);
+  WriteOutputItem(other, CsvTableName(6, {{"p"}, {"d"}, {"h"}, {"C1"}}), 1, 1);
+  form.Text2.SetText(out);
+  form.Text1.SetText("stale");
+  form.Command10.UserClick();
+  EXPECT_TRUE(IsOpen());
+  EXPECT_FALSE(platform::FileExists(platform::JoinPath(out, "stale.csv")));
+  ASSERT_EQ(form.List1.ListCount(), 1);
+  EXPECT_EQ(form.Text1.Text(), "[6]");
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "[6].csv")).value_or(""),
+            platform::EncodeCp932("p\r\nd\r\nh\r\nC1\r\n\r\n").bytes);
 }
 
 TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) {

@@ -101,6 +101,23 @@ TEST_F(PrintFormTest, ClosingTakesTheHighlightBack) {
   EXPECT_TRUE(Highlighted().empty());
 }
 
+// Another drawing shown while the dialog is open (no tick of the panel between): 印刷実行 lists
+// that drawing's print areas and prints nothing; pressed again, it prints that drawing's pages.
+TEST_F(PrintFormTest, AnotherDrawingShownIsListedBeforeAnythingIsPrinted) {
+  Item(kThreePages);
+  Print_Form& form = Open();
+  engine::EngineDocument& other = NewDrawing("b.zrw");
+  WriteOutputItem(other, kTwoPages, 1, 1);
+  form.Command10.UserClick();
+  EXPECT_TRUE(front_end.prints.empty());
+  ASSERT_TRUE(IsOpen());
+  ASSERT_EQ(form.List1.ListCount(), 1);
+  EXPECT_EQ(form.Text2.Text(), "2");
+  boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+  form.Command10.UserClick();
+  EXPECT_EQ(PrintedX(), (std::vector<double>{5000, 6000}));
+}
+
 TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {
   struct Case {
     const char* what;
@@ -286,11 +303,11 @@ TEST_F(PrintFormTest, PrintJobWindowIsFoundAmongTheTopLevelWindows) {
   std::string title = "stale";
   EXPECT_FALSE(FindPrintJobWindow(title));
   EXPECT_EQ(title, "");
-  EXPECT_EQ(PanelRequest().CategoryCode, "図面 - a.zrw");
+  EXPECT_EQ(PanelRequest().WindowTitles, "図面 - a.zrw");
   front_end.windows.push_back({"  PrnZRW 印刷中 ", "Job", true, false});
   EXPECT_TRUE(FindPrintJobWindow(title));
   EXPECT_EQ(title, "PrnZRW 印刷中");
-  EXPECT_EQ(PanelRequest().CategoryCode, "図面 - a.zrw$#PrnZRW 印刷中");
+  EXPECT_EQ(PanelRequest().WindowTitles, "図面 - a.zrw$#PrnZRW 印刷中");
   // A job window that never goes: the wait gives up instead of hanging.
   EXPECT_FALSE(WaitForPrintJob(1, 20));
   front_end.windows.pop_back();
