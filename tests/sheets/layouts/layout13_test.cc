@@ -275,7 +275,7 @@ TEST_P(Layout13LayerLimitTest, ARefusedLayerIsReportedOnceAndTheSheetDrawnOnTheL
     EXPECT_EQ(attrs->Layer(), drawn_on) << id;
   }
   EXPECT_GT(drawn, 0);
-  EXPECT_EQ(TargetLayer(doc), drawn_on);
+  EXPECT_EQ(TargetLayer(doc), before_layer);  // the sheet gives back the target it found
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeLayers, Layout13LayerLimitTest, ::testing::Values(0, 1));
