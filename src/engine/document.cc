@@ -319,8 +319,8 @@ std::string EngineDocument::GetLayerName(int index, int /*unused*/) const {
 
 int EngineDocument::AddLayer(std::string_view name) {
   if (name.empty() || LayerCount() >= kMaxLayers) return 0;
+  BeginEdit();
   layers_.push_back({std::string(name), current_group_});
-  modified_ = true;
   return LayerCount();
 }
 

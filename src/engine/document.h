@@ -80,6 +80,10 @@ class EngineDocument {
   // What the reader could not take from the file when it was opened ("" when it read whole).
   const std::string& OpenWarning() const { return open_warning_; }
   void SetOpenWarning(std::string warning) { open_warning_ = std::move(warning); }
+  // What the drawing's file holds that the reader left out, one line a kind with its count
+  // ("HATCH 2 件"); "" when nothing. Writing the drawing over that file loses it.
+  const std::string& ReadLoss() const { return read_loss_; }
+  void SetReadLoss(std::string loss) { read_loss_ = std::move(loss); }
   // True after any change not yet saved. Edits, undo and redo set it; a native save clears it.
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
@@ -209,7 +213,9 @@ class EngineDocument {
   // The journal's invariants, checked by walking the whole table and history: "" when they
   // hold, else the first one broken. Builds with assertions check them after every step on
   // drawings of up to kCheckedDrawing elements.
-  std::string CheckJournal() const { return journal_.Check(slots_, group_stacks_, live_count_); }
+  std::string CheckJournal() const {
+    return journal_.Check(slots_, group_stacks_, live_count_, layers_.size());
+  }
   static constexpr std::int32_t kCheckedDrawing = UndoJournal::kCheckedDrawing;
 
   // ---- layers --------------------------------------------------------------------------------
@@ -217,7 +223,8 @@ class EngineDocument {
   // Name of layer `index` (1-based); "" for an index without layer.
   std::string GetLayerName(int index, int unused = 0) const;
   // Appends a layer in the current layer group; its index, or 0 when refused (empty name,
-  // 255 layers already).
+  // 255 layers already). It belongs to the open undo step: undoing that step takes it out again
+  // when nothing lies on it. An added layer drops the redo, as an edit does.
   int AddLayer(std::string_view name);
   // First layer with exactly this name, 0 when none.
   int FindLayer(std::string_view name) const;
@@ -267,11 +274,14 @@ class EngineDocument {
   // keeps.
   void BeginEdit();
   // The parts of the drawing the journal records.
-  UndoJournal::Drawing Journaled() { return {slots_, group_stacks_, live_count_}; }
+  UndoJournal::Drawing Journaled() {
+    return {slots_, group_stacks_, live_count_, layers_, current_layer_};
+  }
 
   std::string file_path_;
   DrawingSerial serial_;
   std::string open_warning_;
+  std::string read_loss_;
   bool modified_ = false;
   bool needs_redraw_ = false;
   std::map<std::string, std::string> info_;

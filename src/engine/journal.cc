@@ -57,9 +57,17 @@ void UndoJournal::Commit(const Drawing& d) {
   ReleaseDeadBorn(d);
   pending_first_id_ = static_cast<std::int32_t>(d.table.size()) + 1;
   edits_to_reserve_ = 0;
+  // Layers added while no element changed belong to no step: they stay.
+  const std::size_t layers_from = std::exchange(pending_layers_from_, d.layers.size());
   if (pending_.empty()) {
     pending_ = Step();
     return;
+  }
+  if (d.layers.size() > layers_from) {
+    pending_.layers.assign(d.layers.begin() + static_cast<std::ptrdiff_t>(layers_from),
+                           d.layers.end());
+    pending_.layers_from = layers_from;
+    pending_.layers_in_drawing = true;
   }
   // The step keeps no room for more recorded states (element copies). Its list of entries is
   // not copied to fit: that copy at every close cost more peak memory, in a session of sheets
@@ -250,16 +258,46 @@ UndoJournal::Step UndoJournal::ApplyStep(const Drawing& d, const Step& step, boo
   return opposite;
 }
 
+void UndoJournal::ApplyLayers(const Drawing& d, const Step& step, Step& opposite) {
+  if (step.layers.empty()) return;
+  const std::size_t from = step.layers_from;
+  if (!step.layers_in_drawing) {
+    // An edit drops the redo, and adding a layer is one: the list is as the undo left it.
+    if (d.layers.size() != from) return;
+    d.layers.insert(d.layers.end(), step.layers.begin(), step.layers.end());
+    opposite.layers = step.layers;
+    opposite.layers_from = from;
+    opposite.layers_in_drawing = true;
+    return;
+  }
+  // Kept when a layer came after them, one is current or something alive lies on one.
+  if (d.layers.size() != from + step.layers.size()) return;
+  if (d.current_layer > static_cast<int>(from)) return;
+  bool used = false;
+  d.table.ForEach([&used, from](std::size_t, const ElementSlot& s) {
+    if (s.alive && s.attrs.Layer() > static_cast<int>(from)) used = true;
+  });
+  if (used) return;
+  opposite.layers.assign(d.layers.begin() + static_cast<std::ptrdiff_t>(from), d.layers.end());
+  opposite.layers_from = from;
+  opposite.layers_in_drawing = false;
+  d.layers.resize(from);
+}
+
 bool UndoJournal::Undo(const Drawing& d) {
   Commit(d);
   // The journal holds states before each change: applied newest first they restore the state
   // before the step. What they replace is the state after the step, i.e. the redo.
-  return ApplyNewest(d, undo_steps_, redo_steps_, /*reverse=*/true);
+  const bool undone = ApplyNewest(d, undo_steps_, redo_steps_, /*reverse=*/true);
+  pending_layers_from_ = d.layers.size();
+  return undone;
 }
 
 bool UndoJournal::Redo(const Drawing& d) {
   if (!pending_.empty()) return false;
-  return ApplyNewest(d, redo_steps_, undo_steps_, /*reverse=*/false);
+  const bool redone = ApplyNewest(d, redo_steps_, undo_steps_, /*reverse=*/false);
+  pending_layers_from_ = d.layers.size();
+  return redone;
 }
 
 bool UndoJournal::ApplyNewest(const Drawing& d, std::vector<Step>& from, std::vector<Step>& to,
@@ -268,6 +306,7 @@ bool UndoJournal::ApplyNewest(const Drawing& d, std::vector<Step>& from, std::ve
   const Step step = std::move(from.back());
   from.pop_back();
   Step opposite = ApplyStep(d, step, reverse);
+  ApplyLayers(d, step, opposite);
   steps_bytes_ += opposite.Bytes();
   steps_bytes_ -= step.Bytes();
   to.push_back(std::move(opposite));
@@ -310,6 +349,7 @@ void UndoJournal::Clear(const Drawing& d) {
   pending_ = Step();
   pending_first_id_ = static_cast<std::int32_t>(d.table.size()) + 1;
   pending_dead_born_ = 0;
+  pending_layers_from_ = d.layers.size();
   edits_to_reserve_ = 0;
   undo_steps_.clear();
   redo_steps_.clear();
@@ -337,7 +377,7 @@ JournalSize UndoJournal::Size(const GroupStacks& stacks) const {
 }
 
 std::string UndoJournal::Check(const SlotTable& table, const GroupStacks& stacks,
-                               std::int32_t live_count) const {
+                               std::int32_t live_count, std::size_t layer_count) const {
   const std::size_t n = table.size();
   std::vector<std::uint32_t> refs(n + 1, 0);
   std::vector<std::uint8_t> revives(n + 1, 0);
@@ -394,6 +434,13 @@ std::string UndoJournal::Check(const SlotTable& table, const GroupStacks& stacks
       return "a step's live counts by group nesting are off" + where;
     }
     if (data != step.state_data) return "a step's data bytes are off" + where;
+    // The next undo finds its layers at the end of the list (or kept, others after them); the
+    // next redo finds the list as the undo left it.
+    if (next && !step.layers.empty() &&
+        (step.layers_in_drawing ? layer_count < step.layers_from + step.layers.size()
+                                : layer_count != step.layers_from)) {
+      return "a step's layers are not where it puts or takes them" + where;
+    }
     return {};
   };
   std::size_t steps_bytes = 0;
@@ -441,7 +488,7 @@ std::string UndoJournal::Check(const SlotTable& table, const GroupStacks& stacks
 
 bool UndoJournal::Holds(const Drawing& d) const {
   if (d.table.size() > static_cast<std::size_t>(kCheckedDrawing)) return true;
-  const std::string broken = Check(d.table, d.stacks, d.live_count);
+  const std::string broken = Check(d.table, d.stacks, d.live_count, d.layers.size());
   if (!broken.empty()) std::fprintf(stderr, "undo journal: %s\n", broken.c_str());
   return broken.empty();
 }

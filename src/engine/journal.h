@@ -12,6 +12,7 @@
 #include "engine/attributes.h"
 #include "engine/element.h"
 #include "engine/group_stacks.h"
+#include "engine/layers.h"
 #include "engine/slot_table.h"
 
 namespace zelvart::engine {
@@ -33,7 +34,10 @@ struct JournalSize {
 // The journal of a drawing's element slots. A slot keeps its element while it is not alive, and
 // nothing changes a slot that is not alive, so neither an added nor a deleted element is copied:
 // undoing an addition kills the slot, undoing a deletion revives it as it was. Each slot counts
-// the entries that name it, and a dead slot no step names any more is released.
+// the entries that name it, and a dead slot no step names any more is released. A step also
+// keeps the layers added while it was open (they join the end of the drawing's list): its undo
+// takes them out again when nothing alive lies on them, none is the current layer and no layer
+// came after them, and its redo puts them back.
 class UndoJournal {
  public:
   // The most bytes (JournalSize::bytes) the history keeps by default once a step is closed.
@@ -43,11 +47,13 @@ class UndoJournal {
   static constexpr std::int32_t kCheckedDrawing = 1 << 15;
 
   // The parts of the drawing the journal records and brings back: the slots (table[id - 1]),
-  // their group nestings and the count of live elements.
+  // their group nestings, the count of live elements and the layers (with the current one).
   struct Drawing {
     SlotTable& table;
     GroupStacks& stacks;
     std::int32_t& live_count;
+    std::vector<EngineLayer>& layers;
+    int current_layer;
   };
 
   // ---- recording an edit ---------------------------------------------------------------------
@@ -84,8 +90,8 @@ class UndoJournal {
 
   // The journal's invariants, checked by walking the whole table and history: "" when they
   // hold, else the first one broken.
-  std::string Check(const SlotTable& table, const GroupStacks& stacks,
-                    std::int32_t live_count) const;
+  std::string Check(const SlotTable& table, const GroupStacks& stacks, std::int32_t live_count,
+                    std::size_t layer_count) const;
 
  private:
   friend struct EngineDocumentTestPeer;
@@ -144,11 +150,18 @@ class UndoJournal {
     // makes to each group nesting's live count, summed once when the step is made, so that undo
     // and redo count no nesting per element.
     std::vector<LiveChange> live_changes;
+    // The layers the step added, which follow the first `layers_from` layers of the drawing:
+    // applying the step takes them out when `layers_in_drawing` (an undo), else puts them back.
+    std::vector<EngineLayer> layers;
+    std::size_t layers_from = 0;
+    bool layers_in_drawing = false;
     bool empty() const { return changes.empty(); }
     std::size_t Bytes() const {
+      std::size_t names = 0;
+      for (const EngineLayer& layer : layers) names += layer.name.size();
       return sizeof(Step) + changes.capacity() * sizeof(Change) +
              states.capacity() * sizeof(SlotState) + live_changes.capacity() * sizeof(LiveChange) +
-             state_data;
+             layers.capacity() * sizeof(EngineLayer) + names + state_data;
     }
   };
 
@@ -164,6 +177,9 @@ class UndoJournal {
   // Applies a step's states and uses the step up: its recorded states' group nestings pass to
   // the slots, so the caller discards it. Returns the states found before (the opposite step).
   Step ApplyStep(const Drawing& d, const Step& step, bool reverse);
+  // Takes out or puts back the layers of a step just applied, and notes in its opposite what
+  // it did (nothing when an undo keeps them).
+  static void ApplyLayers(const Drawing& d, const Step& step, Step& opposite);
   // Applies the newest step of `from` and puts its opposite on `to`; false when `from` is empty.
   bool ApplyNewest(const Drawing& d, std::vector<Step>& from, std::vector<Step>& to, bool reverse);
   // Empties a dead slot no step names any more, for good.
@@ -182,9 +198,10 @@ class UndoJournal {
   bool Holds(const Drawing& d) const;
 
   Step pending_;
-  std::int32_t pending_first_id_ = 1;  // ids from here on were added by the open step
-  std::size_t pending_dead_born_ = 0;  // elements the open step added and deleted
-  std::size_t edits_to_reserve_ = 0;   // room ReserveEdits asked for, taken at the next edit
+  std::int32_t pending_first_id_ = 1;    // ids from here on were added by the open step
+  std::size_t pending_dead_born_ = 0;    // elements the open step added and deleted
+  std::size_t pending_layers_from_ = 1;  // layers from here on were added by the open step
+  std::size_t edits_to_reserve_ = 0;     // room ReserveEdits asked for, taken at the next edit
   std::vector<Step> undo_steps_;
   std::vector<Step> redo_steps_;
   std::size_t steps_bytes_ = 0;  // Bytes of the undo and redo steps

@@ -7,6 +7,7 @@
 #include "host/globals.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "ui/app.h"
 
 namespace zelvart {
 namespace {
@@ -60,10 +61,22 @@ bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc, cons
   if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
   doc.SetFilePath(path);
   doc.SetModified(false);
+  // The file holds the drawing as it is now: nothing of it is left out any more.
+  doc.SetReadLoss("");
   return true;
 }
 
 }  // namespace
+
+bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
+  if (doc.ReadLoss().empty()) return true;
+  ui::App* forms = Globals().Forms;
+  if (forms == nullptr) return false;  // nobody to ask: the file stays
+  const std::string question =
+      doc.FilePath() + "\r開いたときに読み込めなかった次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
+      platform::Replace(doc.ReadLoss(), "\n", "\r") + "\r上書き保存しますか?";
+  return forms->MsgBox(question, ui::Buttons::kYesNo, "確認") == ui::Answer::kYes;
+}
 
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type) {
@@ -76,6 +89,7 @@ bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
 
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {
   if (doc.FilePath().empty()) return false;
+  if (!MayOverwriteOwnFile(doc)) return false;
   return WriteAsOwnFile(engine, doc, doc.FilePath(), EngineSaveType(FileTypeOf(doc.FilePath())));
 }
 
@@ -122,6 +136,8 @@ OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) 
   }
   // The path is the one just remembered, so the sequencer would not see a new drawing by it.
   g.DrawingOpened = true;
+  // New elements go to the drawing's own current layer, not to a layer index of the last one.
+  g.CurrentLayerIndex = 0;
   return OpenOutcome::kOpened;
 }
 

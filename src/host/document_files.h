@@ -37,8 +37,17 @@ bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type);
 
 // 上書き保存: writes `doc` to its own file as its extension says. A drawing without a file is
-// not written (false): the caller asks for a name.
+// not written (false): the caller asks for a name. A file that holds what the reader left out
+// (EngineDocument::ReadLoss) is written over only when the user answers yes to the question that
+// lists it; on no the file and the drawing stay as they are (false). Once the drawing is written
+// to its file, nothing is left out of it any more.
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc);
+
+// Before `doc` is written over its own file while that file holds what the reader left out
+// (EngineDocument::ReadLoss): the question "確認" that lists it, yes to write. True at once when
+// nothing was left out; false without a box to ask in. The engine asks it for the save of its
+// close question too (EngineApp::SetOverwriteQuestion, set at start-up).
+bool MayOverwriteOwnFile(const engine::EngineDocument& doc);
 
 // Closes `doc` through the engine ("%DeleteModel"), which offers to save a modified drawing
 // first. True when the drawing is closed (or there was none); false when the user cancelled or
@@ -64,7 +73,7 @@ enum class OpenOutcome {
 // and nothing is opened. Then "@OPNZRW" opens `path` (without the system's commands, the engine's
 // "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
-// path. An empty path opens nothing and closes nothing.
+// path; new elements go to its own current layer. An empty path opens nothing and closes nothing.
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // The user closes the engine window: the running command ends, every modified drawing is

@@ -22,6 +22,10 @@ LayerMessageOnce::LayerMessageOnce() {
 
 LayerMessageOnce::~LayerMessageOnce() { --once_scopes; }
 
+TargetLayerScope::TargetLayerScope() : found_(Globals().CurrentLayerIndex) {}
+
+TargetLayerScope::~TargetLayerScope() { Globals().CurrentLayerIndex = found_; }
+
 void SetCurrentLayer(engine::EngineDocument& doc, std::string_view name) {
   if (name.empty()) return;
   std::string group_name = doc.GetLayerGroupName(0);
@@ -55,8 +59,9 @@ int FindLayer(const engine::EngineDocument& doc, std::string_view name) {
 }
 
 int TargetLayer(const engine::EngineDocument& doc) {
-  int index = Globals().CurrentLayerIndex;
-  return index != 0 ? index : doc.CurrentLayer();
+  // An index set for another drawing (or for a layer an undo took back) names no layer here.
+  const int index = Globals().CurrentLayerIndex;
+  return index >= 1 && index <= doc.LayerCount() ? index : doc.CurrentLayer();
 }
 
 double DrawingScale(const engine::EngineDocument& doc) {

@@ -25,11 +25,24 @@ class LayerMessageOnce {
   LayerMessageOnce& operator=(const LayerMessageOnce&) = delete;
 };
 
+// Gives back, as it goes, the target layer (Globals().CurrentLayerIndex) it found: a run that
+// draws on layers of its own leaves what is drawn after it where it went before.
+class TargetLayerScope {
+ public:
+  TargetLayerScope();
+  ~TargetLayerScope();
+  TargetLayerScope(const TargetLayerScope&) = delete;
+  TargetLayerScope& operator=(const TargetLayerScope&) = delete;
+
+ private:
+  std::int16_t found_;
+};
+
 // Exact, case-sensitive comparison with every layer name.
 bool LayerExists(const engine::EngineDocument& doc, std::string_view name);
 // The first layer index 1..count with that name, 0 when none.
 int FindLayer(const engine::EngineDocument& doc, std::string_view name);
-// CurrentLayerIndex when it is set, else the drawing's current layer.
+// CurrentLayerIndex when it is set and names a layer of `doc`, else the drawing's current layer.
 int TargetLayer(const engine::EngineDocument& doc);
 
 // 1 / ScaleX of the current layer group: sheet generators multiply their sizes by it. A group

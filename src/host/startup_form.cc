@@ -83,6 +83,7 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
   app().loop().Pump();
   g.EngineRoot = engine_.get();
   g.DraxonX = host_.get();
+  engine_->SetOverwriteQuestion(MayOverwriteOwnFile);
   engine_->Startup();
   g.EngineWindow = host_->MainWindow();
 

@@ -237,6 +237,45 @@ TEST_F(EndToEndTest, SaveAsWritesOnlyWhatTheNameSays) {
   }
 }
 
+// 上書き保存 of a DXF that lost entities when it was read, and the save of the close question,
+// say what goes and ask first: no keeps the user's file as it was (and the window open), yes
+// writes the drawing, after which nothing is asked again.
+TEST_F(EndToEndTest, SavingOverADxfThatLostEntitiesAsksFirst) {
+  const std::string lossy =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+      "0\nHATCH\n8\n0\n0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string opened_box = "expect box 警告 HATCH 2 件を読み込みませんでした answer ok\n";
+  const std::string question = "expect box 確認 HATCH 2 件\r上書き保存しますか? answer ";
+  struct Case {
+    std::string script;
+    bool kept;
+  } cases[] = {
+      {opened_box + "draw line 0 0 9 9\n" + question + "no\nfile save\nanswer discard\nclose\n",
+       true},
+      {opened_box + "draw line 0 0 9 9\nanswer save\n" + question +
+           "no\nclose\nanswer discard\nclose\n",
+       true},
+      {opened_box + "draw line 0 0 9 9\n" + question + "yes\nfile save\n" +
+           "draw line 0 0 9 0\nfile save\nclose\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string path = dir.Put("lossy.dxf", lossy);
+    Outcome run = Script(c.script, path);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::string bytes = TempDir::Get(path);
+    if (c.kept) {
+      EXPECT_EQ(bytes, lossy);
+      continue;
+    }
+    EXPECT_EQ(bytes.find("HATCH"), std::string::npos);
+    engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(saved.document->LiveElementCount(), 3);
+  }
+}
+
 // Closing the window with changes asks whether to save them, as the window does; a script
 // that does not answer stops there. A save that fails names its reason.
 TEST_F(EndToEndTest, ClosingWithChangesAsksTheSaveQuestion) {

@@ -146,6 +146,22 @@ TEST_F(CurveSplitTest, TheTypedCountIsAWholeNumberOfAtLeastOne) {
   EXPECT_EQ(Request(), "{S20/255D100 ` 分割数 N = `4}");
 }
 
+// A target layer index left from another drawing (a sheet drew its layers there) names no layer
+// here: the pieces go to this drawing's current layer, and the ellipse is replaced.
+TEST_F(CurveSplitTest, ATargetLayerOfAnotherDrawingDoesNotStopTheSplit) {
+  Globals().CurveDivisionCount = 3;
+  const std::int32_t ellipse = Ellipse(0, 0, 20, 10, 0, 0, 2 * kPi);
+  Globals().CurrentLayerIndex = static_cast<std::int16_t>(doc_->LayerCount() + 1);
+  const int beeps = front_end_.beeps;
+  driver_->Exec("CurveBunkai");
+  driver_->Pick(ellipse);
+  EXPECT_EQ(front_end_.beeps, beeps);
+  EXPECT_FALSE(doc_->IsElementAlive(ellipse));
+  const std::int32_t last = doc_->ElementCount();
+  EXPECT_EQ(Element(last).Kind(), engine::kKindArc);
+  EXPECT_EQ(Attributes(last).Layer(), doc_->CurrentLayer());
+}
+
 TEST_F(CurveSplitTest, OtherPicksChangeNothing) {
   const std::int32_t line = Line(0, 0, 10, 0);
   const std::int32_t circle = Arc(50, 50, 5, 0, 2 * kPi);

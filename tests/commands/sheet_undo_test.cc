@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/drawing_files.h"
 #include "output/output_connection.h"
 #include "output/zumen_save_form.h"
 #include "panel/panel_request.h"
@@ -18,17 +19,19 @@ namespace zelvart::testing {
 namespace {
 
 // What the steps are told apart by: the live elements, the elements of each output item
-// ("Action", "PArea", "CArea" groups, by name) and the colour of the element the later edit
-// recolours.
+// ("Action", "PArea", "CArea" groups, by name), the colour of the element the later edit
+// recolours and the drawing's layers.
 struct DrawingState {
   std::int32_t live = 0;
   std::map<std::string, std::int32_t> output_items;
   int edited_colour = 0;
+  std::vector<std::string> layers;
   bool operator==(const DrawingState&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const DrawingState& s) {
-  out << s.live << " live, colour " << s.edited_colour;
+  out << s.live << " live, colour " << s.edited_colour << ", layers";
+  for (const std::string& layer : s.layers) out << " " << layer;
   for (const auto& [name, count] : s.output_items)
     out << ", " << name.substr(0, 24) << " x" << count;
   return out;
@@ -127,7 +130,14 @@ class SheetUndoTest : public TallyFlowTest {
     }
     const std::optional<engine::EngineAttributes> a = doc_->GetAttributes(edited_);
     s.edited_colour = a ? a->Colour() : 0;
+    s.layers = Layers(*doc_);
     return s;
+  }
+
+  static std::vector<std::string> Layers(const engine::EngineDocument& doc) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= doc.LayerCount(); ++i) names.push_back(doc.GetLayerName(i));
+    return names;
   }
 
   // Runs `steps` (each leaves one undo step, or none when it changes nothing: `changing` of
@@ -182,6 +192,37 @@ TEST_F(SheetUndoTest, EachSheetIsAStepApartFromTheEditAfterIt) {
     EXPECT_GE(print_areas, 1);
     EXPECT_GE(blocks, 1);
   }
+}
+
+// Layout 13 draws on layers of its own: they go with the sheet's undo, from the drawing and from
+// what is saved after it, and come back with the redo. The sheet gives back the target layer.
+TEST_F(SheetUndoTest, UndoingLayout13TakesItsLayersOutOfTheDrawingAndItsFiles) {
+  Prepare({13, 0, "f13-1"}, "plan.zrw");
+  const std::vector<std::string> before = Layers(*doc_);
+  PlaceSheet();
+  const std::vector<std::string> drawn = Layers(*doc_);
+  ASSERT_EQ(drawn.size(), before.size() + 2);
+  EXPECT_EQ(drawn[before.size()], "M2-0");
+  EXPECT_EQ(drawn[before.size() + 1], "M2-1");
+  EXPECT_EQ(Globals().CurrentLayerIndex, 0);
+  driver_->Exec("_UNDO");
+  EXPECT_EQ(Layers(*doc_), before);
+  for (const char* name : {"undone.zrw", "undone.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    ASSERT_TRUE(engine::io::SaveDrawing(*doc_, path, engine::io::SaveTypeOf(path)).ok);
+    const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(saved.document->FindLayer("M2-0"), 0);
+    EXPECT_EQ(saved.document->FindLayer("M2-1"), 0);
+  }
+  driver_->Exec("_REDO");
+  EXPECT_EQ(Layers(*doc_), drawn);
+  std::int32_t on_sheet_layers = 0;
+  for (std::int32_t id = doc_->FirstElementId(); id != 0; id = doc_->NextElementId(id)) {
+    on_sheet_layers += doc_->GetAttributes(id)->Layer() > static_cast<int>(before.size());
+  }
+  EXPECT_GT(on_sheet_layers, 0);
 }
 
 // The block of plates placed after layout 8's sheet is a step of its own: the first undo after

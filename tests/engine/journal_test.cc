@@ -3,6 +3,7 @@
 #include "engine/journal.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,67 @@ TEST(JournalTest, StepsUndoAndRedoWholeBatches) {
   // A new edit drops what could still be redone.
   doc.AddElement(Pt(3, 3), kAttrs);
   EXPECT_EQ(doc.Redo().success, 0);
+}
+
+// The layers a step added go with its undo and come back with its redo at the same index; a
+// layer the undo cannot take back safely stays.
+TEST(JournalTest, LayersAddedByAStepGoWithItsUndo) {
+  const auto names = [](const EngineDocument& doc) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= doc.LayerCount(); ++i) out.push_back(doc.GetLayerName(i));
+    return out;
+  };
+  EngineDocument doc;
+  const int sheet = doc.AddLayer("M2-0");
+  const int strip = doc.AddLayer("M2-1");
+  const std::int32_t line = doc.AddElement(Line(0, 0, 1, 0), MakeAttributes(strip, 3, 1, 1, 0));
+  doc.CommitEdit();
+  EXPECT_EQ(doc.CheckJournal(), "");
+  doc.Undo();
+  EXPECT_EQ(names(doc), std::vector<std::string>{"0"});
+  EXPECT_EQ(doc.CheckJournal(), "");
+  doc.Redo();
+  EXPECT_EQ(names(doc), (std::vector<std::string>{"0", "M2-0", "M2-1"}));
+  EXPECT_EQ(doc.GetAttributes(line)->Layer(), strip);
+  EXPECT_EQ(doc.CheckJournal(), "");
+
+  struct Case {
+    const char* what;
+    std::function<void(EngineDocument&)> after_step;  // before the undo
+    std::vector<std::string> after_undo;
+  };
+  const Case cases[] = {
+      {"the current layer",
+       [sheet](EngineDocument& d) { d.SetCurrentLayer(sheet); },
+       {"0", "M2-0", "M2-1"}},
+      {"a layer added after them, with no step of its own",
+       [](EngineDocument& d) { d.AddLayer("other"); },
+       {"0", "M2-0", "M2-1", "other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineDocument kept;
+    kept.AddLayer("M2-0");
+    kept.AddLayer("M2-1");
+    kept.AddElement(Line(0, 0, 1, 0), MakeAttributes(sheet, 3, 1, 1, 0));
+    kept.CommitEdit();
+    c.after_step(kept);
+    kept.Undo();
+    EXPECT_EQ(kept.LiveElementCount(), 0);
+    EXPECT_EQ(names(kept), c.after_undo);
+    kept.Redo();
+    EXPECT_EQ(kept.LiveElementCount(), 1);
+    EXPECT_EQ(names(kept), c.after_undo);
+    EXPECT_EQ(kept.CheckJournal(), "");
+  }
+
+  // A layer added after the undo is an edit: the redo that would put the step's layers back at
+  // its index is dropped.
+  doc.Undo();
+  doc.AddLayer("new");
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(names(doc), (std::vector<std::string>{"0", "new"}));
+  EXPECT_EQ(doc.CheckJournal(), "");
 }
 
 TEST(JournalTest, UncommittedChangesFoldIntoOneStep) {

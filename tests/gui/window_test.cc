@@ -1262,6 +1262,33 @@ TEST_F(WindowTest, SaveAsInTheJapaneseDialogMakesTheSavedFileTheDrawing) {
 
 // A dialog that is given no place (the history picker) opens over its owner, the drawing
 // window, not at the screen's top-left corner.
+// 上書き保存 over a DXF that lost entities when it was opened asks first, naming what goes: no
+// keeps the file and the drawing modified, yes writes it.
+TEST_F(WindowTest, SavingOverADxfThatLostEntitiesAsksFirst) {
+  const std::string lossy =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+      "0\nHATCH\n8\n0\n0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string path = dir_.File("lossy.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, lossy));
+  boxes_.Expect("警告", "HATCH 2 件を読み込みませんでした", ui::Answer::kOk);
+  auto session = StartOn(path);
+  MainWindow& w = session->window();
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  render::testing::AddLine(*doc, 0, 0, 50, 50, 2);
+  doc->CommitEdit();
+  w.UpdateTitle();
+  boxes_.Expect("確認", "HATCH 2 件", ui::Answer::kNo);
+  EXPECT_FALSE(w.SaveDrawing());
+  EXPECT_EQ(zelvart::testing::TempDir::Get(path), lossy);
+  EXPECT_TRUE(w.windowTitle().endsWith(" *")) << w.windowTitle().toStdString();
+  boxes_.Expect("確認", "HATCH 2 件", ui::Answer::kYes);
+  EXPECT_TRUE(w.SaveDrawing());
+  EXPECT_TRUE(boxes_.Pending().empty());
+  EXPECT_EQ(zelvart::testing::TempDir::Get(path).find("HATCH"), std::string::npos);
+  EXPECT_FALSE(w.windowTitle().endsWith("*")) << w.windowTitle().toStdString();
+}
+
 TEST_F(WindowTest, TheHistoryPickerOpensOverTheDrawingWindow) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "host/document_files.h"
+#include "host/drawing_layers.h"
 #include "panel/installation_profile.h"
 #include "panel/panel_fixture.h"
 #include "panel/string_select_form.h"
@@ -499,6 +500,23 @@ TEST_F(RunCommandsTest, PanelActionsAtOnceAfterAnOpenSeeTheOpenedDrawingsInputs)
     row.check();
     EXPECT_TRUE(boxes().Pending().empty());
   }
+}
+
+// A layer a sheet made the target in one drawing is no layer of the next one opened: that one
+// takes new elements on its own current layer.
+TEST_F(RunCommandsTest, AnOpenedDrawingDrawsOnItsOwnCurrentLayer) {
+  StubOpenCommand();
+  engine::EngineDocument layered;
+  layered.AddLayer("壁");
+  layered.AddLayer("M2-0");
+  const std::string path = Path("layered.zrw");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(layered)));
+  OpenDrawing(WriteDrawing("sheet.zrw"));
+  Globals().CurrentLayerIndex = 3;  // what a sheet left as the target there
+  ASSERT_EQ(OpenDrawingFile(engine_, path), OpenOutcome::kOpened);
+  engine::EngineDocument& doc = *engine_.ActiveDocument();
+  EXPECT_EQ(TargetLayer(doc), doc.CurrentLayer());
+  EXPECT_EQ(doc.GetLayerName(TargetLayer(doc)), "0");
 }
 
 TEST_F(RunCommandsTest, EndingAsksAndOffersToSaveAModifiedDrawing) {

@@ -1,6 +1,8 @@
 // File-type dispatch for opening and saving drawings.
 #include "engine/io/drawing_files.h"
 
+#include <map>
+
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_writer.h"
 #include "engine/io/emf_writer.h"
@@ -13,6 +15,19 @@ namespace zelvart::engine::io {
 namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// The lines of EngineDocument::ReadLoss: the kinds left out, then the records not read.
+std::string ReadLossOf(const std::map<std::string, std::int64_t>& left_out, std::int64_t skipped) {
+  std::string loss;
+  auto add = [&loss](const std::string& what, std::int64_t count) {
+    if (count <= 0) return;
+    if (!loss.empty()) loss += "\n";
+    loss += what + " " + std::to_string(count) + " 件";
+  };
+  for (const auto& [kind, count] : left_out) add(kind, count);
+  add("読めなかったﾃﾞｰﾀ", skipped);
+  return loss;
+}
 
 }  // namespace
 
@@ -70,6 +85,7 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
       result.error = Quoted(path) + " を開けません: " + report.error;
       return result;
     }
+    doc->SetReadLoss(ReadLossOf({}, report.skipped));
   } else {
     DxfReadReport report = ImportDxf(*bytes, *doc);
     result.warnings = std::move(report.warnings);
@@ -78,6 +94,7 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
       result.error = Quoted(path) + " を開けません: " + report.error;
       return result;
     }
+    doc->SetReadLoss(ReadLossOf(report.unsupported, report.skipped_entities));
   }
   doc->SetFilePath(path);
   doc->ClearUndoHistory();

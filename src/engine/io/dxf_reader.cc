@@ -101,11 +101,14 @@ struct Container {
     std::int64_t line;
   };
   std::vector<Item> order;
+  // Kinds left out by count, in a block: they count once an insert places the block.
+  std::map<std::string, std::int64_t> unsupported;
 };
 
 struct Block {
   Vec2 base;
   Container content;
+  bool inserted = false;  // an insert has placed it
 };
 
 struct LayerDef {
@@ -321,6 +324,7 @@ class Reader {
   std::int64_t bad_line_ = 0;
   std::string bad_why_;
   bool paper_ = false;         // the entity being read lies in paper space
+  bool paper_block_ = false;   // the block being read is a paper-space layout's
   std::uint64_t handle_ = 0;   // handle of the entity being read (0 none)
   bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
 
@@ -472,6 +476,12 @@ bool Reader::Run() {
     EmitTopLevel(item, top_);
   }
   BuildGroups();
+  // What a block leaves out is lost where the block is placed; a block nothing inserts (the
+  // arrowheads a drawing carries for its dimension styles) loses nothing that shows.
+  for (const auto& [name, block] : blocks_) {
+    if (!block.inserted) continue;
+    for (const auto& [kind, count] : block.content.unsupported) report_.unsupported[kind] += count;
+  }
   for (const auto& [kind, count] : report_.unsupported) {
     bool paper = kind.rfind(kPaperSpace, 0) == 0;
     Warn(kind + " " + std::to_string(count) + " 件を読み込みませんでした (" +
@@ -644,7 +654,11 @@ void Reader::ReadBlocks() {
     }
     Block block;
     block.base = bad_ ? Vec2{} : base;
+    // A paper-space layout other than the active one keeps its entities in a block of its own
+    // that nothing inserts.
+    paper_block_ = Upper(TrimDxf(name)).starts_with("*PAPER_SPACE");
     ReadEntities(block.content, true);
+    paper_block_ = false;
     if (name.empty()) continue;
     std::string key = Upper(TrimDxf(name));
     if (blocks_.count(key)) {
@@ -785,6 +799,13 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
   handle_ = 0;
   ocs_mirrored_ = false;
   CollectPairs();
+  const bool carries_nothing = EqualsUpper(type, "ATTDEF") || EqualsUpper(type, "SEQEND") ||
+                               EqualsUpper(type, "VERTEX") || EqualsUpper(type, "ATTRIB");
+  if (paper_block_) {
+    // A polyline's vertices and an insert's attributes follow it as entities of their own.
+    if (!carries_nothing) ++report_.unsupported[kPaperSpace + Upper(type)];
+    return;
+  }
   if (EqualsUpper(type, "LINE")) {
     ReadLine(into, line, in_block);
   } else if (EqualsUpper(type, "POINT")) {
@@ -815,7 +836,7 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
              EqualsUpper(type, "VERTEX")) {
     // Attribute definitions are templates, not drawn; stray SEQEND / VERTEX carry nothing.
   } else {
-    ++report_.unsupported[Upper(type)];
+    ++(in_block ? into.unsupported : report_.unsupported)[Upper(type)];
   }
 }
 
@@ -1672,7 +1693,8 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
     Warn(Line(ins.line) + ": ﾌﾞﾛｯｸの入れ子が " + std::to_string(kMaxNesting) +
          " 段を超えたため、INSERT を飛ばしました");
   } else {
-    const Block& block = it->second;
+    Block& block = it->second;
+    block.inserted = true;
     EngineMatrix ocs = ins.mirrored_ocs ? EngineMatrix(-1, 0, 0, 0, 1, 0) : EngineMatrix();
     EngineMatrix place = EngineMatrix::Translation(ins.position.x, ins.position.y) *
                          EngineMatrix::Rotation(ins.rotation);

@@ -10,14 +10,26 @@ namespace zelvart::engine::io {
 
 // How the bytes of a DXF string are to be read.
 enum class DxfCodepage {
-  kUtf8,    // R2007 and later, or a file whose bytes read as UTF-8 (platform::ReadsAsUtf8)
-  kCp932,   // $DWGCODEPAGE ANSI_932
+  kUtf8,   // R2007 and later, or a file whose bytes read as UTF-8 (platform::ReadsAsUtf8)
+  kCp932,  // $DWGCODEPAGE ANSI_932
+  // The single-byte Windows pages $DWGCODEPAGE names: ANSI_874 and ANSI_1250 .. ANSI_1258.
+  kAnsi874,
+  kAnsi1250,
+  kAnsi1251,
+  kAnsi1252,
+  kAnsi1253,
+  kAnsi1254,
+  kAnsi1255,
+  kAnsi1256,
+  kAnsi1257,
+  kAnsi1258,
   kGuess,   // anything else or no $DWGCODEPAGE: UTF-8 when the bytes read as UTF-8
             // (platform::ReadsAsUtf8), else CP932 when they are clean CP932, else Latin-1
   kLegacy,  // as kGuess in a file known not to be UTF-8: CP932 when clean, else Latin-1
 };
 
-// Maps a $DWGCODEPAGE value ("ANSI_932", "dbcs_932"...) and the $ACADVER value to the decoding.
+// Maps a $DWGCODEPAGE value ("ANSI_932", "dbcs_932", "ANSI_1252" ...) and the $ACADVER value to
+// the decoding the file declares. The reader keeps it unless the file reads as UTF-8.
 DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver);
 
 // Decodes the raw bytes of one DXF string to UTF-8; escapes are left as they are.

@@ -285,6 +285,9 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
           Report("図面に名前がないため保存できません");
           return ExecStatus::kFailed;
         }
+        if (!doc->ReadLoss().empty() && overwrite_question_ && !overwrite_question_(*doc)) {
+          return ExecStatus::kCancelled;
+        }
         if (SaveAs(*doc, doc->FilePath(), type) != ExecStatus::kOk) return ExecStatus::kFailed;
         break;
       }

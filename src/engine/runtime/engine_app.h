@@ -98,6 +98,12 @@ class EngineApp {
   bool IsShutDown() const { return shut_down_; }
   FrontEnd& front_end() { return *front_end_; }
   void SetDrawingFiles(DrawingFiles files) { files_ = std::move(files); }
+  // Asked before the save of the close question writes a drawing over its own file while that
+  // file holds what the reader left out (EngineDocument::ReadLoss): true to write, false keeps
+  // the file and the drawing open. Unset, such a drawing is written as any other.
+  void SetOverwriteQuestion(std::function<bool(const EngineDocument&)> ask) {
+    overwrite_question_ = std::move(ask);
+  }
 
   // ---- drawings ------------------------------------------------------------------------------
   EngineDocument* ActiveDocument() const;
@@ -392,6 +398,7 @@ class EngineApp {
   Vec2 print_corner_;
   std::unique_ptr<FrontEnd> silent_front_end_;
   DrawingFiles files_;
+  std::function<bool(const EngineDocument&)> overwrite_question_;
   EngineCommandTable table_;
   std::vector<Doc> docs_;
   std::vector<Doc> closed_docs_;  // freed when no callback runs

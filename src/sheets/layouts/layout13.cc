@@ -254,6 +254,8 @@ OrderSheetRun RunLayout13(double x, double y, TallyResult& tally, const SheetSet
   // area's page size stops the run first.
   if (!CheckSheetTemplate(Layout13Style(), params, table)) return {};
   const LayerMessageOnce one_layer_message;
+  // The sheet draws on its own layers and gives back the one it found.
+  const TargetLayerScope layer_found;
   std::vector<double> heights;
   // The frame's checks need neither the plates' codes nor the page heights (its pages are placed
   // by the layout): a run for the checks alone leaves the tally as it is.

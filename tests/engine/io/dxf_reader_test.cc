@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #include "engine/constants.h"
 #include "engine/io/drawing_builder.h"
@@ -614,7 +615,24 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
   const std::vector<Case> cases = {
       {"ANSI_932 + CP932", header("AC1015", "ANSI_932"), {cp932}, {japanese}, ""},
       {"ANSI_932 + UTF-8", header("AC1015", "ANSI_932"), {japanese}, {japanese}, read_as_utf8},
-      {"ANSI_1252 + CP932", header("AC1018", "ANSI_1252"), {cp932}, {japanese}, ""},
+      // A single-byte page declared holds, though its bytes read as CP932 too ("°" and "±" are
+      // B0 and B1, half-width katakana there).
+      {"ANSI_1252 + CP1252 signs",
+       header("AC1018", "ANSI_1252"),
+       {"45\xB0 \xB1"
+        "0.1"},
+       {"45° ±0.1"},
+       ""},
+      {"ANSI_1251 + Cyrillic",
+       header("AC1015", "ANSI_1251"),
+       {"\xCF\xEB\xE8\xF2\xE0"},
+       {"Плита"},
+       ""},
+      {"ANSI_1252 + UTF-8",
+       header("AC1015", "ANSI_1252"),
+       {japanese},
+       {japanese},
+       "ﾍｯﾀﾞｰの文字ｺｰﾄﾞは ANSI_1252 ですが"},
       {"no code page + UTF-8", header("AC1015", ""), {japanese}, {japanese}, ""},
       {"no header + CP932", "", {cp932}, {japanese}, ""},
       {"R2010 + UTF-8", header("AC1024", "ANSI_932"), {japanese}, {japanese}, ""},
@@ -675,6 +693,65 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
       ASSERT_EQ(report.warnings.size(), 1u) << JoinWarnings(report);
       EXPECT_NE(report.warnings[0].find(c.warning), std::string::npos) << report.warnings[0];
     }
+  }
+}
+
+// What the warning counts as left out: the kinds the engine has no element for where they would
+// show (the drawing, a block an insert places, once per block) and every entity of a paper-space
+// layout, the active one's (in the entities) and the others' (in their blocks).
+TEST(DxfReader, LeftOutCountsWhatWouldShow) {
+  const auto block = [](const std::string& name, const std::string& entities) {
+    return Pairs({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}}) + entities +
+           Pairs({{0, "ENDBLK"}});
+  };
+  const auto insert = [](const std::string& name) {
+    return Pairs({{0, "INSERT"}, {2, name}, {10, "5"}, {20, "5"}});
+  };
+  const std::string solid = Pairs({{0, "SOLID"}, {10, "0"}, {20, "0"}});
+  const std::string line = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+  const std::string polyline = Pairs({{0, "POLYLINE"},
+                                      {66, "1"},
+                                      {0, "VERTEX"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {0, "VERTEX"},
+                                      {10, "1"},
+                                      {20, "0"},
+                                      {0, "SEQEND"}});
+  const std::string paper = "ﾍﾟｰﾊﾟ空間の ";
+  struct Case {
+    const char* name;
+    std::string entities;
+    std::string blocks;
+    std::map<std::string, std::int64_t> left_out;
+  };
+  const Case cases[] = {
+      {"arrowheads of a block nothing inserts", line, block("_ArchTick", solid + solid), {}},
+      {"a placed block's solid, placed twice",
+       insert("B") + insert("B"),
+       block("B", solid + line),
+       {{"SOLID", 1}}},
+      {"a block placed inside a placed block",
+       insert("OUTER"),
+       block("INNER", solid) + block("OUTER", insert("INNER")),
+       {{"SOLID", 1}}},
+      {"hatches of the drawing", Pairs({{0, "HATCH"}, {0, "HATCH"}}), "", {{"HATCH", 2}}},
+      {"another paper-space layout",
+       line,
+       block("*Paper_Space", "") + block("*Paper_Space0", line + polyline + insert("B")) +
+           block("B", solid),
+       {{paper + "LINE", 1}, {paper + "POLYLINE", 1}, {paper + "INSERT", 1}}},
+      {"the active paper-space layout",
+       Pairs({{0, "LINE"}, {67, "1"}, {11, "1"}}),
+       "",
+       {{paper + "LINE", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfReadReport report;
+    Read(DxfFile(c.entities, c.blocks), &report);
+    EXPECT_EQ(report.unsupported, c.left_out);
+    EXPECT_EQ(report.warnings.size(), c.left_out.size()) << JoinWarnings(report);
   }
 }
 

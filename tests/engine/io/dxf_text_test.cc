@@ -12,7 +12,11 @@ TEST(DxfText, CodepageFollowsHeaderAndVersion) {
   EXPECT_EQ(CodepageFor("ANSI_932", "AC1015"), DxfCodepage::kCp932);
   EXPECT_EQ(CodepageFor("ANSI_932", "AC1021"), DxfCodepage::kUtf8);  // R2007+: UTF-8
   EXPECT_EQ(CodepageFor("ANSI_1252", "AC1032"), DxfCodepage::kUtf8);
-  EXPECT_EQ(CodepageFor("ANSI_1252", "AC1009"), DxfCodepage::kGuess);
+  EXPECT_EQ(CodepageFor("ANSI_1252", "AC1009"), DxfCodepage::kAnsi1252);
+  EXPECT_EQ(CodepageFor("ansi_1250", "AC1015"), DxfCodepage::kAnsi1250);
+  EXPECT_EQ(CodepageFor("ANSI_874", "AC1015"), DxfCodepage::kAnsi874);
+  EXPECT_EQ(CodepageFor("ANSI_936", "AC1015"), DxfCodepage::kGuess);  // a page not carried
+  EXPECT_EQ(CodepageFor("ANSI_12520", "AC1015"), DxfCodepage::kGuess);
   EXPECT_EQ(CodepageFor("", ""), DxfCodepage::kGuess);
 }
 

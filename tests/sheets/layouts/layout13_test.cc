@@ -218,7 +218,7 @@ TEST_F(Layout13Test, StripOnItsLayerWithNamesUnderTheSketches) {
   const int strip = FindLayer(doc, kStripLayer);
   ASSERT_GT(sheet, 0);
   ASSERT_GT(strip, 0);
-  EXPECT_EQ(Globals().CurrentLayerIndex, sheet);  // left current for what is drawn next
+  EXPECT_EQ(Globals().CurrentLayerIndex, 0);  // the target it found: the drawing's current layer
   // slot 500, T (970, 100); B-10: slot 400 from 1220 + 300, T.x 1720.
   EXPECT_EQ(TextsAt(before, 970, -265), (std::vector<std::string>{"A-1"}));
   EXPECT_EQ(TextsAt(before, 1720, -265), (std::vector<std::string>{"B-10"}));
@@ -275,7 +275,7 @@ TEST_P(Layout13LayerLimitTest, ARefusedLayerIsReportedOnceAndTheSheetDrawnOnTheL
     EXPECT_EQ(attrs->Layer(), drawn_on) << id;
   }
   EXPECT_GT(drawn, 0);
-  EXPECT_EQ(TargetLayer(doc), drawn_on);
+  EXPECT_EQ(TargetLayer(doc), before_layer);  // the sheet gives back the target it found
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeLayers, Layout13LayerLimitTest, ::testing::Values(0, 1));
