@@ -42,25 +42,6 @@ struct ListCase {
   int clicks;                         // Click events raised
 };
 
-// Notes when a key reaches a widget.
-class KeySeen : public QObject {
- public:
-  KeySeen(QWidget* widget, int key) : key_(key) { widget->installEventFilter(this); }
-  bool seen() const { return seen_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) {
-      seen_ = true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  int key_;
-  bool seen_ = false;
-};
-
 class ControlInputsTest : public testing::RealInputTest {
  protected:
   void SetUp() override {
@@ -460,7 +441,7 @@ TEST_F(ControlInputsTest, TheColourNumberBoxesTakeNoTyping) {
   QGuiApplication::clipboard()->setText("5");
   Press("ctrl+v Delete");
   // F12, which nothing answers, marks that the keys before it have been handled.
-  const KeySeen last(edit, Qt::Key_F12);
+  const testing::KeySeen last(edit, Qt::Key_F12);
   Press("F12");
   ASSERT_TRUE(WaitUntil("the keys to reach the box", [&] { return last.seen(); }));
   EXPECT_EQ(box.Text(), before);

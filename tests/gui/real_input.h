@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
 #include <QPoint>
 #include <QWidget>
 #include <cstdlib>
@@ -66,6 +69,26 @@ class RealInputTest : public ::testing::Test {
     }
     return std::strtoull(answer.c_str(), nullptr, 10) == w->window()->winId();
   }
+};
+
+// Notes when a key reaches a widget: a key nothing answers (F12), sent after others, tells that
+// they have all been handled.
+class KeySeen : public QObject {
+ public:
+  KeySeen(QWidget* widget, int key) : key_(key) { widget->installEventFilter(this); }
+  bool seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) {
+      seen_ = true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int key_;
+  bool seen_ = false;
 };
 
 }  // namespace zelvart::gui::testing

@@ -117,32 +117,13 @@ const std::vector<EditCase>& EditCases() {
   return cases;
 }
 
-// Notes when a key reaches a widget.
-class KeySeen : public QObject {
- public:
-  KeySeen(QWidget* widget, int key) : key_(key) { widget->installEventFilter(this); }
-  bool seen() const { return seen_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) {
-      seen_ = true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  int key_;
-  bool seen_ = false;
-};
-
 class TextEditTest : public testing::RealInputTest {
  protected:
   // Waits until the keys sent to `edit` have all been handled: a key that nothing answers (F12),
   // sent after them, has reached it. A case that ends where it was before (an undo) is checked
   // only once its keys are through.
   void KeysHandled(QLineEdit* edit) {
-    const KeySeen last(edit, Qt::Key_F12);
+    const testing::KeySeen last(edit, Qt::Key_F12);
     Press("F12");
     ASSERT_TRUE(WaitUntil("the keys to reach the box", [&] { return last.seen(); }));
   }
