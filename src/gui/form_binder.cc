@@ -46,17 +46,6 @@ class FormWindow : public QWidget {
     ui::Form* form = form_;
     run_([form] { form->UserClose(); });
   }
-  // Esc that no control of the window took (a window without controls that take keys, such as
-  // the progress window) is the form's.
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier ||
-        form_ == nullptr) {
-      QWidget::keyPressEvent(event);
-      return;
-    }
-    ui::Form* form = form_;
-    run_([form] { form->UserEscape(); });
-  }
   void mouseMoveEvent(QMouseEvent* event) override {
     QWidget::mouseMoveEvent(event);
     if (form_ != nullptr) {
@@ -64,9 +53,10 @@ class FormWindow : public QWidget {
       run_([form] { form->UserMouseMove(); });
     }
   }
-  // Esc that no control took (the window itself has the keyboard) presses the cancel button.
+  // Esc that no control took (the window itself has the keyboard) is the form's: it presses the
+  // cancel button, or goes to a form without one (such as the progress window).
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && form_ != nullptr && form_->CancelButton() != nullptr) {
+    if (event->key() == Qt::Key_Escape && form_ != nullptr) {
       ui::Form* form = form_;
       run_([form] { form->UserEscape(); });
       return;

@@ -215,14 +215,6 @@ bool Form::UserClose() {
   return closed;
 }
 
-void Form::UserEscape() {
-  app_.Entry([&] {
-    if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) {
-      app_.Raise(*this, [this] { OnEscape(); });
-    }
-  });
-}
-
 void Form::UserActivate() {
   app_.AnswerActivation(WindowRef::Of(*this), [&] {
     if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) app_.ActivateForm(*this);
@@ -259,7 +251,14 @@ Button* Form::CancelButton() const {
 
 bool Form::UserEscape() {
   Button* cancel = CancelButton();
-  if (cancel == nullptr) return false;
+  if (cancel == nullptr) {
+    app_.Entry([&] {
+      if (IsLoaded() && visible_ && app_.AcceptsUserInput(this)) {
+        app_.Raise(*this, [this] { OnEscape(); });
+      }
+    });
+    return false;
+  }
   bool pressed = false;
   app_.Entry([&] {
     if (!cancel->AcceptsUserInput()) return;

@@ -146,8 +146,6 @@ class Form {
   // ---- user actions (front end, tests) ---------------------------------------------------
   // The window's close box: Unload(kCloseBox), subject to the busy guard and modality.
   bool UserClose();
-  // Esc in the window that no control took: OnEscape, subject to the busy guard and modality.
-  void UserEscape();
   // The user brings the window to the front (clicks its frame).
   void UserActivate();
   void UserMouseMove();
@@ -157,7 +155,8 @@ class Form {
   // The form's cancel button (the first button whose Cancel is set), or nullptr.
   Button* CancelButton() const;
   // Esc in the form: its cancel button is pressed (its Click, as a click raises it; the focus
-  // stays where it is) when the user can press it. Returns whether a cancel button took the key.
+  // stays where it is) when the user can press it. A form without a cancel button gets OnEscape,
+  // subject to the busy guard and modality. Returns whether a cancel button took the key.
   bool UserEscape();
 
  protected:
