@@ -212,6 +212,10 @@ void Print_Form::Command10_Click() {
     if (pdf_path.empty()) return;  // cancelled: nothing printed, the dialog stays
     pdf_path = platform::WithExtension(pdf_path, "pdf");
   }
+  // The pages go out one by one, letting window events run between them: until the run and its
+  // boxes are done, no form and no window takes user input (the drawing printed stays open; the
+  // main window's 開く and close box wait for the run).
+  ui::App::BusyScope busy(app(), "");
   engine.BeginPrintRun(*doc, pdf_path);
   bool ok = true;
   try {

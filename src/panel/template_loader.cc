@@ -2,6 +2,7 @@
 #include "panel/template_loader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/element.h"
 #include "engine/runtime/engine_app.h"
@@ -112,6 +113,10 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
     result.outcome = TemplateLoadOutcome::kMissingFile;
     return result;
   }
+  // The template drawing is opened, read and closed with window events let run between: nothing
+  // the user does meanwhile reaches a drawing (開く and the close box wait for the end).
+  std::optional<ui::App::BusyScope> busy;
+  if (forms != nullptr) busy.emplace(*forms, "");
   engine::EngineDocument* const user_drawing = engine.ActiveDocument();
   const bool was_open = engine.FindDocument(result.path) != nullptr;
   engine::EngineArgList args;

@@ -96,7 +96,8 @@ class App {
 
   // While a BusyScope lives, user input to every form but `exempt_form` (by name) and to the
   // engine window is dropped: a long run that lets events run cannot be re-entered by a
-  // click on the panel, while the progress window's close box still works.
+  // click on the panel, while the progress window's close box still works. An empty name exempts
+  // no form (a run without a window of its own, such as a print run).
   class BusyScope {
    public:
     BusyScope(App& app, std::string exempt_form);

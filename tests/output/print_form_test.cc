@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,62 @@ TEST_F(PrintFormTest, FailuresAreReportedAndPagesPrintedStay) {
   boxes.Expect("ｴﾗｰ報告", "disk full after 1", ui::Answer::kOk);
   again.Command10.UserClick();
   EXPECT_FALSE(IsOpen());
+}
+
+// The run lets events run while the print-job window is open and between pages. What arrives
+// then (a second 印刷実行, the main window's 開く or close box) cannot reach the drawing printed:
+// no form and no window takes input, and what the main window asks waits for the run's end.
+TEST_F(PrintFormTest, EventsDuringTheRunWaitForItsEnd) {
+  struct Case {
+    const char* what;
+    bool job_window;  // the first pump is the wait for the print-job window
+  };
+  for (const Case& c : {Case{"while the job window is open", true}, Case{"between pages", false}}) {
+    SCOPED_TRACE(c.what);
+    front_end.prints.clear();
+    front_end.print_runs.clear();
+    engine::EngineDocument& drawing = NewDrawing("b.zrw");
+    WriteOutputItem(drawing, kThreePages, 1, 1);
+    Print_Form& form = Open();
+    form.Text2.SetText("2");
+    if (c.job_window) front_end.windows = {{"PrnZRW 印刷中", "Job", true, false}};
+    if (!c.job_window) boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+    bool busy = false;
+    bool engine_window_input = true;
+    std::size_t pages_at_request = 0;
+    std::size_t pages_after_click = 0;
+    std::optional<std::size_t> pages_when_done;
+    bool ended_when_done = false;
+    loop.AtNextPump([&] {
+      front_end.windows.clear();  // the job is done
+      if (c.job_window) boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+      busy = forms.Busy();
+      engine_window_input = forms.AcceptsUserInput(nullptr);
+      pages_at_request = front_end.prints.size();
+      form.Command10.UserClick();
+      pages_after_click = front_end.prints.size();
+      // As the main window's 開く and close box do: stop the run and go on once it has ended.
+      forms.StopBusyRun();
+      forms.AfterBusy([&] {
+        pages_when_done = front_end.prints.size();
+        ended_when_done = !front_end.print_runs.empty() && front_end.print_runs.back().ended;
+        // The drawing is closed as 開く closes it; any earlier is the fault itself.
+        if (ended_when_done) engine.CloseDocument(&drawing, false);
+      });
+    });
+    form.Command10.UserClick();
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(engine_window_input);
+    EXPECT_EQ(pages_at_request, 1u);
+    EXPECT_EQ(pages_after_click, 1u) << "a second run began inside the first";
+    EXPECT_FALSE(pages_when_done.has_value()) << "ran inside the print run";
+    loop.Pump();
+    EXPECT_EQ(pages_when_done, std::optional<std::size_t>(2));
+    EXPECT_TRUE(ended_when_done);
+    EXPECT_EQ(PrintedX(), (std::vector<double>{0, 1000}));
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(engine.FindDocument("b.zrw"), nullptr);
+  }
 }
 
 TEST_F(PrintFormTest, EnterMovesBetweenThePageBoxes) {

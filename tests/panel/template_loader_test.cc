@@ -128,6 +128,32 @@ TEST_F(TemplateLoaderTest, ATemplateTheUserHasOpenStaysOpen) {
   EXPECT_EQ(engine_.ActiveDocument(), user_);
 }
 
+// Window events run while the template is open; what the main window's 開く or close box asks
+// then waits until the template is closed and the user's drawing is active again.
+TEST_F(TemplateLoaderTest, RequestsDuringTheLoadWaitForItsEnd) {
+  const std::string path = WriteTemplate("f4-1");
+  bool busy = false;
+  bool template_open_when_done = true;
+  EngineDocument* active_when_done = nullptr;
+  bool done = false;
+  loop().AtNextPump([&] {
+    busy = app().Busy();
+    app().AfterBusy([&] {
+      done = true;
+      template_open_when_done = engine_.FindDocument(path) != nullptr;
+      active_when_done = engine_.ActiveDocument();
+    });
+  });
+  EXPECT_EQ(LoadSheetTemplateFrom(engine_, kChoice, dir_.path(), &app()).outcome,
+            TemplateLoadOutcome::kLoaded);
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(done) << "ran inside the load";
+  loop().Pump();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(template_open_when_done);
+  EXPECT_EQ(active_when_done, user_);
+}
+
 TEST_F(TemplateLoaderTest, ThePanelStopsATallyOfAnOrderSheetWithoutItsTemplate) {
   PutLines("mykey.dat", {"4"});
   ComMenu_Form& panel = OpenPanel();
