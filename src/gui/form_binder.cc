@@ -430,7 +430,15 @@ QWidget* FormBinder::WidgetOf(const ui::Control& control) const {
 }
 
 void FormBinder::User(ui::Control* control, const std::function<void()>& action) {
-  if (control != nullptr && !Live(control)) return;
+  if (control != nullptr) {
+    auto it = controls_.find(control);
+    if (it == controls_.end()) return;
+    // The rows a press chose are the user's before anything else the control does: the focus
+    // the press brings must not show the model's old rows over them.
+    const std::function<void()> take_pending = it->second.take_pending;
+    if (take_pending) take_pending();
+    if (!Live(control)) return;
+  }
   try {
     app_.Entry(action);
   } catch (const std::exception& e) {
@@ -470,7 +478,9 @@ void FormBinder::Build(ui::Form& form) {
       if (frame != nullptr) parent = frame;
     }
     QWidget* w = MakeWidget(*c, parent);
-    controls_[c] = Bound{&form, w};
+    Bound& bound = controls_[c];  // a list's widget has set its `take_pending`
+    bound.form = &form;
+    bound.widget = w;
     if (w != nullptr) ApplyAll(*c);
   }
   for (ui::FormProperty p :
@@ -653,8 +663,9 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
 // Page Down, a typed letter, a drag over rows, Shift+ and Ctrl+click) changes the selection
 // model's selection, which the list follows: a change is taken once the current row has moved
 // with it (Qt moves the selection first, then the current row), or else after the event that
-// made it, so that the model's Click is raised once for it. A click that changes nothing still
-// clicks.
+// made it, or before any other user action of the list comes to the model (the focus that the
+// press brought), so that the model's Click is raised once for it. A click that changes nothing
+// still clicks.
 // The list's own changes made from the model are not taken back (`applying_rows_`).
 void FormBinder::FollowRows(ui::ListBox& model, QListWidget& list) {
   struct State {
@@ -707,6 +718,9 @@ void FormBinder::FollowRows(ui::ListBox& model, QListWidget& list) {
       take(true);
     }
   });
+  controls_[m].take_pending = [state, take, guard = QPointer<QListWidget>(w)] {
+    if (guard && state->pending) take(false);
+  };
   auto* presses = new PointerWatcher(
       nullptr, nullptr, [state] { state->took_press = false; }, w);
   w->viewport()->installEventFilter(presses);

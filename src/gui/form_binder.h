@@ -46,6 +46,8 @@ class FormBinder final : public ui::Binding {
   struct Bound {
     ui::Form* form = nullptr;
     QPointer<QWidget> widget;
+    // A list's: takes the rows its widget shows chosen that the model has not taken yet.
+    std::function<void()> take_pending;
   };
   void Build(ui::Form& form);
   QWidget* MakeWidget(ui::Control& control, QWidget* parent);

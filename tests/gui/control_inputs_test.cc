@@ -72,7 +72,7 @@ class ControlInputsTest : public testing::RealInputTest {
     EXPECT_NE(editor, nullptr);
     EXPECT_TRUE(WaitUntil("the keyword editor to be active", [&] {
       QWidget* w = session_->binder().WindowOf(*editor);
-      return w != nullptr && w->isVisible() && w->isActiveWindow();
+      return w != nullptr && w->isVisible() && w->isActiveWindow() && ActiveForTheManager(w);
     }));
     return *editor;
   }
@@ -292,7 +292,11 @@ TEST_F(ControlInputsTest, TheLastRowAListShowsTakesAClick) {
   const QPoint at = list->viewport()->mapToGlobal(RowPoint(list, last));
   const std::string x = std::to_string(at.x());
   const auto to = [&](int dy) { return " mousemove " + x + " " + std::to_string(at.y() + dy); };
-  X(to(0) + " mousedown 1" + to(1) + " sleep 0.05" + to(0) + " sleep 0.4 mouseup 1");
+  // The press goes where the list is: the pointer is over it as Qt places it.
+  X(to(0));
+  ASSERT_TRUE(
+      WaitUntil("the pointer over the list", [&] { return list->viewport()->underMouse(); }));
+  X("mousedown 1" + to(1) + " sleep 0.05" + to(0) + " sleep 0.4 mouseup 1");
   EXPECT_TRUE(WaitUntil("the clicked row " + text + " to be chosen",
                         [&] {
                           const std::vector<std::string> shown = Shown(list);
