@@ -170,18 +170,21 @@ class ProgramLocaleFileDetails final : public QIdentityProxyModel {
   }
 };
 
-// The place (across) and the width a file dialog was last widened to.
-constexpr char kWidenedX[] = "zelvartWidenedX";
-constexpr char kWidenedWidth[] = "zelvartWidenedWidth";
+// What the widenings of a file dialog have asked of the window manager: the places across and
+// the widths the dialog may stand at until the manager has answered them all, and the centre
+// they keep.
+constexpr char kWidenedPlaces[] = "zelvartWidenedPlaces";
+constexpr char kWidenedWidths[] = "zelvartWidenedWidths";
+constexpr char kWidenedCentre[] = "zelvartWidenedCentre";
 
 // Sizes each column of a file dialog's detailed list to its header and the texts of its rows (those
 // in view and the next, up to the header's precision of a thousand) and widens the dialog until
 // the list shows the columns side by side, as far as the screen allows. A dialog centred on its
 // parent stays centred. A busy window manager answers the requests to size and place a dialog
-// late, one after the other: until it has answered the last one, the dialog can stand at the
-// place asked for with a width asked for before. Standing so, its centre is the one the last
-// widening gave it (a dialog the user moved or widened stands elsewhere, and its own centre
-// counts).
+// late, one after the other: until it has answered the last one, the dialog can stand at any
+// place asked for with any width asked for, the ones it had before among them. Standing so, its
+// centre is the one the widenings gave it (a dialog the user moved or widened stands elsewhere,
+// and its own centre counts).
 void FitFileColumns(QFileDialog& dialog) {
   auto* view = dialog.findChild<QTreeView*>("treeView");
   if (view == nullptr || view->model() == nullptr) return;
@@ -207,18 +210,26 @@ void FitFileColumns(QFileDialog& dialog) {
   int width = dialog.width() + missing;
   if (room.isValid()) width = std::min(width, room.width() - decoration);
   if (width <= dialog.width()) return;
-  const QVariant widened_x = dialog.property(kWidenedX);
-  const int widened_width = dialog.property(kWidenedWidth).toInt();
+  QVariantList places = dialog.property(kWidenedPlaces).toList();
+  QVariantList widths = dialog.property(kWidenedWidths).toList();
+  const bool asked = places.contains(dialog.x()) && widths.contains(dialog.width());
+  // Standing where the last widening asked, the dialog has all its answers.
+  const bool answered = asked && places.last() == dialog.x() && widths.last() == dialog.width();
+  if (!asked || answered) {
+    places = {dialog.x()};
+    widths = {dialog.width()};
+  }
   const int centre =
-      widened_x.isValid() && widened_x.toInt() == dialog.x() && widened_width != dialog.width()
-          ? dialog.x() + widened_width / 2
-          : dialog.x() + dialog.width() / 2;
+      asked ? dialog.property(kWidenedCentre).toInt() : dialog.x() + dialog.width() / 2;
   int x = centre - width / 2;
   if (room.isValid()) {
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - width - decoration));
   }
-  dialog.setProperty(kWidenedX, x);
-  dialog.setProperty(kWidenedWidth, width);
+  places.append(x);
+  widths.append(width);
+  dialog.setProperty(kWidenedPlaces, places);
+  dialog.setProperty(kWidenedWidths, widths);
+  dialog.setProperty(kWidenedCentre, centre);
   // The size, then the place, as two requests: a window manager asked for both at once can report
   // the new size before it has moved the frame, and Qt then keeps the old place as the dialog's.
   dialog.resize(width, dialog.height());

@@ -390,6 +390,20 @@ TEST_F(FormsTest, FileAndFolderDialogsReturnThePickedPath) {
 // The program speaks Japanese in Qt's own dialogs too: a file's date and size in the file
 // dialog's list read as a Japanese user reads them, under the column names Qt's Japanese texts
 // give, whatever the locale of the system the program runs on.
+// A `take` for AnswerWhenShown: the file dialog's list handed to `answer`, or a failure and the
+// dialog closed when it has none.
+std::function<bool(QWidget*)> TakeFileList(std::function<void(QFileDialog*, QTreeView*)> answer) {
+  return Take<QFileDialog>([answer = std::move(answer)](QFileDialog* dialog) {
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    if (view == nullptr) {
+      ADD_FAILURE() << "the file dialog has no file list";
+      dialog->reject();
+      return;
+    }
+    answer(dialog, view);
+  });
+}
+
 TEST_F(FormsTest, AFileDialogShowsDatesAndSizesAsAJapaneseUserReadsThem) {
   zelvart::testing::TempDir dir;
   const std::string file = dir.Put("sample.zrw", std::string(838, 'x'));
@@ -400,13 +414,7 @@ TEST_F(FormsTest, AFileDialogShowsDatesAndSizesAsAJapaneseUserReadsThem) {
                                     QFileDevice::FileModificationTime));
   }
   QString header, size, date;
-  AnswerWhenShown user("the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
-                         auto* view = dialog->findChild<QTreeView*>("treeView");
-                         if (view == nullptr) {
-                           ADD_FAILURE() << "the file dialog has no file list";
-                           dialog->reject();
-                           return;
-                         }
+  AnswerWhenShown user("the file dialog", TakeFileList([&](QFileDialog* dialog, QTreeView* view) {
                          QAbstractItemModel* list = view->model();
                          QModelIndex row;
                          EXPECT_TRUE(WaitUntil("the folder's file in the list", [&] {
@@ -732,13 +740,7 @@ TEST_F(FormsTest, AFileDialogShowsEveryColumnWholeAndInJapanese) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AnswerWhenShown user(
-        "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
-          auto* view = dialog->findChild<QTreeView*>("treeView");
-          if (view == nullptr) {
-            ADD_FAILURE() << "the file dialog has no file list";
-            dialog->reject();
-            return;
-          }
+        "the file dialog", TakeFileList([&](QFileDialog* dialog, QTreeView* view) {
           ListSeen seen = SeeList(*dialog, *view, *owner_, first, c.rows);
           Screenshot(*dialog, std::string("file_dialog_columns_") + c.name);
           ExpectWhole(seen, c.rows);
@@ -792,13 +794,7 @@ TEST_F(FormsTest, AFileDialogStaysCentredWhileTheWindowManagerReportsAnEarlierWi
   open.filters = {{"すべてのファイル", "*.*"}};
   ASSERT_TRUE(WaitUntil("the owner window to be active", [&] { return owner_->isActiveWindow(); }));
   AnswerWhenShown user(
-      "the file dialog", Take<QFileDialog>([&](QFileDialog* dialog) {
-        auto* view = dialog->findChild<QTreeView*>("treeView");
-        if (view == nullptr) {
-          ADD_FAILURE() << "the file dialog has no file list";
-          dialog->reject();
-          return;
-        }
+      "the file dialog", TakeFileList([&](QFileDialog* dialog, QTreeView* view) {
         ExpectWhole(SeeList(*dialog, *view, *owner_, first, {"受領図面"}), {"受領図面"});
         const int before = dialog->width();
         DoubleClickRow(*view, "受領図面");
