@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,10 +213,16 @@ void FitFileColumns(QFileDialog& dialog) {
   if (width <= dialog.width()) return;
   QVariantList places = dialog.property(kWidenedPlaces).toList();
   QVariantList widths = dialog.property(kWidenedWidths).toList();
-  const bool asked = places.contains(dialog.x()) && widths.contains(dialog.width());
-  // Standing where the last widening asked, the dialog has all its answers.
-  const bool answered = asked && places.last() == dialog.x() && widths.last() == dialog.width();
-  if (!asked || answered) {
+  // Qt shows what was asked at once and the manager's late answers after it, so the dialog can
+  // stand at the last place asked for and then at an earlier one: every one asked for counts
+  // until the dialog stands elsewhere. The manager may place the frame a pixel off the place
+  // asked for.
+  const auto among = [](const QVariantList& asked_for, int value) {
+    return std::any_of(asked_for.begin(), asked_for.end(),
+                       [value](const QVariant& v) { return std::abs(v.toInt() - value) <= 2; });
+  };
+  const bool asked = among(places, dialog.x()) && among(widths, dialog.width());
+  if (!asked) {
     places = {dialog.x()};
     widths = {dialog.width()};
   }
