@@ -241,27 +241,27 @@ bool HasLineBreak(const QString& text) {
   return text.contains(QChar('\n')) || text.contains(QChar('\r'));
 }
 
+// `text` with every line break ("\r\n", "\n" or "\r") a blank.
+QString LineBreaksAsBlanks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  text.replace(QChar('\r'), QChar(' '));
+  text.replace(QChar('\n'), QChar(' '));
+  return text;
+}
+
 // A line edit shows each line break of a pasted (or dropped) text as a blank, but keeps it in
 // its text. A one-line box holds what it shows: `edited`, the text the edit left in `edit`,
-// becomes its text with every line break ("\r\n", "\n" or "\r") a blank, made as the same one
-// step of the widget's undo history where it can be (the edit taken back, its text inserted
-// again), and returned.
+// becomes its text with every line break a blank, made as the same one step of the widget's
+// undo history where it can be (the edit taken back, its text inserted again), and returned.
 QString ShowOnOneLine(QLineEdit& edit, const QString& edited) {
-  QString shown = edited;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  shown.replace(QChar('\r'), QChar(' '));
-  shown.replace(QChar('\n'), QChar(' '));
+  const QString shown = LineBreaksAsBlanks(edited);
   const QSignalBlocker block(&edit);
   edit.undo();
   const QString before = edit.text();
   const auto [start, end] = SelectionOf(edit);
   const qsizetype kept = before.size() - (end - start);
   if (!HasLineBreak(before) && edited.size() >= kept) {
-    QString piece = edited.mid(start, edited.size() - kept);
-    piece.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    piece.replace(QChar('\r'), QChar(' '));
-    piece.replace(QChar('\n'), QChar(' '));
-    edit.insert(piece);
+    edit.insert(LineBreaksAsBlanks(edited.mid(start, edited.size() - kept)));
   }
   if (edit.text() != shown) edit.setText(shown);
   return shown;

@@ -409,10 +409,9 @@ std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
   if (request.for_saving) {
     // The file gets the request's extension before the user is asked about it.
     const std::string ext = request.extension;
-    int filter = 0;
     return AskSaveFile(over, QString::fromStdString(request.title),
                        QString::fromStdString(request.initial_folder),
-                       FilterString(request.filters).split(";;"), &filter, QString(),
+                       FilterString(request.filters).split(";;"), nullptr, QString(),
                        [ext](const std::string& chosen, int) {
                          return ext.empty() ? chosen : platform::WithExtension(chosen, ext);
                        });
