@@ -10,7 +10,6 @@
 #include "app/script_services.h"
 #include "engine/headless/engine_script.h"
 #include "engine/headless/input_driver.h"
-#include "engine/io/drawing_files.h"
 #include "host/app_folder.h"
 #include "host/document_files.h"
 #include "host/drawing_wrappers.h"
@@ -341,13 +340,14 @@ void Session::RunFormAction(const Line& line) {
     if (!rest.empty()) throw LineError("unexpected \"" + rest + "\"");
     c.UserClick();
   } else if (line.verb == "set") {
+    // As a disabled control is refused above, so is one a user cannot type into: a locked
+    // (read-only) text box, a list-only combo box, any other kind.
+    if (!c.Typeable()) throw LineError(path + " takes no typed text");
     if (auto* text = dynamic_cast<ui::TextBox*>(&c)) {
       if (!text->UserFocus()) throw LineError(path + " cannot take the focus");
       text->UserEdit(rest, static_cast<int>(platform::Len(rest)));
-    } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c); combo && combo->Editable()) {
+    } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
       combo->UserType(rest);
-    } else {
-      throw LineError(path + " takes no typed text");
     }
   } else if (line.verb == "select" || line.verb == "toggle") {
     auto* list = dynamic_cast<ui::ListControl*>(&c);
@@ -436,7 +436,7 @@ void Session::RunAction(const Line& line) {
     engine::EngineApp& engine = *startup_->Engine();
     engine::EngineDocument* doc = engine.ActiveDocument();
     if (doc == nullptr) throw LineError("no drawing is open");
-    engine.SaveAs(*doc, rest, engine::io::SaveTypeOf(rest));
+    WriteDrawing(engine, *doc, rest, DrawingWrite::kCopy);
   } else if (line.verb == "draw") {
     // draw line X1 Y1 X2 Y2: one line through the drawing wrappers, one undo step.
     if (NextWord(rest) != "line") throw LineError("draw knows \"line X1 Y1 X2 Y2\"");

@@ -8,25 +8,23 @@ namespace zelvart::app {
 
 ui::Answer ScriptBoxes::Show(const ui::BoxRequest& request) {
   shown_.push_back(request);
+  // A box the script did not foresee, or answers with a button it lacks, is answered so that
+  // nothing changes (whatever its default button): the run stops at the failure afterwards, and
+  // what the box guarded (a file, a list) is as it was.
+  const auto unforeseen = [&](std::string failure) {
+    if (failure_.empty()) failure_ = std::move(failure);
+    return ui::AnswerChangingNothing(request.buttons);
+  };
   std::string what = "box \"" + request.title + "\": \"" + request.text + "\"";
-  if (expected_.empty()) {
-    if (failure_.empty()) failure_ = "unexpected " + what;
-    return ui::DefaultAnswer(request);
-  }
+  if (expected_.empty()) return unforeseen("unexpected " + what);
   Expectation e = expected_.front();
   if (e.title != request.title || request.text.find(e.text_part) == std::string::npos) {
-    if (failure_.empty()) {
-      failure_ = what + " is not the box expected on line " + std::to_string(e.line);
-    }
-    return ui::DefaultAnswer(request);
+    return unforeseen(what + " is not the box expected on line " + std::to_string(e.line));
   }
   expected_.pop_front();
   if (!ui::AnswerFits(request.buttons, e.answer)) {
-    if (failure_.empty()) {
-      failure_ = "line " + std::to_string(e.line) + " answers " + ui::AnswerName(e.answer) +
-                 " but the box has " + ui::ButtonsName(request.buttons);
-    }
-    return ui::DefaultAnswer(request);
+    return unforeseen("line " + std::to_string(e.line) + " answers " + ui::AnswerName(e.answer) +
+                      " but the box has " + ui::ButtonsName(request.buttons));
   }
   return e.answer;
 }

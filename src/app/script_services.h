@@ -31,7 +31,8 @@ class ScriptBoxes final : public ui::MessageBoxes {
   ui::Answer Show(const ui::BoxRequest& request) override;
 
   const std::deque<Expectation>& Pending() const { return expected_; }
-  // The first box that did not match (empty when none); it took its default answer.
+  // The first box that did not match (empty when none). A box that does not match takes the
+  // answer that changes nothing (ui::AnswerChangingNothing), whatever its default button.
   const std::string& Failure() const { return failure_; }
   const std::vector<ui::BoxRequest>& Shown() const { return shown_; }
 

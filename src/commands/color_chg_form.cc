@@ -88,7 +88,8 @@ void ColorChg_Form::Label1_Click(int index) {
 void ColorChg_Form::Command1_Click() {
   const int from = FromColour();
   const int to = ToColour();
-  if (app().MsgBox(kColourChangeQuestion, ui::Buttons::kYesNo, "色変更確認") != ui::Answer::kYes) {
+  if (app().MsgBox(kColourChangeQuestion, ui::Buttons::kYesNo, "色変更確認", ui::kSecondButton) !=
+      ui::Answer::kYes) {
     return;
   }
   if (from != 0 && to != 0) ReplaceElementColour(from, to);

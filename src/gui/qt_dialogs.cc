@@ -118,7 +118,7 @@ class SaveFileDialog final : public QFileDialog {
       question.title = windowTitle().toStdString();
       question.text = OverwriteQuestion(path);
       question.buttons = ui::Buttons::kYesNo;
-      question.default_button = 1;
+      question.default_button = ui::kSecondButton;
       QtMessageBoxes boxes([this](const ui::WindowRef&) { return this; });
       if (boxes.Show(question) != ui::Answer::kYes) return;
     }

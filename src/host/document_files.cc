@@ -50,24 +50,22 @@ std::string PathForType(const std::string& chosen, DrawingFileType type) {
 
 namespace {
 
-// Writes `doc` to `path` as `type`; on success that file is the drawing's own.
-bool WriteAsOwnFile(engine::EngineApp& engine, engine::EngineDocument& doc, const std::string& path,
-                    int type) {
-  if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) {
-    return false;
-  }
-  // The same drawing under a new name: the panel must not take it up as a newly opened one
-  // (zoom to its extents, its keyword boxes emptied and its inputs read again).
-  if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
-  doc.SetFilePath(path);
-  doc.SetModified(false);
-  // The file holds the drawing as it is now: nothing of it is left out any more.
-  doc.SetReadLoss("");
-  return true;
+// Whether `path` is the drawing's own file by its name (a relative name taken from the working
+// folder).
+bool NamesOwnFile(const engine::EngineDocument& doc, const std::string& path) {
+  return !doc.FilePath().empty() && !path.empty() &&
+         platform::AbsolutePath(path) == platform::AbsolutePath(doc.FilePath());
 }
 
-}  // namespace
+// Whether `path` is the drawing's own file: by its name, or another name of the same file (a
+// link).
+bool IsOwnFile(const engine::EngineDocument& doc, const std::string& path) {
+  return NamesOwnFile(doc, path) || platform::SameFile(path, doc.FilePath());
+}
 
+// Before `doc` is written over its own file while that file holds what the reader left out:
+// the question "確認" that lists it, yes to write. True at once when nothing was left out; false
+// without a box to ask in.
 bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
   if (doc.ReadLoss().empty()) return true;
   ui::App* forms = Globals().Forms;
@@ -75,22 +73,56 @@ bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
   const std::string question =
       doc.FilePath() + "\r開いたときに読み込めなかった次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
       platform::Replace(doc.ReadLoss(), "\n", "\r") + "\r上書き保存しますか?";
-  return forms->MsgBox(question, ui::Buttons::kYesNo, "確認") == ui::Answer::kYes;
+  return forms->MsgBox(question, ui::Buttons::kYesNo, "確認", ui::kSecondButton) ==
+         ui::Answer::kYes;
+}
+
+}  // namespace
+
+WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
+                          const std::string& path, DrawingWrite how) {
+  const bool own_file = IsOwnFile(doc, path);
+  if (own_file && !MayOverwriteOwnFile(doc)) return WriteOutcome::kDeclined;
+  // The drawing's own file keeps the type its extension gives it, whatever the name; any other
+  // name is written as its extension says, or refused by the engine's save with the reason.
+  const int type =
+      NamesOwnFile(doc, path) ? EngineSaveType(FileTypeOf(path)) : engine::io::SaveTypeOf(path);
+  if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) return WriteOutcome::kFailed;
+  if (how == DrawingWrite::kOwnFile) {
+    // The same drawing under a new name: the panel must not take it up as a newly opened one
+    // (zoom to its extents, its keyword boxes emptied and its inputs read again).
+    if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
+    doc.SetFilePath(path);
+    doc.SetModified(false);
+  }
+  // The drawing's own file holds the drawing as it is now: nothing of it is left out any more.
+  if (own_file || how == DrawingWrite::kOwnFile) doc.SetReadLoss("");
+  return WriteOutcome::kWritten;
 }
 
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type) {
   // The drawing takes the name from now on: held as an absolute path, as an opened one is.
-  // A name of a type the engine does not write (DWG, JWC, JWW) is refused by its save, with the
-  // reason; anything else is written as its name now says.
-  const std::string path = platform::AbsolutePath(PathForType(chosen, type));
-  return WriteAsOwnFile(engine, doc, path, engine::io::SaveTypeOf(path));
+  return WriteDrawing(engine, doc, platform::AbsolutePath(PathForType(chosen, type)),
+                      DrawingWrite::kOwnFile) == WriteOutcome::kWritten;
 }
 
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc) {
   if (doc.FilePath().empty()) return false;
-  if (!MayOverwriteOwnFile(doc)) return false;
-  return WriteAsOwnFile(engine, doc, doc.FilePath(), EngineSaveType(FileTypeOf(doc.FilePath())));
+  return WriteDrawing(engine, doc, doc.FilePath(), DrawingWrite::kOwnFile) ==
+         WriteOutcome::kWritten;
+}
+
+engine::ExecStatus SaveOnClosing(engine::EngineApp& engine, engine::EngineDocument& doc) {
+  switch (WriteDrawing(engine, doc, doc.FilePath(), DrawingWrite::kOwnFile)) {
+    case WriteOutcome::kWritten:
+      return engine::ExecStatus::kOk;
+    case WriteOutcome::kDeclined:
+      return engine::ExecStatus::kCancelled;
+    case WriteOutcome::kFailed:
+      break;
+  }
+  return engine::ExecStatus::kFailed;
 }
 
 bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {

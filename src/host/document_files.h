@@ -1,6 +1,6 @@
 // The engine window's File menu for the active drawing: 上書き保存, 名前を付けて保存 (the saved
-// file becomes the drawing's file) and closing the window with the save question; and the one
-// way every opening of a drawing takes.
+// file becomes the drawing's file) and closing the window with the save question; the one way
+// every write of a drawing to a user's file takes, and the one way every opening takes.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@ namespace zelvart::engine {
 class EngineApp;
 class EngineDocument;
 class EngineHost;
+enum class ExecStatus;
 }  // namespace zelvart::engine
 
 namespace zelvart {
@@ -28,26 +29,45 @@ std::string ProposedSaveName(const engine::EngineDocument& doc, DrawingFileType 
 // is; any other name gets the filter's extension ("plan" and "plan.v2" -> "plan.v2.dxf").
 std::string PathForType(const std::string& chosen, DrawingFileType type);
 
-// 名前を付けて保存: writes `doc` to PathForType(chosen, type) as that name's type says (a DWG,
-// JWC or JWW name is refused with the engine's box and nothing is written); on success the file is
-// the drawing's file (its path, absolute as an opened drawing's, its next 上書き保存 and its next
-// proposal, and the program's current drawing path when that was the drawing's) and the drawing is
-// unmodified. A failure is reported by the engine and changes nothing. True when written.
+// How a drawing is written to a file.
+enum class DrawingWrite {
+  kCopy,  // a copy (図面出力, the script's `save`): the drawing keeps its own file
+  kOwnFile,  // the file is the drawing's own afterwards (上書き保存, 名前を付けて保存, closing)
+};
+
+// What became of a write.
+enum class WriteOutcome {
+  kWritten,
+  kDeclined,  // the user kept the file: nothing was written
+  kFailed,    // the engine has said why; the file is as it was
+};
+
+// The one way a drawing is written to a user's file: 上書き保存, 名前を付けて保存, the save of the
+// close question, 図面出力 and the script's `save` all write through here. The type is the
+// path's (".zrw" native, ".dxf" DXF; ".dwg", ".jwc", ".jww" and any other name are refused by
+// the engine's save with its box), except that the drawing's own file is written as FileTypeOf
+// says. When `path` is the file the drawing was read from (its own file, also under another name:
+// a link) and the reader left something out of the drawing (EngineDocument::ReadLoss), the
+// question "確認" that lists it asks first, いいえ its default button: anything but yes writes
+// nothing. kOwnFile makes the file the drawing's own (its path, absolute as an opened drawing's,
+// its next 上書き保存 and proposal, and the program's current drawing path when that was the
+// drawing's) and the drawing unmodified. Once the drawing is written to its own file, nothing of
+// it is left out any more and the record is cleared; a copy elsewhere keeps it.
+WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
+                          const std::string& path, DrawingWrite how);
+
+// 名前を付けて保存: WriteDrawing(PathForType(chosen, type) made absolute, kOwnFile). True when
+// written.
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type);
 
-// 上書き保存: writes `doc` to its own file as its extension says. A drawing without a file is
-// not written (false): the caller asks for a name. A file that holds what the reader left out
-// (EngineDocument::ReadLoss) is written over only when the user answers yes to the question that
-// lists it; on no the file and the drawing stay as they are (false). Once the drawing is written
-// to its file, nothing is left out of it any more.
+// 上書き保存: WriteDrawing(its own file, kOwnFile). A drawing without a file is not written
+// (false): the caller asks for a name. True when written.
 bool SaveDrawing(engine::EngineApp& engine, engine::EngineDocument& doc);
 
-// Before `doc` is written over its own file while that file holds what the reader left out
-// (EngineDocument::ReadLoss): the question "確認" that lists it, yes to write. True at once when
-// nothing was left out; false without a box to ask in. The engine asks it for the save of its
-// close question too (EngineApp::SetOverwriteQuestion, set at start-up).
-bool MayOverwriteOwnFile(const engine::EngineDocument& doc);
+// The save of the engine's close question (EngineApp::SetOwnFileSave, set at start-up):
+// WriteDrawing(its own file, kOwnFile); a kept file is kCancelled, a failed write kFailed.
+engine::ExecStatus SaveOnClosing(engine::EngineApp& engine, engine::EngineDocument& doc);
 
 // Closes `doc` through the engine ("%DeleteModel"), which offers to save a modified drawing
 // first. True when the drawing is closed (or there was none); false when the user cancelled or

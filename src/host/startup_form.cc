@@ -83,7 +83,9 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
   app().loop().Pump();
   g.EngineRoot = engine_.get();
   g.DraxonX = host_.get();
-  engine_->SetOverwriteQuestion(MayOverwriteOwnFile);
+  engine_->SetOwnFileSave([engine = engine_.get()](engine::EngineDocument& doc) {
+    return SaveOnClosing(*engine, doc);
+  });
   engine_->Startup();
   g.EngineWindow = host_->MainWindow();
 

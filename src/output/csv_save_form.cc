@@ -207,8 +207,9 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;
   }
-  if (platform::FileExists(path) && app().MsgBox(kCsvOverwriteQuestion, ui::Buttons::kYesNo,
-                                                 "上書き保存確認") != ui::Answer::kYes) {
+  if (platform::FileExists(path) &&
+      app().MsgBox(kCsvOverwriteQuestion, ui::Buttons::kYesNo, "上書き保存確認",
+                   ui::kSecondButton) != ui::Answer::kYes) {
     return;
   }
   CsvOptions options;

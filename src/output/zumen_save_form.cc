@@ -1,10 +1,8 @@
 // The drawing export dialog.
 #include "output/zumen_save_form.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/runtime/engine_app.h"
+#include "host/document_files.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
 #include "output/output_dialogs.h"
@@ -33,12 +31,6 @@ constexpr FileType kFileTypes[] = {
     {"Option6", "DWG", ".DWG", 4},
 };
 constexpr int kDxfType = 3;
-
-// The same file by identity (both exist and are one file).
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 // The folder of a drawing's path; "/" for a drawing at the root.
 std::string DrawingFolder(const std::string& path) {
@@ -169,14 +161,15 @@ void ZumenSave_Form::Command1_Click() {
     app().MsgBox(kDrawingExportNoFolderMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
-  // Our DXF holds only what we read and write: replacing the drawing's own file asks first.
-  if (SameFile(path, doc->FilePath()) &&
+  // Our DXF holds only what we read and write: replacing the drawing's own file asks first, and
+  // the write asks again when the file holds what the reader left out.
+  if (platform::SameFile(path, doc->FilePath()) &&
       app().MsgBox(kDrawingExportOverwriteQuestion, ui::Buttons::kYesNo,
-                   kDrawingExportOverwriteTitle) != ui::Answer::kYes) {
+                   kDrawingExportOverwriteTitle, ui::kSecondButton) != ui::Answer::kYes) {
     return;
   }
-  // A failed save is reported by the engine; the dialog stays open.
-  if (engine->SaveAs(*doc, path, chosen->type) != engine::ExecStatus::kOk) return;
+  // A kept file or a failed save (reported by the engine) leaves the dialog open.
+  if (WriteDrawing(*engine, *doc, path, DrawingWrite::kCopy) != WriteOutcome::kWritten) return;
   app().MsgBox(kDrawingExportDoneMessage, ui::Buttons::kOk, "確認");
   Unload();
 }

@@ -74,7 +74,8 @@ void StringSelect_Form::Command1_Click() {
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (!List1.Selected(i)) remaining.push_back(List1.List(i));
   }
-  if (app().MsgBox(kHistoryDeleteQuestion, ui::Buttons::kYesNo, "削除確認") != ui::Answer::kYes) {
+  if (app().MsgBox(kHistoryDeleteQuestion, ui::Buttons::kYesNo, "削除確認", ui::kSecondButton) !=
+      ui::Answer::kYes) {
     return;
   }
   if (!IsHistoryLabel(label_)) return;

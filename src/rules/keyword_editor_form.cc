@@ -423,7 +423,7 @@ void KeyWord_Form::Command2_Click() {
 
 void KeyWord_Form::Command6_Click() {
   if (app().MsgBox(Label4.Caption() + "のｷｰﾜｰﾄﾞを全て削除します!!", ui::Buttons::kYesNo,
-                   "全削除確認") != ui::Answer::kYes) {
+                   "全削除確認", ui::kSecondButton) != ui::Answer::kYes) {
     return;
   }
   List2.Clear();
@@ -489,8 +489,8 @@ void KeyWord_Form::Command8_Click() {
     return;
   }
   const std::optional<std::string> existing = FindKeywordSetFile(AppFolder(), name);
-  if (existing && app().MsgBox("上書き保存しますか？", ui::Buttons::kYesNo, "上書き保存確認") !=
-                      ui::Answer::kYes) {
+  if (existing && app().MsgBox("上書き保存しますか？", ui::Buttons::kYesNo, "上書き保存確認",
+                               ui::kSecondButton) != ui::Answer::kYes) {
     return;
   }
   SaveItemData();
@@ -537,7 +537,9 @@ void KeyWord_Form::Command7_Click() {
   if (names.empty()) return;
   const std::string question = names.size() == 1 ? "<" + names[0] + "> を削除してよいですか？"
                                                  : "選択行を削除してよいですか？";
-  if (app().MsgBox(question, ui::Buttons::kYesNo, "削除確認") != ui::Answer::kYes) return;
+  if (app().MsgBox(question, ui::Buttons::kYesNo, "削除確認", ui::kSecondButton) !=
+      ui::Answer::kYes)
+    return;
   std::vector<std::string> failed;
   for (const std::string& name : names) {
     const std::optional<std::string> path = FindKeywordSetFile(AppFolder(), name);

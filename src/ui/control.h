@@ -125,6 +125,9 @@ class Control {
   // events run as for a click, without the click. Returns whether the control has the focus.
   bool UserFocus();
   bool AcceptsUserInput() const;
+  // Whether a user can type text into the control when it takes input: a text box that is not
+  // locked (read-only), an editable combo box; no other kind.
+  virtual bool Typeable() const { return false; }
 
  protected:
   Control(Form& form, ControlKind kind, std::string name, int index, Control* container);

@@ -141,7 +141,7 @@ void TextBox::Insert(std::string_view text) {
 }
 
 void TextBox::KeyAction(int key_ascii) {
-  if (locked_) return;
+  if (!Typeable()) return;
   if (key_ascii == 8) {
     if (sel_length_ == 0) {
       if (sel_start_ == 0) return;
@@ -160,13 +160,13 @@ void TextBox::KeyAction(int key_ascii) {
 
 void TextBox::UserType(std::string_view text) {
   UserAction([this, text] {
-    if (!locked_) Insert(text);
+    if (Typeable()) Insert(text);
   });
 }
 
 void TextBox::UserEdit(std::string text, int sel_start, int sel_length) {
   UserAction([&] {
-    if (locked_) return;
+    if (!Typeable()) return;
     const bool changed = text != text_;
     text_ = std::move(text);
     sel_start_ = std::clamp(sel_start, 0, CharCount(text_));
@@ -365,7 +365,7 @@ void ComboBox::UserSelect(int index) {
 
 void ComboBox::UserType(std::string_view text) {
   UserAction([this, text] {
-    if (Editable()) SetText(std::string(text));
+    if (Typeable()) SetText(std::string(text));
   });
 }
 

@@ -81,6 +81,7 @@ class TextBox : public Control {
   void SetMultiLine(bool v) { multi_line_ = v; }
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { locked_ = v; }
+  bool Typeable() const override { return !locked_; }
 
   // The user types text into the box (focus first, then the selection is replaced).
   void UserType(std::string_view text);
@@ -197,6 +198,7 @@ class ComboBox : public ListControl {
   Style GetStyle() const { return style_; }
   void SetStyle(Style s);
   bool Editable() const { return style_ != Style::kDropDownList; }
+  bool Typeable() const override { return Editable(); }
 
   const std::string& Text() const { return text_; }
   // Editable styles: sets the text (Change when it differs); the selection stays only when the

@@ -16,6 +16,18 @@ Answer DefaultAnswer(const BoxRequest& request) {
   return Answer::kOk;
 }
 
+Answer AnswerChangingNothing(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kYesNo:
+      return Answer::kNo;
+    case Buttons::kOkCancel:
+      return Answer::kCancel;
+    case Buttons::kOk:
+      break;
+  }
+  return Answer::kOk;
+}
+
 const char* AnswerName(Answer answer) {
   switch (answer) {
     case Answer::kOk:

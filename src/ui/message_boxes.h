@@ -9,6 +9,10 @@ namespace zelvart::ui {
 
 enum class Buttons { kOk, kOkCancel, kYesNo };
 
+// The default button of a question whose first answer loses or replaces data (a file written
+// over, entries deleted): its second, いいえ or ｷｬﾝｾﾙ, so Enter on it changes nothing.
+inline constexpr int kSecondButton = 1;
+
 // The classic result codes.
 enum class Answer { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
 
@@ -18,7 +22,7 @@ struct BoxRequest {
   // "" means the program's own title (the front end supplies it).
   std::string title;
   Buttons buttons = Buttons::kOk;
-  // 0 = first button, 1 = second.
+  // 0 = first button, 1 = second (kSecondButton).
   int default_button = 0;
   // The window the box belongs to (App::MsgBox names it); None: the front end's choice.
   WindowRef owner = WindowRef::None();
@@ -37,6 +41,8 @@ inline bool AnswerFits(Buttons buttons, Answer answer) {
   return false;
 }
 Answer DefaultAnswer(const BoxRequest& request);
+// The answer that changes nothing: No, else Cancel, else the box's only button (OK).
+Answer AnswerChangingNothing(Buttons buttons);
 const char* AnswerName(Answer answer);
 const char* ButtonsName(Buttons buttons);
 

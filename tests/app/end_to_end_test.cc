@@ -237,18 +237,25 @@ TEST_F(EndToEndTest, SaveAsWritesOnlyWhatTheNameSays) {
   }
 }
 
-// 上書き保存 of a DXF that lost entities when it was read, and the save of the close question,
-// say what goes and ask first: no keeps the user's file as it was (and the window open), yes
-// writes the drawing, after which nothing is asked again.
+// Every write over a DXF that lost entities when it was read (上書き保存, the save of the close
+// question, 名前を付けて保存 and `save` under its name or another name of the file) says what goes
+// and asks first: no keeps the user's file as it was (and the window open), yes writes the
+// drawing, after which nothing is asked again. A question the script did not foresee, or answers
+// with a button it lacks, writes nothing and ends the run.
 TEST_F(EndToEndTest, SavingOverADxfThatLostEntitiesAsksFirst) {
   const std::string lossy =
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
       "0\nHATCH\n8\n0\n0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string path = dir.File("lossy.dxf");
+  const std::string alias = dir.File("alias.dxf");
+  std::filesystem::create_symlink(path, alias);
   const std::string opened_box = "expect box 警告 HATCH 2 件を読み込みませんでした answer ok\n";
   const std::string question = "expect box 確認 HATCH 2 件\r上書き保存しますか? answer ";
   struct Case {
     std::string script;
     bool kept;
+    int exit_code = 0;
+    std::string says = "";
   } cases[] = {
       {opened_box + "draw line 0 0 9 9\n" + question + "no\nfile save\nanswer discard\nclose\n",
        true},
@@ -258,12 +265,25 @@ TEST_F(EndToEndTest, SavingOverADxfThatLostEntitiesAsksFirst) {
       {opened_box + "draw line 0 0 9 9\n" + question + "yes\nfile save\n" +
            "draw line 0 0 9 0\nfile save\nclose\n",
        false},
+      {opened_box + question + "no\nfile saveas dxf " + path + "\nclose\n", true},
+      {opened_box + question + "no\nfile saveas dxf " + alias + "\nclose\n", true},
+      {opened_box + question + "no\nsave " + path + "\nclose\n", true},
+      {opened_box + question + "no\nsave " + alias + "\nclose\n", true},
+      {opened_box + "draw line 0 0 9 9\n" + question + "yes\nfile saveas dxf " + path +
+           "\ndraw line 0 0 9 0\nfile save\nclose\n",
+       false},
+      {opened_box + "file save\n", true, 2, "run.txt:2: unexpected box \"確認\""},
+      {opened_box + "expect box 確認 \"\" answer ok\nfile save\n", true, 2,
+       "run.txt:3: line 2 answers OK but the box has YesNo"},
+      {opened_box + "draw line 0 0 9 9\nanswer save\nexpect box 確認 \"\" answer ok\nclose\n", true,
+       2, "run.txt:5: line 4 answers OK but the box has YesNo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    const std::string path = dir.Put("lossy.dxf", lossy);
+    dir.Put("lossy.dxf", lossy);
     Outcome run = Script(c.script, path);
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     const std::string bytes = TempDir::Get(path);
     if (c.kept) {
       EXPECT_EQ(bytes, lossy);
@@ -274,6 +294,33 @@ TEST_F(EndToEndTest, SavingOverADxfThatLostEntitiesAsksFirst) {
     ASSERT_TRUE(saved.ok()) << saved.error;
     EXPECT_EQ(saved.document->LiveElementCount(), 3);
   }
+}
+
+// 図面出力 over the drawing's own file asks as every write over it does, and once it has written
+// the file, the file holds the drawing: the next 上書き保存 asks nothing.
+TEST_F(EndToEndTest, TheDrawingExportOverTheOwnFileAsksAndThenHoldsTheDrawing) {
+  const std::string lossy =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+      "0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string path = dir.Put("lossy.DXF", lossy);
+  app.Put("mykey.dat", "10\r\n");  // the layout whose PDF出力 opens the drawing export
+  const std::string replace = "expect box 上書き保存確認 上書き保存しますか？ answer yes\n";
+  const std::string question = "expect box 確認 HATCH 1 件\r上書き保存しますか? answer ";
+  Outcome run = Script(
+      "expect box 警告 HATCH 1 件を読み込みませんでした answer ok\n"
+      "click ComMenu_Form.Command38\n"
+      "advance 200\n"
+      "expect text ZumenSave_Form.Text1 " +
+          dir.path() + "\n" + replace + question + "no\nclick ZumenSave_Form.Command1\n" +
+          "expect text ZumenSave_Form.Text1 " + dir.path() + "\n" + replace + question +
+          "yes\nexpect box 確認 出力完了!! answer ok\nclick ZumenSave_Form.Command1\n" +
+          "draw line 0 0 9 9\nfile save\nclose\n",
+      path);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(TempDir::Get(path).find("HATCH"), std::string::npos);
+  engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(path);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(saved.document->LiveElementCount(), 2);
 }
 
 // Closing the window with changes asks whether to save them, as the window does; a script
@@ -428,6 +475,29 @@ TEST_F(EndToEndTest, CsvSaveWritesTheTableForACsvReader) {
   // Layout 0 writes the table as stored: 16 columns, the empty last line.
   EXPECT_EQ(read.output, "5 [1, 1, 16, 16, 0] 2枚\n") << read.output;
   EXPECT_EQ(TempDir::Get(csv).substr(TempDir::Get(csv).size() - 4), "\r\n\r\n");
+}
+
+// CSV保存 over an existing file with a question the script did not foresee, or answers with a
+// button it lacks: the file stays as it was and the run ends with exit code 2.
+TEST_F(EndToEndTest, AnUnforeseenQuestionKeepsTheCsvFile) {
+  const std::string drawing = SaveOutputDrawing(dir);
+  const std::string csv = dir.Put("list.csv", "someone's list\r\n");
+  struct Case {
+    std::string expect, says;
+  } cases[] = {
+      {"", "run.txt:4: unexpected box \"上書き保存確認\""},
+      {"expect box 上書き保存確認 \"\" answer ok\n", "answers OK but the box has YesNo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expect);
+    Outcome run =
+        Script("click ComMenu_Form.Command47\nset CsvSave_Form.Text2 " + dir.path() +
+                   "\nset CsvSave_Form.Text1 list\n" + c.expect + "click CsvSave_Form.Command10\n",
+               drawing);
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(TempDir::Get(csv), "someone's list\r\n");
+  }
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
       {"close\nexec _ZOOM\n", 2, "already ended"},
       {"open " + Data("dxf/binary.dxf") + "\n", 1,
        "ｴﾗｰ: 図面を開けませんでした: " + Data("dxf/binary.dxf")},
+      // The panel's colour-number boxes are locked: only the colour dialog writes them.
+      {"set ComMenu_Form.Text50 2\n", 1, "ComMenu_Form.Text50 takes no typed text"},
+      {"set ComMenu_Form.Text6 2\n", 1, "ComMenu_Form.Text6 takes no typed text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -199,6 +202,8 @@ class FakePanel : public ui::Form {
   explicit FakePanel(ui::App& app) : Form(app, "ComMenu_Form") {
     for (const char* item : {"図面", "ｴｸｾﾙ"}) Combo7.AddItem(item);
     Combo7.SetStyle(ui::ComboBox::Style::kDropDownList);
+    Text2.SetLocked(true);
+    Text2.OnChange([this] { Note("text2 " + Text2.Text()); });
     Timer1.SetInterval(200);
     Command1.OnClick([this] {
       Note("click " + Text1.Text());
@@ -218,6 +223,7 @@ class FakePanel : public ui::Form {
     if (log != nullptr) *log += what + ";";
   }
   ui::TextBox& Text1 = Add<ui::TextBox>("Text1");
+  ui::TextBox& Text2 = Add<ui::TextBox>("Text2");
   ui::ComboBox& Combo7 = Add<ui::ComboBox>("Combo7");
   ui::Button& Command1 = Add<ui::Button>("Command1");
   ui::Button& Command2 = Add<ui::Button>("Command2");
@@ -259,11 +265,27 @@ TEST_F(ScriptRunnerTest, ThePanelHookShowsAFormThatTheScriptDrives) {
         << err.str();
   }
 
-  log.clear();
   EXPECT_EQ(RunScript("select ComMenu_Form.Combo7 Word\n", o, err), kExitScriptError);
   EXPECT_NE(err.str().find("has no item \"Word\""), std::string::npos) << err.str();
-  EXPECT_EQ(RunScript("click ComMenu_Form.Command1\n", o, err), kExitScriptError);
-  EXPECT_NE(err.str().find("unexpected box \"確認\""), std::string::npos) << err.str();
+  // A box the script did not foresee, or answers with a button it lacks, takes No (its default
+  // is Yes), and the run stops there. Nothing can be typed into a locked box or a list.
+  struct Case {
+    std::string script;
+    std::string says, log;
+  } cases[] = {
+      {"click ComMenu_Form.Command1\n", "t.txt:1: unexpected box \"確認\"", "click ;no;"},
+      {"expect box 確認 \"\" answer ok\nclick ComMenu_Form.Command1\n",
+       "t.txt:2: line 1 answers OK but the box has YesNo", "click ;no;"},
+      {"set ComMenu_Form.Text2 2\n", "t.txt:1: ComMenu_Form.Text2 takes no typed text", ""},
+      {"set ComMenu_Form.Combo7 Word\n", "t.txt:1: ComMenu_Form.Combo7 takes no typed text", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    log.clear();
+    EXPECT_EQ(RunScript(c.script, o, err), kExitScriptError);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_EQ(log, c.log);
+  }
 }
 
 // A set saved in the keyword editor heads the panel's chooser, which the panel refills as it is

@@ -41,6 +41,7 @@ TEST_F(ColourChangeTest, ThePanelButtonOpensTheDialogWithColourEightOnBothSides)
   boxes().Expect("色変更確認", kColourChangeQuestion, ui::Answer::kYes);
   form->Command1.UserClick();
   EXPECT_NE(app().Loaded<ColorChg_Form>(), nullptr);
+  EXPECT_EQ(ui::DefaultAnswer(boxes().Log().back().request), ui::Answer::kNo) << "Enter changes";
 }
 
 TEST_F(ColourChangeTest, EveryElementOfTheColourChangesInOneStep) {

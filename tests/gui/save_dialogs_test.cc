@@ -19,6 +19,7 @@
 #include "engine/io/drawing_files.h"
 #include "gui/qt_dialogs.h"
 #include "gui_fixture.h"
+#include "host/document_files.h"
 #include "host/globals.h"
 #include "platform/temp_dir.h"
 #include "real_input.h"
@@ -199,6 +200,41 @@ TEST_F(SaveDialogsTest, APdfNameGetsItsExtensionBeforeTheQuestion) {
     }
     chosen.clear();
   }
+}
+
+// The question before 上書き保存 writes over a DXF that lost entities when it was read has いいえ
+// as its default button: Enter on it, as a user who did not read it presses, keeps the file.
+TEST_F(SaveDialogsTest, EnterOnTheLossesQuestionKeepsTheFile) {
+  const std::string lossy =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+      "0\nHATCH\n8\n0\n0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string path = dir_.Put("lossy.dxf", lossy);
+  {
+    AnswerWhenShown warning(
+        "the opening warning",
+        testing::Take<QMessageBox>([](QMessageBox* box) { box->buttons().front()->click(); },
+                                   [](QMessageBox* box) { return box->text().contains("HATCH"); }));
+    session_->forms().Entry([&] { OpenDrawingFile(*Globals().EngineRoot, path); });
+  }
+  ASSERT_EQ(Globals().EngineRoot->ActiveDocument()->FilePath(), path);
+  std::string asked;
+  bool saved = true;
+  {
+    AnswerWhenShown question("the losses question", testing::Take<QMessageBox>(
+                                                        [&](QMessageBox* box) {
+                                                          asked = box->text().toStdString();
+                                                          Press("Return");
+                                                        },
+                                                        [](QMessageBox* box) {
+                                                          return box->windowTitle() == "確認" &&
+                                                                 box->isActiveWindow() &&
+                                                                 ActiveForTheManager(box);
+                                                        }));
+    saved = session_->window().SaveDrawing();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_NE(asked.find("HATCH 2 件"), std::string::npos) << asked;
+  EXPECT_EQ(zelvart::testing::TempDir::Get(path), lossy);
 }
 
 }  // namespace

@@ -212,6 +212,7 @@ TEST_F(CsvSaveFormTest, AnExistingFileIsReplacedOnlyAfterYes) {
   boxes.Expect("上書き保存確認", kCsvOverwriteQuestion, ui::Answer::kNo);
   form.Command10.UserClick();
   EXPECT_EQ(platform::ReadFile(path).value_or(""), "old");
+  EXPECT_EQ(ui::DefaultAnswer(boxes.Log().back().request), ui::Answer::kNo) << "Enter replaces it";
   ASSERT_TRUE(IsOpen());
   boxes.Expect("上書き保存確認", kCsvOverwriteQuestion, ui::Answer::kYes);
   boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);

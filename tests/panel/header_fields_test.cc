@@ -341,6 +341,7 @@ TEST_F(HeaderFieldsTest, ThePickerPicksIntoItsFieldAndDeletesFromItsFile) {
   boxes().Expect("削除確認", kHistoryDeleteQuestion, ui::Answer::kNo);
   picker->Command1.UserClick();
   EXPECT_THAT(HistoryLines("工事名"), ElementsAre("C", "B", "A"));
+  EXPECT_EQ(ui::DefaultAnswer(boxes().Log().back().request), ui::Answer::kNo) << "Enter deletes";
   boxes().Expect("削除確認", kHistoryDeleteQuestion, ui::Answer::kYes);
   picker->Command1.UserClick();
   EXPECT_THAT(HistoryLines("工事名"), ElementsAre("C", "A"));

@@ -112,6 +112,7 @@ TEST_F(KeywordEditorTest, AddFromTheDrawingAndClearOnlyTheCurrentCategory) {
   boxes_.Expect("全削除確認", "材質のｷｰﾜｰﾄﾞを全て削除します!!", ui::Answer::kNo);
   editor.Command6.UserClick();
   EXPECT_EQ(editor.List2.ListCount(), 2);
+  EXPECT_EQ(ui::DefaultAnswer(boxes_.Log().back().request), ui::Answer::kNo) << "Enter deletes";
   boxes_.Expect("全削除確認", "材質のｷｰﾜｰﾄﾞを全て削除します!!", ui::Answer::kYes);
   editor.Command6.UserClick();
   EXPECT_THAT(editor.List2.Items(), IsEmpty());
@@ -188,6 +189,7 @@ TEST_F(KeywordEditorTest, SaveRecallAndDeleteSets) {
   boxes_.Expect("上書き保存確認", "上書き保存しますか？", ui::Answer::kNo);
   editor.Command8.UserClick();
   EXPECT_EQ(editor.Text6.Text(), "old");
+  EXPECT_EQ(ui::DefaultAnswer(boxes_.Log().back().request), ui::Answer::kNo) << "Enter replaces";
   EXPECT_EQ(platform::ReadFile(dir_.File("data/old.kwd")),
             platform::JoinFileLines({"x&y&z"}).bytes);
 
@@ -211,6 +213,7 @@ TEST_F(KeywordEditorTest, SaveRecallAndDeleteSets) {
   editor.List3.UserSelect(editor.List3.FindItem("新規　セット"), true);
   boxes_.Expect("削除確認", "選択行を削除してよいですか？", ui::Answer::kYes);
   editor.Command7.UserClick();
+  EXPECT_EQ(ui::DefaultAnswer(boxes_.Log().back().request), ui::Answer::kNo) << "Enter deletes";
   EXPECT_THAT(editor.List3.Items(), IsEmpty());
   EXPECT_FALSE(platform::FileExists(dir_.File("data/新規　セット.kwd")));
 }

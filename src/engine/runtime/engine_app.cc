@@ -277,18 +277,22 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
       case SaveChoice::kCancel:
         return ExecStatus::kCancelled;
       case SaveChoice::kSave: {
-        std::string ext = Lower(doc->FilePath().substr(
-            doc->FilePath().rfind('.') == std::string::npos ? doc->FilePath().size()
-                                                            : doc->FilePath().rfind('.')));
-        int type = ext == ".dxf" ? 3 : 0;
         if (doc->FilePath().empty()) {
           Report("図面に名前がないため保存できません");
           return ExecStatus::kFailed;
         }
-        if (!doc->ReadLoss().empty() && overwrite_question_ && !overwrite_question_(*doc)) {
-          return ExecStatus::kCancelled;
+        if (own_file_save_) {
+          if (const ExecStatus saved = own_file_save_(*doc); saved != ExecStatus::kOk) {
+            return saved == ExecStatus::kCancelled ? saved : ExecStatus::kFailed;
+          }
+          break;
         }
-        if (SaveAs(*doc, doc->FilePath(), type) != ExecStatus::kOk) return ExecStatus::kFailed;
+        std::string ext = Lower(doc->FilePath().substr(
+            doc->FilePath().rfind('.') == std::string::npos ? doc->FilePath().size()
+                                                            : doc->FilePath().rfind('.')));
+        if (SaveAs(*doc, doc->FilePath(), ext == ".dxf" ? 3 : 0) != ExecStatus::kOk) {
+          return ExecStatus::kFailed;
+        }
         break;
       }
       case SaveChoice::kDiscard:

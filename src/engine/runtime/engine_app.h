@@ -98,11 +98,13 @@ class EngineApp {
   bool IsShutDown() const { return shut_down_; }
   FrontEnd& front_end() { return *front_end_; }
   void SetDrawingFiles(DrawingFiles files) { files_ = std::move(files); }
-  // Asked before the save of the close question writes a drawing over its own file while that
-  // file holds what the reader left out (EngineDocument::ReadLoss): true to write, false keeps
-  // the file and the drawing open. Unset, such a drawing is written as any other.
-  void SetOverwriteQuestion(std::function<bool(const EngineDocument&)> ask) {
-    overwrite_question_ = std::move(ask);
+  // Writes a drawing to its own file for the save of the close question, the program's one way
+  // of writing a drawing (its questions, its type and what it keeps of the drawing): kOk when
+  // written, kCancelled when the user kept the file, kFailed when the write failed (reported);
+  // only kOk closes the drawing. Unset, the drawing is written as its extension says (".dxf" as
+  // DXF, anything else native).
+  void SetOwnFileSave(std::function<ExecStatus(EngineDocument&)> save) {
+    own_file_save_ = std::move(save);
   }
 
   // ---- drawings ------------------------------------------------------------------------------
@@ -398,7 +400,7 @@ class EngineApp {
   Vec2 print_corner_;
   std::unique_ptr<FrontEnd> silent_front_end_;
   DrawingFiles files_;
-  std::function<bool(const EngineDocument&)> overwrite_question_;
+  std::function<ExecStatus(EngineDocument&)> own_file_save_;
   EngineCommandTable table_;
   std::vector<Doc> docs_;
   std::vector<Doc> closed_docs_;  // freed when no callback runs
