@@ -25,6 +25,18 @@ std::string TempPath(const std::string& name) {
   return iotest::EzdxfTempPath("zelvart-dxf-", name);
 }
 
+// What `script` prints about `dxf` under ezdxf, the file written as the temporary `name`; the
+// test fails unless the script ends with exit code 0.
+std::string EzdxfPrints(const std::string& dxf, const std::string& name,
+                        const std::string& script) {
+  const std::string path = TempPath(name);
+  EXPECT_TRUE(platform::WriteFileAtomic(path, dxf));
+  std::string output;
+  EXPECT_EQ(RunPython(script, path, &output), 0) << output;
+  platform::DeleteFile(path);
+  return output;
+}
+
 // Counts per entity type through our reader, as "LINE 3, ARC 1 ...".
 std::map<int, int> KindCounts(const EngineDocument& doc) {
   std::map<int, int> counts;
@@ -335,21 +347,14 @@ TEST(DxfWriter, AnAtFontIsAVerticalTextStyle) {
   }
   EXPECT_EQ(fonts, (std::vector<std::string>{"@ＭＳ ゴシック", "ＭＳ ゴシック"}));
   ZELVART_REQUIRE_EZDXF();
-  const std::string path = TempPath("vertical.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, dxf));
-  std::string output;
-  EXPECT_EQ(RunPython(R"(
+  EXPECT_EQ(EzdxfPrints(dxf, "vertical.dxf", R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 if doc.audit().has_errors: sys.exit("audit errors")
 for t in doc.modelspace().query("TEXT"):
     print(t.dxf.text, doc.styles.get(t.dxf.style).dxf.flags & 4)
-)",
-                      path, &output),
-            0)
-      << output;
-  EXPECT_EQ(output, "タナカ 4\n担当 0\n");
-  platform::DeleteFile(path);
+)"),
+            "タナカ 4\n担当 0\n");
 }
 
 // Layer names keep their CP932 characters, those whose second byte is "\" or "|" too; what a
@@ -380,22 +385,15 @@ TEST(DxfWriter, LayerNamesKeepEveryCp932Character) {
   }
   EXPECT_EQ(ours, want);
   ZELVART_REQUIRE_EZDXF();
-  const std::string path = TempPath("layers.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, dxf));
-  std::string output;
-  EXPECT_EQ(RunPython(R"(
+  EXPECT_EQ(EzdxfPrints(dxf, "layers.dxf", R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 for e in auditor.errors: print("ERROR", e.message)
 for t in doc.modelspace().query("TEXT"): print(t.dxf.layer)
 sys.exit(1 if auditor.has_errors else 0)
-)",
-                      path, &output),
-            0)
-      << output;
-  EXPECT_EQ(output, want);
-  platform::DeleteFile(path);
+)"),
+            want);
 }
 
 }  // namespace
