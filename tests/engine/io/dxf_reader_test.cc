@@ -588,7 +588,8 @@ TEST(DxfReader, ColourTableRoundTrips) {
 
 // The code page is decided once for the file: its strings are UTF-8 when the whole file is
 // valid UTF-8 and holds a character at U+2000 or above or is not valid CP932, whatever an older
-// version's header says; otherwise the header holds.
+// version's header says, and CP932 when a single-byte page is named over CP932 Japanese;
+// otherwise the header holds. What no page reads is named in a warning and counted.
 TEST(DxfReader, TextEncodingsOfTheFiles) {
   const std::string japanese = "板厚12 ｶﾞｾｯﾄ";
   const std::string cp932 = platform::EncodeCp932(japanese).bytes;
