@@ -552,6 +552,28 @@ bool ReadsAsUtf8(std::string_view bytes) {
   return utf8 && (evidence || (non_ascii && !IsValidCp932(bytes)));
 }
 
+bool ReadsAsCp932Japanese(std::string_view bytes) {
+  const Cp932Tables& t = Tables();
+  const std::size_t n = bytes.size();
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool evidence = false;
+  std::size_t i = SkipAscii(in, 0, n);
+  while (i < n) {
+    const unsigned char b = in[i];
+    if (t.single[b] != kLeadByte) {
+      if (t.single[b] < 0xFF61 || t.single[b] > 0xFF9F) return false;  // not half-width katakana
+      i = SkipAscii(in, i + 1, n);
+      continue;
+    }
+    if (i + 1 >= n) return false;
+    const char32_t cp = t.pair[(b << 8) | in[i + 1]];
+    if (cp == kInvalid || (cp >= 0xE000 && cp <= 0xF8FF)) return false;
+    evidence = evidence || in[i + 1] >= 0x80;
+    i = SkipAscii(in, i + 2, n);
+  }
+  return evidence;
+}
+
 TextLines SplitFileLines(std::string_view bytes) {
   TextLines out;
   DecodeResult d;

@@ -58,6 +58,16 @@ enum class TextForm { kCp932, kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be };
 // that may hold either decides by this.
 bool ReadsAsUtf8(std::string_view bytes);
 
+// Whether bytes for which a single-byte page (Windows 1252 and its like) is declared are CP932
+// Japanese text instead: every byte beyond ASCII belongs to a CP932 character that is either
+// double-byte and outside the user-defined area (kana, kanji and the signs of the JIS rows) or a
+// half-width katakana, and at least one double-byte character has both its bytes at 0x80 or
+// above. Japanese text nearly always holds one (hiragana, most kanji: "枚" is 96 87), while text
+// of a single-byte page pairs up into CP932 characters only by chance and then with an ASCII
+// second byte ("é" before "l" is E9 6C); half-width katakana alone ("°" and "±" are B0 and B1
+// in 1252) are never taken for Japanese.
+bool ReadsAsCp932Japanese(std::string_view bytes);
+
 // Reading a line-oriented file of the system: a UTF-16 byte-order mark (either order) gives
 // UTF-16; a UTF-8 BOM gives UTF-8 when the rest is valid UTF-8; BOM-less bytes are UTF-8 when
 // ReadsAsUtf8 says so; anything else is CP932. Lines end at CR LF, LF or a lone CR; a final line

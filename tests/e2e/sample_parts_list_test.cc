@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -97,15 +98,36 @@ TallySettings DemoTallySettings() {
 class SamplePartsListTest : public testing::HostTest,
                             public ::testing::WithParamInterface<std::string> {};
 
+// A run is a sample's name, or "name@PAGE": the sample's DXF with its header naming another code
+// page, as some writers name 1252 whatever they write.
 TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
-  const std::string name = GetParam();
+  const std::size_t at = GetParam().find('@');
+  const bool other_page = at != std::string::npos;
+  const std::string name = GetParam().substr(0, at);
   const Expected expected = ReadExpected(kSamples + "/" + name + ".json");
   ASSERT_GT(expected.plates, 0) << "no expected plate list for " << name;
   ASSERT_EQ(DemoTallySettings().Keywords(KeywordCategory::kPartName).empty(), false);
 
+  std::string dxf_path = kSamples + "/" + name + ".dxf";
+  if (other_page) {
+    const std::string page = GetParam().substr(at + 1);
+    std::optional<std::string> bytes = platform::ReadFile(dxf_path);
+    ASSERT_TRUE(bytes);
+    const std::size_t declared = bytes->find("ANSI_932");
+    ASSERT_NE(declared, std::string::npos);
+    bytes->replace(declared, 8, page);
+    ASSERT_TRUE(platform::CreateFolders(kOut));
+    dxf_path = kOut + "/" + name + "-" + page + ".dxf";
+    ASSERT_TRUE(platform::WriteFileAtomic(dxf_path, *bytes));
+  }
   // Both forms of the sample hold the same drawing.
-  engine::io::OpenDrawingResult dxf = engine::io::OpenDrawing(kSamples + "/" + name + ".dxf");
+  engine::io::OpenDrawingResult dxf = engine::io::OpenDrawing(dxf_path);
   ASSERT_TRUE(dxf.ok()) << dxf.error;
+  // Its texts are CP932 whatever page the header names, and the open box says when it is another.
+  EXPECT_EQ(
+      engine::io::OpenWarningsMessage(dxf).find("CP932 として読み込みました") != std::string::npos,
+      other_page)
+      << engine::io::OpenWarningsMessage(dxf);
   engine::io::OpenDrawingResult native = engine::io::OpenDrawing(kSamples + "/" + name + ".zrw");
   ASSERT_TRUE(native.ok()) << native.error;
   EXPECT_EQ(dxf.document->LiveElementCount(), native.document->LiveElementCount());
@@ -194,6 +216,7 @@ TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
   }
   EXPECT_TRUE(by_name.empty());
 
+  if (other_page) return;  // the export checks take the samples as they are
   ASSERT_TRUE(platform::CreateFolders(kOut));
   for (const char* ext : {".zrw", ".dxf"}) {
     const engine::io::SaveDrawingResult saved =
@@ -209,6 +232,9 @@ std::vector<std::string> SampleNames() {
                         "grade-plates", "marked-plates"}) {
     if (platform::FileExists(kSamples + "/" + n + ".json")) names.push_back(n);
   }
+  // Half-width katakana beside kanji, under the page some writers name whatever they write.
+  if (platform::FileExists(kSamples + "/base-plates.json"))
+    names.push_back("base-plates@ANSI_1252");
   return names;
 }
 
@@ -216,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, SamplePartsListTest, ::testing::ValuesIn(Sampl
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string s = info.param;
                            for (char& c : s) {
-                             if (c == '-') c = '_';
+                             if (c == '-' || c == '@') c = '_';
                            }
                            return s;
                          });

@@ -183,6 +183,31 @@ TEST(FileLinesTest, ReadsUtf8OnlyWhereCp932CannotBeMeant) {
   for (const Case& c : cases) EXPECT_EQ(ReadsAsUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
+// CP932 Japanese under a single-byte page: every byte beyond ASCII in a CP932 character, and one
+// double-byte character with both bytes high; what a 1252 text may happen to pair up is not.
+TEST(FileLinesTest, ReadsAsCp932JapaneseOnlyWithADoubleByteCharacterOfHighBytes) {
+  struct Case {
+    std::string bytes;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"ascii only", false},
+      {"2\x96\x87", true},                           // "2枚"
+      {EncodeCp932("ｸﾞﾗｳﾄ孔 φ60 2枚").bytes, true},  // half-width katakana beside it
+      {"45\xB0 \xB1"
+       "0.1",
+       false},                              // "45° ±0.1" in 1252, "45ｰ ｱ0.1" in CP932
+      {EncodeCp932("ｶﾞｾｯﾄ").bytes, false},  // half-width katakana alone
+      {"\xE9l\xE9ment", false},             // "élément" in 1252, two kanji with ASCII trails
+      {"\x8D\x45", false},                  // "孔" alone: its second byte is ASCII
+      {"2\x96\x87 caf\xE9", false},         // a lead byte ending the text
+      {"2\x96\x87 \xF0\x9F", false},        // a user-defined character
+      {"2\x96\x87 \x80", false},            // a byte that is no half-width katakana
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadsAsCp932Japanese(c.bytes), c.japanese) << c.bytes;
+}
+
 // What cannot be taken for the file's text: stray bytes, a broken UTF-16 unit, control bytes.
 TEST(FileLinesTest, TellsWhatDidNotDecode) {
   using std::string_literals::operator""s;

@@ -59,10 +59,14 @@ TEST_F(DxfTextEncodingsTest, QuantityMaterialAndNotesReadRightWhateverTheHeaderS
   const std::vector<Case> cases = {
       {"ANSI_932 + CP932", cp932, ""},
       {"ANSI_932 + UTF-8", utf8, "図面は開きましたが、次の点に注意してください!!\n" + read_as_utf8},
-      // A single-byte page declared holds unless the file reads as UTF-8.
+      // A single-byte page declared holds unless the file reads as UTF-8 or as CP932 Japanese.
       {"ANSI_1252 + UTF-8", WithHeader(utf8, "$DWGCODEPAGE", "ANSI_1252"),
        "図面は開きましたが、次の点に注意してください!!\n" +
            platform::Replace(read_as_utf8, "ANSI_932", "ANSI_1252")},
+      // A writer that names 1252 whatever it writes: CP932 Japanese is read as CP932.
+      {"ANSI_1252 + CP932", WithHeader(cp932, "$DWGCODEPAGE", "ANSI_1252"),
+       "図面は開きましたが、次の点に注意してください!!\nﾍｯﾀﾞｰの文字ｺｰﾄﾞは ANSI_1252 "
+       "ですが、文字列がすべて CP932 の日本語のため CP932 として読み込みました"},
       {"no code page + UTF-8", WithHeader(utf8, "$DWGCODEPAGE", ""), ""},
       {"R2010 + UTF-8", WithHeader(utf8, "$ACADVER", "AC1024"), ""},
   };

@@ -16,8 +16,11 @@ namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// The lines of EngineDocument::ReadLoss: the kinds left out, then the records not read.
-std::string ReadLossOf(const std::map<std::string, std::int64_t>& left_out, std::int64_t skipped) {
+// The lines of EngineDocument::ReadLoss: the kinds left out, then the records not read, then, of
+// a DXF, the characters not read as written and those of layer names a DXF save cannot write
+// (the file read is a DXF, so that is what a save over it writes).
+std::string ReadLossOf(const std::map<std::string, std::int64_t>& left_out, std::int64_t skipped,
+                       const DxfReadReport* dxf = nullptr) {
   std::string loss;
   auto add = [&loss](const std::string& what, std::int64_t count) {
     if (count <= 0) return;
@@ -26,6 +29,10 @@ std::string ReadLossOf(const std::map<std::string, std::int64_t>& left_out, std:
   };
   for (const auto& [kind, count] : left_out) add(kind, count);
   add("読めなかったﾃﾞｰﾀ", skipped);
+  if (dxf != nullptr) {
+    add("読めなかった文字", dxf->unread_characters);
+    add("DXF に書けない画層名の文字", dxf->unwritable_layer_characters);
+  }
   return loss;
 }
 
@@ -94,7 +101,7 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
       result.error = Quoted(path) + " を開けません: " + report.error;
       return result;
     }
-    doc->SetReadLoss(ReadLossOf(report.unsupported, report.skipped_entities));
+    doc->SetReadLoss(ReadLossOf(report.unsupported, report.skipped_entities, &report));
   }
   doc->SetFilePath(path);
   doc->ClearUndoHistory();

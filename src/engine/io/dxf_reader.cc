@@ -103,6 +103,8 @@ struct Container {
   std::vector<Item> order;
   // Kinds left out by count, in a block: they count once an insert places the block.
   std::map<std::string, std::int64_t> unsupported;
+  // Characters of the block's strings not read as written; they count as the kinds do.
+  DxfUnreadCharacters unread;
 };
 
 struct Block {
@@ -225,11 +227,10 @@ class Reader {
  public:
   Reader(std::string_view bytes, DxfDrawing& out, const DxfReadOptions& options,
          DxfReadReport& report)
-      : tok_(bytes), out_(out), options_(options), report_(report) {
+      : tok_(bytes), bytes_(bytes), out_(out), options_(options), report_(report) {
     auto pairs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n') / 2);
     budget_ = std::min(options.max_elements,
                        std::max(options.min_elements, pairs * options.elements_per_pair));
-    utf8_text_ = platform::ReadsAsUtf8(bytes);
   }
 
   bool Run();
@@ -249,11 +250,20 @@ class Reader {
   std::string DecodeText(std::string_view raw) const {
     return DxfPlainText(DecodeDxfBytes(raw, codepage_));
   }
+  // The bytes of a string the drawing keeps, decoded: what could not be read as written is lost
+  // to a save and counted, for a block's string (`block` its content) once an insert places it.
+  std::string DecodeKept(std::string_view raw, Container* block) {
+    return DecodeDxfBytes(raw, codepage_, block != nullptr ? &block->unread : &unread_);
+  }
 
   // ---- sections ------------------------------------------------------------------------------
   void ReadHeader();
-  // How the file's strings are read, decided once from the header and the whole file's bytes.
+  // How the file's strings are read, decided once from the header and the whole file's bytes
+  // before the first section that holds strings.
   void DecideCodepage();
+  // Counts what the file's strings lost in decoding, and says so, and the characters of layer
+  // names a DXF save cannot write.
+  void ReportUnreadCharacters();
   void ReadTables();
   void ReadBlocks();
   void ReadObjects();
@@ -315,6 +325,7 @@ class Reader {
   void BuildGroups();
 
   DxfTokenizer tok_;
+  std::string_view bytes_;  // the whole file
   DxfDrawing& out_;
   const DxfReadOptions& options_;
   DxfReadReport& report_;
@@ -328,9 +339,10 @@ class Reader {
   std::uint64_t handle_ = 0;   // handle of the entity being read (0 none)
   bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
 
-  DxfCodepage codepage_ = DxfCodepage::kGuess;
-  bool utf8_text_ = false;  // the file's bytes read as UTF-8 (platform::ReadsAsUtf8)
-  bool warned_codepage_ = false;
+  bool codepage_decided_ = false;
+  DxfTextReading reading_;
+  DxfCodepage codepage_ = DxfCodepage::kGuess;  // reading_.codepage once decided
+  DxfUnreadCharacters unread_;                  // of the strings kept outside blocks
   std::string_view dwgcodepage_;
   double text_size_ = 2.5;
   bool saw_section_ = false;
@@ -427,7 +439,6 @@ std::int64_t Reader::Integer(const DxfPair& p) {
 }
 
 bool Reader::Run() {
-  DecideCodepage();
   // About one element per 100 bytes of DXF text.
   out_.elements.reserve(
       std::min<std::size_t>(tok_.size() / 100 + 16, static_cast<std::size_t>(budget_)));
@@ -451,8 +462,10 @@ bool Reader::Run() {
     std::string_view section = TrimDxf(name.value);
     if (EqualsUpper(section, "HEADER")) {
       ReadHeader();
-      DecideCodepage();
-    } else if (EqualsUpper(section, "TABLES")) {
+      continue;
+    }
+    DecideCodepage();
+    if (EqualsUpper(section, "TABLES")) {
       ReadTables();
     } else if (EqualsUpper(section, "BLOCKS")) {
       ReadBlocks();
@@ -481,7 +494,10 @@ bool Reader::Run() {
   for (const auto& [name, block] : blocks_) {
     if (!block.inserted) continue;
     for (const auto& [kind, count] : block.content.unsupported) report_.unsupported[kind] += count;
+    unread_.invalid += block.content.unread.invalid;
+    unread_.latin1 += block.content.unread.latin1;
   }
+  ReportUnreadCharacters();
   for (const auto& [kind, count] : report_.unsupported) {
     bool paper = kind.rfind(kPaperSpace, 0) == 0;
     Warn(kind + " " + std::to_string(count) + " 件を読み込みませんでした (" +
@@ -534,21 +550,42 @@ void Reader::ReadHeader() {
 }
 
 void Reader::DecideCodepage() {
-  const DxfCodepage declared = CodepageFor(dwgcodepage_, out_.acadver);
-  if (declared == DxfCodepage::kUtf8) {
-    codepage_ = declared;
-  } else if (utf8_text_) {
-    // Some converters write UTF-8 under an older version's code page. Every other page is read
-    // as CP932 first, so that is the page the bytes are weighed against.
-    codepage_ = DxfCodepage::kUtf8;
-    if (!dwgcodepage_.empty() && !warned_codepage_) {
-      warned_codepage_ = true;
-      Warn("ﾍｯﾀﾞｰの文字ｺｰﾄﾞは " + ShortValue(dwgcodepage_) +
+  if (codepage_decided_) return;
+  codepage_decided_ = true;
+  reading_ = CodepageFor(dwgcodepage_, out_.acadver, bytes_);
+  codepage_ = reading_.codepage;
+  const std::string declared = ShortValue(dwgcodepage_);
+  switch (reading_.against) {
+    case DxfTextReading::Against::kNone:
+      break;
+    case DxfTextReading::Against::kUtf8:
+      Warn("ﾍｯﾀﾞｰの文字ｺｰﾄﾞは " + declared +
            " ですが、文字列がすべて UTF-8 のため UTF-8 として読み込みました");
-    }
-  } else {
-    codepage_ = declared == DxfCodepage::kGuess ? DxfCodepage::kLegacy : declared;
+      break;
+    case DxfTextReading::Against::kCp932:
+      Warn("ﾍｯﾀﾞｰの文字ｺｰﾄﾞは " + declared +
+           " ですが、文字列がすべて CP932 の日本語のため CP932 として読み込みました");
+      break;
+    case DxfTextReading::Against::kUnreadable:
+      Warn("ﾍｯﾀﾞｰの文字ｺｰﾄﾞ " + declared +
+           " に対応していないため、文字列を CP932 か Latin-1 として読み込みました");
+      break;
   }
+}
+
+void Reader::ReportUnreadCharacters() {
+  // A page nothing here decodes was guessed at: what the guess read as Latin-1 is not what the
+  // file holds either.
+  const bool guessed = reading_.against == DxfTextReading::Against::kUnreadable;
+  report_.unread_characters = unread_.invalid + (guessed ? unread_.latin1 : 0);
+  for (const DxfLayerInfo& layer : out_.layers) {
+    report_.unwritable_layer_characters += DxfTableNameLosses(layer.name);
+  }
+  if (unread_.invalid == 0) return;
+  // Said first, beside the decision on the page, where the open warning box shows it.
+  report_.warnings.insert(report_.warnings.begin(),
+                          "文字列の " + std::to_string(unread_.invalid) + " 文字は文字ｺｰﾄﾞ " +
+                              std::string(DxfCodepageName(codepage_)) + " で読めませんでした");
 }
 
 void Reader::ReadTables() {
@@ -593,7 +630,7 @@ void Reader::ReadTables() {
       std::string key = Upper(name);
       if (layers_.count(key)) continue;  // a duplicate entry: the first one holds
       DxfLayerInfo info;
-      info.name = DecodeText(name);
+      info.name = DxfPlainText(DecodeKept(name, nullptr));
       info.colour = true_colour >= 0 ? ColourFromTrueColour(true_colour) : ColourFromAci(aci);
       info.line_type = LineTypeFromName(line_type);
       LayerDef def{static_cast<int>(out_.layers.size()), info.colour, info.line_type};
@@ -799,8 +836,11 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
   handle_ = 0;
   ocs_mirrored_ = false;
   CollectPairs();
+  // A viewport is a window of a layout onto the model, no drawing of its own.
+  const bool viewport = EqualsUpper(type, "VIEWPORT");
   const bool carries_nothing = EqualsUpper(type, "ATTDEF") || EqualsUpper(type, "SEQEND") ||
-                               EqualsUpper(type, "VERTEX") || EqualsUpper(type, "ATTRIB");
+                               EqualsUpper(type, "VERTEX") || EqualsUpper(type, "ATTRIB") ||
+                               viewport;
   if (paper_block_) {
     // A polyline's vertices and an insert's attributes follow it as entities of their own.
     if (!carries_nothing) ++report_.unsupported[kPaperSpace + Upper(type)];
@@ -833,8 +873,12 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
   } else if (EqualsUpper(type, "INSERT")) {
     ReadInsert(into, line, in_block);
   } else if (EqualsUpper(type, "ATTDEF") || EqualsUpper(type, "SEQEND") ||
-             EqualsUpper(type, "VERTEX")) {
+             EqualsUpper(type, "VERTEX") || viewport) {
     // Attribute definitions are templates, not drawn; stray SEQEND / VERTEX carry nothing.
+  } else if (!in_block && std::any_of(pairs_.begin(), pairs_.end(), [](const DxfPair& p) {
+               return p.code == 67 && ParseDxfInt(p.value).value_or(0) == 1;
+             })) {
+    ++report_.unsupported[kPaperSpace + Upper(type)];
   } else {
     ++(in_block ? into.unsupported : report_.unsupported)[Upper(type)];
   }
@@ -1059,7 +1103,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   // An insert's attribute goes with its insert, in paper space too.
   if (Drop(name, in_block || attribs != nullptr)) return;
   if (attrib && (flags & 1)) return;  // invisible attribute
-  std::string text = DecodeText(raw);
+  std::string text = DxfPlainText(DecodeKept(raw, in_block ? &into : nullptr));
   if (text.empty()) return;
   int h = 0, v = 0;
   Vec2 anchor = p1;
@@ -1122,7 +1166,7 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("MTEXT", in_block)) return;
   raw.append(last_chunk);
-  std::vector<std::string> lines = MtextParagraphs(DecodeDxfBytes(raw, codepage_));
+  std::vector<std::string> lines = MtextParagraphs(DecodeKept(raw, in_block ? &into : nullptr));
   if (!(height > 0)) {
     StyleDef* st = FindStyle(style);
     height = (st && st->height > 0) ? st->height : text_size_;
@@ -1457,7 +1501,7 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
       }
     }
   }
-  std::string text = DecodeDxfBytes(raw_text, codepage_);
+  std::string text = DecodeKept(raw_text, in_block ? &into : nullptr);
   std::string measured = !shown.empty()    ? shown
                          : has_measurement ? platform::FormatNumber(measurement)
                                            : std::string();
@@ -1585,7 +1629,7 @@ const LayerDef& Reader::LayerFor(std::string_view raw_name) {
   auto it = layers_.find(key);
   if (it == layers_.end()) {
     DxfLayerInfo info;
-    info.name = DecodeText(raw_name);
+    info.name = DxfPlainText(DecodeKept(raw_name, nullptr));
     LayerDef def{static_cast<int>(out_.layers.size()), 1, 1};
     out_.layers.push_back(std::move(info));
     it = layers_.emplace(std::move(key), def).first;
@@ -1759,7 +1803,8 @@ void Reader::BuildGroups() {
     if (g == group_objects_.end()) continue;
     DxfGroup group;
     bool anonymous = !key.empty() && key[0] == '*';
-    group.name = (anonymous || g->second.unnamed) ? g->second.description : DecodeText(key);
+    group.name = (anonymous || g->second.unnamed) ? g->second.description
+                                                  : DxfPlainText(DecodeKept(key, nullptr));
     if (std::optional<std::string> whole = WholeGroupName(g->second))
       group.name = std::move(*whole);
     if (group.name.empty()) continue;

@@ -57,6 +57,12 @@ struct DxfReadReport {
   std::vector<std::string> warnings;  // entities skipped and why (the first 200), summaries
   std::int64_t skipped_entities = 0;  // malformed entities left out
   std::map<std::string, std::int64_t> unsupported;  // kinds left out (HATCH, SOLID ...) by count
+  // Characters of the strings the drawing keeps that were not read as the file holds them: bytes
+  // that are no character of the file's code page, and under a page nothing here decodes, what
+  // the guess took as Latin-1. A save writes what was read, so it loses them.
+  std::int64_t unread_characters = 0;
+  // Characters of layer names that a DXF save cannot write (DxfTableNameLosses).
+  std::int64_t unwritable_layer_characters = 0;
 };
 
 // Reads a whole DXF text. On failure `out` is left in an unspecified state and report.error says

@@ -2,8 +2,11 @@
 #include "engine/io/dxf_text.h"
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 
 #include "platform/text.h"
+#include "platform/text_decoder.h"
 
 namespace zelvart::engine::io {
 
@@ -327,15 +330,21 @@ const char16_t* SingleBytePage(DxfCodepage codepage) {
 
 }  // namespace
 
-DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver) {
+namespace {
+
+// The page a header names, as far as its name tells: kGuess when it names none we know.
+DxfCodepage DeclaredCodepage(std::string_view dwgcodepage, std::string_view acadver) {
   // AC1021 is R2007; every later version is a higher number.
   if (acadver.size() == 6 && (acadver.substr(0, 2) == "AC" || acadver.substr(0, 2) == "ac") &&
       acadver.substr(2) >= "1021") {
     return DxfCodepage::kUtf8;
   }
   if (dwgcodepage.size() >= 3) {
-    std::string_view tail = dwgcodepage.substr(dwgcodepage.size() - 3);
+    const std::string_view tail = dwgcodepage.substr(dwgcodepage.size() - 3);
     if (tail == "932") return DxfCodepage::kCp932;
+    if (tail == "936") return DxfCodepage::kAnsi936;
+    if (tail == "949") return DxfCodepage::kAnsi949;
+    if (tail == "950") return DxfCodepage::kAnsi950;
   }
   if (EqualsNoCase(dwgcodepage, "UTF8") || EqualsNoCase(dwgcodepage, "UTF-8")) {
     return DxfCodepage::kUtf8;
@@ -350,30 +359,88 @@ DxfCodepage CodepageFor(std::string_view dwgcodepage, std::string_view acadver) 
   return DxfCodepage::kGuess;
 }
 
-std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
-  bool ascii = true;
-  for (char c : raw) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
+// The converter of a double-byte page read through the C library, one per thread (a converter
+// holds state while it works); null for the other pages.
+platform::TextDecoder* DoubleBytePageDecoder(DxfCodepage codepage) {
+  static constexpr const char* kCharsets[] = {"GBK", "CP949", "BIG5"};
+  const int index = static_cast<int>(codepage) - static_cast<int>(DxfCodepage::kAnsi936);
+  if (index < 0 || index >= 3) return nullptr;
+  thread_local std::unique_ptr<platform::TextDecoder> decoders[3];
+  if (!decoders[index]) decoders[index] = std::make_unique<platform::TextDecoder>(kCharsets[index]);
+  return decoders[index].get();
+}
+
+bool HasNonAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
-  if (ascii) return std::string(raw);
+  return false;
+}
+
+}  // namespace
+
+DxfTextReading CodepageFor(std::string_view dwgcodepage, std::string_view acadver,
+                           std::string_view file_bytes) {
+  using Against = DxfTextReading::Against;
+  const DxfCodepage declared = DeclaredCodepage(dwgcodepage, acadver);
+  if (declared == DxfCodepage::kUtf8) return {declared, Against::kNone};
+  // Every other page is read as CP932 first, so that is the page the bytes are weighed against.
+  if (platform::ReadsAsUtf8(file_bytes)) {
+    return {DxfCodepage::kUtf8, dwgcodepage.empty() ? Against::kNone : Against::kUtf8};
+  }
+  if (SingleBytePage(declared) != nullptr && platform::ReadsAsCp932Japanese(file_bytes)) {
+    return {DxfCodepage::kCp932, Against::kCp932};
+  }
+  const platform::TextDecoder* decoder = DoubleBytePageDecoder(declared);
+  const bool readable =
+      declared != DxfCodepage::kGuess && (decoder == nullptr || decoder->Available());
+  if (readable) return {declared, Against::kNone};
+  const bool unreadable = !dwgcodepage.empty() && HasNonAscii(file_bytes);
+  return {DxfCodepage::kLegacy, unreadable ? Against::kUnreadable : Against::kNone};
+}
+
+std::string_view DxfCodepageName(DxfCodepage codepage) {
+  static constexpr std::string_view kNames[] = {
+      "UTF-8",     "ANSI_932",  "ANSI_874",  "ANSI_1250", "ANSI_1251", "ANSI_1252",
+      "ANSI_1253", "ANSI_1254", "ANSI_1255", "ANSI_1256", "ANSI_1257", "ANSI_1258",
+      "ANSI_936",  "ANSI_949",  "ANSI_950",  "CP932",     "CP932"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(DxfCodepage::kLegacy) + 1);
+  return kNames[static_cast<std::size_t>(codepage)];
+}
+
+std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage,
+                           DxfUnreadCharacters* unread) {
+  if (!HasNonAscii(raw)) return std::string(raw);
+  DxfUnreadCharacters ignored;
+  DxfUnreadCharacters& count = unread != nullptr ? *unread : ignored;
   if (const char16_t* page = SingleBytePage(codepage)) {
     std::string out;
     out.reserve(raw.size() * 2);
     for (char c : raw) {
       const auto byte = static_cast<unsigned char>(c);
-      AppendCodePoint(out, byte < 0x80 ? byte : page[byte - 0x80]);
+      const char32_t cp = byte < 0x80 ? byte : page[byte - 0x80];
+      if (cp == 0xFFFD) ++count.invalid;
+      AppendCodePoint(out, cp);
     }
     return out;
   }
+  if (platform::TextDecoder* decoder = DoubleBytePageDecoder(codepage)) {
+    platform::DecodeResult decoded = decoder->Decode(raw);
+    count.invalid += static_cast<std::int64_t>(decoded.invalid);
+    return std::move(decoded.text);
+  }
   switch (codepage) {
-    case DxfCodepage::kCp932:
-      return platform::DecodeCp932(raw).text;
-    case DxfCodepage::kUtf8:
+    case DxfCodepage::kCp932: {
+      platform::DecodeResult decoded = platform::DecodeCp932(raw);
+      count.invalid += static_cast<std::int64_t>(decoded.invalid);
+      return std::move(decoded.text);
+    }
+    case DxfCodepage::kUtf8: {
       if (platform::IsValidUtf8(raw)) return std::string(raw);
-      return platform::DecodeCp932(raw).text;  // an old writer that mislabelled its version
+      platform::DecodeResult decoded = platform::DecodeCp932(raw);  // a mislabelled old writer
+      count.invalid += static_cast<std::int64_t>(decoded.invalid);
+      return std::move(decoded.text);
+    }
     case DxfCodepage::kGuess:
       if (platform::ReadsAsUtf8(raw)) return std::string(raw);
       break;
@@ -384,7 +451,11 @@ std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage) {
   if (cp932.invalid == 0) return std::move(cp932.text);
   std::string out;
   out.reserve(raw.size() * 2);
-  for (char c : raw) AppendCodePoint(out, static_cast<unsigned char>(c));
+  for (char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) ++count.latin1;
+    AppendCodePoint(out, byte);
+  }
   return out;
 }
 
@@ -542,6 +613,41 @@ std::string EncodeDxfCp932(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::string EncodeDxfTableName(std::string_view utf8) {
+  static constexpr std::string_view kNotInNames = "<>/\\\":;?*|=`";
+  std::string out;
+  out.reserve(utf8.size());
+  std::string one;
+  for (char32_t cp : platform::ToCodePoints(utf8)) {
+    if (cp < 0x80 && kNotInNames.find(static_cast<char>(cp)) != std::string_view::npos) {
+      out += '_';
+      continue;
+    }
+    one.clear();
+    platform::AppendUtf8(one, cp);
+    std::string bytes = EncodeDxfCp932(one);
+    if (bytes.size() > 1 && bytes.front() == '\\') {
+      for (char& c : bytes) {
+        if (c == '\\') c = '_';
+      }
+    }
+    out += bytes;
+  }
+  return out;
+}
+
+std::int64_t DxfTableNameLosses(std::string_view utf8) {
+  std::int64_t lost = 0;
+  std::string one;
+  for (char32_t cp : platform::ToCodePoints(utf8)) {
+    if (cp < 0x80 || cp == 0xFFFD) continue;
+    one.clear();
+    platform::AppendUtf8(one, cp);
+    if (!platform::IsCp932Encodable(one)) ++lost;
+  }
+  return lost;
 }
 
 bool DxfStringKeepsName(std::string_view utf8) {

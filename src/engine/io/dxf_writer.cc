@@ -118,10 +118,7 @@ std::string UpperAscii(std::string_view s) {
 class NameSet {
  public:
   std::string Make(std::string_view utf8, std::string_view fallback) {
-    std::string name = EncodeDxfCp932(utf8);
-    for (char& c : name) {
-      if (std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos) c = '_';
-    }
+    std::string name = EncodeDxfTableName(utf8);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());
     if (name.empty() || name.size() > kMaxDxfString) name = std::string(fallback);

@@ -161,23 +161,35 @@ TEST(DrawingFiles, TheWarningBoxCountsWhatWasSkippedAndShowsTheFirstReasons) {
   EXPECT_NE(OpenWarningsMessage(short_file).find("9行目"), std::string::npos);
 }
 
-// An R2000 file declaring CP932 opens in CP932 without a word when its text reads both ways,
-// and says so when its text is UTF-8 against the header.
-TEST(DrawingFiles, TheOpenBoxSaysUtf8OnlyForTextThatIsNoCp932) {
+// An R2000 file opens in the page its header names without a word when its text reads that way,
+// and says so in the open box when its text is UTF-8 or CP932 Japanese against the header or
+// when the page cannot be read; what a save over the file would lose is kept for the question.
+TEST(DrawingFiles, TheOpenBoxSaysWhenTextsAreNotReadInTheHeadersPage) {
   struct Case {
+    std::string page;
     std::string bytes;  // the one TEXT string as written
     std::string text;   // as read
     std::string box;    // part of the open warning box ("" = no box)
+    std::string loss;   // EngineDocument::ReadLoss
   };
   const Case cases[] = {
-      {platform::EncodeCp932("ﾃｽﾄｱ").bytes, "ﾃｽﾄｱ", ""},  // C3 BD C4 B1: valid UTF-8 too
-      {"φ12", "φ12", "UTF-8 として読み込みました"},
+      {"ANSI_932", platform::EncodeCp932("ﾃｽﾄｱ").bytes, "ﾃｽﾄｱ", "", ""},  // valid UTF-8 too
+      {"ANSI_932", "φ12", "φ12", "UTF-8 として読み込みました", ""},
+      {"ANSI_1252", "2\x96\x87", "2枚", "CP932 として読み込みました", ""},
+      {"ANSI_1252",
+       "45\xB0 \xB1"
+       "0.1",
+       "45° ±0.1", "", ""},
+      {"ANSI_936", "\xB8\xD6\xB0\xE5", "钢板", "", ""},
+      {"ANSI_936", "\xB8\xD6\xFF", "钢\uFFFD", "ANSI_936 で読めませんでした",
+       "読めなかった文字 1 件"},
+      {"DOS866", "caf\xE9", "café", "DOS866 に対応していない", "読めなかった文字 1 件"},
   };
   const std::string path = TempPath("codepage.dxf");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.page + " " + c.text);
     const std::string header =
-        iotest::Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_932"}});
+        iotest::Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, c.page}});
     const std::string text =
         iotest::Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, c.bytes}});
     ASSERT_TRUE(platform::WriteFileAtomic(path, iotest::DxfFile(text, "", header)));
@@ -189,10 +201,50 @@ TEST(DrawingFiles, TheOpenBoxSaysUtf8OnlyForTextThatIsNoCp932) {
     } else {
       EXPECT_NE(box.find(c.box), std::string::npos) << box;
     }
+    EXPECT_EQ(r.document->ReadLoss(), c.loss);
     const std::int32_t id = r.document->FirstElementId();
     ASSERT_NE(id, 0);
     EXPECT_EQ(r.document->PeekElement(id)->TextString(), c.text);
   }
+  platform::DeleteFile(path);
+}
+
+// A drawing written in GBK opens with its Chinese, and a DXF save over it keeps the texts (as
+// escapes where CP932 has no form) and the layer names CP932 has; a layer name it has not loses
+// those characters, and the question before the save names them.
+TEST(DrawingFiles, AGbkDrawingOpensWholeAndItsSaveLosesOnlyWhatTheQuestionNames) {
+  const std::string header =
+      iotest::Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_936"}});
+  const auto text = [](const std::string& layer, const std::string& value) {
+    return iotest::Pairs({{0, "TEXT"}, {8, layer}, {10, "0"}, {20, "0"}, {40, "1"}, {1, value}});
+  };
+  // "钢板" and "鋼板" on layers of those names: 钢 is no CP932 character, 鋼 is (8D 7C).
+  const std::string path = TempPath("gbk.dxf");
+  ASSERT_TRUE(platform::WriteFileAtomic(
+      path, iotest::DxfFile(text("\xB8\xD6\xB0\xE5", "\xB8\xD6\xB0\xE5 2") +
+                                text("\xE4\x93\xB0\xE5", "\xE4\x93\xB0\xE5 3"),
+                            "", header)));
+  const auto texts_and_layers = [](const EngineDocument& doc) {
+    std::vector<std::string> seen;
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      seen.push_back(doc.PeekElement(id)->TextString() + " @" +
+                     doc.GetLayerName(doc.GetAttributes(id)->Layer()));
+    }
+    return seen;
+  };
+  OpenDrawingResult r = OpenDrawing(path);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(OpenWarningsMessage(r), "");
+  EXPECT_EQ(texts_and_layers(*r.document),
+            (std::vector<std::string>{"钢板 2 @钢板", "鋼板 3 @鋼板"}));
+  EXPECT_EQ(r.document->ReadLoss(), "DXF に書けない画層名の文字 1 件");
+
+  ASSERT_TRUE(SaveDrawing(*r.document, path, kSaveDxf).ok);
+  OpenDrawingResult again = OpenDrawing(path);
+  ASSERT_TRUE(again.ok()) << again.error;
+  EXPECT_EQ(texts_and_layers(*again.document),
+            (std::vector<std::string>{"钢板 2 @_U+94A2板", "鋼板 3 @鋼板"}));
+  EXPECT_EQ(again.document->ReadLoss(), "");
   platform::DeleteFile(path);
 }
 

@@ -588,8 +588,9 @@ TEST(DxfReader, ColourTableRoundTrips) {
 
 // The code page is decided once for the file: its strings are UTF-8 when the whole file is
 // valid UTF-8 and holds a character at U+2000 or above or is not valid CP932, whatever an older
-// version's header says; otherwise the header holds.
-TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
+// version's header says, and CP932 when a single-byte page is named over CP932 Japanese;
+// otherwise the header holds. What no page reads is named in a warning and counted.
+TEST(DxfReader, TextEncodingsOfTheFiles) {
   const std::string japanese = "板厚12 ｶﾞｾｯﾄ";
   const std::string cp932 = platform::EncodeCp932(japanese).bytes;
   auto text = [](const std::string& bytes) {
@@ -608,6 +609,7 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
     std::vector<std::string> texts;  // bytes as written
     std::vector<std::string> read;   // what the reader gives
     std::string warning;             // part of a warning ("" = none)
+    std::int64_t unread = 0;         // characters not read as written
   };
   // Half-width katakana in CP932 can happen to be valid UTF-8 ("ﾃｰ" is C3 B0, "ð"): beside
   // other CP932 text the file is not UTF-8, so it is read as CP932 too.
@@ -623,6 +625,24 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
         "0.1"},
        {"45° ±0.1"},
        ""},
+      // Writers that name 1252 whatever they write: Japanese in CP932 reads as CP932, "2枚"
+      // with it ("2–‡" in 1252), but Latin text whose accents pair up only with ASCII stays.
+      {"ANSI_1252 + CP932 Japanese",
+       header("AC1015", "ANSI_1252"),
+       {platform::EncodeCp932("2枚").bytes, platform::EncodeCp932("ｸﾞﾗｳﾄ孔 φ60").bytes},
+       {"2枚", "ｸﾞﾗｳﾄ孔 φ60"},
+       "ﾍｯﾀﾞｰの文字ｺｰﾄﾞは ANSI_1252 ですが、文字列がすべて CP932 の日本語のため CP932"},
+      {"ANSI_1252 + Latin text that pairs up as CP932",
+       header("AC1015", "ANSI_1252"),
+       {"\xE9l\xE9ment"},
+       {"élément"},
+       ""},
+      {"ANSI_1252 + a byte 1252 has no character for",
+       header("AC1015", "ANSI_1252"),
+       {"2\x81"},
+       {"2\uFFFD"},
+       "文字列の 1 文字は文字ｺｰﾄﾞ ANSI_1252 で読めませんでした",
+       1},
       {"ANSI_1251 + Cyrillic",
        header("AC1015", "ANSI_1251"),
        {"\xCF\xEB\xE8\xF2\xE0"},
@@ -634,6 +654,28 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
        {japanese},
        "ﾍｯﾀﾞｰの文字ｺｰﾄﾞは ANSI_1252 ですが"},
       {"no code page + UTF-8", header("AC1015", ""), {japanese}, {japanese}, ""},
+      // The pages of Chinese and Korean; bytes no character of the page are named and lost.
+      {"ANSI_936 + GBK", header("AC1015", "ANSI_936"), {"\xB8\xD6\xB0\xE5"}, {"钢板"}, ""},
+      {"ANSI_949 + CP949", header("AC1015", "ANSI_949"), {"\xB0\xAD\xC6\xC7"}, {"강판"}, ""},
+      {"ANSI_950 + Big5", header("AC1015", "ANSI_950"), {"\xBF\xFB\xAA\x4F"}, {"鋼板"}, ""},
+      {"ANSI_936 + bytes no GBK character",
+       header("AC1015", "ANSI_936"),
+       {"\xB8\xD6\xFF", "\xB0\xE5\xB0"},
+       {"钢\uFFFD", "板\uFFFD"},
+       "文字列の 2 文字は文字ｺｰﾄﾞ ANSI_936 で読めませんでした",
+       2},
+      // A page nothing here decodes is named; what the guess took as Latin-1 is lost.
+      {"DOS866 + CP932",
+       header("AC1015", "DOS866"),
+       {cp932},
+       {japanese},
+       "ﾍｯﾀﾞｰの文字ｺｰﾄﾞ DOS866 に対応していないため"},
+      {"DOS866 + neither CP932 nor UTF-8",
+       header("AC1015", "DOS866"),
+       {"caf\xE9"},
+       {"café"},
+       "ﾍｯﾀﾞｰの文字ｺｰﾄﾞ DOS866 に対応していないため",
+       1},
       {"no header + CP932", "", {cp932}, {japanese}, ""},
       {"R2010 + UTF-8", header("AC1024", "ANSI_932"), {japanese}, {japanese}, ""},
       {"R2010 + CP932 from a mislabelled writer", header("AC1024", ""), {cp932}, {japanese}, ""},
@@ -693,12 +735,13 @@ TEST(DxfReader, TextEncodingsOfJapaneseFiles) {
       ASSERT_EQ(report.warnings.size(), 1u) << JoinWarnings(report);
       EXPECT_NE(report.warnings[0].find(c.warning), std::string::npos) << report.warnings[0];
     }
+    EXPECT_EQ(report.unread_characters, c.unread);
   }
 }
 
 // What the warning counts as left out: the kinds the engine has no element for where they would
 // show (the drawing, a block an insert places, once per block) and every entity of a paper-space
-// layout, the active one's (in the entities) and the others' (in their blocks).
+// layout but its viewports, the active one's (in the entities) and the others' (in their blocks).
 TEST(DxfReader, LeftOutCountsWhatWouldShow) {
   const auto block = [](const std::string& name, const std::string& entities) {
     return Pairs({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}}) + entities +
@@ -745,6 +788,15 @@ TEST(DxfReader, LeftOutCountsWhatWouldShow) {
        Pairs({{0, "LINE"}, {67, "1"}, {11, "1"}}),
        "",
        {{paper + "LINE", 1}}},
+      // A viewport is a layout's window onto the model: nothing of the drawing is in it.
+      {"viewports of both layouts",
+       line + Pairs({{0, "VIEWPORT"}, {67, "1"}, {10, "0"}, {20, "0"}}),
+       block("*Paper_Space0", Pairs({{0, "VIEWPORT"}, {10, "0"}, {20, "0"}})),
+       {}},
+      {"a kind the engine has none for, in the active layout",
+       Pairs({{0, "HATCH"}, {67, "1"}}),
+       "",
+       {{paper + "HATCH", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

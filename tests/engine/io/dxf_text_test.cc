@@ -8,16 +8,47 @@
 namespace zelvart::engine::io {
 namespace {
 
-TEST(DxfText, CodepageFollowsHeaderAndVersion) {
-  EXPECT_EQ(CodepageFor("ANSI_932", "AC1015"), DxfCodepage::kCp932);
-  EXPECT_EQ(CodepageFor("ANSI_932", "AC1021"), DxfCodepage::kUtf8);  // R2007+: UTF-8
-  EXPECT_EQ(CodepageFor("ANSI_1252", "AC1032"), DxfCodepage::kUtf8);
-  EXPECT_EQ(CodepageFor("ANSI_1252", "AC1009"), DxfCodepage::kAnsi1252);
-  EXPECT_EQ(CodepageFor("ansi_1250", "AC1015"), DxfCodepage::kAnsi1250);
-  EXPECT_EQ(CodepageFor("ANSI_874", "AC1015"), DxfCodepage::kAnsi874);
-  EXPECT_EQ(CodepageFor("ANSI_936", "AC1015"), DxfCodepage::kGuess);  // a page not carried
-  EXPECT_EQ(CodepageFor("ANSI_12520", "AC1015"), DxfCodepage::kGuess);
-  EXPECT_EQ(CodepageFor("", ""), DxfCodepage::kGuess);
+// The one decision per file: the header's page and version, weighed against the file's bytes.
+TEST(DxfText, CodepageFollowsHeaderVersionAndBytes) {
+  using Against = DxfTextReading::Against;
+  const std::string cp932 = platform::EncodeCp932("ｸﾞﾗｳﾄ孔 φ60 2枚").bytes;
+  const std::string utf8 = "板厚12";
+  struct Case {
+    const char* page;
+    const char* version;
+    std::string bytes;
+    DxfCodepage codepage;
+    Against against;
+  };
+  const Case cases[] = {
+      {"ANSI_932", "AC1015", "", DxfCodepage::kCp932, Against::kNone},
+      {"dbcs_932", "AC1015", cp932, DxfCodepage::kCp932, Against::kNone},
+      {"ANSI_932", "AC1021", cp932, DxfCodepage::kUtf8, Against::kNone},  // R2007+: UTF-8
+      {"ANSI_1252", "AC1032", "", DxfCodepage::kUtf8, Against::kNone},
+      {"ANSI_1252", "AC1009", "45\xB0 \xB1", DxfCodepage::kAnsi1252, Against::kNone},
+      {"ansi_1250", "AC1015", "", DxfCodepage::kAnsi1250, Against::kNone},
+      {"ANSI_874", "AC1015", "", DxfCodepage::kAnsi874, Against::kNone},
+      {"ANSI_936", "AC1015", "\xB8\xD6\xB0\xE5", DxfCodepage::kAnsi936, Against::kNone},
+      {"ANSI_949", "AC1015", "", DxfCodepage::kAnsi949, Against::kNone},
+      {"ANSI_950", "AC1015", "", DxfCodepage::kAnsi950, Against::kNone},
+      // UTF-8 bytes win over any older version's page, CP932 Japanese over a single-byte one.
+      {"ANSI_932", "AC1015", utf8, DxfCodepage::kUtf8, Against::kUtf8},
+      {"", "AC1015", utf8, DxfCodepage::kUtf8, Against::kNone},
+      {"ANSI_1252", "AC1015", cp932, DxfCodepage::kCp932, Against::kCp932},
+      {"ANSI_1251", "AC1015", cp932, DxfCodepage::kCp932, Against::kCp932},
+      {"ANSI_936", "AC1015", cp932, DxfCodepage::kAnsi936, Against::kNone},
+      // A page nothing here decodes is said only when there is something to decode.
+      {"ANSI_12520", "AC1015", "caf\xE9", DxfCodepage::kLegacy, Against::kUnreadable},
+      {"DOS437", "AC1009", cp932, DxfCodepage::kLegacy, Against::kUnreadable},
+      {"ANSI_12520", "AC1015", "ascii", DxfCodepage::kLegacy, Against::kNone},
+      {"", "", cp932, DxfCodepage::kLegacy, Against::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.version + " " + c.bytes);
+    const DxfTextReading reading = CodepageFor(c.page, c.version, c.bytes);
+    EXPECT_EQ(reading.codepage, c.codepage);
+    EXPECT_EQ(reading.against, c.against);
+  }
 }
 
 TEST(DxfText, BytesDecodeByCodepageOrByGuess) {
@@ -27,9 +58,43 @@ TEST(DxfText, BytesDecodeByCodepageOrByGuess) {
   // No $DWGCODEPAGE: CP932 bytes are recognised, UTF-8 stays UTF-8.
   EXPECT_EQ(DecodeDxfBytes(cp932, DxfCodepage::kGuess), japanese);
   EXPECT_EQ(DecodeDxfBytes(japanese, DxfCodepage::kGuess), japanese);
-  // Neither UTF-8 nor CP932: Latin-1.
-  EXPECT_EQ(DecodeDxfBytes("caf\xE9", DxfCodepage::kGuess), "caf\xC3\xA9");
   EXPECT_EQ(DecodeDxfBytes("plain", DxfCodepage::kCp932), "plain");
+}
+
+// The double-byte pages of Chinese and Korean through the C library, and what no page reads:
+// bytes that are no character become U+FFFD and count, a last guess at Latin-1 counts apart.
+TEST(DxfText, DoubleBytePagesDecodeAndWhatIsNotReadCounts) {
+  struct Case {
+    std::string raw;
+    DxfCodepage codepage;
+    std::string text;
+    std::int64_t invalid, latin1;
+  };
+  const Case cases[] = {
+      {"\xB8\xD6\xB0\xE5 2", DxfCodepage::kAnsi936, "钢板 2", 0, 0},
+      {"\xB0\xAD\xC6\xC7", DxfCodepage::kAnsi949, "강판", 0, 0},
+      {"\xBF\xFB\xAA\x4F", DxfCodepage::kAnsi950, "鋼板", 0, 0},
+      // A lead byte without its trail takes nothing after it.
+      {"\xB8 A\xB8", DxfCodepage::kAnsi936, "\xEF\xBF\xBD A\xEF\xBF\xBD", 2, 0},
+      {"\xFF\xA4"
+       "1",
+       DxfCodepage::kAnsi950,
+       "\xEF\xBF\xBD\xEF\xBF\xBD"
+       "1",
+       2, 0},
+      {"2\x81", DxfCodepage::kAnsi1252, "2\xEF\xBF\xBD", 1, 0},
+      {"2\x96\x87", DxfCodepage::kAnsi1252, "2–‡", 0, 0},
+      {"\x82\xA0\x82", DxfCodepage::kCp932, "あ\xEF\xBF\xBD", 1, 0},
+      {"caf\xE9", DxfCodepage::kLegacy, "café", 0, 1},
+      {"caf\xE9", DxfCodepage::kGuess, "café", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    DxfUnreadCharacters unread;
+    EXPECT_EQ(DecodeDxfBytes(c.raw, c.codepage, &unread), c.text);
+    EXPECT_EQ(unread.invalid, c.invalid);
+    EXPECT_EQ(unread.latin1, c.latin1);
+  }
 }
 
 TEST(DxfText, EscapesAndControlCodes) {

@@ -25,6 +25,18 @@ std::string TempPath(const std::string& name) {
   return iotest::EzdxfTempPath("zelvart-dxf-", name);
 }
 
+// What `script` prints about `dxf` under ezdxf, the file written as the temporary `name`; the
+// test fails unless the script ends with exit code 0.
+std::string EzdxfPrints(const std::string& dxf, const std::string& name,
+                        const std::string& script) {
+  const std::string path = TempPath(name);
+  EXPECT_TRUE(platform::WriteFileAtomic(path, dxf));
+  std::string output;
+  EXPECT_EQ(RunPython(script, path, &output), 0) << output;
+  platform::DeleteFile(path);
+  return output;
+}
+
 // Counts per entity type through our reader, as "LINE 3, ARC 1 ...".
 std::map<int, int> KindCounts(const EngineDocument& doc) {
   std::map<int, int> counts;
@@ -335,21 +347,53 @@ TEST(DxfWriter, AnAtFontIsAVerticalTextStyle) {
   }
   EXPECT_EQ(fonts, (std::vector<std::string>{"@ＭＳ ゴシック", "ＭＳ ゴシック"}));
   ZELVART_REQUIRE_EZDXF();
-  const std::string path = TempPath("vertical.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, dxf));
-  std::string output;
-  EXPECT_EQ(RunPython(R"(
+  EXPECT_EQ(EzdxfPrints(dxf, "vertical.dxf", R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 if doc.audit().has_errors: sys.exit("audit errors")
 for t in doc.modelspace().query("TEXT"):
     print(t.dxf.text, doc.styles.get(t.dxf.style).dxf.flags & 4)
-)",
-                      path, &output),
-            0)
-      << output;
-  EXPECT_EQ(output, "タナカ 4\n担当 0\n");
-  platform::DeleteFile(path);
+)"),
+            "タナカ 4\n担当 0\n");
+}
+
+// Layer names keep their CP932 characters, those whose second byte is "\" or "|" too; what a
+// table name may not hold becomes "_", and a character without a CP932 form "_U+XXXX". Our
+// reader and ezdxf (its auditor clean) read the same names.
+TEST(DxfWriter, LayerNamesKeepEveryCp932Character) {
+  struct Case {
+    std::string name, written;
+  };
+  const Case cases[] = {
+      {"構造", "構造"},  // 8D 5C 91 A2
+      {"鋼板", "鋼板"},  // 8D 7C 94 C2
+      {"ソ`", "ソ_"},    // 83 5C, then a character no name holds
+      {"A/B|C", "A_B_C"}, {"钢板", "_U+94A2板"},
+  };
+  EngineDocument doc("layers.zrw");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    doc.AddElement(iotest::Text(0, 10.0 * static_cast<double>(i), 5, "x", 0, 0, 0, 1, 1),
+                   EngineAttributes(doc.AddLayer(cases[i].name), 7, 1, 1));
+  }
+  const std::string dxf = WriteDxf(doc);
+  EngineDocument loaded;
+  ASSERT_TRUE(ImportDxf(dxf, loaded).ok);
+  std::string want, ours;
+  for (const Case& c : cases) want += c.written + "\n";
+  for (std::int32_t id = loaded.FirstElementId(); id != 0; id = loaded.NextElementId(id)) {
+    ours += loaded.GetLayerName(loaded.GetAttributes(id)->Layer()) + "\n";
+  }
+  EXPECT_EQ(ours, want);
+  ZELVART_REQUIRE_EZDXF();
+  EXPECT_EQ(EzdxfPrints(dxf, "layers.dxf", R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+for e in auditor.errors: print("ERROR", e.message)
+for t in doc.modelspace().query("TEXT"): print(t.dxf.layer)
+sys.exit(1 if auditor.has_errors else 0)
+)"),
+            want);
 }
 
 }  // namespace
