@@ -116,14 +116,10 @@ sheet_pdf_has() {
   done
 }
 
-# sheet_prints_from_dxf WHAT BASE APP_FOLDER: the drawing saved as BASE.zrw and BASE.dxf prints
-# its first sheet through 印刷 alike from both files, opened anew (into BASE-printed-zrw.pdf and
-# BASE-printed-dxf.pdf, pages counted by pdfinfo): a DXF keeps the sheet's print area item, and
-# the point that carries it stays off the pages (no stray dot, check_stray_dots.py).
-sheet_prints_from_dxf() {
-  local what=$1 base=$2 app=$3 kind page pages printed
-  # The pages of the first print area item (the one the print dialog selects).
-  pages=$(/usr/bin/python3 - "$base.zrw" <<'PY'
+# sheet_print_area_pages ZRW: the number of pages of the first print area item of the native
+# drawing ZRW (the one the print dialog selects); nothing when it has none.
+sheet_print_area_pages() {
+  /usr/bin/python3 - "$1" <<'PY'
 import re
 import sys
 with open(sys.argv[1], encoding="utf-8") as f:
@@ -133,18 +129,30 @@ with open(sys.argv[1], encoding="utf-8") as f:
             print((len(names[-1].split(",")) - 4) // 2)
             break
 PY
-)
+}
+
+# sheet_print_script PDF PAGES: the script lines of 印刷 from the panel into PDF, PAGES pages.
+sheet_print_script() {
+  local page
+  echo "click ComMenu_Form.Command10"
+  echo "expect dialog open $1"
+  for ((page = 1; page < $2; ++page)); do
+    echo "expect box 印刷確認 次頁を印刷します!! answer yes"
+  done
+  echo "expect box 確認 PDFﾌｧｲﾙに出力しました answer ok"
+  echo "click Print_Form.Command10"
+}
+
+# sheet_prints_from_dxf WHAT BASE APP_FOLDER: the drawing saved as BASE.zrw and BASE.dxf prints
+# its first sheet through 印刷 alike from both files, opened anew (into BASE-printed-zrw.pdf and
+# BASE-printed-dxf.pdf, pages counted by pdfinfo): a DXF keeps the sheet's print area item, and
+# the point that carries it stays off the pages (no stray dot, check_stray_dots.py).
+sheet_prints_from_dxf() {
+  local what=$1 base=$2 app=$3 kind pages printed
+  pages=$(sheet_print_area_pages "$base.zrw")
   [ -n "$pages" ] || { echo "$what: no print area in $base.zrw" >&2; exit 1; }
   for kind in zrw dxf; do
-    {
-      echo "click ComMenu_Form.Command10"
-      echo "expect dialog open $base-printed-$kind.pdf"
-      for ((page = 1; page < pages; ++page)); do
-        echo "expect box 印刷確認 次頁を印刷します!! answer yes"
-      done
-      echo "expect box 確認 PDFﾌｧｲﾙに出力しました answer ok"
-      echo "click Print_Form.Command10"
-    } >"$base-print-$kind.script"
+    sheet_print_script "$base-printed-$kind.pdf" "$pages" >"$base-print-$kind.script"
     if ! (cd "$(dirname "$base")" &&
           "$zelvart" --app-folder "$app" --script "$base-print-$kind.script" "$base.$kind") \
         >"$base-print-$kind.log" 2>&1; then

@@ -305,6 +305,9 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
   if (it == docs_.end()) return ExecStatus::kOk;
   doc->SetDisplay(nullptr);
   // Kept (with its view) until no handler runs: an input being handled may still point at it.
+  // What it holds is freed now, so a handler that makes and closes many drawings (an export of
+  // a file per plate) keeps only their empty shells.
+  if (callback_depth_ > 0) *doc = EngineDocument();
   closed_docs_.push_back(std::move(*it));
   docs_.erase(it);
   active_ = nullptr;

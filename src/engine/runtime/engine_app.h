@@ -124,7 +124,8 @@ class EngineApp {
   // Drops the drawing read ahead (the opening was given up).
   void DropReadAhead() { read_ahead_.reset(); }
   // Closes a drawing: a modified one is offered for saving first (ask = true). Afterwards the
-  // most recently active remaining drawing is active.
+  // most recently active remaining drawing is active. Closed while a handler runs, the drawing
+  // is emptied at once and its object freed once no handler runs.
   ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path; a
   // native save clears the modified flag. A failure is reported and returns kFailed. A native or

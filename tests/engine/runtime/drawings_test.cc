@@ -298,6 +298,35 @@ TEST_F(DrawingsTest, ClosingTheDrawingARunningCommandUsesIsSafe) {
   EXPECT_EQ(drv_.Running(), "PLATE");
 }
 
+// A handler that makes and closes a drawing after another (an export of a file per plate) keeps
+// none of their elements: what stays until it returns is an empty drawing behind each pointer.
+TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
+  Open("a.zrw");
+  EngineDocument* user = app_.ActiveDocument();
+  std::vector<EngineDocument*> closed;
+  probe_.Add("EXPORT", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
+                           for (int i = 0; i < 3; ++i) {
+                             const std::string path = "plate" + std::to_string(i) + ".dxf";
+                             Create(path);
+                             EngineDocument* plate = app_.ActiveDocument();
+                             for (int k = 0; k < 5000; ++k) Draw(plate);
+                             plate->SetModified(false);
+                             Delete(path);
+                             ASSERT_EQ(app_.FindDocument(path), nullptr);
+                             closed.push_back(plate);
+                           }
+                           for (EngineDocument* plate : closed) {
+                             EXPECT_EQ(plate->ElementCount(), 0);
+                             EXPECT_EQ(plate->UndoHistorySize().bytes, 0u);
+                           }
+                           state = kStateFinish;
+                         }}});
+  drv_.Exec("EXPORT");
+  ASSERT_EQ(closed.size(), 3u);
+  EXPECT_EQ(app_.ActiveDocument(), user);
+  EXPECT_EQ(user->ElementCount(), 1);
+}
+
 TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
   EXPECT_EQ(host_.MainWindow(), 0);
   ASSERT_TRUE(host_.Initialize("/opt/zelvart"));
