@@ -1,7 +1,8 @@
 // Area queries through the drawing's places on generated drawings of 600, 2 400 and 20 400
 // plates: a pick (EngineApp::HitTest), the marking of a window a plate large as a sheet row
-// marks it (clear, mark the edges and the inside, gather), a query after each added element as a
-// sheet drawn row by row makes them, and the memory the places keep per element.
+// marks it (clear, mark the edges and the inside, gather), the picture of a plate's region, a
+// query after each added element as a sheet drawn row by row makes them, the building of the
+// places, and the memory they keep per element.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/headless/headless_front_end.h"
+#include "engine/io/emf_writer.h"
 #include "engine/runtime/engine_app.h"
 #include "plate_drawing_generator.h"
 
@@ -105,6 +107,23 @@ BENCHMARK(BM_QueryAfterEachAddition)
     ->Arg(2400)
     ->Arg(20400)
     ->Unit(benchmark::kMicrosecond);
+
+// The picture of one plate cell as a row of the spreadsheet hand-off takes it.
+void BM_RegionPicture(benchmark::State& state) {
+  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)));
+  const std::vector<Vec2> points = Points(g, 256);
+  std::size_t i = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const Vec2 p = points[i++ % points.size()];
+    const std::optional<std::string> emf = engine::io::WriteEmf(
+        g.doc, engine::MakeRect(p.x, p.y, p.x + kGeneratorCell, p.y + kGeneratorCell), 1.0);
+    bytes += emf ? emf->size() : 0;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / std::max<double>(state.iterations(), 1);
+  Counters(state, g.doc);
+}
+BENCHMARK(BM_RegionPicture)->Arg(600)->Arg(2400)->Arg(20400)->Unit(benchmark::kMicrosecond);
 
 // Building the places of a whole drawing (a copy's first query after every element changed).
 void BM_BuildPlaces(benchmark::State& state) {

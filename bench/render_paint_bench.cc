@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "plate_drawing_generator.h"
 #include "render/drawing_renderer.h"
@@ -152,6 +154,36 @@ void BM_PaintCurves(benchmark::State& state) {
   state.counters["visited"] = static_cast<double>(PaintLoop(state, doc, view));
 }
 BENCHMARK(BM_PaintCurves)->Arg(1)->Arg(0)->ArgName("whole")->Unit(benchmark::kMillisecond);
+
+// A printed page of the generated drawing of state.range(0) plates: an A3 page at 1:50 (a
+// region of 21 000 x 14 850 drawing units, some 26 x 18 plates) in the middle of the drawing,
+// painted as a PDF page is (300 dots a mm).
+void BM_PaintPage(benchmark::State& state) {
+  EnsureGuiApp();
+  static std::map<int, std::unique_ptr<tally_testing::GeneratedDrawing>> cache;
+  auto& g = cache[static_cast<int>(state.range(0))];
+  if (!g) {
+    g = std::make_unique<tally_testing::GeneratedDrawing>(
+        tally_testing::GeneratePlateDrawing(static_cast<int>(state.range(0))));
+  }
+  engine::EngineDocument& doc = g->doc;
+  engine::EngineLayerGroup group = doc.GetLayerGroup(0);
+  group.SetScaleX(0.02);
+  group.SetScaleY(0.02);
+  doc.UpdateLayerGroup(group);
+  const double side = g->columns * tally_testing::kGeneratorCell * 0.02;
+  const render::PaperRect paper{side / 2 - 210, side / 2 - 148.5, 420, 297};
+  QImage image(420 * 3, 297 * 3, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    render::PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), 3.0, doc, paper,
+                           1.0, render::RenderOptions());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["elements"] = doc.LiveElementCount();
+}
+BENCHMARK(BM_PaintPage)->Arg(600)->Arg(2400)->Arg(20400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelvart

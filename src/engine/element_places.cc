@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxLevel = 60;
 // Cell numbers are clamped to this range (an element far out shares the edge cells).
 constexpr double kMaxCell = 1 << 30;
+// Cells of level 0 are this many times the middle element's size.
+constexpr double kBaseCells = 16;
 
 float Down(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
@@ -149,7 +151,7 @@ void ElementPlaces::Build(const SlotTable& table) {
   if (!sizes.empty()) {
     auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
     std::nth_element(sizes.begin(), middle, sizes.end());
-    if (std::isnormal(*middle)) base_ = *middle;
+    if (std::isnormal(*middle)) base_ = kBaseCells * *middle;
   }
   for (std::size_t i = 0; i < n; ++i) {
     const auto id = static_cast<std::int32_t>(i) + 1;
