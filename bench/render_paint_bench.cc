@@ -1,7 +1,7 @@
 // Painting a drawing of about 200 000 elements (generated cut plates with holes, slots and
-// texts) into a 1920 x 1080 image: the whole drawing, and a zoomed-in view where the grid index
-// leaves out everything off screen; a drawing of free curves and ellipses, whole and close up.
-// Also the cost of building the index.
+// texts) into a 1920 x 1080 image: the whole drawing, and a zoomed-in view where the drawing's
+// places leave out everything off screen; a drawing of free curves and ellipses, whole and close
+// up.
 // The generator names a field "slots", which Qt's keyword macros would take over.
 #define QT_NO_KEYWORDS
 #include <benchmark/benchmark.h>
@@ -10,10 +10,11 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "plate_drawing_generator.h"
 #include "render/drawing_renderer.h"
-#include "render/element_index.h"
 #include "render/exports.h"
 
 namespace zelvart {
@@ -39,27 +40,17 @@ const tally_testing::GeneratedDrawing& Drawing() {
   return *drawing;
 }
 
-const render::ElementIndex& Index() {
-  static const render::ElementIndex* index = [] {
-    auto* i = new render::ElementIndex();
-    i->Build(Drawing().doc);
-    return i;
-  }();
-  return *index;
-}
-
 // Paints `doc` through `view` into a screen-sized image once per iteration; the number of
 // elements the last paint visited.
 std::size_t PaintLoop(benchmark::State& state, const engine::EngineDocument& doc,
-                      const engine::ViewTransform& view, const render::ElementIndex& index,
-                      bool antialias = true) {
+                      const engine::ViewTransform& view, bool antialias = true) {
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   render::RenderOptions options;
   options.antialias = antialias;
   render::DrawingRenderer renderer(options);
   for (auto _ : state) {
     QPainter painter(&image);
-    renderer.PaintDocument(painter, doc, view, &index);
+    renderer.PaintDocument(painter, doc, view);
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -69,7 +60,7 @@ std::size_t PaintLoop(benchmark::State& state, const engine::EngineDocument& doc
 void Paint(benchmark::State& state, const engine::ViewTransform& view, bool antialias) {
   EnsureGuiApp();
   const engine::EngineDocument& doc = Drawing().doc;
-  const std::size_t visited = PaintLoop(state, doc, view, Index(), antialias);
+  const std::size_t visited = PaintLoop(state, doc, view, antialias);
   state.counters["elements"] = static_cast<double>(doc.LiveElementCount());
   state.counters["visited"] = static_cast<double>(visited);
 }
@@ -110,10 +101,8 @@ void BM_PaintPartsListTexts(benchmark::State& state) {
       doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
     }
   }
-  render::ElementIndex index;
-  index.Build(doc);
   const engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.01);
-  state.counters["texts"] = static_cast<double>(PaintLoop(state, doc, view, index));
+  state.counters["texts"] = static_cast<double>(PaintLoop(state, doc, view));
   state.counters["text_px"] = 12 * view.scale();
 }
 BENCHMARK(BM_PaintPartsListTexts)->Unit(benchmark::kMillisecond);
@@ -158,25 +147,43 @@ const engine::EngineDocument& CurveDrawing() {
 void BM_PaintCurves(benchmark::State& state) {
   EnsureGuiApp();
   const engine::EngineDocument& doc = CurveDrawing();
-  render::ElementIndex index;
-  index.Build(doc);
   engine::ViewTransform view = render::ExtentsView(doc, kWidth, kHeight, 0.02);
   if (state.range(0) == 0) {
     view = engine::ViewTransform(kWidth, kHeight, 2000, 2000, kWidth / 4500.0);
   }
-  state.counters["visited"] = static_cast<double>(PaintLoop(state, doc, view, index));
+  state.counters["visited"] = static_cast<double>(PaintLoop(state, doc, view));
 }
 BENCHMARK(BM_PaintCurves)->Arg(1)->Arg(0)->ArgName("whole")->Unit(benchmark::kMillisecond);
 
-void BM_BuildIndex(benchmark::State& state) {
-  const engine::EngineDocument& doc = Drawing().doc;
-  for (auto _ : state) {
-    render::ElementIndex index;
-    index.Build(doc);
-    benchmark::DoNotOptimize(index.Empty());
+// A printed page of the generated drawing of state.range(0) plates: an A3 page at 1:50 (a
+// region of 21 000 x 14 850 drawing units, some 26 x 18 plates) in the middle of the drawing,
+// painted as a PDF page is (300 dots a mm).
+void BM_PaintPage(benchmark::State& state) {
+  EnsureGuiApp();
+  static std::map<int, std::unique_ptr<tally_testing::GeneratedDrawing>> cache;
+  auto& g = cache[static_cast<int>(state.range(0))];
+  if (!g) {
+    g = std::make_unique<tally_testing::GeneratedDrawing>(
+        tally_testing::GeneratePlateDrawing(static_cast<int>(state.range(0))));
   }
+  engine::EngineDocument& doc = g->doc;
+  engine::EngineLayerGroup group = doc.GetLayerGroup(0);
+  group.SetScaleX(0.02);
+  group.SetScaleY(0.02);
+  doc.UpdateLayerGroup(group);
+  const double side = g->columns * tally_testing::kGeneratorCell * 0.02;
+  const render::PaperRect paper{side / 2 - 210, side / 2 - 148.5, 420, 297};
+  QImage image(420 * 3, 297 * 3, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    render::PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), 3.0, doc, paper,
+                           1.0, render::RenderOptions());
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["elements"] = doc.LiveElementCount();
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPage)->Arg(600)->Arg(2400)->Arg(20400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelvart

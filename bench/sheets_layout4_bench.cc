@@ -1,4 +1,5 @@
-// Benchmarks of the numbered layout-4 order sheets on the generated drawings: option "2" (for the
+// Benchmarks of the numbered layout-4 order sheets on the generated drawings: option "1" (each
+// row marks its plate's area in the drawing), option "2" (for the
 // drawing and the spreadsheet: row order by name, plate sizes, pages, rows, circle marks, cells)
 // and option "7" (row order by fields, pages by material, rows, marks, page and sheet totals, the
 // CSV table), each the whole run from the tally's result to the end message, beside the tally of
@@ -99,6 +100,19 @@ void BM_Layout4Option2(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(cells_made);
 }
 
+// One run of option "1" on a fresh copy of the drawing: each row marks its plate's area.
+void BM_Layout4Option1(benchmark::State& state) {
+  SheetSettings settings = Layout4Settings();
+  settings.layout_option = "1";
+  const std::vector<TemplateEntity> table = Layout4SheetTemplate();
+  std::int32_t pages = 0;
+  TimeSheetOnFreshCopy(state, [&](TallyResult& result) {
+    CellList cells;
+    pages = RunOrderSheet(*Layout4Style("1"), 0, -1000, result, settings, table, cells).pages;
+  });
+  state.counters["pages"] = pages;
+}
+
 // One run of option "7" on a fresh copy of the drawing.
 void BM_Layout4Option7(benchmark::State& state) {
   SheetSettings settings = Layout4Settings();
@@ -120,6 +134,7 @@ void BM_Layout4Option7(benchmark::State& state) {
 // The tally of the same drawing, for comparison.
 void BM_TallyOfSameDrawing(benchmark::State& state) { TimeTallyOfDrawing(state); }
 
+BENCHMARK(BM_Layout4Option1)->Apply(Sizes);
 BENCHMARK(BM_Layout4Option2)->Apply(Sizes);
 BENCHMARK(BM_Layout4Option7)->Apply(Sizes);
 BENCHMARK(BM_TallyOfSameDrawing)->Apply(Sizes);

@@ -102,6 +102,7 @@ std::int32_t EngineDocument::AddElement(const EngineElement& el, const EngineAtt
   ++live_count_;
   const std::int32_t id = ElementCount();
   journal_.RecordAdded(Journaled(), id);
+  places_.Changed(id);
   return id;
 }
 
@@ -117,6 +118,7 @@ bool EngineDocument::ReplaceElement(std::int32_t id, const EngineElement& el,
   journal_.RecordChanged(Journaled(), id);
   s->element = el;
   s->attrs = a;
+  places_.Changed(id);
   return true;
 }
 
@@ -143,6 +145,7 @@ bool EngineDocument::ReplaceGeometry(std::int32_t id, const EngineElement& el) {
   BeginEdit();
   journal_.RecordChanged(Journaled(), id);
   s->element = el;
+  places_.Changed(id);
   return true;
 }
 
@@ -155,6 +158,7 @@ bool EngineDocument::DeleteElement(std::int32_t id, bool /*unused*/) {
   s->signs = 0;
   --live_count_;
   group_stacks_.Count(s->group_stack, 0, -1);
+  places_.Changed(id);
   return true;
 }
 
@@ -198,17 +202,34 @@ bool EngineDocument::SetElementGroupNames(std::int32_t id,
 
 // ---- signs ---------------------------------------------------------------------------------
 
+void EngineDocument::Sign(std::int32_t id, ElementSlot& s, int sign, bool on) {
+  const std::uint32_t bit = std::uint32_t{1} << sign;
+  if (!on) {
+    s.signs &= ~bit;
+    return;
+  }
+  if (s.signs & bit) return;
+  s.signs |= bit;
+  std::vector<std::int32_t>& ids = signed_[static_cast<std::size_t>(sign)];
+  ids.push_back(id);
+  // Set, cleared and set again many times without a gathering: the list is sorted out.
+  if (ids.size() > 2 * std::max<std::size_t>(slots_.size(), 1024)) GatherSignedEntys(sign);
+}
+
 void EngineDocument::AllClearEntySign(int sign) {
   if (sign < 0 || sign > 31) return;
   const std::uint32_t mask = ~(std::uint32_t{1} << sign);
-  slots_.ForEach([mask](std::size_t, ElementSlot& s) { s.signs &= mask; });
+  std::vector<std::int32_t>& ids = signed_[static_cast<std::size_t>(sign)];
+  for (std::int32_t id : ids) {
+    if (ElementSlot* s = LiveSlot(id)) s->signs &= mask;
+  }
+  ids.clear();
 }
 
 bool EngineDocument::SetEntySign(std::int32_t id, int sign, bool on) {
   ElementSlot* s = LiveSlot(id);
   if (!s || sign < 0 || sign > 31) return false;
-  const std::uint32_t bit = std::uint32_t{1} << sign;
-  s->signs = on ? (s->signs | bit) : (s->signs & ~bit);
+  Sign(id, *s, sign, on);
   return true;
 }
 
@@ -219,12 +240,17 @@ bool EngineDocument::GetEntySign(std::int32_t id, int sign) const {
 }
 
 EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
-  std::vector<std::int32_t> ids;
   if (sign < 0 || sign > 31) return EngineEntySet();
-  slots_.ForEach([&ids, sign](std::size_t i, const ElementSlot& s) {
-    if (s.alive && ((s.signs >> sign) & 1u)) ids.push_back(static_cast<std::int32_t>(i) + 1);
+  // Only a slot alive carries a sign (a dead one has its signs cleared), and only the listed
+  // ids can carry this one; the list keeps those that do.
+  std::vector<std::int32_t>& ids = signed_[static_cast<std::size_t>(sign)];
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::erase_if(ids, [this, sign](std::int32_t id) {
+    const ElementSlot* s = LiveSlot(id);
+    return !s || !((s->signs >> sign) & 1u);
   });
-  return EngineEntySet(std::move(ids));
+  return EngineEntySet(ids);
 }
 
 std::int32_t EngineDocument::SignEntysInArea(int count, const EngineDoubleList& xs,
@@ -260,14 +286,15 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
   area.min = area.min - Vec2{slack, slack};
   area.max = area.max + Vec2{slack, slack};
   const bool fence = pts.size() == 2;
-  const std::uint32_t bit = std::uint32_t{1} << sign;
   std::int32_t count = 0;
-  slots_.ForEach([&](std::size_t, ElementSlot& s) {
-    if (!s.alive) return;
+  std::vector<std::int32_t> near;
+  ElementsNear(area, near);
+  for (std::int32_t id : near) {
+    ElementSlot& s = slots_[static_cast<std::size_t>(id) - 1];
     const int kind = s.element.Kind();
-    if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) return;
+    if (kind < 1 || kind > 7 || !((kind_mask >> (kind - 1)) & 1)) continue;
     const auto box = s.element.Extents();
-    if (!box) return;
+    if (!box) continue;
     bool hit;
     if (fence) {
       hit = box->Overlaps(area) && ElementMeetsSegment(s.element, pts[0], pts[1]);
@@ -275,10 +302,10 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
       hit = box->min.x >= area.min.x && box->min.y >= area.min.y && box->max.x <= area.max.x &&
             box->max.y <= area.max.y && ElementInsidePolygon(s.element, pts);
     }
-    if (!hit) return;
-    s.signs = on ? (s.signs | bit) : (s.signs & ~bit);
+    if (!hit) continue;
+    Sign(id, s, sign, on);
     ++count;
-  });
+  }
   return count;
 }
 

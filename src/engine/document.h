@@ -2,6 +2,7 @@
 // signs and area marking, layers and layer groups, the undo journal and the file identity.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/attributes.h"
 #include "engine/document_display.h"
 #include "engine/element.h"
+#include "engine/element_places.h"
 #include "engine/enty_set.h"
 #include "engine/geom.h"
 #include "engine/group_stacks.h"
@@ -186,6 +188,20 @@ class EngineDocument {
   std::int32_t SignEntysInArea(std::span<const Vec2> points, int sign, bool on,
                                std::int32_t kind_mask);
 
+  // ---- places --------------------------------------------------------------------------------
+  // Live ids, ascending, among which lies every live element whose extents meet `box`: those
+  // whose extents meet it (their boxes rounded outward to float), and those without finite
+  // extents. A candidate list: callers test each element themselves. The places follow every
+  // change of the drawing (edits, undo, redo), caught up at the next query.
+  void ElementsNear(const EngineBox& box, std::vector<std::int32_t>& ids) const {
+    places_.Query(slots_, box, ids);
+  }
+  // Bytes the places keep.
+  std::size_t ElementPlacesBytes() const { return places_.Bytes(); }
+  // "" when the places hold every live element where its extents put it, else the first fault.
+  // Builds with assertions check them with the journal.
+  std::string CheckElementPlaces() const { return places_.Check(slots_); }
+
   // ---- undo journal --------------------------------------------------------------------------
   // Closes one undo step: everything changed since the previous commit. Uncommitted changes are
   // folded into the next step; Undo commits them first, and the engine when a command ends.
@@ -273,9 +289,11 @@ class EngineDocument {
   // steps, before the change looks anything up (a group nesting, a slot) that the redo alone
   // keeps.
   void BeginEdit();
+  // Sets or clears a sign of a live slot, noting the id where the sign is set.
+  void Sign(std::int32_t id, ElementSlot& s, int sign, bool on);
   // The parts of the drawing the journal records.
   UndoJournal::Drawing Journaled() {
-    return {slots_, group_stacks_, live_count_, layers_, current_layer_};
+    return {slots_, group_stacks_, live_count_, layers_, current_layer_, places_};
   }
 
   std::string file_path_;
@@ -290,6 +308,11 @@ class EngineDocument {
   std::int32_t live_count_ = 0;
   GroupStacks group_stacks_;
   UndoJournal journal_;
+  // Caught up with the changes at a query, which may come through a const drawing.
+  mutable ElementPlaces places_;
+  // Per sign: every id that may carry it (ids met more than once, or cleared since, are sorted
+  // out when the sign is gathered), so clearing and gathering a sign visit only those.
+  mutable std::array<std::vector<std::int32_t>, 32> signed_;
 
   std::vector<EngineLayer> layers_;
   int current_layer_ = 1;

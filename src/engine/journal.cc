@@ -306,6 +306,8 @@ bool UndoJournal::ApplyNewest(const Drawing& d, std::vector<Step>& from, std::ve
   const Step step = std::move(from.back());
   from.pop_back();
   Step opposite = ApplyStep(d, step, reverse);
+  // The opposite names each id the step changed, once.
+  for (const Change& c : opposite.changes) d.places.Changed(c.id);
   ApplyLayers(d, step, opposite);
   steps_bytes_ += opposite.Bytes();
   steps_bytes_ -= step.Bytes();
@@ -488,7 +490,8 @@ std::string UndoJournal::Check(const SlotTable& table, const GroupStacks& stacks
 
 bool UndoJournal::Holds(const Drawing& d) const {
   if (d.table.size() > static_cast<std::size_t>(kCheckedDrawing)) return true;
-  const std::string broken = Check(d.table, d.stacks, d.live_count, d.layers.size());
+  std::string broken = Check(d.table, d.stacks, d.live_count, d.layers.size());
+  if (broken.empty()) broken = d.places.Check(d.table);
   if (!broken.empty()) std::fprintf(stderr, "undo journal: %s\n", broken.c_str());
   return broken.empty();
 }

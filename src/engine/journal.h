@@ -11,6 +11,7 @@
 
 #include "engine/attributes.h"
 #include "engine/element.h"
+#include "engine/element_places.h"
 #include "engine/group_stacks.h"
 #include "engine/layers.h"
 #include "engine/slot_table.h"
@@ -47,13 +48,15 @@ class UndoJournal {
   static constexpr std::int32_t kCheckedDrawing = 1 << 15;
 
   // The parts of the drawing the journal records and brings back: the slots (table[id - 1]),
-  // their group nestings, the count of live elements and the layers (with the current one).
+  // their group nestings, the count of live elements and the layers (with the current one), and
+  // the places of the elements, told of every element a step applied changes.
   struct Drawing {
     SlotTable& table;
     GroupStacks& stacks;
     std::int32_t& live_count;
     std::vector<EngineLayer>& layers;
     int current_layer;
+    ElementPlaces& places;
   };
 
   // ---- recording an edit ---------------------------------------------------------------------

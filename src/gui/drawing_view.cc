@@ -26,7 +26,7 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
     engine::EngineApp* engine = Engine();
     if (engine == nullptr || engine->IsShutDown()) return;
     engine::EngineDocument* doc = engine->ActiveDocument();
-    if (doc != nullptr && (doc->NeedsRedraw() || doc != index_doc_)) Invalidate();
+    if (doc != nullptr && (doc->NeedsRedraw() || doc != painted_doc_)) Invalidate();
   });
   watch->start(100);
 }
@@ -86,9 +86,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     return;
   }
   const engine::ViewTransform& t = view->transform();
-  if (index_doc_ != doc || doc->NeedsRedraw() || !index_.Fresh(*doc)) {
-    index_.Build(*doc);
-    index_doc_ = doc;
+  if (painted_doc_ != doc || doc->NeedsRedraw()) {
+    painted_doc_ = doc;
     doc->MarkRedrawn();
     cache_valid_ = false;
   }
@@ -101,7 +100,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     cache_ = QImage(device_size, QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(ratio);
     QPainter p(&cache_);
-    renderer_.PaintDocument(p, *doc, t, &index_);
+    renderer_.PaintDocument(p, *doc, t);
     p.end();
     cache_valid_ = true;
     cache_doc_ = doc;

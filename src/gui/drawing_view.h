@@ -10,7 +10,6 @@
 
 #include "engine/runtime/engine_app.h"
 #include "render/drawing_renderer.h"
-#include "render/element_index.h"
 
 namespace zelvart::ui {
 class App;
@@ -67,8 +66,7 @@ class DrawingView : public QWidget {
   std::function<engine::EngineApp*()> engine_;
   ui::App* forms_ = nullptr;
   render::DrawingRenderer renderer_;
-  render::ElementIndex index_;
-  const engine::EngineDocument* index_doc_ = nullptr;
+  const engine::EngineDocument* painted_doc_ = nullptr;
 
   QImage cache_;
   bool cache_valid_ = false;

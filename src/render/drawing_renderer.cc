@@ -304,7 +304,7 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
 }
 
 void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
-                                    const engine::ViewTransform& view, const ElementIndex* index) {
+                                    const engine::ViewTransform& view) {
   painter.fillRect(QRectF(0, 0, view.width(), view.height()), options_.background);
   Canvas canvas(painter, view, options_, text_);
   const engine::EngineBox world = canvas.WorldBox();
@@ -315,19 +315,13 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
     ++last_visited_;
     PaintElement(canvas, el, attrs ? attrs->Colour() : 1, attrs ? attrs->LineType() : 1);
   };
-  if (index != nullptr && index->Fresh(doc)) {
-    index->Query(world, ids_);
-    for (std::int32_t id : ids_) {
-      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el);
-    }
-  } else {
-    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
-      const EngineElement* el = doc.PeekElement(id);
-      if (el == nullptr) continue;
-      std::optional<engine::EngineBox> box = el->Extents();
-      if (!box || !box->Overlaps(world)) continue;
-      paint(id, *el);
-    }
+  doc.ElementsNear(world, ids_);
+  for (std::int32_t id : ids_) {
+    const EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr) continue;
+    std::optional<engine::EngineBox> box = el->Extents();
+    if (!box || !box->Overlaps(world)) continue;
+    paint(id, *el);
   }
   canvas.Flush();
 }

@@ -16,7 +16,6 @@
 #include "engine/runtime/shown_record.h"
 #include "engine/runtime/view_transform.h"
 #include "render/colours.h"
-#include "render/element_index.h"
 #include "render/text_painter.h"
 
 namespace zelvart::render {
@@ -45,10 +44,9 @@ class DrawingRenderer {
   RenderOptions& options() { return options_; }
 
   // Fills the view with the background and paints the elements the view shows, in id order
-  // within each pen. With an index only the elements near the view are visited (the index must
-  // be fresh for the drawing).
+  // within each pen. Only the elements near the view are visited (the drawing's places).
   void PaintDocument(QPainter& painter, const engine::EngineDocument& doc,
-                     const engine::ViewTransform& view, const ElementIndex* index = nullptr);
+                     const engine::ViewTransform& view);
   // What is shown over the painted drawing (the engine's record; the entries of other drawings
   // are passed over): the elements in their display styles (2 highlighted, 0 the stretch
   // style), then the markers (1001 point marker, 1004 point, 1007 point with direction).

@@ -16,7 +16,6 @@
 #include "engine/text_box.h"
 #include "platform/temp_dir.h"
 #include "render/drawing_renderer.h"
-#include "render/element_index.h"
 #include "render/exports.h"
 #include "render/font_data.h"
 #include "render_fixture.h"
@@ -37,11 +36,11 @@ class RenderTest : public ::testing::Test {
     return engine::ViewTransform(w, h, w / 2.0, h / 2.0, 1.0);
   }
   static QImage Paint(const engine::EngineDocument& doc, const engine::ViewTransform& view,
-                      const ElementIndex* index = nullptr, RenderOptions options = {}) {
+                      RenderOptions options = {}) {
     QImage image(view.width(), view.height(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     DrawingRenderer renderer(options);
-    renderer.PaintDocument(painter, doc, view, index);
+    renderer.PaintDocument(painter, doc, view);
     return image;
   }
   static std::string Run(const std::string& command) {
@@ -79,7 +78,7 @@ TEST_F(RenderTest, ColoursOnWhitePaper) {
     for (int k = 0; k < 5; ++k) AddLine(doc, 10, 40 + k, 90, 40 + k, c.colour);
     RenderOptions options;
     options.antialias = false;
-    QImage image = Paint(doc, UnitView(100, 80), nullptr, options);
+    QImage image = Paint(doc, UnitView(100, 80), options);
     const QColor got = image.pixelColor(50, 80 - 42);
     EXPECT_EQ(got.rgb(), c.expected.rgb()) << "colour " << c.colour;
     EXPECT_TRUE(IsWhite(image.pixel(50, 10))) << "background of colour " << c.colour;
@@ -98,7 +97,7 @@ TEST_F(RenderTest, LineTypesShowTheirGapsSolidHasNone) {
     AddLine(doc, 0, 20, 200, 20, 1, type);
     RenderOptions options;
     options.antialias = false;
-    QImage image = Paint(doc, UnitView(200, 40), nullptr, options);
+    QImage image = Paint(doc, UnitView(200, 40), options);
     int inked = 0;
     for (int x = 10; x < 190; ++x) inked += IsWhite(image.pixel(x, 20)) ? 0 : 1;
     if (type == 1) {
@@ -167,9 +166,10 @@ TEST_F(RenderTest, TextInkFillsTheModelBox) {
   }
 }
 
-// Culling by the index draws exactly what a walk over every element draws, visiting a small
-// part of a large drawing when zoomed in.
-TEST_F(RenderTest, IndexedPaintMatchesFullPaintAndVisitsFewElements) {
+// Culling by the drawing's places draws exactly what the elements meeting the view draw, found
+// by a walk over every element, through moves, deletions and undo; zoomed in, it visits a small
+// part of a large drawing.
+TEST_F(RenderTest, CulledPaintMatchesTheElementsInViewAndVisitsFewElements) {
   engine::EngineDocument doc;
   for (int i = 0; i < 100; ++i) {
     for (int j = 0; j < 100; ++j) {
@@ -179,30 +179,53 @@ TEST_F(RenderTest, IndexedPaintMatchesFullPaintAndVisitsFewElements) {
     }
   }
   AddLine(doc, -50, -50, 1050, 1050, 2);  // spans the whole drawing
-  ElementIndex index;
-  index.Build(doc);
-  ASSERT_TRUE(index.Fresh(doc));
-  EXPECT_FALSE(index.Fresh(engine::EngineDocument()));
+  doc.CommitEdit();
   const engine::ViewTransform zoomed(300, 200, 505, 505, 6.0);
-  QImage with_index(300, 200, QImage::Format_ARGB32_Premultiplied);
-  QImage without(300, 200, QImage::Format_ARGB32_Premultiplied);
+  const engine::EngineBox world{{505 - 25.0, 505 - 50 / 3.0}, {505 + 25.0, 505 + 50 / 3.0}};
+  // The same drawing holding only what meets the view (with a margin), in id order.
+  auto in_view = [&] {
+    engine::EngineDocument part;
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      const std::optional<engine::EngineBox> box = doc.PeekElement(id)->Extents();
+      if (box && box->Overlaps({world.min - engine::Vec2{2, 2}, world.max + engine::Vec2{2, 2}})) {
+        part.AddElement(*doc.PeekElement(id), *doc.GetAttributes(id));
+      }
+    }
+    return part;
+  };
   DrawingRenderer renderer;
-  {
-    QPainter p(&with_index);
-    renderer.PaintDocument(p, doc, zoomed, &index);
-  }
+  auto paint = [&](const engine::EngineDocument& d) {
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    renderer.PaintDocument(p, d, zoomed);
+    return image;
+  };
+  const QImage culled = paint(doc);
   const std::size_t visited = renderer.last_visited();
-  {
-    QPainter p(&without);
-    renderer.PaintDocument(p, doc, zoomed, nullptr);
-  }
-  EXPECT_EQ(with_index, without);
+  EXPECT_EQ(culled, paint(in_view()));
   EXPECT_LT(visited, 200u);
   EXPECT_GT(visited, 20u);
 
-  // A change makes the index stale: the renderer walks the drawing instead of showing old data.
-  AddLine(doc, 500, 500, 510, 510, 2);
-  EXPECT_FALSE(index.Fresh(doc));
+  // Lines moved into the view and out of it, one deleted, a new one: the next paint has them.
+  const std::int32_t far = doc.FirstElementId();  // at (0, 0)
+  engine::EngineElement moved;
+  moved.Define(500, 500, 515, 512);
+  ASSERT_TRUE(doc.ReplaceGeometry(far, moved));
+  std::vector<std::int32_t> shown;  // lines and texts meeting the view
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    if (id != far && doc.PeekElement(id)->Extents()->Overlaps(world)) shown.push_back(id);
+  }
+  ASSERT_GE(shown.size(), 2u);
+  ASSERT_EQ(doc.PeekElement(shown[0])->Kind(), engine::kKindLine);
+  moved.Define(-500, -500, -490, -490);
+  ASSERT_TRUE(doc.ReplaceGeometry(shown[0], moved));
+  ASSERT_TRUE(doc.DeleteElement(shown[1]));
+  AddLine(doc, 490, 495, 520, 500, 3);
+  const QImage edited = paint(doc);
+  EXPECT_NE(edited, culled);
+  EXPECT_EQ(edited, paint(in_view()));
+  doc.Undo();
+  EXPECT_EQ(paint(doc), culled);
 }
 
 TEST_F(RenderTest, EnormousCoordinatesAndTinyViewsDrawWithoutHarm) {
@@ -213,7 +236,7 @@ TEST_F(RenderTest, EnormousCoordinatesAndTinyViewsDrawWithoutHarm) {
   doc.AddElement(huge_arc, engine::EngineAttributes(0, 5, 1, 1));
   RenderOptions options;
   options.antialias = false;
-  QImage image = Paint(doc, UnitView(200, 100), nullptr, options);
+  QImage image = Paint(doc, UnitView(200, 100), options);
   EXPECT_EQ(image.pixelColor(5, 50).rgb(), QColor(255, 0, 0).rgb());
   EXPECT_EQ(image.pixelColor(195, 50).rgb(), QColor(255, 0, 0).rgb());
   int blue = 0;

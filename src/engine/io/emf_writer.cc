@@ -575,7 +575,38 @@ std::optional<std::string> WriteEmf(const EngineDocument& doc, const EngineRect&
   std::vector<EmfItem> items;
   std::map<int, EngineMatrix> mappings;  // layer group -> drawing to paper
   const EngineBox wanted = BoxOf(region);
-  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+  // The writer draws an element whose extents on paper meet the region. A layer group that maps
+  // the drawing to paper by one scale on both axes keeps the shape of every element, texts
+  // included: the elements drawn are among those near the region mapped back (with a slack for
+  // rounding). Under another mapping a text's box changes its shape, and every element is tried.
+  std::vector<std::int32_t> ids;
+  std::vector<std::int32_t> near;
+  bool shapes_kept = true;
+  for (int g = 1; g <= doc.LayerGroupCount() && shapes_kept; ++g) {
+    const EngineLayerGroup group = doc.GetLayerGroup(g);
+    const double s = group.ScaleX();
+    if (s != group.ScaleY() || s == 0 || !std::isfinite(s)) {
+      shapes_kept = false;
+      break;
+    }
+    EngineBox back = EngineBox::Around((wanted.min - Vec2{group.OffsetX(), group.OffsetY()}) / s);
+    back.Add((wanted.max - Vec2{group.OffsetX(), group.OffsetY()}) / s);
+    const double slack = 1e-9 * std::max({std::fabs(back.min.x), std::fabs(back.min.y),
+                                          std::fabs(back.max.x), std::fabs(back.max.y),
+                                          (back.max.x - back.min.x) + (back.max.y - back.min.y)});
+    doc.ElementsNear({back.min - Vec2{slack, slack}, back.max + Vec2{slack, slack}}, near);
+    ids.insert(ids.end(), near.begin(), near.end());
+  }
+  if (shapes_kept) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  } else {
+    ids.clear();
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      ids.push_back(id);
+    }
+  }
+  for (std::int32_t id : ids) {
     const EngineElement* e = doc.PeekElement(id);
     std::optional<EngineAttributes> a = doc.GetAttributes(id);
     if (e == nullptr || !a || e->Kind() == kKindPoint || e->IsEmpty()) continue;

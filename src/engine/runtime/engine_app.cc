@@ -975,7 +975,13 @@ std::int32_t EngineApp::HitTest(const EngineDocument& doc, double x, double y,
   double aperture = kPickAperture / scale;
   std::int32_t best = 0;
   double best_d = aperture;
-  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+  // An element within the aperture has its extents within it (a curve's chords lie inside its
+  // extents); the slack covers rounding of the distances. Ascending ids as a full walk: on a
+  // tie the later element wins.
+  const double reach = aperture * (1 + 1e-6) + 1e-9 * std::max(std::fabs(x), std::fabs(y));
+  std::vector<std::int32_t> near;
+  doc.ElementsNear({{x - reach, y - reach}, {x + reach, y + reach}}, near);
+  for (std::int32_t id : near) {
     const EngineElement* el = doc.PeekElement(id);
     if (el == nullptr || !FilterAcceptsKind(filter, el->Kind())) continue;
     double d = DistanceTo(*el, {x, y});

@@ -309,6 +309,65 @@ TEST(EmfWriter, LayerGroupMappingPlacesTheDrawingOnPaper) {
   EXPECT_EQ(p.bounds.bottom, 1000);
 }
 
+// The picture of a region takes the elements near it from the drawing's places: it holds what
+// a picture of every element (the writer leaves out what misses the region) holds, byte for
+// byte, under scaled layer groups, with texts and arcs astride the region's edges; under a
+// mapping that scales the axes apart every element is tried.
+TEST(EmfWriter, PictureOfARegionEqualsThePictureOfEveryElement) {
+  for (const double scale_y : {0.02, 0.03}) {
+    EngineDocument doc;
+    EngineLayerGroup g = doc.GetLayerGroup(0);
+    g.SetScaleX(0.02);
+    g.SetScaleY(scale_y);
+    g.SetOriginX(1000);
+    g.SetOriginY(2000);
+    doc.UpdateLayerGroup(g);
+    const int half = doc.AddLayerGroup("half");
+    EngineLayerGroup h = doc.GetLayerGroup(half);
+    h.SetScaleX(-0.5);
+    h.SetScaleY(-0.5);
+    doc.UpdateLayerGroup(h);
+    const int half_layer = doc.AddLayer("H");
+    doc.SetLayerGroupOf(half_layer, half);
+    for (int i = 0; i < 40; ++i) {
+      for (int j = 0; j < 40; ++j) {
+        const double x = 1000 + i * 97.0, y = 2000 + j * 61.0;
+        const EngineAttributes attrs(1, 1 + (i + j) % 7, 1 + i % 3, 1);
+        EngineElement e;
+        e.Define(x, y, x + 140, y + 35);
+        doc.AddElement(e, attrs);
+        e.Define(x, y, 45.0, 0.3, 4.0);
+        doc.AddElement(e, attrs);
+        EngineTextAttributes t;
+        t.SetX(x + 20);
+        t.SetY(y);
+        t.SetHeight(30);
+        t.SetAngle(0.1 * j);
+        e.Define(t, "板 PL-" + std::to_string(i), 1);
+        doc.AddElement(e, attrs);
+        e.Define(-x / 10, -y / 10, -x / 10 + 3, -y / 10 + 8);
+        doc.AddElement(e, EngineAttributes(half_layer, 2, 1, 1));
+      }
+    }
+    // Every element, mapped to paper by its group, as the writer is handed it.
+    std::vector<EmfItem> every;
+    for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+      const EngineAttributes a = *doc.GetAttributes(id);
+      const EngineLayerGroup lg = doc.GetLayerGroup(doc.LayerGroupOf(a.Layer()));
+      const EngineMatrix m(lg.ScaleX(), 0, lg.OffsetX(), 0, lg.ScaleY(), lg.OffsetY());
+      every.push_back({doc.PeekElement(id)->Transformed(m), a.Colour(), a.LineType()});
+    }
+    for (const EngineRect& region :
+         {MakeRect(0, 0, 20, 10), MakeRect(13.3, 7.1, 31.9, 14.2), MakeRect(60, 30, 80, 50),
+          MakeRect(-5, -200, 500, 500), MakeRect(100, 100, 90, 95)}) {
+      SCOPED_TRACE(std::to_string(region.left) + " " + std::to_string(region.bottom));
+      const std::optional<std::string> picture = WriteEmf(doc, region, 100.0);
+      ASSERT_TRUE(picture);
+      EXPECT_EQ(*picture, WriteEmf(every, EmfPage{region, 100.0}));
+    }
+  }
+}
+
 TEST(EmfWriter, RefusedOrFailedSavesKeepTheOldFile) {
   EngineDocument doc = SampleDrawing();
   const std::string path = TempPath("keep.emf");

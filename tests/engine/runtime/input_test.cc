@@ -206,6 +206,46 @@ TEST_F(InputTest, PickFillsTheInputAndSnapsToElementPoints) {
   EXPECT_EQ(inputs_.back().picked_id, line_);
 }
 
+// A pick finds the element the drawing's places hold where it lies now: of two at the same
+// distance the later one, a long line near its middle, an element moved there or away, undone.
+TEST_F(InputTest, HitTestFollowsEditsAndKeepsItsTieRule) {
+  const EngineAttributes attrs(0, 1, 1, 1);
+  EngineElement el;
+  el.Define(0.0, 1000.0, 100.0, 1000.0);
+  const std::int32_t first = doc_->AddElement(el, attrs);
+  const std::int32_t twin = doc_->AddElement(el, attrs);
+  el.Define(-1e6, 2000.0, 1e6, 2000.0);
+  const std::int32_t rule = doc_->AddElement(el, attrs);
+  doc_->CommitEdit();
+  struct Case {
+    double x, y;
+    std::int32_t want;
+  };
+  auto expect = [&](const char* when, std::vector<Case> cases) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(app_.HitTest(*doc_, c.x, c.y, kFilterAll), c.want)
+          << when << " " << c.x << "," << c.y;
+    }
+  };
+  expect("added", {{50, 1001, twin},
+                   {5e5, 2001, rule},
+                   {-999999, 1999, rule},
+                   {50, 1100, 0},
+                   {301, 19, arc_},
+                   {800, 3, text_}});
+  el.Define(5e5, 1000.0, 5e5 + 100, 1000.0);
+  ASSERT_TRUE(doc_->ReplaceGeometry(twin, el));
+  el.Define(400.0, 1100.0, 500.0, 1100.0);
+  ASSERT_TRUE(doc_->ReplaceElement(arc_, el, attrs));
+  expect("moved", {{50, 1001, first}, {5e5 + 50, 1001, twin}, {301, 19, 0}, {450, 1101, arc_}});
+  ASSERT_TRUE(doc_->DeleteElement(first));
+  expect("deleted", {{50, 1001, 0}});
+  doc_->Undo();
+  expect("undone", {{50, 1001, twin}, {5e5 + 50, 1001, 0}, {301, 19, arc_}, {450, 1101, 0}});
+  doc_->Redo();
+  expect("redone", {{50, 1001, 0}, {5e5 + 50, 1001, twin}, {450, 1101, arc_}});
+}
+
 TEST_F(InputTest, ButtonsAndFields) {
   AddArmed(kModePickOrPoint, kFilterPoints,
            "移動位置を指示\r\n{F15/255D100 ` X = `0}   {F15/255D101 ` Y = `7}  {MD1 ` 終了 }");
