@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/io/coordinate_range.h"
-#include "engine/runtime/engine_app.h"
-#include "host/globals.h"
 #include "host/rounding.h"
 #include "panel/panel_request.h"
 #include "platform/numbers.h"
@@ -17,11 +15,6 @@
 
 namespace zelvart {
 namespace {
-
-engine::EngineDocument* ActiveDrawing() {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  return engine != nullptr ? engine->ActiveDocument() : nullptr;
-}
 
 // The picked text's id; 0 when the slot holds no number.
 std::int32_t PickedId() {
@@ -98,8 +91,8 @@ void MojiSize_Form::OnLoad() {
 }
 
 void MojiSize_Form::FillFromPickedText() {
-  engine::EngineDocument* doc = ActiveDrawing();
-  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
+  engine::EngineDocument* doc = ShownDrawing();
+  picked_in_ = StampOf(doc);
   if (doc == nullptr) return;
   const std::optional<engine::EngineTextAttributes> ta = doc->GetTextAttributes(PickedId());
   if (!ta) return;
@@ -111,8 +104,8 @@ void MojiSize_Form::FillFromPickedText() {
 }
 
 void MojiSize_Form::Command1_Click() {
-  engine::EngineDocument* doc = ActiveDrawing();
-  if (doc == nullptr || doc->Serial() != drawing_serial_) {
+  engine::EngineDocument* doc = ShownDrawing();
+  if (doc == nullptr || !StampOf(doc).SameDrawing(picked_in_)) {
     // The id would name another text, or none, of the drawing shown.
     app().MsgBox(kTextDrawingGoneMessage, ui::Buttons::kOk, "警告");
     Unload();

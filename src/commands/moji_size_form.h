@@ -3,8 +3,7 @@
 // it in the ticked properties.
 #pragma once
 
-#include <cstdint>
-
+#include "host/shown_drawing.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -49,7 +48,9 @@ class MojiSize_Form : public ui::Form {
   void OnLoad() override;
 
  private:
-  std::uint64_t drawing_serial_ = 0;  // the drawing of the picked text (0: none)
+  // The drawing the text was picked in. Only which drawing counts: OK reads the picked text
+  // afresh, and its id names that text or nothing in every later state of the drawing.
+  DrawingStamp picked_in_;
 };
 
 }  // namespace zelvart

@@ -77,6 +77,7 @@ std::optional<EngineTextAttributes> EngineDocument::GetTextAttributes(std::int32
 
 void EngineDocument::BeginEdit() {
   modified_ = true;
+  ++revision_;
   needs_redraw_ = true;
   journal_.BeginEdit(Journaled());
 }
@@ -318,6 +319,7 @@ void EngineDocument::CommitEdit(int /*unused1*/, const void* /*unused2*/) {
 EngineUndoResult EngineDocument::Undo() {
   if (!journal_.Undo(Journaled())) return {false, 0};
   modified_ = true;
+  ++revision_;
   needs_redraw_ = true;
   return {true, 1};
 }
@@ -325,6 +327,7 @@ EngineUndoResult EngineDocument::Undo() {
 EngineUndoResult EngineDocument::Redo() {
   if (!journal_.Redo(Journaled())) return {false, 0};
   modified_ = true;
+  ++revision_;
   needs_redraw_ = true;
   return {true, 1};
 }
@@ -373,6 +376,7 @@ bool EngineDocument::SetLayerGroupOf(int layer, int group) {
   if (layer < 1 || layer > LayerCount() || group < 1 || group > LayerGroupCount()) return false;
   layers_[static_cast<std::size_t>(layer) - 1].group = group;
   modified_ = true;
+  ++revision_;
   return true;
 }
 
@@ -395,6 +399,7 @@ int EngineDocument::AddLayerGroup(std::string_view name) {
   if (LayerGroupCount() >= kMaxLayerGroups) return 0;
   groups_.emplace_back(LayerGroupCount() + 1, std::string(name));
   modified_ = true;
+  ++revision_;
   return LayerGroupCount();
 }
 
@@ -419,6 +424,7 @@ bool EngineDocument::UpdateLayerGroup(const EngineLayerGroup& group, int /*flags
   if (!std::isfinite(group.OriginX()) || !std::isfinite(group.OriginY())) return false;
   groups_[static_cast<std::size_t>(index) - 1] = group;
   modified_ = true;
+  ++revision_;
   needs_redraw_ = true;
   return true;
 }

@@ -79,6 +79,10 @@ class EngineDocument {
   // handed out again once its drawing is closed): what a dialog took from a drawing is known to
   // be of the drawing shown.
   std::uint64_t Serial() const { return serial_.value(); }
+  // Moves with every change of the drawing, undo and redo included, and with nothing else (a
+  // query, a sign, a commit): what a dialog took from the drawing is known to be current while
+  // serial and revision are both as they were.
+  std::uint64_t Revision() const { return revision_; }
   // What the reader could not take from the file when it was opened ("" when it read whole).
   const std::string& OpenWarning() const { return open_warning_; }
   void SetOpenWarning(std::string warning) { open_warning_ = std::move(warning); }
@@ -298,6 +302,7 @@ class EngineDocument {
 
   std::string file_path_;
   DrawingSerial serial_;
+  std::uint64_t revision_ = 0;
   std::string open_warning_;
   std::string read_loss_;
   bool modified_ = false;

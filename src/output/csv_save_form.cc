@@ -118,24 +118,28 @@ void CsvSave_Form::OnLoad() {
   }
 }
 
+std::string CsvSave_Form::CsvTableNames(const engine::EngineDocument& doc) {
+  return platform::Join(FindOutputItemNames(doc, "CArea"), "!");
+}
+
 void CsvSave_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
-  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
+  listed_ = StampOf(doc);
   List1.Clear();
   if (doc != nullptr) FillPrintAreaList(List1, *doc);
-  std::string& names = PanelRequest().CsvTableItems;
-  names.clear();
-  if (doc != nullptr) {
-    for (const std::string& name : FindOutputItemNames(*doc, "CArea")) {
-      if (!names.empty()) names += "!";
-      names += name;
-    }
-  }
+  PanelRequest().CsvTableItems = doc != nullptr ? CsvTableNames(*doc) : std::string();
 }
 
 bool CsvSave_Form::FollowShownDrawing() {
   const engine::EngineDocument* doc = ActiveDrawing();
-  if ((doc != nullptr ? doc->Serial() : 0) == drawing_serial_) return true;
+  const DrawingStamp shown = StampOf(doc);
+  if (shown == listed_) return true;
+  // A change of the drawing listed that left its sheets as listed keeps the choices made.
+  if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items() &&
+      CsvTableNames(*doc) == PanelRequest().CsvTableItems) {
+    listed_ = shown;
+    return true;
+  }
   ListShownDrawing();
   List1_Click();  // the first entry named and shown on the drawing, as at the first activation
   return false;
@@ -172,8 +176,9 @@ void CsvSave_Form::Command1_Click() {
 }
 
 void CsvSave_Form::Command10_Click() {
-  // A list of another drawing's sheets is shown again for the drawing shown; nothing is saved.
-  if (!FollowShownDrawing()) return;
+  // A list of another drawing's sheets, or of sheets the drawing no longer has, is shown again
+  // for the drawing as it is; nothing is saved.
+  const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
   if (doc == nullptr) return;
   const std::string name = platform::Trim(Text1.Text());
@@ -191,7 +196,11 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvBadNameMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
-  if (List1.ListIndex() < 0 || List1.SelCount() == 0) return;
+  if (List1.ListCount() == 0) {
+    app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
+    return;
+  }
+  if (!listed || List1.ListIndex() < 0 || List1.SelCount() == 0) return;
   // The folder as it passed the test; the name as typed (blanks in it are the user's choice).
   const std::string path = platform::JoinPath(folder, Text1.Text() + ".csv");
   const std::string block = EntryBlockNumber(List1.List(List1.ListIndex()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/shown_drawing.h"
 #include "sheets/frame/output_items.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -39,8 +40,9 @@ class CsvSave_Form : public ui::Form {
 
   bool Activated() const { return activated_; }
   // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
-  // it lists that one's print areas and CSV tables (the first entry chosen and, once activated,
-  // named and highlighted) and returns false; true when it lists the drawing shown.
+  // or the same one changed (an edit, undo or redo) so that its print areas or CSV tables are no
+  // longer those listed, it lists those now there (the first entry chosen and, once activated,
+  // named and highlighted) and returns false; true when its lists are the drawing shown's.
   bool FollowShownDrawing();
 
   ui::Label& Label4 = Add<ui::Label>("Label4");
@@ -66,9 +68,11 @@ class CsvSave_Form : public ui::Form {
   void Command10_Click();
   // Fills the list and the CSV table names from the drawing shown and remembers it.
   void ListShownDrawing();
+  // The names of the drawing's CSV table items, joined as PanelRequest().CsvTableItems holds them.
+  static std::string CsvTableNames(const engine::EngineDocument& doc);
 
   bool activated_ = false;
-  std::uint64_t drawing_serial_ = 0;  // the drawing listed (0: none)
+  DrawingStamp listed_;  // the drawing listed, as it was then
 };
 
 // Shows the CSV dialog modeless, owned by the engine window (brings an open one forward).

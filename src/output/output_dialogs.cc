@@ -1,13 +1,10 @@
 // The drawing of the output dialogs.
 #include "output/output_dialogs.h"
 
-#include "engine/runtime/engine_app.h"
+#include "host/shown_drawing.h"
 
 namespace zelvart {
 
-engine::EngineDocument* ActiveDrawing() {
-  engine::EngineApp* engine = Globals().EngineRoot;
-  return engine ? engine->ActiveDocument() : nullptr;
-}
+engine::EngineDocument* ActiveDrawing() { return ShownDrawing(); }
 
 }  // namespace zelvart

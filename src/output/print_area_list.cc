@@ -9,11 +9,16 @@
 
 namespace zelvart {
 
-int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc) {
-  list.Clear();
+std::vector<std::string> PrintAreaEntries(const engine::EngineDocument& doc) {
+  std::vector<std::string> entries;
   for (const std::string& name : FindOutputItemNames(doc, "PArea")) {
-    list.AddItem(PrintAreaListEntry(name));
+    entries.push_back(PrintAreaListEntry(name));
   }
+  return entries;
+}
+
+int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc) {
+  list.SetItems(PrintAreaEntries(doc));
   if (list.ListCount() > 0) {
     list.SetListIndex(0);
     if (list.GetMultiSelect() != ui::ListBox::MultiSelect::kNone) list.SetSelected(0, true);

@@ -3,14 +3,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/document.h"
 #include "ui/controls.h"
 
 namespace zelvart {
 
-// Fills `list` with one entry per print area item of `doc`, in element-id order; selects entry 0
-// when there is one. Returns the number of entries.
+// One entry per print area item of `doc`, in element-id order.
+std::vector<std::string> PrintAreaEntries(const engine::EngineDocument& doc);
+
+// Fills `list` with PrintAreaEntries(doc); selects entry 0 when there is one. Returns the number
+// of entries.
 int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc);
 
 // The page count of a list entry (0 for an entry that is not readable).

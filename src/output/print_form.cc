@@ -97,7 +97,7 @@ void Print_Form::OnLoad() {
 
 void Print_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
-  drawing_serial_ = doc != nullptr ? doc->Serial() : 0;
+  listed_ = StampOf(doc);
   List1.Clear();
   Text1.SetText("1");
   Text2.SetText("1");
@@ -109,7 +109,13 @@ void Print_Form::ListShownDrawing() {
 
 bool Print_Form::FollowShownDrawing() {
   const engine::EngineDocument* doc = ActiveDrawing();
-  if ((doc != nullptr ? doc->Serial() : 0) == drawing_serial_) return true;
+  const DrawingStamp shown = StampOf(doc);
+  if (shown == listed_) return true;
+  // A change of the drawing listed that left its print areas as listed keeps the choices made.
+  if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items()) {
+    listed_ = shown;
+    return true;
+  }
   ListShownDrawing();
   List1_Click();  // the first entry shown on the drawing, as at the first activation
   return false;
@@ -157,10 +163,16 @@ void Print_Form::FocusNextField(const std::string& control_name) {
 }
 
 void Print_Form::Command10_Click() {
-  // A list of another drawing's pages is shown again for the drawing shown; nothing is printed.
-  if (!FollowShownDrawing()) return;
+  // A list of another drawing's pages, or of pages the drawing no longer has, is shown again for
+  // the drawing as it is; nothing is printed.
+  const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
   if (doc == nullptr) return;
+  if (List1.ListCount() == 0) {
+    app().MsgBox(kNoPrintDataMessage, ui::Buttons::kOk, "警告");
+    return;
+  }
+  if (!listed) return;
   if (!platform::IsNumericText(Text1.Text()) || !platform::IsNumericText(Text2.Text())) return;
   if (List1.SelCount() == 0) return;
   const std::int64_t first = PageNumber(Text1.Text());

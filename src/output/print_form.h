@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/engine_app.h"
+#include "host/shown_drawing.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -13,6 +14,8 @@ namespace zelvart {
 
 inline constexpr char kNextPageQuestion[] = "次頁を印刷します!!";
 inline constexpr char kPrintFailedMessage[] = "印刷できませんでした!!";
+// 印刷実行 while the drawing shown holds no print area item ("警告"); the dialog stays.
+inline constexpr char kNoPrintDataMessage[] = "印刷ﾃﾞｰﾀがありません!!";
 // A page range that holds no page of the chosen sheets: nothing is printed and the dialog closes.
 inline constexpr char kNoPageInRangeMessage[] = "指定したﾍﾟｰｼﾞの範囲に印刷するﾍﾟｰｼﾞがありません!!";
 // The confirmation of a run into a PDF file is the engine print's own.
@@ -26,8 +29,9 @@ class Print_Form : public ui::Form {
 
   bool Activated() const { return activated_; }
   // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
-  // it lists that one's print areas (the first chosen and, once activated, highlighted) and
-  // returns false; true when it lists the drawing shown.
+  // or the same one changed (an edit, undo or redo) so that its print areas are no longer those
+  // listed, it lists the print areas now there (the first chosen and, once activated,
+  // highlighted) and returns false; true when its list is the drawing shown's.
   bool FollowShownDrawing();
   // Moves the focus to the box after `control_name` in the order Text1, Text2.
   void FocusNextField(const std::string& control_name);
@@ -58,7 +62,7 @@ class Print_Form : public ui::Form {
   void ListShownDrawing();
 
   bool activated_ = false;
-  std::uint64_t drawing_serial_ = 0;  // the drawing listed (0: none)
+  DrawingStamp listed_;  // the drawing listed, as it was then
 };
 
 // Shows the print dialog modeless, owned by the engine window (brings an open one forward).

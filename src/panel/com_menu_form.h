@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shown_drawing.h"
 #include "panel/template_loader.h"
 #include "rules/keyword_sets.h"
 #include "ui/controls.h"
@@ -92,6 +93,9 @@ class ComMenu_Form : public ui::Form {
   std::int16_t DateRefreshed = 0;
   std::int16_t ImportScalePending = 1;
   std::int16_t DrawingSeen = 0;
+  // The drawing the step sequencer took up last: another drawing shown (one opened again from
+  // the same file included) is taken up as new; a change of this one is not.
+  DrawingStamp TakenUpDrawing;
   // Trimmed name of the keyword set last loaded by the step sequencer.
   std::string LoadedKeywordSet;
   // The panel's own lists from the screen control file ("Cursor" and "TabIndex" entries).

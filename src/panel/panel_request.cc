@@ -1,7 +1,13 @@
 // The panel request record.
 #include "panel/panel_request.h"
 
+#include <ostream>
+
 namespace zelvart {
+
+std::ostream& operator<<(std::ostream& out, const RequestCodeSlot& slot) {
+  return out << slot.code_;
+}
 
 PanelRequestRecord& PanelRequest() {
   static PanelRequestRecord record;
@@ -14,7 +20,7 @@ void EndPendingRequests() {
   PanelRequestRecord& record = PanelRequest();
   if (record.RequestCode == kRequestPartsList || record.RequestCode == kRequestCutPlates ||
       record.RequestCode == kRequestDuplicateView) {
-    record.RequestCode = kRequestIdle;
+    record.RequestCode = std::string(kRequestIdle);
   }
   record.DuplicateNameGroups.clear();
   record.PagePlateLists.clear();

@@ -3,7 +3,12 @@
 // that tells the step sequencer which engine command of a tally run comes next.
 #pragma once
 
+#include <iosfwd>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/shown_drawing.h"
 
 namespace zelvart {
 
@@ -13,6 +18,28 @@ inline constexpr char kRequestPartsList[] = "1";      // start "Buhinzu"
 inline constexpr char kRequestCutPlates[] = "8";      // start "GasetSakuzu" (layout 8)
 inline constexpr char kRequestDuplicateView[] = "9";  // start "GasetDisp"
 
+// A request code and the drawing it was left for: a code is always set by the run or command
+// working on the drawing shown, so setting it stamps it with that drawing.
+class RequestCodeSlot {
+ public:
+  RequestCodeSlot& operator=(std::string code) {
+    code_ = std::move(code);
+    drawing_ = ShownDrawingStamp();
+    return *this;
+  }
+  operator const std::string&() const { return code_; }
+  // The drawing shown when the code was set.
+  const DrawingStamp& Drawing() const { return drawing_; }
+  friend bool operator==(const RequestCodeSlot& slot, std::string_view code) {
+    return slot.code_ == code;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const RequestCodeSlot& slot);
+
+ private:
+  std::string code_;
+  DrawingStamp drawing_;
+};
+
 // Each slot has one writer's meaning: two features never share a slot, so neither can spoil what
 // the other left for its reader.
 struct PanelRequestRecord {
@@ -21,7 +48,7 @@ struct PanelRequestRecord {
   // The print run's wait for the print-job window: the titles of the desktop's top-level
   // windows, joined by "$#".
   std::string WindowTitles;
-  std::string RequestCode;
+  RequestCodeSlot RequestCode;
   // Plates sharing a part name: groups joined by "$", plate indices by ",".
   std::string DuplicateNameGroups;
   // Name of the panel text box that last gained the focus ("Text2" ...).
@@ -51,9 +78,10 @@ PanelRequestRecord& PanelRequest();
 // Empties every slot (tests, and a second start in one process).
 void ResetPanelRequest();
 
-// Another drawing is taken up: the run requests left for the previous one ("1", "8", "9": the
-// placements and the duplicate display) become idle, and what they would have drawn from (the
-// duplicate groups, the layout-8 page lists, the count texts) is emptied.
+// Another drawing is taken up, or a request was left for another drawing than the one shown:
+// the run requests ("1", "8", "9": the placements and the duplicate display) become idle, and
+// what they would have drawn from (the duplicate groups, the layout-8 page lists, the count
+// texts) is emptied.
 void EndPendingRequests();
 
 }  // namespace zelvart

@@ -7,6 +7,7 @@
 #include "host/drawing_view.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
+#include "host/shown_drawing.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_dialogs.h"
 #include "panel/panel_request.h"
@@ -72,8 +73,7 @@ void ComMenu_Form::Timer1_Timer() {
   if (TemplateLoading() == 0) {
     // The tick may have let events run (a message box): look at the drawing again.
     doc = engine->ActiveDocument();
-    if (doc != nullptr && (doc->FilePath() != Globals().CurrentDrawingPath || DrawingSeen == 0 ||
-                           Globals().DrawingOpened)) {
+    if (doc != nullptr && (DrawingSeen == 0 || !StampOf(doc).SameDrawing(TakenUpDrawing))) {
       HandleNewDrawing(doc->FilePath());
     }
     RunRequest();
@@ -112,6 +112,7 @@ void ComMenu_Form::HandleNewDrawing(const std::string& path) {
   // Another drawing than the one taken up before: what was pending for that one ends, and what
   // shows its contents follows the drawing now shown once its inputs are in the panel.
   const bool another = DrawingSeen == 1;
+  TakenUpDrawing = ShownDrawingStamp();
   if (another) EndPendingRequests();
   DrawingSeen = 1;
   Globals().DrawingOpened = false;
@@ -130,7 +131,7 @@ void ComMenu_Form::HandleNewDrawing(const std::string& path) {
 void ComMenu_Form::RunRequest() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr) return;
-  std::string& code = PanelRequest().RequestCode;
+  RequestCodeSlot& code = PanelRequest().RequestCode;
   const char* command = nullptr;
   if (code == kRequestPartsList) {
     command = "Buhinzu";  // the parts-list placement
@@ -141,9 +142,14 @@ void ComMenu_Form::RunRequest() {
   } else {
     return;  // idle, or a code nobody acts on: left standing
   }
+  // A request left for another drawing than the one shown ends with what it would draw from.
+  if (!code.Drawing().SameDrawing(ShownDrawingStamp())) {
+    EndPendingRequests();
+    return;
+  }
   // The code is consumed before the command starts: a command that sets the next code while it
   // runs keeps it.
-  code = kRequestIdle;
+  code = std::string(kRequestIdle);
   engine->ExecCommand(command);
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/document.h"
 #include "engine/element.h"
-#include "engine/runtime/engine_app.h"
 #include "host/app_folder.h"
 #include "host/form_state.h"
 #include "host/globals.h"
@@ -24,6 +23,17 @@ constexpr ui::Twips kFrameParked = 10000;
 constexpr ui::Twips kOptionsShown = 60;
 constexpr ui::Twips kOptionsParked = 30000;
 constexpr std::size_t kPartName = 3;  // set position of 部品名
+
+// A keyword box's list as a store holds it: the keywords that are not blank, joined by "^".
+std::string StoreOf(const ui::ComboBox* box) {
+  std::vector<std::string> keywords;
+  if (box != nullptr) {
+    for (const std::string& keyword : box->Items()) {
+      if (!platform::Trim(keyword).empty()) keywords.push_back(keyword);
+    }
+  }
+  return platform::Join(keywords, "^");
+}
 
 constexpr const char* kCaptions[kKeywordSetSize] = {
     "材質",  "板厚",     "員数",     "部品名", "孔",     "開先",  "ﾒｯｷ",  "ｼｮｯﾄ",
@@ -224,45 +234,68 @@ void KeyWord_Form::SetUp() {
   Frame3.SetLeft(kFrameShown);
   Frame4.SetLeft(kFrameParked);
   EditorHandlersEnabled = false;
-  engine::EngineDocument* doc =
-      Globals().EngineRoot != nullptr ? Globals().EngineRoot->ActiveDocument() : nullptr;
   if (link_.apply_screen_control) link_.apply_screen_control(*this);
   List1.SetBackColor(ui::Rgb(255, 240, 245));
   List2.SetBackColor(ui::Rgb(240, 255, 255));
   Frame5.SetLeft(kOptionsParked);
   RestoreFormState(*this);
-  if (doc != nullptr) FillDrawingTexts();
+  texts_of_ = {};
+  if (ShownDrawing() != nullptr) {
+    List1.Clear();
+    FillDrawingTexts();
+  }
   if (!link_.part_name_caption.empty()) Option3.SetCaption(link_.part_name_caption);
   if (const std::size_t k = SelectedCategory(); k < kKeywordSetSize) {
     Label4.SetCaption(buttons_[k]->Caption());
   }
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
-    std::vector<std::string> keywords;
-    if (const ui::ComboBox* box = link_.boxes[k]) {
-      for (const std::string& keyword : box->Items()) {
-        if (!platform::Trim(keyword).empty()) keywords.push_back(keyword);
-      }
-    }
-    stores_[k]->SetText(platform::Join(keywords, "^"));
+    taken_[k] = StoreOf(link_.boxes[k]);
+    stores_[k]->SetText(taken_[k]);
   }
   app().loop().Pump();
   LoadItemData();
 }
 
-void KeyWord_Form::FillDrawingTexts() {
-  const engine::EngineDocument& doc = *Globals().EngineRoot->ActiveDocument();
+bool KeyWord_Form::FillDrawingTexts() {
+  const engine::EngineDocument* doc = ShownDrawing();
+  texts_of_ = StampOf(doc);
   std::unordered_set<std::string_view> seen;
   std::vector<std::string> texts;
-  const std::int32_t count = doc.ElementCount();
+  const std::int32_t count = doc != nullptr ? doc->ElementCount() : 0;
   for (std::int32_t id = 1; id <= count; ++id) {
-    doc.PrefetchElement(id + 8);
-    const engine::EngineElement* el = doc.PeekElement(id);
+    doc->PrefetchElement(id + 8);
+    const engine::EngineElement* el = doc->PeekElement(id);
     if (el == nullptr || el->Kind() != engine::kKindText) continue;
     const std::string& text = el->TextString();
     if (platform::Trim(text).empty() || !seen.insert(text).second) continue;
     texts.push_back(text);
   }
+  const std::vector<std::string> before = List1.Items();
+  std::vector<std::string> selected;
+  for (int i = 0; i < List1.ListCount(); ++i) {
+    if (List1.Selected(i)) selected.push_back(List1.List(i));
+  }
   List1.SetItems(std::move(texts));
+  for (const std::string& text : selected) {
+    if (const int at = List1.FindItem(text); at >= 0) List1.SetSelected(at, true);
+  }
+  return List1.Items() == before;
+}
+
+bool KeyWord_Form::FollowShownDrawing() {
+  if (ShownDrawingStamp() == texts_of_) return true;
+  return FillDrawingTexts();
+}
+
+void KeyWord_Form::FollowPanelLists() {
+  for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
+    if (stores_[k]->Text() != taken_[k]) continue;  // edited here: the editor's list stands
+    std::string now = StoreOf(link_.boxes[k]);
+    if (now == taken_[k]) continue;
+    taken_[k] = now;
+    stores_[k]->SetText(std::move(now));
+    if (k == shown_category_) LoadItemData();
+  }
 }
 
 void KeyWord_Form::OnActivate() {
@@ -319,6 +352,7 @@ void KeyWord_Form::SetCombo() {
   for (std::size_t k = 0; k < kKeywordSetSize; ++k) {
     if (link_.boxes[k] == nullptr) continue;
     const std::string& store = stores_[k]->Text();
+    if (store == taken_[k]) continue;
     FillKeywordBox(*link_.boxes[k], k,
                    store.empty() ? std::vector<std::string>{} : platform::Split(store, "^"));
   }
@@ -341,6 +375,8 @@ void KeyWord_Form::CategoryClicked(ui::OptionButton& button) {
 
 void KeyWord_Form::Timer1_Timer() {
   if (!EditorHandlersEnabled) return;
+  FollowShownDrawing();
+  FollowPanelLists();
   if (Globals().LayoutNumber == 10) {
     for (ui::Label* note : {&Label15, &Label16, &Label17}) note->SetVisible(true);
     Frame5.SetLeft(Option3.Value() ? kOptionsShown : kOptionsParked);
@@ -383,6 +419,9 @@ void KeyWord_Form::Command4_Click() {
 }
 
 void KeyWord_Form::Command3_Click() {
+  // Texts listed from another drawing, or from what the drawing no longer holds, are listed
+  // again for the drawing as it is (the chosen ones still there stay chosen); nothing is added.
+  if (!FollowShownDrawing()) return;
   std::vector<int> chosen;
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (List1.Selected(i)) chosen.push_back(i);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shown_drawing.h"
 #include "rules/keyword_sets.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -25,7 +26,8 @@ inline constexpr char kKeywordSetDeleteFailedMessage[] = "次のﾌｧｲﾙを�
 
 // What the editor needs of the command panel, handed over by the panel when it opens it.
 struct KeywordEditorLink {
-  // The panel's 22 keyword boxes in set order: read on loading, written on every closing.
+  // The panel's 22 keyword boxes in set order: read on loading and followed while the editor
+  // is open; on every closing each list edited in the editor is written back to its box.
   std::array<ui::ComboBox*, kKeywordSetSize> boxes{};
   // Applies the installation's screen control file to the editor.
   std::function<void(ui::Form&)> apply_screen_control;
@@ -51,7 +53,9 @@ class KeyWord_Form : public ui::Form {
   // Methods of the form.
   void LoadItemData();  // the current category's store into List2
   void SaveItemData();  // List2 into the store of the category it shows
-  void SetCombo();      // the 22 stores into the panel's keyword boxes
+  // The stores edited in the editor into the panel's keyword boxes; a store as the editor took
+  // it from the panel leaves its box as the panel has it now (a keyword set chosen there).
+  void SetCombo();
   void ListKeywordSets();
 
   // ---- controls ----------------------------------------------------------------------------
@@ -175,7 +179,15 @@ class KeyWord_Form : public ui::Form {
   void SetDesignValues();
   // The set-up of a fresh opening, once the panel's side is known.
   void SetUp();
-  void FillDrawingTexts();
+  // The texts of the drawing shown into List1, the selected ones that are still there kept
+  // selected; true when the list is as before.
+  bool FillDrawingTexts();
+  // Follows the drawing shown: lists its texts again when another drawing is shown or the one
+  // listed changed since. True when List1 still holds what it held.
+  bool FollowShownDrawing();
+  // Takes the panel's list into each store the user has not edited, whose box the panel changed
+  // since (the shown category's list too).
+  void FollowPanelLists();
   void Timer1_Timer();
   void CategoryClicked(ui::OptionButton& button);
   void WriteModeKeys();
@@ -205,6 +217,10 @@ class KeyWord_Form : public ui::Form {
   std::array<ui::TextBox*, kKeywordSetSize> stores_{};
   // The position List2 shows (kKeywordSetSize: none).
   std::size_t shown_category_ = kKeywordSetSize;
+  // Each category's store as last taken from the panel's box: a store that differs was edited.
+  std::array<std::string, kKeywordSetSize> taken_{};
+  // The drawing List1 lists, as it was then.
+  DrawingStamp texts_of_;
   // The check keys as last written or read.
   std::map<std::string, std::string, std::less<>> written_;
   std::string last_write_failure_;

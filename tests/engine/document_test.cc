@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,80 @@ TEST(DocumentTransformTest, MoveAndCopyKeepGroupsAndAttributes) {
   EXPECT_FALSE(doc.IsElementAlive(text));
   EXPECT_EQ(other.GetElementGroupName(1, 0), "Action,1");
   EXPECT_TRUE(TransformElements(doc, EngineEntySet({line}), m, 0).empty());
+}
+
+// The revision moves with every change of the drawing, undo and redo included, to a value it
+// never had (an undo does not take it back to the revision before the edit), and with nothing
+// that leaves the drawing as it was.
+TEST(DocumentRevisionTest, MovesWithEveryChangeAndOnlyThen) {
+  EngineDocument doc;
+  const std::int32_t line = doc.AddElement(Line(0, 0, 10, 0), kAttrs);
+  const std::int32_t text = Text("PL-9", 0, 0, 5).AddTo(doc, kAttrs);
+  doc.CommitEdit();
+  struct Case {
+    const char* what;
+    std::function<void(EngineDocument&)> op;
+    bool moves;
+  };
+  const Case kCases[] = {
+      {"add", [](EngineDocument& d) { d.AddElement(Pt(1, 1), kAttrs); }, true},
+      {"replace", [&](EngineDocument& d) { d.ReplaceElement(line, Line(0, 0, 5, 0), kAttrs); },
+       true},
+      {"replace geometry", [&](EngineDocument& d) { d.ReplaceGeometry(line, Line(0, 0, 6, 0)); },
+       true},
+      {"new group names", [&](EngineDocument& d) { d.SetElementGroupNames(text, {"PArea,1"}); },
+       true},
+      {"same group names", [&](EngineDocument& d) { d.SetElementGroupNames(text, {"PArea,1"}); },
+       false},
+      {"commit", [](EngineDocument& d) { d.CommitEdit(); }, false},
+      {"undo", [](EngineDocument& d) { d.Undo(); }, true},
+      {"redo", [](EngineDocument& d) { d.Redo(); }, true},
+      {"redo with nothing to redo", [](EngineDocument& d) { d.Redo(); }, false},
+      {"delete", [&](EngineDocument& d) { d.DeleteElement(text); }, true},
+      {"delete a dead id", [&](EngineDocument& d) { d.DeleteElement(text); }, false},
+      {"refused add", [](EngineDocument& d) { d.AddElement(EngineElement(), kAttrs); }, false},
+      {"undo the delete", [](EngineDocument& d) { d.Undo(); }, true},
+      {"add layer", [](EngineDocument& d) { d.AddLayer("M2-0"); }, true},
+      {"add layer group", [](EngineDocument& d) { d.AddLayerGroup("A"); }, true},
+      {"layer into group", [](EngineDocument& d) { d.SetLayerGroupOf(2, 2); }, true},
+      {"layer group scale",
+       [](EngineDocument& d) {
+         EngineLayerGroup g = d.GetLayerGroup(1);
+         g.SetScaleX(2);
+         d.UpdateLayerGroup(g);
+       },
+       true},
+      {"signs",
+       [&](EngineDocument& d) {
+         d.SetEntySign(line, 1, true);
+         d.GatherSignedEntys(1);
+         d.AllClearEntySign(1);
+       },
+       false},
+      {"current layer", [](EngineDocument& d) { d.SetCurrentLayer(2); }, false},
+      {"queries",
+       [&](EngineDocument& d) {
+         d.GetElement(line);
+         d.PeekElement(text);
+         d.GetElementGroupNames(text);
+         d.UndoHistorySize();
+         d.CheckJournal();
+       },
+       false},
+      {"clear history", [](EngineDocument& d) { d.ClearUndoHistory(); }, false},
+      {"undo with nothing to undo", [](EngineDocument& d) { d.Undo(); }, false},
+  };
+  std::set<std::uint64_t> seen = {doc.Revision()};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = doc.Revision();
+    c.op(doc);
+    if (c.moves) {
+      EXPECT_TRUE(seen.insert(doc.Revision()).second) << "a revision the drawing had before";
+    } else {
+      EXPECT_EQ(doc.Revision(), before);
+    }
+  }
 }
 
 }  // namespace

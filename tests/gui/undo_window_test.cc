@@ -11,7 +11,6 @@
 namespace zelvart::gui {
 namespace {
 
-using testing::Click;
 using testing::Screenshot;
 using testing::Wait;
 using testing::WaitUntil;
@@ -22,15 +21,8 @@ TEST_F(UndoWindowTest, CtrlZAndCtrlYStepThroughTheLaterEditAndTheSheet) {
   testing::PlatesWindow plates;
   ASSERT_NE(plates.Start(), nullptr);
   MainWindow& w = plates.window();
-  ASSERT_TRUE(plates.TypeProjectName("工事A"));
-  ASSERT_TRUE(plates.RunTally()) << "prompt: " << Globals().EngineRoot->PromptText();
-  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  engine::EngineDocument* doc = plates.DrawPartsList();
   ASSERT_NE(doc, nullptr);
-  Click(&w.view(), plates.Pixel(1000, 0));
-  ASSERT_TRUE(WaitUntil("the sheet placed and its command ended", [&] {
-    return doc->LiveElementCount() > plates.original() &&
-           Globals().EngineRoot->RunningCommand() == nullptr;
-  }));
   const std::int32_t with_sheet = doc->LiveElementCount();
 
   // One line drawn after the sheet, as a drawing tool makes it: one step.

@@ -10,6 +10,7 @@
 
 #include "host/host_test_env.h"
 #include "host/ini_access.h"
+#include "output/drawing_changes.h"
 #include "output/output_connection.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_dialogs.h"
@@ -165,6 +166,43 @@ TEST_F(CsvSaveFormTest, AnotherDrawingShownIsListedBeforeAnythingIsSaved) {
   form.Command10.UserClick();
   EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "[6].csv")).value_or(""),
             platform::EncodeCp932("p\r\nd\r\nh\r\nC1\r\n\r\n").bytes);
+}
+
+// A change of the drawing listed (an edit, undo or redo, no tick of the panel between) that
+// leaves its sheets as listed saves at once; one that changed them lists them again and saves
+// nothing; with no sheet left, or another drawing without one shown, it says there is nothing
+// to save.
+TEST_F(CsvSaveFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsSaved) {
+  using testing::SheetsLeft;
+  const auto draw_sheet = [](engine::EngineDocument& d) {
+    WriteOutputItem(d, "PArea,7 [D],420,297,500,0", 1, 1);
+    WriteOutputItem(d, CsvTableName(7, {{"p"}, {"d"}, {"h"}, {"D1"}}), 1, 1);
+  };
+  int round = 0;
+  for (const testing::DrawingChange& c :
+       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); })) {
+    SCOPED_TRACE(c.what);
+    engine::EngineDocument& d = NewDrawing("sheet.zrw");
+    WriteOutputItem(d, "PArea,6 [C],420,297,0,0", 1, 1);
+    WriteOutputItem(d, CsvTableName(6, {{"p"}, {"d"}, {"h"}, {"C1"}}), 1, 1);
+    d.CommitEdit();
+    CsvSave_Form& form = Open();
+    ASSERT_EQ(form.List1.ListCount(), 1);
+    const std::string name = "sheet" + std::to_string(++round);
+    form.Text2.SetText(out);
+    form.Text1.SetText(name);
+    c.change(d);
+    const bool saved = c.left == SheetsLeft::kAsListed;
+    if (saved) boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+    if (c.left == SheetsLeft::kNone) boxes.Expect("警告", kCsvNoDataMessage, ui::Answer::kOk);
+    form.Command10.UserClick();
+    EXPECT_EQ(platform::FileExists(platform::JoinPath(out, name + ".csv")), saved);
+    ASSERT_EQ(IsOpen(), !saved);
+    if (IsOpen()) {
+      EXPECT_EQ(form.List1.ListCount(), c.left == SheetsLeft::kOthers ? 2 : 0);
+      form.UserClose();
+    }
+  }
 }
 
 TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host_test_env.h"
+#include "output/drawing_changes.h"
 #include "output/output_connection.h"
 #include "output/print_job_window.h"
 #include "panel/panel_dialogs.h"
@@ -117,6 +118,37 @@ TEST_F(PrintFormTest, AnotherDrawingShownIsListedBeforeAnythingIsPrinted) {
   boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
   form.Command10.UserClick();
   EXPECT_EQ(PrintedX(), (std::vector<double>{5000, 6000}));
+}
+
+// A change of the drawing listed (an edit, undo or redo, no tick of the panel between) that
+// leaves its print areas as listed prints at once, with the range chosen; one that changed them
+// lists them again and prints nothing; with no print area left, or another drawing without one
+// shown, it says there is nothing to print.
+TEST_F(PrintFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsPrinted) {
+  using testing::SheetsLeft;
+  const auto draw_sheet = [](engine::EngineDocument& d) { WriteOutputItem(d, "PArea,8", 1, 1); };
+  for (const testing::DrawingChange& c :
+       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); })) {
+    SCOPED_TRACE(c.what);
+    front_end.prints.clear();
+    engine::EngineDocument& d = NewDrawing("sheet.zrw");
+    WriteOutputItem(d, kThreePages, 1, 1);
+    d.CommitEdit();
+    Print_Form& form = Open();
+    ASSERT_EQ(form.List1.ListCount(), 1);
+    form.Text1.SetText("2");
+    form.Text2.SetText("2");
+    c.change(d);
+    if (c.left == SheetsLeft::kNone) boxes.Expect("警告", kNoPrintDataMessage, ui::Answer::kOk);
+    form.Command10.UserClick();
+    const bool printed = c.left == SheetsLeft::kAsListed;
+    EXPECT_EQ(PrintedX(), printed ? std::vector<double>{1000} : std::vector<double>{});
+    ASSERT_EQ(IsOpen(), !printed);
+    if (IsOpen()) {
+      EXPECT_EQ(form.List1.ListCount(), c.left == SheetsLeft::kOthers ? 2 : 0);
+      form.UserClose();
+    }
+  }
 }
 
 TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {

@@ -129,6 +129,54 @@ TEST_F(StepSequencerTest, TheFirstDrawingLoadsItsSavedInputsAndCountsItsBlocks) 
   EXPECT_EQ(panel.Text2.Text(), "changed");
 }
 
+// A drawing opened again from the same file is another drawing: the tick takes it up (its saved
+// inputs back) and the request left for the drawing that went ends with its data.
+TEST_F(StepSequencerTest, ADrawingOpenedAgainFromItsFileIsTakenUpAsNew) {
+  int& parts_list = StubCommand("Buhinzu");
+  const std::string path = WriteDrawing("plan.zrw");
+  PutSavedInputs("plan.ADW", "X");
+  OpenDrawing(path);
+  ComMenu_Form& panel = OpenPanel();
+  loop().Advance(200);
+  ASSERT_EQ(panel.Text2.Text(), "X");
+  panel.Text2.SetText("changed");
+  PanelRequest().RequestCode = "1";
+  PanelRequest().DuplicateNameGroups = "0,1";
+  engine_.CloseDocument(engine_.ActiveDocument(), false);
+  OpenDrawing(path);
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text2.Text(), "X");
+  EXPECT_EQ(parts_list, 0);
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+  EXPECT_EQ(PanelRequest().DuplicateNameGroups, "");
+
+  // A change of the drawing taken up is not another drawing.
+  panel.Text2.SetText("kept");
+  engine_.ActiveDocument()->AddLayer("M2-0");
+  PanelRequest().RequestCode = "1";
+  loop().Advance(200);
+  EXPECT_EQ(panel.Text2.Text(), "kept");
+  EXPECT_EQ(parts_list, 1);
+}
+
+// A request is stamped with the drawing shown when it is left: one left for a drawing that went
+// before the panel took up any ends instead of starting on the drawing shown.
+TEST_F(StepSequencerTest, ARequestLeftForAnotherDrawingEnds) {
+  int& parts_list = StubCommand("Buhinzu");
+  ComMenu_Form& panel = app().Get<ComMenu_Form>();  // loaded, not shown yet
+  OpenDrawing(WriteDrawing("a.zrw"));
+  PanelRequest().RequestCode = "1";
+  PanelRequest().CountTextIds = "4,5";
+  engine_.CloseDocument(engine_.ActiveDocument(), false);
+  OpenDrawing(WriteDrawing("b.zrw"));
+  panel.Show();
+  loop().Advance(200);
+  EXPECT_EQ(panel.DrawingSeen, 1);
+  EXPECT_EQ(parts_list, 0);
+  EXPECT_EQ(PanelRequest().RequestCode, "0");
+  EXPECT_EQ(PanelRequest().CountTextIds, "");
+}
+
 TEST_F(StepSequencerTest, NextBlockNumberWithoutPrintAreasAndWithoutDrawing) {
   EXPECT_EQ(NextPAreaNumber(), -1);
   engine::EngineDocument& doc = OpenDrawing(WriteDrawing("plan.zrw"));

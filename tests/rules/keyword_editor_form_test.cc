@@ -278,6 +278,83 @@ TEST_F(KeywordEditorTest, EveryClosingHandsTheListsToThePanel) {
   EXPECT_EQ(closings_, 2);
 }
 
+// The panel's lists change while the editor is open (a keyword set chosen there): closing hands
+// back only the lists edited in the editor; a list not edited follows the panel's on the next
+// tick, shown category included, so an edit after it starts from the panel's list.
+TEST_F(KeywordEditorTest, ClosingWritesBackOnlyTheListsEditedHere) {
+  struct Case {
+    const char* what;
+    bool tick_before_edit;
+    bool edit_part_names;
+    std::vector<std::string> part_names, materials;  // the panel's after the closing
+  };
+  const Case kCases[] = {
+      {"nothing edited", false, false, {"GPL"}, {"SN490B"}},
+      {"nothing edited, a tick between", true, false, {"GPL"}, {"SN490B"}},
+      {"part names edited on the lists taken", false, true, {"10A", "20A", "RIB"}, {"SN490B"}},
+      {"part names edited after a tick", true, true, {"GPL", "RIB"}, {"SN490B"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FillKeywordBox(*panel_->all[kPartName], kPartName, {"10A", "20A"});
+    FillKeywordBox(*panel_->all[kMaterial], kMaterial, {"SS400"});
+    KeyWord_Form& editor = Open();
+    loop_.Advance(200);
+    // The panel loads another set.
+    FillKeywordBox(*panel_->all[kPartName], kPartName, {"GPL"});
+    FillKeywordBox(*panel_->all[kMaterial], kMaterial, {"SN490B"});
+    if (c.tick_before_edit) {
+      loop_.Advance(200);
+      EXPECT_THAT(editor.List2.Items(), ElementsAre("GPL"));  // 部品名 is shown
+    }
+    if (c.edit_part_names) {
+      Type(editor.Text1, "RIB");
+      editor.Command4.UserClick();
+    }
+    editor.Command5.UserClick();
+    EXPECT_EQ(panel_->all[kPartName]->Items(), c.part_names);
+    EXPECT_EQ(panel_->all[kMaterial]->Items(), c.materials);
+  }
+}
+
+// 図面内の文字列一覧 follows the drawing shown: another drawing, or texts added or undone in the
+// one listed, are listed again on the next tick, or at 追加 ⇒, which then adds nothing; texts
+// still there stay chosen. A change that leaves the texts as listed adds at once.
+TEST_F(KeywordEditorTest, TheDrawingTextsFollowTheDrawingShown) {
+  engine::EngineDocument& first = OpenDrawing();
+  AddText(first, "SS400");
+  AddText(first, "PL-9");
+  first.CommitEdit();
+  KeyWord_Form& editor = Open();
+  editor.Option4.UserClick();  // 材質
+  editor.List1.UserSelect(editor.List1.FindItem("PL-9"));
+  editor.List1.UserSelect(editor.List1.FindItem("SS400"), true);
+
+  first.Undo();  // the texts go
+  editor.Command3.UserClick();
+  EXPECT_THAT(editor.List1.Items(), IsEmpty());
+  EXPECT_EQ(editor.Store(kMaterial).Text(), "");
+
+  first.Redo();
+  loop_.Advance(200);
+  EXPECT_THAT(editor.List1.Items(), ElementsAre("PL-9", "SS400"));
+  editor.List1.UserSelect(editor.List1.FindItem("SS400"));
+  AddText(first, "ＳＳ４００");  // no tick between: listed again, SS400 still chosen
+  editor.Command3.UserClick();
+  EXPECT_EQ(editor.Store(kMaterial).Text(), "");
+  EXPECT_EQ(editor.List1.ListCount(), 3);
+  EXPECT_EQ(editor.List1.SelCount(), 1);
+  first.AddLayer("M2-0");  // the texts stand: added at once
+  editor.Command3.UserClick();
+  EXPECT_EQ(editor.Store(kMaterial).Text(), "SS400");
+
+  engine::EngineDocument& second =
+      engine_.AddDocument(std::make_unique<engine::EngineDocument>(dir_.File("b.zrw")));
+  AddText(second, "SM490A");
+  loop_.Advance(200);
+  EXPECT_THAT(editor.List1.Items(), ElementsAre("SM490A"));
+}
+
 TEST_F(KeywordEditorTest, LayoutTenOptions) {
   for (std::int32_t layout : {0, 10}) {
     Globals().LayoutNumber = layout;
