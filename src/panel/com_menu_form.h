@@ -439,20 +439,6 @@ class ComMenu_Form : public ui::Form {
   void OnMouseMove() override;
 
  private:
-  // Marks a run button's work in progress.
-  class RunBusy {
-   public:
-    explicit RunBusy(ComMenu_Form& form) : form_(form), was_(form.run_busy_) {
-      form_.run_busy_ = true;
-    }
-    ~RunBusy() { form_.run_busy_ = was_; }
-    RunBusy(const RunBusy&) = delete;
-    RunBusy& operator=(const RunBusy&) = delete;
-
-   private:
-    ComMenu_Form& form_;
-    bool was_;
-  };
   void WireHeaderFields();
   void WireToolButtons();
   void OpenHistoryPicker(const HeaderField& field);
@@ -487,7 +473,6 @@ class ComMenu_Form : public ui::Form {
   bool activated_ = false;
   std::optional<RunChoices> run_choices_;
   std::string reported_template_option_;
-  bool run_busy_ = false;
   // The layout-10 keys the tick keeps, as last written.
   std::map<std::string, std::string> layout10_written_;
 };
