@@ -131,9 +131,8 @@ class ComMenu_Form : public ui::Form {
   // Scales the current layer group of a DXF or DWG drawing by the settings file's "DInScale"
   // (section "sysSv"; missing, not numeric or 0: 1).
   void ApplyImportScale();
-  // While a tally run is being started, a template loads, an engine command's callback runs
-  // (the tally, the cut-plate preparation) or a long run holds the forms busy, 図面読込,
-  // 終 了 and 集計実行 do nothing.
+  // While the program is busy (ui::App::Busy: a run button's work, a template load, a print run,
+  // a tally, an engine command's callback), 図面読込, 終 了 and 集計実行 do nothing.
   bool PanelBusy() const;
 
   // ---- header fields, notices ------------------------------------------------------------

@@ -259,6 +259,23 @@ TEST_F(UiTest, ARequestStopsEveryRunAndWaitsForTheTopLevel) {
   EXPECT_FALSE(next.StopRequested());
 }
 
+// A modal form opened inside a run (a dialog of a run button's work) takes the user's input;
+// the forms under it take none.
+TEST_F(UiTest, AModalFormOpenedInsideARunTakesInput) {
+  FormA& a = ShownA();
+  const App::BusyScope run(app, "");
+  loop.OnModal("FormB", [&](Form& b) {
+    a.Check1.UserClick();
+    static_cast<FormB&>(b).Check1.UserClick();
+    b.Unload();
+  });
+  FormB& b = app.Get<FormB>();
+  b.ShowModal();
+  EXPECT_EQ(a.Check1.Value(), 0);
+  EXPECT_EQ(b.Check1.Value(), 1);
+  EXPECT_TRUE(b.IsUnloaded());
+}
+
 TEST_F(UiTest, ModalWindowsTakeAllUserInput) {
   FormA& a = ShownA();
   boxes.Expect("確認", "", Answer::kYes, [&] {
