@@ -281,43 +281,75 @@ TEST_F(LongRunTest, OpeningAnotherDrawingStopsTheTallyFirst) {
   EXPECT_EQ(Globals().EngineRoot->ActiveDocument()->LiveElementCount(), other.LiveElementCount());
 }
 
-// The close box during the sheet template's load, whose box then says that the template could
-// not be opened: the close waits for that box and closes the window once it is answered (the box
-// lets the window's events run, as a real box's loop does).
-TEST_F(LongRunTest, TheCloseBoxDuringTheTemplateLoadIsNotLostInTheRefusalBox) {
-  plates_ = std::make_unique<testing::PlatesWindow>(GappedPlates(), 13);
-  ASSERT_NE(plates_->Start(), nullptr);
-  ASSERT_TRUE(plates_->TypeProjectName("工事A"));
-  {
-    std::ofstream broken(AppFolder() + "/frm/f13-1.zrw", std::ios::binary | std::ios::trunc);
-    broken << "no drawing";
-  }
-  EventCount closes(&Window(), QEvent::Close);
-  bool pressed_in_the_load = false;
-  std::function<void()> act_in_the_load = [&] {
-    if (TemplateLoading() == 0) {
-      QTimer::singleShot(0, &Window(), act_in_the_load);  // the load has not begun yet
-      return;
-    }
-    pressed_in_the_load = true;
-    PressTheCloseBox(closes);
+// The close box or 開く during the sheet template's load, whose box then says that the template
+// could not be opened: the request waits for that box (which lets the window's events run, as a
+// real box's loop does) and is carried out once it is answered.
+TEST_F(LongRunTest, ARequestDuringTheTemplateLoadIsNotLostInTheRefusalBox) {
+  zelvart::testing::TempDir dir;
+  const std::string other_path =
+      dir.Put("other.zrw", engine::io::WriteNative(zelvart::testing::NamedPlates({{100, "B1"}})));
+  struct Case {
+    const char* name;
+    const char* keys;
   };
-  int closes_in_the_box = -1;
-  plates_->boxes().Expect("警告", "部品ﾘｽﾄの書式ﾌｧｲﾙを開けませんでした", ui::Answer::kOk, [&] {
-    const int before = closes.seen();
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    closes_in_the_box = closes.seen() - before;
-  });
-  QTimer::singleShot(0, &Window(), act_in_the_load);
-  ComMenu_Form* panel = Forms().Loaded<ComMenu_Form>();
-  ASSERT_NE(panel, nullptr);
-  auto* run = qobject_cast<QPushButton*>(plates_->session().binder().WidgetOf(panel->Command3));
-  ASSERT_NE(run, nullptr);
-  run->click();  // 集計実行: returns once its boxes are answered
-  EXPECT_TRUE(pressed_in_the_load) << "the load let no events run";
-  EXPECT_EQ(closes_in_the_box, 0) << "the close was tried inside the box";
-  EXPECT_TRUE(WaitUntil("the window to close", [&] { return plates_->session().Ended(); }))
-      << "boxes: " << plates_->boxes().Log().size();
+  for (const Case& c : {Case{"the close box", "alt+F4"}, Case{"開く", "ctrl+o"}}) {
+    SCOPED_TRACE(c.name);
+    const bool closing = std::string(c.keys) == "alt+F4";
+    plates_ = std::make_unique<testing::PlatesWindow>(GappedPlates(), 13);
+    ASSERT_NE(plates_->Start(), nullptr);
+    ASSERT_TRUE(plates_->TypeProjectName("工事A"));
+    {
+      std::ofstream broken(AppFolder() + "/frm/f13-1.zrw", std::ios::binary | std::ios::trunc);
+      broken << "no drawing";
+    }
+    if (!closing) plates_->dialogs().ExpectOpenFile(other_path);
+    EventCount closes(&Window(), QEvent::Close);
+    int opened = 0;
+    for (QAction* action : Window().findChildren<QAction*>()) {
+      if (action->text() == "開く(&O)...") {
+        QObject::connect(action, &QAction::triggered, [&opened] { ++opened; });
+      }
+    }
+    bool pressed_in_the_load = false;
+    bool armed = true;  // until 集計実行 has returned
+    std::function<void()> act_in_the_load = [&] {
+      if (!armed) return;
+      if (TemplateLoading() == 0) {
+        QTimer::singleShot(0, &Window(), act_in_the_load);  // the load has not begun yet
+        return;
+      }
+      pressed_in_the_load = true;
+      if (!Activate(&Window(), "the main window")) return;
+      const int before = closes.seen() + opened;
+      Press(c.keys);
+      EXPECT_TRUE(WaitUntil("the request to reach the main window",
+                            [&] { return closes.seen() + opened > before; }));
+    };
+    int closes_in_the_box = -1;
+    plates_->boxes().Expect("警告", "部品ﾘｽﾄの書式ﾌｧｲﾙを開けませんでした", ui::Answer::kOk, [&] {
+      const int before = closes.seen();
+      for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+      closes_in_the_box = closes.seen() - before;
+    });
+    QTimer::singleShot(0, &Window(), act_in_the_load);
+    ComMenu_Form* panel = Forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    auto* run = qobject_cast<QPushButton*>(plates_->session().binder().WidgetOf(panel->Command3));
+    ASSERT_NE(run, nullptr);
+    run->click();  // 集計実行: returns once its boxes are answered
+    armed = false;
+    EXPECT_TRUE(pressed_in_the_load) << "the load let no events run";
+    EXPECT_EQ(closes_in_the_box, 0) << "the request was tried inside the box";
+    if (closing) {
+      EXPECT_TRUE(WaitUntil("the window to close", [&] { return plates_->session().Ended(); }));
+    } else {
+      EXPECT_TRUE(WaitUntil("the other drawing to open", [&] {
+        const engine::EngineDocument* shown = Globals().EngineRoot->ActiveDocument();
+        return shown != nullptr && shown->FilePath() == other_path;
+      }));
+    }
+    plates_.reset();
+  }
 }
 
 // The close box during a layout-8 sheet's drawing (in the box the drawing shows) asks about the
