@@ -1,29 +1,19 @@
-// Qt widgets for the forms model.
+// Qt windows for the forms model: their forms, the focus, and what every control has.
 #include "gui/form_binder.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
-#include "render/colours.h"
+#include "gui/form_events.h"
 #include "render/text_painter.h"
 
 namespace zelvart::gui {
@@ -83,318 +73,13 @@ class FormWindow : public QWidget {
   std::function<void(std::function<void()>)> run_;
 };
 
-// A label that can be clicked.
-class ClickLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  std::function<void()> on_click, on_double_click;
+}  // namespace
 
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && on_click) on_click();
-  }
-  void mouseDoubleClickEvent(QMouseEvent*) override {
-    if (on_double_click) on_double_click();
-  }
-};
-
-// Lines and shapes painted from the model's values.
-class PaintedControl : public QWidget {
- public:
-  PaintedControl(ui::Control& control, FormBinder& binder, QWidget* parent)
-      : QWidget(parent), control_(&control), binder_(binder) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  ui::Control* control_;
-  FormBinder& binder_;
-};
-
-QColor ToQColor(ui::Color c, const QColor& system) {
+QColor FormBinder::ToQColor(ui::Color c, const QColor& system) {
   if ((c & 0x80000000u) != 0) return system;
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                 static_cast<int>((c >> 16) & 0xFF));
 }
-
-void PaintedControl::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (auto* line = dynamic_cast<ui::Line*>(control_)) {
-    QPen pen(ToQColor(line->BorderColor(), Qt::black), std::max(1, line->BorderWidth()));
-    if (line->LineType() >= 1 && line->LineType() <= 8) {
-      const QVector<qreal> pattern = render::LineTypePattern(line->LineType());
-      if (!pattern.isEmpty()) pen.setDashPattern(pattern);
-    } else if (line->BorderStyle() == 2) {
-      pen.setStyle(Qt::DashLine);
-    } else if (line->BorderStyle() == 3) {
-      pen.setStyle(Qt::DotLine);
-    }
-    p.setPen(pen);
-    const int ox = std::min(line->X1(), line->X2()), oy = std::min(line->Y1(), line->Y2());
-    p.drawLine(QPointF(binder_.PxX(line->X1() - ox), binder_.PxY(line->Y1() - oy)),
-               QPointF(binder_.PxX(line->X2() - ox), binder_.PxY(line->Y2() - oy)));
-  } else if (auto* shape = dynamic_cast<ui::Shape*>(control_)) {
-    p.setPen(Qt::black);
-    p.setBrush(ToQColor(shape->FillColor(), Qt::transparent));
-    const QRectF r = rect().adjusted(0, 0, -1, -1);
-    if (shape->ShapeKind() == 2 || shape->ShapeKind() == 3) {
-      p.drawEllipse(r);
-    } else {
-      p.drawRect(r);
-    }
-  }
-}
-
-// The forms count text positions in characters (code points), Qt in UTF-16 units.
-int CharsBefore(const QString& text, qsizetype pos) {
-  pos = std::clamp<qsizetype>(pos, 0, text.size());
-  int chars = 0;
-  for (qsizetype i = 0; i < pos; ++i) {
-    if (!text.at(i).isLowSurrogate()) ++chars;
-  }
-  return chars;
-}
-
-int Utf16Pos(const QString& text, int chars) {
-  qsizetype i = 0;
-  for (; i < text.size() && chars > 0; ++i, --chars) {
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      ++i;
-    }
-  }
-  return static_cast<int>(i);
-}
-
-// The selection a line edit shows, in UTF-16 units: [start, end), start == end for a caret.
-std::pair<int, int> SelectionOf(const QLineEdit& edit) {
-  if (!edit.hasSelectedText()) return {edit.cursorPosition(), edit.cursorPosition()};
-  return {edit.selectionStart(), edit.selectionEnd()};
-}
-
-// Keeps the caret and selection of a line edit (an editable combo box's) across updates that
-// end with the text it showed before: setting a combo box's index or text puts the caret at the
-// end, which would move the user's caret on every key that echoes back from the model.
-class KeepCaret {
- public:
-  explicit KeepCaret(QLineEdit* edit) : edit_(edit) {
-    if (edit_ == nullptr) return;
-    text_ = edit_->text();
-    cursor_ = edit_->cursorPosition();
-    const auto [start, end] = SelectionOf(*edit_);
-    anchor_ = cursor_ == start ? end : start;
-  }
-  KeepCaret(const KeepCaret&) = delete;
-  KeepCaret& operator=(const KeepCaret&) = delete;
-  ~KeepCaret() {
-    if (edit_ == nullptr || edit_->text() != text_) return;
-    if (anchor_ == cursor_) {
-      edit_->setCursorPosition(cursor_);
-    } else {
-      edit_->setSelection(anchor_, cursor_ - anchor_);  // the caret stays at the end it was at
-    }
-  }
-
- private:
-  QLineEdit* edit_;
-  QString text_;
-  int cursor_ = 0, anchor_ = 0;
-};
-
-bool IsPrintableKey(const QKeyEvent* key) {
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const QString text = key->text();
-  return !text.isEmpty() && text.at(0).isPrint();
-}
-
-// Ctrl+Y and Ctrl+Shift+Z redo, whatever the desktop's own key for redo.
-bool IsRedoKey(const QKeyEvent* key) {
-  return key->matches(QKeySequence::Redo) ||
-         (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier) ||
-         (key->key() == Qt::Key_Z && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
-// Shows the model's new `text` in `edit` as the user's edit it answers: typing replaces the
-// selection (or goes in at the caret), Backspace deletes before the caret. Made through the line
-// edit's own editing, the change joins its undo history as the same keys typed into it would,
-// consecutive characters undone together; a change that is no such edit (a handler rewrote
-// the text) is set whole, which starts the history afresh.
-void MirrorEdit(QLineEdit& edit, const QString& text) {
-  const QString old = edit.text();
-  const auto [start, end] = SelectionOf(edit);
-  const qsizetype kept = old.size() - end;  // the text after the selection stays
-  const bool replaces_selection = text.size() >= start + kept &&
-                                  text.startsWith(QStringView(old).left(start)) &&
-                                  text.endsWith(QStringView(old).mid(end));
-  if (replaces_selection && text.size() > start + kept) {
-    edit.insert(text.mid(start, text.size() - start - kept));
-  } else if (replaces_selection || (start == end && text.size() < old.size())) {
-    edit.backspace();
-  }
-  if (edit.text() != text) edit.setText(text);
-}
-
-bool HasLineBreak(const QString& text) {
-  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
-}
-
-// `text` with every line break ("\r\n", "\n" or "\r") a blank.
-QString LineBreaksAsBlanks(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  text.replace(QChar('\r'), QChar(' '));
-  text.replace(QChar('\n'), QChar(' '));
-  return text;
-}
-
-// A line edit shows each line break of a pasted (or dropped) text as a blank, but keeps it in
-// its text. A one-line box holds what it shows: `edited`, the text the edit left in `edit`,
-// becomes its text with every line break a blank, made as the same one step of the widget's
-// undo history where it can be (the edit taken back, its text inserted again), and returned.
-QString ShowOnOneLine(QLineEdit& edit, const QString& edited) {
-  const QString shown = LineBreaksAsBlanks(edited);
-  const QSignalBlocker block(&edit);
-  edit.undo();
-  const QString before = edit.text();
-  const auto [start, end] = SelectionOf(edit);
-  const qsizetype kept = before.size() - (end - start);
-  if (!HasLineBreak(before) && edited.size() >= kept) {
-    edit.insert(LineBreaksAsBlanks(edited.mid(start, edited.size() - kept)));
-  }
-  if (edit.text() != shown) edit.setText(shown);
-  return shown;
-}
-
-// Routes keys of text boxes and Tab through the model (KeyPress handlers may change or swallow
-// a key; the model's tab order decides where Tab goes). `type` runs a key that edits a text box.
-class KeyRouter : public QObject {
- public:
-  KeyRouter(ui::Control& control, std::function<void(std::function<void()>)> run,
-            std::function<void(std::function<void()>)> type, std::function<bool()> live,
-            QObject* parent)
-      : QObject(parent),
-        control_(&control),
-        run_(std::move(run)),
-        type_(std::move(type)),
-        live_(std::move(live)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool shortcut_check = event->type() == QEvent::ShortcutOverride;
-    if ((event->type() != QEvent::KeyPress && !shortcut_check) || !live_()) {
-      return QObject::eventFilter(watched, event);
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    ui::Control* c = control_;
-    const bool text_box = c->Kind() == ui::ControlKind::kTextBox;
-    if (shortcut_check) {
-      // Home in a list or a combo box moves its row, not the drawing's view (a shortcut of the
-      // main window, which works while a form's tool window is active).
-      const bool rows =
-          c->Kind() == ui::ControlKind::kListBox || c->Kind() == ui::ControlKind::kComboBox;
-      const bool moves_row = (key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                              key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) &&
-                             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-      if (!(text_box && IsRedoKey(key)) && !(rows && moves_row)) {
-        return QObject::eventFilter(watched, event);
-      }
-      event->accept();  // the control's key, not a shortcut of the window
-      return true;
-    }
-    const bool leaves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    auto* combo = qobject_cast<QComboBox*>(watched);
-    if (leaves && combo != nullptr && combo->isEditable() && combo->lineEdit() != nullptr) {
-      // The text the completer filled in as the user typed ("SM4" shown as "SM400A") is not
-      // the user's edit: Enter and Tab take it as what the box holds.
-      const QString shown = combo->lineEdit()->text();
-      auto* box = static_cast<ui::ComboBox*>(c);
-      if (shown.toStdString() != box->Text()) {
-        run_([box, shown] { box->UserType(shown.toStdString()); });
-        if (!live_()) return true;
-      }
-    }
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-      run_([c, back] { c->form().UserTab(back); });
-      return true;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      (text_box ? type_ : run_)([c] { c->UserKey(13); });
-      return true;
-    }
-    if (key->key() == Qt::Key_Escape && c->form().CancelButton() != nullptr) {
-      run_([c] { c->form().UserEscape(); });
-      return true;
-    }
-    if (c->Kind() == ui::ControlKind::kOptionButton && key->modifiers() == Qt::NoModifier) {
-      const int k = key->key();
-      if (k == Qt::Key_Left || k == Qt::Key_Up || k == Qt::Key_Right || k == Qt::Key_Down) {
-        const bool back = k == Qt::Key_Left || k == Qt::Key_Up;
-        run_([c, back] { static_cast<ui::OptionButton*>(c)->UserArrow(back); });
-        return true;
-      }
-    }
-    if (!text_box) return QObject::eventFilter(watched, event);
-    if (key->key() == Qt::Key_Backspace) {
-      type_([c] { c->UserKey(8); });
-      return true;
-    }
-    if (IsPrintableKey(key)) {
-      const QList<uint> cps = key->text().toUcs4();
-      type_([c, cps] {
-        for (uint cp : cps) c->UserKey(static_cast<int>(cp));
-      });
-      return true;
-    }
-    if (IsRedoKey(key)) {
-      // The line edit redoes what the model showed; the redone text comes back as an edit.
-      auto* edit = qobject_cast<QLineEdit*>(watched);
-      if (edit != nullptr && !edit->isReadOnly()) edit->redo();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  ui::Control* control_;
-  std::function<void(std::function<void()>)> run_;
-  std::function<void(std::function<void()>)> type_;
-  std::function<bool()> live_;
-};
-
-// Focus arriving at a widget reaches the model afterwards (queued), so focus handlers that
-// show a box or move the focus do not run inside the toolkit's focus change. Mouse moves over
-// the widget raise the control's MouseMove; a press is reported before the focus it brings.
-class PointerWatcher : public QObject {
- public:
-  PointerWatcher(std::function<void(Qt::FocusReason)> on_focus_in,
-                 std::function<void()> on_mouse_move, std::function<void()> on_press,
-                 QObject* parent)
-      : QObject(parent),
-        on_focus_in_(std::move(on_focus_in)),
-        on_mouse_move_(std::move(on_mouse_move)),
-        on_press_(std::move(on_press)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && on_focus_in_) {
-      on_focus_in_(static_cast<QFocusEvent*>(event)->reason());
-    }
-    if (event->type() == QEvent::MouseMove && on_mouse_move_) on_mouse_move_();
-    if (event->type() == QEvent::MouseButtonPress && on_press_) on_press_();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void(Qt::FocusReason)> on_focus_in_;
-  std::function<void()> on_mouse_move_;
-  std::function<void()> on_press_;
-};
-
-}  // namespace
 
 FormBinder::FormBinder(ui::App& app, QWidget* engine_window)
     : app_(app), engine_window_(engine_window) {}
@@ -496,115 +181,28 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
   auto run = [this, c](std::function<void()> action) { User(c, action); };
   QWidget* widget = nullptr;
   switch (control.Kind()) {
-    case ui::ControlKind::kLabel: {
-      auto* label = new ClickLabel(parent);
-      label->setWordWrap(true);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      label->on_click = [run, c] { run([c] { c->UserClick(); }); };
-      label->on_double_click = [run, c] { run([c] { c->UserDblClick(); }); };
-      widget = label;
-      break;
-    }
-    case ui::ControlKind::kTextBox: {
-      auto* edit = new QLineEdit(parent);
-      auto* box = static_cast<ui::TextBox*>(c);
-      // Printable keys and Backspace go through the model (KeyRouter), and what the model makes
-      // of them is edited into the widget (MirrorEdit), so its undo history holds what the box
-      // showed; what the widget does by itself (Delete, cut, paste, undo, redo, input methods)
-      // comes back as an edit with the selection it shows, and every caret move and selection
-      // as the box's caret, so the model holds what the user sees.
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [this, box, edit](QString t) {
-        if (!box->MultiLine() && HasLineBreak(t)) t = ShowOnOneLine(*edit, t);
-        const auto [start, end] = SelectionOf(*edit);
-        const int first = CharsBefore(t, start);
-        User(box, [&] { box->UserEdit(t.toStdString(), first, CharsBefore(t, end) - first); });
-        TakeCaret(*box);
-      });
-      QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                       [this, box] { TakeCaret(*box); });
-      QObject::connect(edit, &QLineEdit::selectionChanged, edit, [this, box] { TakeCaret(*box); });
-      widget = edit;
-      break;
-    }
-    case ui::ControlKind::kButton: {
-      auto* button = new QPushButton(parent);
-      button->setAutoDefault(false);
-      QObject::connect(button, &QPushButton::clicked, button,
-                       [run, c] { run([c] { c->UserClick(); }); });
-      widget = button;
-      break;
-    }
-    case ui::ControlKind::kCheckBox: {
-      auto* check = new QCheckBox(parent);
-      QObject::connect(check, &QCheckBox::clicked, check,
-                       [run, c] { run([c] { c->UserClick(); }); });
-      widget = check;
-      break;
-    }
-    case ui::ControlKind::kOptionButton: {
-      auto* option = new QRadioButton(parent);
-      option->setAutoExclusive(false);
-      QObject::connect(option, &QRadioButton::clicked, option,
-                       [run, c] { run([c] { c->UserClick(); }); });
-      widget = option;
-      break;
-    }
-    case ui::ControlKind::kComboBox: {
-      auto* combo = new QComboBox(parent);
-      // The list drops below the box, up to ten rows tall, for a drop-down list too (styles that
-      // lay a drop-down list's items over the box size it by the room around the box instead).
-      combo->setStyleSheet("QComboBox { combobox-popup: 0; }");
-      combo->setMaxVisibleItems(10);
-      auto* model = static_cast<ui::ComboBox*>(c);
-      QObject::connect(combo, &QComboBox::activated, combo, [this, model](int index) {
-        User(model, [&] { model->UserSelect(index); });
-      });
-      widget = combo;
-      break;
-    }
-    case ui::ControlKind::kListBox: {
-      auto* list = new QListWidget(parent);
-      auto* model = static_cast<ui::ListBox*>(c);
-      FollowRows(*model, *list);
-      QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                       [this, model, list](QListWidgetItem* item) {
-                         const int row = list->row(item);
-                         User(model, [&] { model->UserDblClickItem(row); });
-                       });
-      widget = list;
-      break;
-    }
-    case ui::ControlKind::kFrame: {
-      // A frame's caption sits on its top border, as on the classic desktop; a frame is opaque,
-      // so one that grows (the panel's header fold) covers what lies under it.
-      auto* frame = new QGroupBox(parent);
-      frame->setStyleSheet(
-          "QGroupBox { border: 1px solid #a8a8a8; border-radius: 2px; margin-top: 7px;"
-          " background-color: palette(window); }"
-          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-          " left: 6px; padding: 0 2px; }");
-      widget = frame;
-      break;
-    }
     case ui::ControlKind::kTimer:
       return nullptr;
+    case ui::ControlKind::kTextBox:
+      widget = MakeTextBox(static_cast<ui::TextBox&>(control), parent);
+      break;
+    case ui::ControlKind::kComboBox:
+    case ui::ControlKind::kListBox:
+      widget = MakeList(static_cast<ui::ListControl&>(control), parent);
+      break;
+    case ui::ControlKind::kButton:
+    case ui::ControlKind::kCheckBox:
+    case ui::ControlKind::kOptionButton:
+      widget = MakeButton(control, parent);
+      break;
+    case ui::ControlKind::kLabel:
+    case ui::ControlKind::kFrame:
     case ui::ControlKind::kLine:
     case ui::ControlKind::kShape:
-      widget = new PaintedControl(control, *this, parent);
+    case ui::ControlKind::kImage:
+    case ui::ControlKind::kBrowser:
+      widget = MakeShown(control, parent);
       break;
-    case ui::ControlKind::kImage: {
-      auto* image = new QLabel(parent);
-      image->setScaledContents(true);
-      widget = image;
-      break;
-    }
-    case ui::ControlKind::kBrowser: {
-      auto* browser = new QLabel(parent);
-      browser->setWordWrap(true);
-      browser->setFrameShape(QFrame::Box);
-      widget = browser;
-      break;
-    }
   }
   widget->setMouseTracking(true);
   std::function<void(Qt::FocusReason)> focus_in;
@@ -659,73 +257,6 @@ QWidget* FormBinder::MakeWidget(ui::Control& control, QWidget* parent) {
   return widget;
 }
 
-// Whatever changes the rows a list shows as chosen (a click, the arrow keys, Home, End, Page Up,
-// Page Down, a typed letter, a drag over rows, Shift+ and Ctrl+click) changes the selection
-// model's selection, which the list follows: a change is taken once the current row has moved
-// with it (Qt moves the selection first, then the current row), or else after the event that
-// made it, or before any other user action of the list comes to the model (the focus that the
-// press brought), so that the model's Click is raised once for it. A click that changes nothing
-// still clicks.
-// The list's own changes made from the model are not taken back (`applying_rows_`).
-void FormBinder::FollowRows(ui::ListBox& model, QListWidget& list) {
-  struct State {
-    bool pending = false;     // a change waits to be taken
-    bool took_press = false;  // the last press changed the rows, and that was taken
-  };
-  auto state = std::make_shared<State>();
-  ui::ListBox* m = &model;
-  QListWidget* w = &list;
-  auto take = [this, m, w, state](bool clicked) {
-    state->pending = false;
-    if (!Live(m)) return;
-    const bool multi = m->GetMultiSelect() != ui::ListBox::MultiSelect::kNone;
-    std::vector<bool> selected(static_cast<std::size_t>(w->count()), false);
-    int first = -1;
-    for (const QModelIndex& i : w->selectionModel()->selectedIndexes()) {
-      if (i.row() < 0 || i.row() >= w->count()) continue;
-      selected[static_cast<std::size_t>(i.row())] = true;
-      if (first < 0 || i.row() < first) first = i.row();
-    }
-    // A single-selection list is at its selected row; Qt's current row may be elsewhere.
-    const int index = multi ? w->currentRow() : first;
-    bool differs = index != m->ListIndex();
-    for (int i = 0; !differs && i < w->count(); ++i) {
-      differs = selected[static_cast<std::size_t>(i)] != m->Selected(i);
-    }
-    if (!differs && !clicked) return;
-    if (differs) state->took_press = true;
-    // The model may keep its rows (a single-selection list the user cleared with Ctrl+click, a
-    // form that takes no input now): the widget then shows them again.
-    User(m, [&] { m->UserSelectRows(index, std::move(selected), clicked && !differs); });
-  };
-  QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w,
-                   [this, w, state, take] {
-                     if (applying_rows_ || state->pending) return;
-                     state->pending = true;
-                     QTimer::singleShot(0, w, [state, take] {
-                       if (state->pending) take(false);
-                     });
-                   });
-  // A key or a press moves the current row after the selection: that ends its change.
-  QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
-                   [this, state, take] {
-                     if (!applying_rows_ && state->pending) take(false);
-                   });
-  QObject::connect(w, &QListWidget::itemClicked, w, [state, take](QListWidgetItem*) {
-    if (state->pending) {
-      take(false);
-    } else if (!state->took_press) {
-      take(true);
-    }
-  });
-  controls_[m].take_pending = [state, take, guard = QPointer<QListWidget>(w)] {
-    if (guard && state->pending) take(false);
-  };
-  auto* presses = new PointerWatcher(
-      nullptr, nullptr, [state] { state->took_press = false; }, w);
-  w->viewport()->installEventFilter(presses);
-}
-
 void FormBinder::Place(ui::Control& control, QWidget* widget) {
   if (auto* line = dynamic_cast<ui::Line*>(&control)) {
     const int x = PxX(std::min(line->X1(), line->X2())), y = PxY(std::min(line->Y1(), line->Y2()));
@@ -758,57 +289,7 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
   QWidget* widget = WidgetOf(control);
   if (widget == nullptr) return;
   const QSignalBlocker block(widget);
-  const QString caption = QString::fromStdString(control.Caption());
   switch (what) {
-    case ui::ControlProperty::kCaption:
-      if (auto* l = dynamic_cast<QLabel*>(widget); l && control.Kind() == ui::ControlKind::kLabel) {
-        l->setText(caption);
-      } else if (auto* b = dynamic_cast<QAbstractButton*>(widget)) {
-        b->setText(caption);
-      } else if (auto* g = dynamic_cast<QGroupBox*>(widget)) {
-        g->setTitle(caption);
-      }
-      break;
-    case ui::ControlProperty::kText:
-    case ui::ControlProperty::kSelection:
-      if (auto* box = dynamic_cast<ui::TextBox*>(&control)) {
-        auto* edit = static_cast<QLineEdit*>(widget);
-        const QString text = QString::fromStdString(box->Text());
-        const bool same_text = edit->text() == text;
-        if (!same_text && typing_ == &control && !edit->isReadOnly()) {
-          MirrorEdit(*edit, text);
-        } else if (!same_text) {
-          edit->setText(text);
-        }
-        edit->setReadOnly(box->Locked());
-        if (same_text && keep_caret_ == &control) break;
-        // A selection the widget already shows is left alone, so that it keeps the end the
-        // caret is at (Shift+Left grows it to the left).
-        const int start = Utf16Pos(text, box->SelStart());
-        const int end = Utf16Pos(text, box->SelStart() + box->SelLength());
-        if (SelectionOf(*edit) == std::pair(start, end)) break;
-        if (end > start) {
-          edit->setSelection(start, end - start);
-        } else {
-          edit->setCursorPosition(start);
-        }
-      } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
-        auto* w = static_cast<QComboBox*>(widget);
-        const QString text = QString::fromStdString(combo->Text());
-        if (w->isEditable() && w->currentText() != text) w->setEditText(text);
-      }
-      break;
-    case ui::ControlProperty::kValue:
-      if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
-        auto* w = static_cast<QCheckBox*>(widget);
-        w->setTristate(check->Value() == ui::CheckBox::kGrayed);
-        w->setCheckState(check->Value() == 1   ? Qt::Checked
-                         : check->Value() == 2 ? Qt::PartiallyChecked
-                                               : Qt::Unchecked);
-      } else if (auto* option = dynamic_cast<ui::OptionButton*>(&control)) {
-        static_cast<QRadioButton*>(widget)->setChecked(option->Value());
-      }
-      break;
     case ui::ControlProperty::kGeometry:
       Place(control, widget);
       if (control.Kind() == ui::ControlKind::kFrame) widget->raise();
@@ -871,84 +352,33 @@ void FormBinder::Apply(ui::Control& control, ui::ControlProperty what) {
       widget->setFont(font);
       break;
     }
+    case ui::ControlProperty::kTimer:
+      break;
+    case ui::ControlProperty::kCaption:
+    case ui::ControlProperty::kText:
+    case ui::ControlProperty::kSelection:
+    case ui::ControlProperty::kValue:
     case ui::ControlProperty::kItems:
     case ui::ControlProperty::kListIndex:
     case ui::ControlProperty::kSelected:
-      if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
-        auto* w = static_cast<QComboBox*>(widget);
-        const KeepCaret keep(w->isEditable() ? w->lineEdit() : nullptr);
-        if (what == ui::ControlProperty::kItems) {
-          w->clear();
-          for (const std::string& item : combo->Items()) w->addItem(QString::fromStdString(item));
-        }
-        w->setCurrentIndex(combo->ListIndex());
-        const QString text = QString::fromStdString(combo->Text());
-        if (w->isEditable() && w->currentText() != text) w->setEditText(text);
-      } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
-        auto* w = static_cast<QListWidget*>(widget);
-        const bool outer = std::exchange(applying_rows_, true);
-        if (what == ui::ControlProperty::kItems) {
-          w->clear();
-          for (const std::string& item : list->Items()) w->addItem(QString::fromStdString(item));
-        }
-        // Rows the widget already shows as the model holds them are left alone: the echo of the
-        // user's own change must not upset a selection Qt is still making (a drag).
-        for (int i = 0; i < w->count(); ++i) {
-          if (w->item(i)->isSelected() != list->Selected(i)) {
-            w->item(i)->setSelected(list->Selected(i));
-          }
-        }
-        if (list->ListIndex() >= 0 && list->ListIndex() < w->count()) {
-          if (w->currentRow() != list->ListIndex()) {
-            w->setCurrentRow(list->ListIndex(), QItemSelectionModel::NoUpdate);
-          }
-        } else if (w->currentRow() >= 0) {
-          w->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        }
-        applying_rows_ = outer;
-      }
-      break;
     case ui::ControlProperty::kStyle:
-      if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
-        auto* w = static_cast<QComboBox*>(widget);
-        w->setEditable(combo->Editable());
-        if (combo->Editable() && w->lineEdit() != nullptr) {
-          QLineEdit* edit = w->lineEdit();
-          QObject::disconnect(edit, &QLineEdit::textEdited, nullptr, nullptr);
-          QObject::connect(edit, &QLineEdit::textEdited, edit, [this, combo, edit](QString t) {
-            if (HasLineBreak(t)) t = ShowOnOneLine(*edit, t);
-            User(combo, [&] { combo->UserType(t.toStdString()); });
-          });
-        }
-      } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
-        auto* w = static_cast<QListWidget*>(widget);
-        switch (list->GetMultiSelect()) {
-          case ui::ListBox::MultiSelect::kNone:
-            w->setSelectionMode(QAbstractItemView::SingleSelection);
-            break;
-          case ui::ListBox::MultiSelect::kSimple:
-            w->setSelectionMode(QAbstractItemView::MultiSelection);
-            break;
-          case ui::ListBox::MultiSelect::kExtended:
-            w->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            break;
-        }
-      } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
-        if (!frame->Border()) widget->setStyleSheet("QGroupBox { border: none; margin: 0; }");
-      } else if (control.Kind() == ui::ControlKind::kLine) {
-        Place(control, widget);
-        widget->update();
-      } else {
-        widget->update();
-      }
-      break;
-    case ui::ControlProperty::kTimer:
-      break;
     case ui::ControlProperty::kUrl:
-      if (auto* browser = dynamic_cast<ui::Browser*>(&control)) {
-        static_cast<QLabel*>(widget)->setText(QString::fromStdString(browser->LocationUrl()));
-      } else if (auto* image = dynamic_cast<ui::Image*>(&control)) {
-        static_cast<QLabel*>(widget)->setPixmap(QPixmap(QString::fromStdString(image->Picture())));
+      switch (control.Kind()) {
+        case ui::ControlKind::kTextBox:
+          ApplyTextBox(static_cast<ui::TextBox&>(control), static_cast<QLineEdit&>(*widget), what);
+          break;
+        case ui::ControlKind::kComboBox:
+        case ui::ControlKind::kListBox:
+          ApplyList(static_cast<ui::ListControl&>(control), *widget, what);
+          break;
+        case ui::ControlKind::kButton:
+        case ui::ControlKind::kCheckBox:
+        case ui::ControlKind::kOptionButton:
+          ApplyButton(control, *widget, what);
+          break;
+        default:
+          ApplyShown(control, *widget, what);
+          break;
       }
       break;
   }
@@ -975,19 +405,6 @@ void FormBinder::FocusOnActivation(ui::Form& form) {
     applying_focus_ = false;
   }
   shown->update();
-}
-
-void FormBinder::TakeCaret(ui::Control& control) {
-  if (!Live(&control)) return;
-  auto* box = dynamic_cast<ui::TextBox*>(&control);
-  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
-  if (box == nullptr || edit == nullptr) return;
-  // Mid-edit (the caret moves before the widget reports its new text) the edit brings both.
-  const QString text = edit->text();
-  if (text != QString::fromStdString(box->Text())) return;
-  const auto [start, end] = SelectionOf(*edit);
-  const int first = CharsBefore(text, start);
-  box->SetSelection(first, CharsBefore(text, end) - first);  // raises no event
 }
 
 void FormBinder::ApplyForm(ui::Form& form, ui::FormProperty what) {

@@ -1,8 +1,12 @@
 // The forms binder: mirrors the toolkit-neutral forms on screen with Qt widgets (one widget per
 // control, twips converted to pixels), applies model changes with the widgets' signals
-// blocked, and feeds user actions back into the model's user entry points.
+// blocked, and feeds user actions back into the model's user entry points. The windows, the
+// focus and the properties every control has are bound in form_binder.cc; each kind of control
+// has a file of its own (form_binder_text.cc, _lists.cc, _buttons.cc, _frames.cc).
 #pragma once
 
+#include <QColor>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
@@ -41,6 +45,8 @@ class FormBinder final : public ui::Binding {
   int PxY(ui::Twips t) const;
   // Centres a form over its owner window (the engine window when it has none), on the screen.
   void PlaceOverOwner(ui::Form& form);
+  // A model colour, or `system` for a system colour.
+  static QColor ToQColor(ui::Color c, const QColor& system);
 
  private:
   struct Bound {
@@ -55,6 +61,17 @@ class FormBinder final : public ui::Binding {
   void Apply(ui::Control& control, ui::ControlProperty what);
   void ApplyForm(ui::Form& form, ui::FormProperty what);
   void Place(ui::Control& control, QWidget* widget);
+  // One kind of control each: makes its widget, or applies a property only its kind shows
+  // (caption, text, value, rows, style, address).
+  QWidget* MakeTextBox(ui::TextBox& box, QWidget* parent);
+  void ApplyTextBox(ui::TextBox& box, QLineEdit& edit, ui::ControlProperty what);
+  QWidget* MakeList(ui::ListControl& control, QWidget* parent);
+  void ApplyList(ui::ListControl& control, QWidget& widget, ui::ControlProperty what);
+  QWidget* MakeButton(ui::Control& control, QWidget* parent);
+  void ApplyButton(ui::Control& control, QWidget& widget, ui::ControlProperty what);
+  // Frames, labels, lines, shapes, images and browsers: what shows without taking input.
+  QWidget* MakeShown(ui::Control& control, QWidget* parent);
+  void ApplyShown(ui::Control& control, QWidget& widget, ui::ControlProperty what);
   // Runs a user action as a top-level event, then brings the control's widget back in line
   // with the model (the model may have refused or changed what the widget shows).
   void User(ui::Control* control, const std::function<void()>& action);

@@ -21,6 +21,7 @@
 #include "host/document_files.h"
 #include "host/globals.h"
 #include "host/open_file_dialog.h"
+#include "panel/panel_request.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "render/exports.h"
@@ -237,6 +238,9 @@ void MainWindow::StopRunThen(bool& pending, std::function<void()> action) {
   pending = true;
   forms_->AfterBusy([&pending, action = std::move(action)] {
     pending = false;
+    // What the stopped run would have started next (the cut plates after a layout-8 sheet)
+    // does not start.
+    if (std::string& code = PanelRequest().RequestCode; !code.empty()) code = kRequestIdle;
     action();
   });
 }
@@ -369,17 +373,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (forms_ != nullptr && forms_->ModalDepth() > 0) {
-    // A modal box is open: it has to be answered first.
-    event->ignore();
-    QApplication::beep();
-    return;
-  }
   if (forms_ != nullptr && forms_->Busy()) {
-    // A long run works on the drawing: it stops first, and the window closes (with its save
-    // question) once it has ended.
+    // A run works on the drawing (maybe in a box of its own): it stops first, and the window
+    // closes (with its save question) once the run and its boxes have ended.
     event->ignore();
     StopRunThen(close_after_run_, [this] { close(); });
+    return;
+  }
+  if (forms_ != nullptr && forms_->ModalDepth() > 0) {
+    // A modal box the user opened is open: it has to be answered first.
+    event->ignore();
+    QApplication::beep();
     return;
   }
   event->ignore();

@@ -51,6 +51,7 @@ Draxon_Form::~Draxon_Form() {
   if (g.EngineRoot == engine_.get() || g.EngineRoot == released_engine_.get()) {
     g.EngineRoot = nullptr;
   }
+  app().SetCallbackProbe(nullptr);
   if (g.DraxonX == host_.get()) g.DraxonX = nullptr;
   user_cad_.reset();
   user_cad2_.reset();
@@ -82,6 +83,8 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
   host_->Activate();
   app().loop().Pump();
   g.EngineRoot = engine_.get();
+  // A command's callback that lets events run is a run: what the user asks for meanwhile waits.
+  app().SetCallbackProbe([engine = engine_.get()] { return engine->InCallback(); });
   g.DraxonX = host_.get();
   engine_->SetOwnFileSave([engine = engine_.get()](engine::EngineDocument& doc) {
     return SaveOnClosing(*engine, doc);
@@ -137,6 +140,7 @@ void Draxon_Form::Teardown() {
     engine_->Shutdown();
     released_engine_ = std::move(engine_);
   }
+  app().SetCallbackProbe(nullptr);
   g.EngineRoot = nullptr;
   if (host_) host_->Terminate();
   g.DraxonX = nullptr;

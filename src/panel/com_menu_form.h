@@ -135,9 +135,8 @@ class ComMenu_Form : public ui::Form {
   // Scales the current layer group of a DXF or DWG drawing by the settings file's "DInScale"
   // (section "sysSv"; missing, not numeric or 0: 1).
   void ApplyImportScale();
-  // While a tally run is being started, a template loads, an engine command's callback runs
-  // (the tally, the cut-plate preparation) or a long run holds the forms busy, 図面読込,
-  // 終 了 and 集計実行 do nothing.
+  // While the program is busy (ui::App::Busy: a run button's work, a template load, a print run,
+  // a tally, an engine command's callback), 図面読込, 終 了 and 集計実行 do nothing.
   bool PanelBusy() const;
 
   // ---- header fields, notices ------------------------------------------------------------
@@ -443,20 +442,6 @@ class ComMenu_Form : public ui::Form {
   void OnMouseMove() override;
 
  private:
-  // Marks a run button's work in progress.
-  class RunBusy {
-   public:
-    explicit RunBusy(ComMenu_Form& form) : form_(form), was_(form.run_busy_) {
-      form_.run_busy_ = true;
-    }
-    ~RunBusy() { form_.run_busy_ = was_; }
-    RunBusy(const RunBusy&) = delete;
-    RunBusy& operator=(const RunBusy&) = delete;
-
-   private:
-    ComMenu_Form& form_;
-    bool was_;
-  };
   void WireHeaderFields();
   void WireToolButtons();
   void OpenHistoryPicker(const HeaderField& field);
@@ -491,7 +476,6 @@ class ComMenu_Form : public ui::Form {
   bool activated_ = false;
   std::optional<RunChoices> run_choices_;
   std::string reported_template_option_;
-  bool run_busy_ = false;
   // The layout-10 keys the tick keeps, as last written.
   std::map<std::string, std::string> layout10_written_;
 };

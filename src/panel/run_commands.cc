@@ -21,17 +21,15 @@
 
 namespace zelvart {
 bool ComMenu_Form::PanelBusy() const {
-  // A tally or the cut-plate preparation runs inside an engine command's callback and lets
-  // events run; a click that arrives then is dropped.
-  const engine::EngineApp* engine = Globals().EngineRoot;
-  return run_busy_ || TemplateLoading() != 0 || app().Busy() ||
-         (engine != nullptr && engine->InCallback());
+  // A run button's work, a template load, a print run, a tally or an engine command's callback
+  // that lets events run: a click that arrives then is dropped.
+  return app().Busy();
 }
 
 void ComMenu_Form::Command1_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
-  RunBusy busy(*this);
+  const ui::App::BusyScope busy(app(), "");
   Command1.SetEnabled(false);
   engine->ExecCommand("@STOP");
   // The dialog comes first: a cancelled choice leaves the open drawing as it was.
@@ -60,7 +58,7 @@ void ComMenu_Form::Command3_Click() {
   engine::EngineApp* engine = Globals().EngineRoot;
   if (engine == nullptr || PanelBusy()) return;
   if (!CatchUpTick() || PanelBusy()) return;
-  RunBusy busy(*this);
+  const ui::App::BusyScope busy(app(), "");
   // Without a usable line for the layout in the profile nothing could be drawn: say so first.
   if (const std::string fault = CheckLayoutLine(AppFolder(), Globals().LayoutNumber);
       !fault.empty()) {

@@ -254,42 +254,57 @@ void App::AnswerActivation(WindowRef window, const std::function<void()>& action
 // ---- modality and busy guard ------------------------------------------------------------------
 
 App::BusyScope::BusyScope(App& app, std::string exempt_form)
-    : app_(app), exempt_form_(std::move(exempt_form)) {
+    : app_(app), exempt_form_(std::move(exempt_form)), stop_requested_(!app.waiting_.empty()) {
   app_.busy_.push_back(this);
 }
 
 App::BusyScope::~BusyScope() {
   app_.busy_.pop_back();
-  if (!app_.busy_.empty() || app_.after_busy_.empty()) return;
-  std::vector<std::function<void()>> actions;
-  actions.swap(app_.after_busy_);
-  for (std::function<void()>& action : actions) app_.AfterBusy(std::move(action));
+  app_.ScheduleWaiting();
 }
 
+bool App::Busy() const { return !busy_.empty() || (in_callback_ && in_callback_()); }
+
 void App::StopBusyRun() {
-  if (!busy_.empty()) busy_.back()->stop_requested_ = true;
+  for (BusyScope* run : busy_) run->stop_requested_ = true;
 }
 
 void App::AfterBusy(std::function<void()> action) {
   if (!action) return;
-  if (!busy_.empty()) {
-    after_busy_.push_back(std::move(action));
-    return;
+  waiting_.push_back(std::move(action));
+  ScheduleWaiting();
+}
+
+App::PumpScope::~PumpScope() {
+  if (--app_.pump_depth_ == 0) app_.ScheduleWaiting();
+}
+
+bool App::Settled(int entries) const {
+  return entry_depth_ <= entries && pump_depth_ == 0 && dispatch_depth_ == 0 && modal_.empty() &&
+         !Busy();
+}
+
+void App::ScheduleWaiting() {
+  if (waiting_.empty() || waiting_posted_ || ended_ || !Settled(0)) return;
+  // Posted, so that it runs once the code that ended the run or closed the box has returned.
+  waiting_posted_ = true;
+  loop_.Post([this] { RunWaiting(); });
+}
+
+void App::RunWaiting() {
+  waiting_posted_ = false;
+  // A posted event runs as a top-level event of its own, maybe inside a box's or a run's loop:
+  // then the end of that box or run schedules the requests again.
+  while (!waiting_.empty() && !ended_ && Settled(1)) {
+    std::function<void()> action = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    action();
   }
-  // Posted, so that it runs once the code that ended the run has returned; a run begun
-  // meanwhile is waited for again.
-  loop_.Post([this, action = std::move(action)] {
-    if (Busy()) {
-      after_busy_.push_back(action);
-    } else {
-      action();
-    }
-  });
 }
 
 bool App::AcceptsUserInput(const Form* form) const {
   if (ended_) return false;
-  if (!modal_.empty() && (modal_.back() == nullptr || modal_.back() != form)) return false;
+  if (!modal_.empty()) return modal_.back() != nullptr && modal_.back() == form;
   if (!busy_.empty()) {
     return form != nullptr &&
            platform::EqualsIgnoreAsciiCase(form->Name(), busy_.back()->exempt_form_);
@@ -344,6 +359,7 @@ void App::Entry(const std::function<void()>& action) {
     throw;
   }
   --entry_depth_;
+  if (entry_depth_ == 0) ScheduleWaiting();
 }
 
 bool App::TimerMayFire(const Timer& timer) const {

@@ -97,14 +97,16 @@ class App {
   // While a BusyScope lives, user input to every form but `exempt_form` (by name) and to the
   // engine window is dropped: a long run that lets events run cannot be re-entered by a
   // click on the panel, while the progress window's close box still works. An empty name exempts
-  // no form (a run without a window of its own, such as a print run).
+  // no form (a run without a window of its own, such as a print run). A modal form or box opened
+  // inside the run takes the input as it does outside one.
   class BusyScope {
    public:
     BusyScope(App& app, std::string exempt_form);
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     ~BusyScope();
-    // Whether StopBusyRun was called while this scope was the innermost one.
+    // Whether the run was asked to stop (StopBusyRun while it lived, or it began while a request
+    // waited for the top level, see AfterBusy).
     bool StopRequested() const { return stop_requested_; }
 
    private:
@@ -113,13 +115,23 @@ class App {
     std::string exempt_form_;
     bool stop_requested_ = false;
   };
-  bool Busy() const { return !busy_.empty(); }
-  // Asks the run of the innermost BusyScope to stop (the run looks at StopRequested where it
-  // lets events run, and ends). Nothing when no scope lives.
+  // Whether a run lives: a BusyScope, or the code that `SetCallbackProbe` names (an engine
+  // command's callback, which may let events run) is on the stack. The one answer to "is the
+  // program busy" for the panel's buttons and the main window's menu and close box.
+  bool Busy() const;
+  // `in_callback` tells whether the layer below runs a callback now (nullptr: never).
+  void SetCallbackProbe(std::function<bool()> in_callback) {
+    in_callback_ = std::move(in_callback);
+  }
+  // Asks every live run to stop (each looks at StopRequested where it lets events run, and
+  // ends). Nothing when no run lives.
   void StopBusyRun();
-  // Runs `action` as a top-level event once no BusyScope lives any more: posted when the last
-  // one ends, at once (posted) when none lives. What the user asked for during a long run (a
-  // drawing opened, the window closed) waits so for the run to end.
+  // What the user asked for while a run lived (a drawing opened, the window closed, after
+  // StopBusyRun): `action` runs as a top-level event once the program is at its top level again
+  // (no event, pump, box, modal form or run on the stack), never inside a run, a box or a modal
+  // form, nor in the handler that ended them;
+  // requests run in the order they were made, and a run begun while one waits starts stopped.
+  // Both front ends' loops run it alike: it is posted only when the top level is reached.
   void AfterBusy(std::function<void()> action);
   // Whether user input to `form` (nullptr: the engine window) is taken now.
   bool AcceptsUserInput(const Form* form) const;
@@ -149,7 +161,7 @@ class App {
     explicit PumpScope(App& app) : app_(app) { ++app_.pump_depth_; }
     PumpScope(const PumpScope&) = delete;
     PumpScope& operator=(const PumpScope&) = delete;
-    ~PumpScope() { --app_.pump_depth_; }
+    ~PumpScope();
 
    private:
     App& app_;
@@ -178,6 +190,11 @@ class App {
   // The owner a box or dialog shown now gets when its request names none (see MsgBox), and the
   // window that stands for `owner` while it is off the screen.
   WindowRef BoxOwner(WindowRef owner) const;
+  // At the top level but for `entries` top-level events (the one that asks).
+  bool Settled(int entries) const;
+  // Posts the running of the waiting requests when the program is at its top level.
+  void ScheduleWaiting();
+  void RunWaiting();
 
   struct Instance {
     std::type_index type;
@@ -199,8 +216,10 @@ class App {
   std::vector<Form*> modal_;          // nullptr entries are message boxes and dialogs
   std::vector<Form*> handler_forms_;  // the forms whose handlers run, innermost last
   WindowRef activated_by_user_ = WindowRef::None();
-  std::vector<BusyScope*> busy_;                   // innermost last
-  std::vector<std::function<void()>> after_busy_;  // AfterBusy actions waiting for the end
+  std::vector<BusyScope*> busy_;  // innermost last
+  std::function<bool()> in_callback_;
+  std::vector<std::function<void()>> waiting_;  // AfterBusy actions, first made first
+  bool waiting_posted_ = false;                 // an event that runs them is posted
   bool ended_ = false;
   int entry_depth_ = 0;
   int dispatch_depth_ = 0;

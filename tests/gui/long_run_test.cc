@@ -1,19 +1,26 @@
-// What the user does in the window while a tally works on the drawing, with real input: the
-// progress window's close box or Esc stops the run; the main window's close box and 開く stop
+// What the user does in the window while a run works on the drawing, with real input: the
+// progress window's close box or Esc stops the tally; the main window's close box and 開く stop
 // it first and then ask about the drawing. A stopped run shows no box and leaves no request,
 // and one undo takes back what it changed. The test acts inside the run, in the events its
 // progress window lets run at a given stage, so the run waits for the user however fast it is.
+// The close box during a sheet template's load or a sheet's drawing is not lost in a box that
+// follows: the window closes (or asks) once the box is answered.
 #include <QAction>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <fstream>
+
 #include "engine/io/native_format.h"
+#include "host/app_folder.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
 #include "panel/progress_window.h"
+#include "panel/template_loader.h"
 #include "plates_window.h"
 #include "real_input.h"
 #include "tally/drawing_builder.h"
@@ -115,6 +122,16 @@ class LongRunTest : public testing::RealInputTest {
 
   // Gives the tally its window and runs `act` inside it at `stage`; returns once the run has
   // ended.
+  // Presses the main window's close box (alt+F4 with the window active) and waits for the close
+  // to reach the window; in a box or run, the test's wait lets the events run as theirs do.
+  void PressTheCloseBox(EventCount& closes) {
+    const int before = closes.seen();
+    if (!Activate(&Window(), "the main window")) return;
+    Press("alt+F4");
+    EXPECT_TRUE(WaitUntil("the close box to reach the main window",
+                          [&] { return closes.seen() > before; }));
+  }
+
   void TallyActingAt(const char* stage, const std::function<void()>& act) {
     ActAtStage at(QString::fromUtf8(stage), act);
     ASSERT_TRUE(plates_->GiveTallyWindow());
@@ -262,6 +279,102 @@ TEST_F(LongRunTest, OpeningAnotherDrawingStopsTheTallyFirst) {
       WaitUntil("the panel to take up the other drawing", [] { return !Globals().DrawingOpened; }));
   EXPECT_EQ(PanelRequest().RequestCode, request_);
   EXPECT_EQ(Globals().EngineRoot->ActiveDocument()->LiveElementCount(), other.LiveElementCount());
+}
+
+// The close box or 開く during the sheet template's load, whose box then says that the template
+// could not be opened: the request waits for that box (which lets the window's events run, as a
+// real box's loop does) and is carried out once it is answered.
+TEST_F(LongRunTest, ARequestDuringTheTemplateLoadIsNotLostInTheRefusalBox) {
+  zelvart::testing::TempDir dir;
+  const std::string other_path =
+      dir.Put("other.zrw", engine::io::WriteNative(zelvart::testing::NamedPlates({{100, "B1"}})));
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"the close box", "alt+F4"}, Case{"開く", "ctrl+o"}}) {
+    SCOPED_TRACE(c.name);
+    const bool closing = std::string(c.keys) == "alt+F4";
+    plates_ = std::make_unique<testing::PlatesWindow>(GappedPlates(), 13);
+    ASSERT_NE(plates_->Start(), nullptr);
+    ASSERT_TRUE(plates_->TypeProjectName("工事A"));
+    {
+      std::ofstream broken(AppFolder() + "/frm/f13-1.zrw", std::ios::binary | std::ios::trunc);
+      broken << "no drawing";
+    }
+    if (!closing) plates_->dialogs().ExpectOpenFile(other_path);
+    EventCount closes(&Window(), QEvent::Close);
+    int opened = 0;
+    for (QAction* action : Window().findChildren<QAction*>()) {
+      if (action->text() == "開く(&O)...") {
+        QObject::connect(action, &QAction::triggered, [&opened] { ++opened; });
+      }
+    }
+    bool pressed_in_the_load = false;
+    bool armed = true;  // until 集計実行 has returned
+    std::function<void()> act_in_the_load = [&] {
+      if (!armed) return;
+      if (TemplateLoading() == 0) {
+        QTimer::singleShot(0, &Window(), act_in_the_load);  // the load has not begun yet
+        return;
+      }
+      pressed_in_the_load = true;
+      if (!Activate(&Window(), "the main window")) return;
+      const int before = closes.seen() + opened;
+      Press(c.keys);
+      EXPECT_TRUE(WaitUntil("the request to reach the main window",
+                            [&] { return closes.seen() + opened > before; }));
+    };
+    int closes_in_the_box = -1;
+    plates_->boxes().Expect("警告", "部品ﾘｽﾄの書式ﾌｧｲﾙを開けませんでした", ui::Answer::kOk, [&] {
+      const int before = closes.seen();
+      for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+      closes_in_the_box = closes.seen() - before;
+    });
+    QTimer::singleShot(0, &Window(), act_in_the_load);
+    ComMenu_Form* panel = Forms().Loaded<ComMenu_Form>();
+    ASSERT_NE(panel, nullptr);
+    auto* run = qobject_cast<QPushButton*>(plates_->session().binder().WidgetOf(panel->Command3));
+    ASSERT_NE(run, nullptr);
+    run->click();  // 集計実行: returns once its boxes are answered
+    armed = false;
+    EXPECT_TRUE(pressed_in_the_load) << "the load let no events run";
+    EXPECT_EQ(closes_in_the_box, 0) << "the request was tried inside the box";
+    if (closing) {
+      EXPECT_TRUE(WaitUntil("the window to close", [&] { return plates_->session().Ended(); }));
+    } else {
+      EXPECT_TRUE(WaitUntil("the other drawing to open", [&] {
+        const engine::EngineDocument* shown = Globals().EngineRoot->ActiveDocument();
+        return shown != nullptr && shown->FilePath() == other_path;
+      }));
+    }
+    plates_.reset();
+  }
+}
+
+// The close box during a layout-8 sheet's drawing (in the box the drawing shows) asks about the
+// drawing once the drawing and its box are done; cancelled, the window stays open on the sheet
+// and the cut plates the layout goes on to are not prepared.
+TEST_F(LongRunTest, TheCloseBoxDuringASheetsDrawingAsksOnceItIsDone) {
+  plates_ = std::make_unique<testing::PlatesWindow>(GappedPlates(), 8);
+  ASSERT_NE(plates_->Start(), nullptr);
+  ASSERT_TRUE(plates_->TypeProjectName("工事A"));
+  AnswerSaveQuestion(engine::SaveChoice::kCancel);
+  ASSERT_TRUE(plates_->RunTally());
+  EventCount closes(&Window(), QEvent::Close);
+  bool in_the_drawing = false;
+  plates_->boxes().Expect("確認", "", ui::Answer::kOk, [&] {
+    in_the_drawing = Globals().EngineRoot->InCallback();
+    PressTheCloseBox(closes);
+  });
+  testing::Click(&Window().view(), plates_->Pixel(1000, 0));  // returns once the sheet is drawn
+  ASSERT_GT(closes.seen(), 0) << "the sheet showed no box: " << plates_->boxes().LastText();
+  EXPECT_TRUE(in_the_drawing);
+  ASSERT_TRUE(WaitUntil("the save question", [&] { return asked_ > 0; }));
+  EXPECT_FALSE(asked_during_run_) << "asked while the sheet was drawn";
+  EXPECT_FALSE(plates_->session().Ended());
+  EXPECT_NE(PanelRequest().RequestCode, kRequestCutPlates) << "the cut plates are still to come";
+  EXPECT_EQ(asked_, 1);
 }
 
 }  // namespace

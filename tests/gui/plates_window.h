@@ -116,6 +116,7 @@ class PlatesWindow {
   // The live elements of the drawing as written.
   std::int32_t original() const { return original_; }
   const ui::ScriptedMessageBoxes& boxes() const { return boxes_; }
+  ui::ScriptedMessageBoxes& boxes() { return boxes_; }
   ui::ScriptedFileDialogs& dialogs() { return dialogs_; }
   // Where the drawing was written.
   const std::string& drawing() const { return drawing_; }

@@ -364,7 +364,7 @@ TEST_F(PrintFormTest, EventsDuringTheRunWaitForItsEnd) {
     EXPECT_EQ(pages_at_request, 1u);
     EXPECT_EQ(pages_after_click, 1u) << "a second run began inside the first";
     EXPECT_FALSE(pages_when_done.has_value()) << "ran inside the print run";
-    loop.Pump();
+    loop.Advance(0);
     EXPECT_EQ(pages_when_done, std::optional<std::size_t>(2));
     EXPECT_TRUE(ended_when_done);
     EXPECT_EQ(PrintedX(), (std::vector<double>{0, 1000}));

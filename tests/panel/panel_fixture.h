@@ -85,6 +85,8 @@ class PanelTest : public ::testing::Test {
     session_.reset();
     session_ = std::make_unique<Session>();
     Globals().Forms = &session_->app;
+    // As start-up does: a command's callback is a run.
+    session_->app.SetCallbackProbe([this] { return engine_.InCallback(); });
   }
   ui::App& app() { return session_->app; }
   ui::ScriptedMessageBoxes& boxes() { return session_->boxes; }

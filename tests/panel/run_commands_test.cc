@@ -281,14 +281,17 @@ TEST_F(RunCommandsTest, TheBusyPanelIgnoresItsRunButtons) {
   loop().Advance(200);  // the tick has seen the drawing: a click does not run it first
   panel.Text2.SetText("工事");
   panel.Combo5.AddItem("P");
-  TemplateLoading() = 1;
-  panel.Command3.UserClick();
-  panel.Command2.UserClick();
-  panel.Command1.UserClick();
+  {
+    // A run holds the forms busy (a template load, a print run): the buttons do nothing, however
+    // they are pressed.
+    const ui::App::BusyScope run(app(), "");
+    panel.Command3_Click();
+    panel.Command2_Click();
+    panel.Command1_Click();
+  }
   EXPECT_EQ(*selections_, 0);
   EXPECT_EQ(*stops_, 0);
   EXPECT_TRUE(boxes().Log().empty());
-  TemplateLoading() = 0;
   panel.Command3.UserClick();
   EXPECT_EQ(*selections_, 1);
 

@@ -148,7 +148,7 @@ TEST_F(TemplateLoaderTest, RequestsDuringTheLoadWaitForItsEnd) {
             TemplateLoadOutcome::kLoaded);
   EXPECT_TRUE(busy);
   EXPECT_FALSE(done) << "ran inside the load";
-  loop().Pump();
+  loop().Advance(0);
   EXPECT_TRUE(done);
   EXPECT_FALSE(template_open_when_done);
   EXPECT_EQ(active_when_done, user_);

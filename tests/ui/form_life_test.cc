@@ -200,33 +200,80 @@ TEST_F(UiTest, BusyGuardDropsInputExceptToTheProgressWindow) {
   EXPECT_EQ(panel.Check1.Value(), 1);
 }
 
-// A stop is asked of the innermost long run only; what waits for the runs to end runs once the
-// last one has ended and the code that ended it has returned, and waits for a run begun
-// meanwhile as well.
-TEST_F(UiTest, AStopIsAskedOfTheInnermostRunAndWhatWaitsRunsAfterTheLast) {
+// What the user asks for while runs live (the main window's 開く or close box) stops every live
+// run, and a run begun before the request has run starts stopped. The request runs at the top
+// level only: not in a run's pump, not in the handler that ended the runs, not in a box that
+// handler shows (its loop lets events run), but once the handler has returned.
+TEST_F(UiTest, ARequestStopsEveryRunAndWaitsForTheTopLevel) {
+  FormA& panel = ShownA();
   std::vector<std::string> done;
-  app.StopBusyRun();  // no run to stop
-  {
-    App::BusyScope run(app, "FormB");
-    EXPECT_FALSE(run.StopRequested());
-    app.AfterBusy([&] { done.push_back("after the runs"); });
+  auto ask = [&] {
+    app.StopBusyRun();
+    app.AfterBusy([&] { done.push_back("request"); });
+  };
+  bool outer_stopped = false, inner_stopped = false, later_stopped = false;
+  std::vector<std::string> seen;  // where the request had run by then
+  auto note = [&](const char* where) {
+    if (!done.empty()) seen.push_back(where);
+  };
+  panel.Command1.OnClick([&] {
     {
-      App::BusyScope inner(app, "FormB");
-      app.StopBusyRun();
-      EXPECT_TRUE(inner.StopRequested());
+      App::BusyScope outer(app, "");
+      {
+        App::BusyScope inner(app, "");
+        ask();
+        inner_stopped = inner.StopRequested();
+        loop.Pump();
+        note("the inner run");
+      }
+      outer_stopped = outer.StopRequested();
+      loop.Pump();
+      note("the outer run");
     }
-    EXPECT_FALSE(run.StopRequested());
+    {
+      App::BusyScope later(app, "");
+      later_stopped = later.StopRequested();
+    }
     loop.Pump();
-    EXPECT_TRUE(done.empty()) << "ran while a run was on";
-  }
-  EXPECT_TRUE(done.empty()) << "ran inside the code that ended the run";
-  {
-    App::BusyScope next(app, "FormB");
-    loop.Pump();
-    EXPECT_TRUE(done.empty()) << "ran while the next run was on";
-  }
-  loop.Pump();
-  EXPECT_THAT(done, ElementsAre("after the runs"));
+    note("the handler");
+    boxes.Expect("警告", "", Answer::kOk, [&] {
+      loop.Pump();
+      note("the box");
+    });
+    app.MsgBox("x", Buttons::kOk, "警告");
+  });
+  panel.Command1.UserClick();
+  EXPECT_TRUE(inner_stopped);
+  EXPECT_TRUE(outer_stopped) << "the stop reached the innermost run only";
+  EXPECT_TRUE(later_stopped);
+  EXPECT_THAT(seen, IsEmpty()) << "the request ran at the wrong level";
+  EXPECT_TRUE(done.empty());
+  loop.Advance(0);
+  EXPECT_THAT(done, ElementsAre("request"));
+  // At the top level a request made without any run runs at the next turn of the loop, and a
+  // run begun afterwards is not stopped.
+  ask();
+  loop.Advance(0);
+  EXPECT_THAT(done, ElementsAre("request", "request"));
+  App::BusyScope next(app, "");
+  EXPECT_FALSE(next.StopRequested());
+}
+
+// A modal form opened inside a run (a dialog of a run button's work) takes the user's input;
+// the forms under it take none.
+TEST_F(UiTest, AModalFormOpenedInsideARunTakesInput) {
+  FormA& a = ShownA();
+  const App::BusyScope run(app, "");
+  loop.OnModal("FormB", [&](Form& b) {
+    a.Check1.UserClick();
+    static_cast<FormB&>(b).Check1.UserClick();
+    b.Unload();
+  });
+  FormB& b = app.Get<FormB>();
+  b.ShowModal();
+  EXPECT_EQ(a.Check1.Value(), 0);
+  EXPECT_EQ(b.Check1.Value(), 1);
+  EXPECT_TRUE(b.IsUnloaded());
 }
 
 TEST_F(UiTest, ModalWindowsTakeAllUserInput) {
