@@ -240,7 +240,8 @@ void MainWindow::StopRunThen(bool& pending, std::function<void()> action) {
     pending = false;
     // What the stopped run would have started next (the cut plates after a layout-8 sheet)
     // does not start.
-    if (std::string& code = PanelRequest().RequestCode; !code.empty()) code = kRequestIdle;
+    auto& request = PanelRequest().RequestCode;
+    if (!static_cast<const std::string&>(request).empty()) request = kRequestIdle;
     action();
   });
 }
