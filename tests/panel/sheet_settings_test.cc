@@ -1,19 +1,19 @@
 // Tests of the settings snapshot the sheet generators read from the panel.
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "panel/com_menu_form.h"
-#include "sheets/sheets_fixture.h"
+#include "panel/panel_fixture.h"
 
 namespace zelvart {
 namespace {
 
-class SheetSettingsTest : public testing::SheetsTest {};
+class SheetSettingsTest : public testing::PanelTest {};
 
 // Colour boxes read as numbers; a box holding no colour number reads 0, never a stray colour.
 TEST_F(SheetSettingsTest, ColourBoxesReadAsNumbers) {
-  ComMenu_Form panel(forms);
+  ComMenu_Form panel(app());
   const struct {
     const char* text;
     int colour;
