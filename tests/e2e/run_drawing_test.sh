@@ -26,17 +26,7 @@ rm -rf "$out"
 sheet_program "$out" 8
 mkdir -p "$out/plates"
 cat >"$out/run.script" <<SCRIPT
-$(sheet_panel_start)
-set ComMenu_Form.Text2 3階 梁継手
-click ComMenu_Form.Check27
-set ComMenu_Form.Text41 $out/plates
-$(sheet_tally 1900 0)
-expect box 確認 処理完了 answer ok
-advance 1000
-expect prompt 部材基準点をクリック
-expect box 確認 DXF出力完了 answer ok
-point 0 -1500
-expect running
+$(sheet_plates_with_dxf "$out/plates")
 answer discard
 open $root/samples/base-plates.dxf
 advance 1000
