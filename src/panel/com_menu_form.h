@@ -1,7 +1,7 @@
 // The command panel ComMenu_Form: the floating panel beside the engine window whose controls
 // are, at the same time, the run-time settings store that every other subsystem reads by
 // control name (panel.Text1.Text(), panel.Check17.Value(), panel.Combo7.Text(), the 22 keyword
-// boxes' items ...; a tally takes one consistent copy with SnapshotTallySettings).
+// boxes' items ...; a tally run takes one record of them when 集計実行's checks pass, RunRecord).
 //
 // Built here: the form and its controls with their design values; Form_Load (placement, caption
 // " ゼルヴァートプロ ... [N]", template list, output targets, page directions, date, restore,

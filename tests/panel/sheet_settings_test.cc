@@ -30,5 +30,17 @@ TEST_F(SheetSettingsTest, ColourBoxesReadAsNumbers) {
   }
 }
 
+// The keyword editor's hole-diameter rule is part of the settings a run takes (the sheet reads no
+// setting of its own afterwards): its list while the rule is on, nothing while it is off.
+TEST_F(SheetSettingsTest, TheHoleDiameterRuleIsTakenWithTheSettings) {
+  ComMenu_Form panel(app());
+  ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Text21", "18,,22"));
+  ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Check2", "1"));
+  const SheetSettings on = SnapshotSheetSettings(panel);
+  EXPECT_EQ(on.hole_diameters, (std::vector<std::string>{"18", "", "22"}));
+  ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Check2", "0"));
+  EXPECT_TRUE(SnapshotSheetSettings(panel).hole_diameters.empty());
+}
+
 }  // namespace
 }  // namespace zelvart
