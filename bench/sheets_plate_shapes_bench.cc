@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "panel/sheet_settings.h"
 #include "plate_drawing_generator.h"
 #include "platform/text.h"
-#include "sheets/sheet_settings.h"
 #include "sheets/sketch/shape_classification.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"

@@ -123,6 +123,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
                            $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
                            "${zelvart_e2e_out}/drawing-export")
 
+  # A tally's commands typed by name on another drawing, and a range selection typed by name
+  # without 集計実行's checks passing (tests/e2e/run_drawing_test.sh).
+  zelvart_e2e_test(NAME e2e_run_drawing
+                   COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/run_drawing_test.sh" $<TARGET_FILE:zelvart>
+                           $<TARGET_FILE:zelvart_sheet_export> "${PROJECT_SOURCE_DIR}"
+                           "${zelvart_e2e_out}/run-drawing")
+
   # A drawing named relative to the working folder: what is written beside it lands there
   # (tests/e2e/relative_drawing_test.sh).
   zelvart_e2e_test(NAME e2e_relative_drawing

@@ -9,6 +9,7 @@
 #include "commands/range_select_command.h"
 #include "commands/selection_edit_commands.h"
 #include "commands/stretch_command.h"
+#include "commands/tally_session.h"
 #include "commands/text_commands.h"
 #include "commands/view_file_commands.h"
 #include "engine/runtime/protocol.h"
@@ -82,13 +83,13 @@ const std::vector<CommandRow>& ClassUserCAD::Rows() {
       {"SENSYU", cmdSensyu_Proc, cmdSensyu_Begin, cmdSensyu_End},
       {"MOVEFREE", cmdMOVEFREE_Proc, cmdMOVEFREE_Begin, cmdMOVEFREE_End},
       {"SINSYUKU", cmdSINSYUKU_Proc, cmdSINSYUKU_Begin},
-      {"Buhinzu", cmdBuhinzu_Proc},
-      {"HaniSelect", cmdHaniSelect_Proc},
-      {"GasetDisp", cmdGasetDisp_Proc},
+      {"Buhinzu", cmdBuhinzu_Proc, nullptr, EndRunUnlessRequested},
+      {"HaniSelect", cmdHaniSelect_Proc, nullptr, EndRunUnlessRequested},
+      {"GasetDisp", cmdGasetDisp_Proc, nullptr, EndRunUnlessRequested},
       {"MojiInput", cmdMojiAutoInput_Proc},
       {"CurveBunkai", cmdCurveBunkai_Proc},
       {"MojiSizeEdit", cmdMojiSizeEdit_Proc},
-      {"GasetSakuzu", cmdGasetSakuzu_Proc},
+      {"GasetSakuzu", cmdGasetSakuzu_Proc, nullptr, EndRunUnlessRequested},
   };
   return kRows;
 }

@@ -14,7 +14,6 @@
 #include "host/plane_geometry.h"
 #include "host/text_alignment.h"
 #include "output/plate_dxf_export.h"
-#include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
 #include "panel/progress_window.h"
 #include "platform/numbers.h"
@@ -97,6 +96,11 @@ CutPlateBlock& RunningBlock() {
 std::shared_ptr<engine::EngineRubberBand>& CutPlateRubber() {
   static std::shared_ptr<engine::EngineRubberBand> rubber;
   return rubber;
+}
+// DXF出力 of the running command's run: the files to write after the placement, or none.
+std::optional<PlateDxfSettings>& RunningExport() {
+  static std::optional<PlateDxfSettings> settings;
+  return settings;
 }
 
 }  // namespace
@@ -245,6 +249,15 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
       return;
     }
     engine.CancelInput();
+    // The plates come from the run's tally of this drawing, the export from its record.
+    const RunRecord* run = TalliedRun();
+    if (run == nullptr || engine.ActiveDocument() != doc) {
+      state = kStateFinish;
+      PanelRequest().RequestCode = std::string(kRequestIdle);
+      return;
+    }
+    RunningExport().reset();
+    if (run->sheet.export_plates) RunningExport() = PlateDxfSettingsOf(run->sheet);
     if (ui::App* forms = Globals().Forms) {
       GuidMsgProgress progress(*forms);
       try {
@@ -280,10 +293,9 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
   if (code != kEventCancel) {
     PlaceCutPlates(RunningBlock(), input.PickedPoint().X(), input.PickedPoint().Y());
     // DXF出力: one file per plate of the tally for the cutting machines.
-    const ComMenu_Form* panel = Globals().Forms ? Globals().Forms->Loaded<ComMenu_Form>() : nullptr;
     engine::EngineDocument* doc = engine.ActiveDocument();
-    if (panel != nullptr && doc != nullptr && panel->Check27.Value() == ui::CheckBox::kChecked) {
-      ExportPlatesAsDxf(*doc, SessionTally(), SnapshotPlateDxfSettings(*panel));
+    if (doc != nullptr && RunningExport()) {
+      ExportPlatesAsDxf(*doc, SessionTally(), *RunningExport());
     }
   }
   FocusEngineWindow(&engine);

@@ -106,6 +106,11 @@ void cmdGasetDisp_Proc(engine::EngineApp& engine, engine::EngineCommand& /*comma
       return;
     }
     engine.CancelInput();
+    // The marks join plates of the run's tally, which belong to the drawing tallied.
+    if (TalliedRun() == nullptr || engine.ActiveDocument() != doc) {
+      state = kStateFinish;
+      return;
+    }
     engine.SetPrompt(kDuplicateViewPrompt);
     engine.SetInputMode(engine::kModePointOrPick, input.Document(), engine::kFilterAnyElement, 1);
     std::shared_ptr<engine::EngineRubberBand>& rubber = CheckRubber();

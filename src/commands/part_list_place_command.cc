@@ -13,8 +13,8 @@
 #include "host/engine_focus.h"
 #include "host/globals.h"
 #include "output/output_connection.h"
-#include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
+#include "panel/sheet_settings.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "sheets/cut_method_code.h"
@@ -23,7 +23,6 @@
 #include "sheets/page_count.h"
 #include "sheets/parts_list.h"
 #include "sheets/row_order.h"
-#include "sheets/sheet_settings.h"
 #include "ui/app.h"
 
 namespace zelvart {
@@ -90,13 +89,11 @@ void SizeLayoutThirteen(engine::EngineArgList& args, const engine::EngineDocumen
 bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   engine.CancelInput();
   ui::App* forms = Globals().Forms;
-  SheetSettings settings;
-  settings.layout_number = Globals().LayoutNumber;
-  std::vector<std::string> hole_keywords;
-  if (const ComMenu_Form* panel = forms ? forms->Loaded<ComMenu_Form>() : nullptr) {
-    settings = SnapshotSheetSettings(*panel);
-    hole_keywords = panel->Combo9.Items();
-  }
+  // The preview is sized from the record the sheet is drawn from.
+  const RunRecord* run = TalliedRun();
+  if (run == nullptr) return false;
+  const SheetSettings settings = run->sheet;
+  const std::vector<std::string>& hole_keywords = settings.hole_keywords;
   // The order sheet's own checks come first, in the run's order: without part groups there is
   // nothing to place (the run's box), and a template it would refuse is refused, before the user
   // is asked for a base point.
@@ -126,7 +123,7 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   // Sizes of an earlier run must not outlive it (layout 13 sets no page count).
   engine::EngineArgList& args = rubber->Args();
   args.Clear();
-  if (Globals().LayoutNumber == 13) {
+  if (settings.layout_number == 13) {
     SizeLayoutThirteen(args, doc, sheet, settings, hole_keywords);
   } else {
     SizeByPageCount(args, sheet,

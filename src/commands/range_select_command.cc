@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "panel/com_menu_form.h"
 #include "panel/panel_request.h"
 #include "panel/progress_window.h"
-#include "panel/tally_snapshot.h"
 #include "tally/output_dispatch_hook.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"
@@ -43,32 +43,53 @@ void Arm(engine::EngineApp& engine, const char* prompt, engine::EngineDocument* 
   engine.SetInputMode(engine::kModePointOrPick, doc, engine::kFilterAnyElement, 1);
 }
 
-TallySettings CurrentTallySettings(ui::App& forms) {
-  if (const ComMenu_Form* panel = forms.Loaded<ComMenu_Form>()) {
-    return SnapshotTallySettings(*panel);
-  }
-  TallySettings settings;
-  settings.layout_number = Globals().LayoutNumber;
-  settings.output_target = "図面";
-  return settings;
+// A range selection starts a run: the one 集計実行 began for the drawing shown and that has not
+// tallied yet, else one begun here with 集計実行's checks (a range selection started by name).
+// False after a refusal's box. Without a panel there are no checks and no record.
+bool RunReadyToTally() {
+  ui::App* forms = Globals().Forms;
+  ComMenu_Form* panel = forms != nullptr ? forms->Loaded<ComMenu_Form>() : nullptr;
+  if (panel == nullptr) return true;
+  if (const RunRecord* run = panel->LiveRun(); run != nullptr && !run->tallied) return true;
+  return panel->BeginRun();
 }
 
-// Runs the tally on the collected ids with the panel's settings and leaves its requests in the
+// The settings the tally takes: the live run's record; the defaults without a panel. Null after
+// the box that says the run is gone (another drawing shown meanwhile).
+std::optional<TallySettings> RunTallySettings(ui::App& forms) {
+  ComMenu_Form* panel = forms.Loaded<ComMenu_Form>();
+  if (panel == nullptr) {
+    TallySettings settings;
+    settings.layout_number = Globals().LayoutNumber;
+    settings.output_target = "図面";
+    return settings;
+  }
+  const RunRecord* run = panel->LiveRun();
+  if (run == nullptr) {
+    forms.MsgBox(kNoLiveRunMessage, ui::Buttons::kOk, "警告");
+    return std::nullopt;
+  }
+  panel->MarkRunTallied();
+  return run->tally;
+}
+
+// Runs the tally on the collected ids with the run's settings and leaves its requests in the
 // panel request record. The tally hands over to the output dispatcher itself when the output
 // goes to the workbook only.
 void RunTallyOnSelection(engine::EngineDocument& doc, const engine::EngineLongList& ids,
                          std::int32_t count) {
   ui::App* forms = Globals().Forms;
   if (forms == nullptr) return;  // no forms: no boxes, no progress window, no run
+  const std::optional<TallySettings> settings = RunTallySettings(*forms);
+  if (!settings) return;
   const std::vector<std::int32_t>& held = ids.Items();
   std::vector<std::int32_t> selection(
       held.begin(), held.begin() + std::min<std::ptrdiff_t>(count, std::ssize(held)));
-  const TallySettings settings = CurrentTallySettings(*forms);
   GuidMsgProgress progress(*forms);
   TallyRequests requests;
   ScopedOutputDispatchHook hook(
       [](double x, double y) { DispatchOutputWithPanel(x, y, SessionTally()); });
-  RunTally(&doc, selection, settings, *forms, &progress, SessionTally(), requests);
+  RunTally(&doc, selection, *settings, *forms, &progress, SessionTally(), requests);
   PanelRequestRecord& record = PanelRequest();
   record.CountTextIds = requests.CountTextIds;
   if (!requests.DuplicateNameGroups.empty()) {
@@ -84,7 +105,8 @@ void cmdHaniSelect_Proc(engine::EngineApp& engine, engine::EngineCommand& comman
   engine::EngineArgList& args = command.Args();
   if (state == kStateRelease) return;
   if (state == kStateStart) {
-    if (engine.ActiveDocument() == nullptr) {
+    if (engine.ActiveDocument() == nullptr || !RunReadyToTally() ||
+        engine.ActiveDocument() == nullptr) {
       state = kStateFinish;
       return;
     }

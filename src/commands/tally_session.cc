@@ -1,7 +1,20 @@
-// The result of the last tally run.
+// The result of the last tally run and the commands' way to its record.
 #include "commands/tally_session.h"
 
+#include "host/globals.h"
+#include "panel/com_menu_form.h"
+#include "panel/panel_request.h"
+#include "ui/app.h"
+
 namespace zelvart {
+namespace {
+
+ComMenu_Form* LoadedPanel() {
+  ui::App* forms = Globals().Forms;
+  return forms != nullptr ? forms->Loaded<ComMenu_Form>() : nullptr;
+}
+
+}  // namespace
 
 TallyResult& SessionTally() {
   static TallyResult result;
@@ -9,5 +22,23 @@ TallyResult& SessionTally() {
 }
 
 void ClearSessionTally() { SessionTally() = TallyResult{}; }
+
+const RunRecord* TalliedRun() {
+  const ComMenu_Form* panel = LoadedPanel();
+  const RunRecord* run = panel != nullptr ? panel->LiveRun() : nullptr;
+  if (run != nullptr && run->tallied) return run;
+  if (ui::App* forms = Globals().Forms) {
+    forms->MsgBox(kNoLiveRunMessage, ui::Buttons::kOk, "警告");
+  }
+  return nullptr;
+}
+
+void EndRunUnlessRequested(engine::EngineApp& /*engine*/) {
+  const std::string& code = PanelRequest().RequestCode;
+  if (code == kRequestPartsList || code == kRequestCutPlates || code == kRequestDuplicateView) {
+    return;
+  }
+  if (ComMenu_Form* panel = LoadedPanel()) panel->EndRun();
+}
 
 }  // namespace zelvart

@@ -9,19 +9,22 @@
 #include "output/zumen_save_form.h"
 #include "panel/com_menu_form.h"
 #include "panel/panel_dialogs.h"
+#include "panel/sheet_settings.h"
 #include "sheets/output_dispatcher.h"
-#include "sheets/sheet_settings.h"
 #include "tally/output_dispatch_hook.h"
 #include "ui/app.h"
 
 namespace zelvart {
 
 void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
+  // The live run's record (its tally and placement were checked against it); the panel as it
+  // stands for a dispatch outside a run.
   SheetSettings settings;
   settings.layout_number = Globals().LayoutNumber;
   if (ui::App* forms = Globals().Forms) {
     if (const ComMenu_Form* panel = forms->Loaded<ComMenu_Form>()) {
-      settings = SnapshotSheetSettings(*panel);
+      const RunRecord* run = panel->LiveRun();
+      settings = run != nullptr ? run->sheet : SnapshotSheetSettings(*panel);
     }
   }
   // The hand-off's folder is settled before the sheet is drawn; its files are written after.

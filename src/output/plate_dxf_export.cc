@@ -19,11 +19,10 @@
 #include "host/plane_geometry.h"
 #include "host/point_in_loop.h"
 #include "host/text_alignment.h"
-#include "panel/com_menu_form.h"
+#include "panel/sheet_settings.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "ui/app.h"
 
@@ -163,14 +162,13 @@ class RunFileNames {
 
 }  // namespace
 
-PlateDxfSettings SnapshotPlateDxfSettings(const ComMenu_Form& panel) {
-  const SheetSettings s = SnapshotSheetSettings(panel);
+PlateDxfSettings PlateDxfSettingsOf(const SheetSettings& s) {
   PlateDxfSettings p;
   p.use_outline_colour = s.use_outline_colour;
   p.outline_colour = s.outline_colour;
   p.use_cutout_colour = s.use_cutout_colour;
   p.cutout_colour = s.cutout_colour;
-  p.dxf_folder = panel.Text41.Text();
+  p.dxf_folder = s.plate_export_folder;
   return p;
 }
 

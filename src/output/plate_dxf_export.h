@@ -10,7 +10,7 @@
 
 namespace zelvart {
 
-class ComMenu_Form;
+struct SheetSettings;
 
 inline constexpr char kPlateDxfDoneMessage[] = "DXF出力完了!!";
 inline constexpr char kPlateDxfDoneTitle[] = "確認";
@@ -32,8 +32,8 @@ struct PlateDxfSettings {
   int cutout_colour = 0;
 };
 
-// Reads the settings from the panel (colour texts that are not whole numbers read 0).
-PlateDxfSettings SnapshotPlateDxfSettings(const ComMenu_Form& panel);
+// The export's part of a run's settings (RunRecord::sheet).
+PlateDxfSettings PlateDxfSettingsOf(const SheetSettings& run);
 
 // What one run did. Paths are full paths of the DXF files.
 struct PlateDxfReport {

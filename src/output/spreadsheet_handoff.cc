@@ -79,6 +79,11 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
 }
 
 std::optional<HandoffPaths> InstallationHandoffPaths(const std::string& workbook_name) {
+  // Without a name the data file would be a bare ".gst": 集計実行 refuses such a name.
+  if (TrimBlanks(workbook_name).empty()) {
+    Show(kHandoffNoNameMessage, "警告");
+    return std::nullopt;
+  }
   if (workbook_name.find_first_of("/\\") != std::string::npos) {
     Show(kHandoffBadNameMessage, "ｴﾗｰ");
     return std::nullopt;

@@ -13,6 +13,7 @@ inline constexpr char kCloseSpreadsheetMessage[] = "ｴｸｾﾙを閉じてく�
 inline constexpr char kHandoffDataFailedMessage[] = "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!";
 inline constexpr char kHandoffDataWrittenMessage[] = "ｴｸｾﾙ用ﾃﾞｰﾀを書き込みました!!";
 inline constexpr char kHandoffNoTemplateMessage[] = "ｴｸｾﾙの雛形ﾌｧｲﾙがありません!!";
+inline constexpr char kHandoffNoNameMessage[] = "ｴｸｾﾙﾌﾞｯｸ保存名が不正です!!";
 inline constexpr char kHandoffBadNameMessage[] = "ｴｸｾﾙﾌﾞｯｸ保存名に\"/\"や\"\\\"は使えません!!";
 inline constexpr char kHandoffDesktopMadeMessage[] = "ﾃﾞｽｸﾄｯﾌﾟのﾌｫﾙﾀﾞがなかったため作成しました!!";
 
@@ -46,9 +47,9 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
                                        const HandoffPaths& paths);
 
 // The paths of the installation: the desktop folder of the forms application (else the user's
-// desktop as the system names it), the program folder and the panel's workbook name, prepared by
-// PrepareHandoffFolder. nullopt after a box: a name holding a path separator, or a desktop that
-// cannot be had.
+// desktop as the system names it), the program folder and the run's workbook name, prepared by
+// PrepareHandoffFolder. nullopt after a box: a name that is blank ("警告") or holds a path
+// separator, or a desktop that cannot be had.
 std::optional<HandoffPaths> InstallationHandoffPaths(const std::string& workbook_name);
 
 // The note the end message of a handed-off run carries: where the files went when the desktop

@@ -439,9 +439,11 @@ void ComMenu_Form::OnLoad() {
   Combo7.Clear();
   for (std::string& item : OutputTargetItems(kinds)) Combo7.AddItem(std::move(item));
   if (Combo7.ListCount() > 0) Combo7.SetListIndex(0);
-  // The wrappers draw a run's output as 集計実行 checked it, whatever is chosen since.
-  SetOutputTargetSource(
-      [this] { return run_choices_ ? run_choices_->output_target : Combo7.Text(); });
+  // The wrappers draw a live run's output as 集計実行 checked it, whatever is chosen since.
+  SetOutputTargetSource([this] {
+    const RunRecord* run = LiveRun();
+    return run != nullptr ? run->sheet.output_target : Combo7.Text();
+  });
 
   Text10.SetText(platform::Left(platform::TodayText() + " " + platform::NowTimeText(), 10));
 

@@ -1,7 +1,7 @@
 // The command panel ComMenu_Form: the floating panel beside the engine window whose controls
 // are, at the same time, the run-time settings store that every other subsystem reads by
 // control name (panel.Text1.Text(), panel.Check17.Value(), panel.Combo7.Text(), the 22 keyword
-// boxes' items ...; a tally takes one consistent copy with SnapshotTallySettings).
+// boxes' items ...; a tally run takes one record of them when 集計実行's checks pass, RunRecord).
 //
 // Built here: the form and its controls with their design values; Form_Load (placement, caption
 // " ゼルヴァートプロ ... [N]", template list, output targets, page directions, date, restore,
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/shown_drawing.h"
+#include "panel/run_record.h"
 #include "panel/template_loader.h"
 #include "rules/keyword_sets.h"
 #include "ui/controls.h"
@@ -121,7 +122,7 @@ class ComMenu_Form : public ui::Form {
   // on Yes the drawing is closed (a modified one is offered for saving; cancel keeps the
   // program running) and the program ends.
   void Command2_Click();
-  // 集計実行: the input checks ("警告"), "DXFout", the sheet template, then "HaniSelect".
+  // 集計実行: BeginRun, then "HaniSelect".
   void Command3_Click();
   // 入力値保存: remembers the panel's values and writes the drawing's saved inputs file.
   void Command6_Click();
@@ -146,16 +147,19 @@ class ComMenu_Form : public ui::Form {
   // ｼｽﾃﾑ更新: the notice check on the news file downloaded at load.
   void Command27_Click();
 
-  // The choices 集計実行 last checked and loaded the sheet template for: the run it starts (the
-  // tally, the placement, the sheet) takes them, whatever is ticked or typed while it runs, so
-  // the sheet is drawn with the template they chose and the output their checks passed.
-  struct RunChoices {
-    std::string layout_option;  // LayoutOption()
-    std::string output_target;  // Combo7
-    std::string workbook_name;  // Text9
-  };
-  // Empty before the first 集計実行 that passed its checks: the panel's values hold.
-  const std::optional<RunChoices>& CheckedRunChoices() const { return run_choices_; }
+  // ---- the run ------------------------------------------------------------------------------
+  // 集計実行's checks ("警告"), "DXFout" and the sheet template; once they pass, the record of
+  // everything the run uses is taken for the drawing shown (replacing any earlier one). False
+  // after a refusal's box: no record. 集計実行 and a range selection started by name begin so.
+  bool BeginRun();
+  // The live run's record: null when no run is live or the drawing shown is not the one it was
+  // taken for (RunRecord::BelongsTo).
+  const RunRecord* LiveRun() const;
+  // The range selection has handed the run's plates to the tally.
+  void MarkRunTallied();
+  // Drops the run's record: the run ended or was stopped. The output-target gate of the drawing
+  // wrappers follows the box again.
+  void EndRun();
 
   // ---- operations other parts call --------------------------------------------------------
   // The digit "1".."7" of the first selected layout option (Option3..Option9); "" when none.
@@ -442,6 +446,8 @@ class ComMenu_Form : public ui::Form {
   void OnMouseMove() override;
 
  private:
+  // BeginRun's checks and template load; the record they passed for, or nullopt after a box.
+  std::optional<RunRecord> CheckRun();
   void WireHeaderFields();
   void WireToolButtons();
   void OpenHistoryPicker(const HeaderField& field);
@@ -474,7 +480,7 @@ class ComMenu_Form : public ui::Form {
   ui::Twips HeaderFrameOpenHeight() const;
 
   bool activated_ = false;
-  std::optional<RunChoices> run_choices_;
+  std::optional<RunRecord> run_;
   std::string reported_template_option_;
   // The layout-10 keys the tick keeps, as last written.
   std::map<std::string, std::string> layout10_written_;

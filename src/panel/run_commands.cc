@@ -14,6 +14,8 @@
 #include "panel/com_menu_form.h"
 #include "panel/installation_profile.h"
 #include "panel/keyword_set_check.h"
+#include "panel/sheet_settings.h"
+#include "panel/tally_snapshot.h"
 #include "panel/template_loader.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -59,13 +61,33 @@ void ComMenu_Form::Command3_Click() {
   if (engine == nullptr || PanelBusy()) return;
   if (!CatchUpTick() || PanelBusy()) return;
   const ui::App::BusyScope busy(app(), "");
+  std::optional<RunRecord> run = CheckRun();
+  if (!run || app().Ended()) return;
+  // The command that runs ends before the new run is live: a placement of the previous run that
+  // waited for its point ends with that run.
+  engine->EndRunningCommands();
+  run_ = std::move(run);
+  engine->ExecCommand("HaniSelect");
+}
+
+bool ComMenu_Form::BeginRun() {
+  std::optional<RunRecord> run = CheckRun();
+  if (!run) return false;
+  run_ = std::move(run);
+  return true;
+}
+
+std::optional<RunRecord> ComMenu_Form::CheckRun() {
   // Without a usable line for the layout in the profile nothing could be drawn: say so first.
   if (const std::string fault = CheckLayoutLine(AppFolder(), Globals().LayoutNumber);
       !fault.empty()) {
     app().MsgBox(fault, ui::Buttons::kOk, kProfileErrorTitle);
-    return;
+    return std::nullopt;
   }
-  auto warn = [this](const std::string& text) { app().MsgBox(text, ui::Buttons::kOk, "警告"); };
+  auto warn = [this](const std::string& text) {
+    app().MsgBox(text, ui::Buttons::kOk, "警告");
+    return std::nullopt;
+  };
   if (platform::Trim(Text2.Text()).empty()) return warn("工事名が不正です!!");
   Globals().CurrentLayerIndex = 0;
   constexpr char kPartNameKeywordsMessage[] = "部品名ｷｰﾜｰﾄﾞが不正です!!";
@@ -101,13 +123,28 @@ void ComMenu_Form::Command3_Click() {
   // template. An option without a template is said again and stops the run.
   if (Combo4.ListCount() > 0) {
     reported_template_option_.clear();
-    if (!SelectTemplateOfLayoutOption()) return;
+    if (!SelectTemplateOfLayoutOption()) return std::nullopt;
   }
-  if (!LoadSheetTemplate()) return;
-  if (app().Ended()) return;
-  run_choices_ = RunChoices{LayoutOption(), Combo7.Text(), Text9.Text()};
-  engine->ExecCommand("HaniSelect");
+  if (!LoadSheetTemplate() || app().Ended()) return std::nullopt;
+  // The boxes above may have let events run: the record is of the drawing shown now, and of the
+  // panel's values as they passed the checks.
+  engine::EngineApp* engine = Globals().EngineRoot;
+  const engine::EngineDocument* shown = engine != nullptr ? engine->ActiveDocument() : nullptr;
+  if (shown == nullptr) return std::nullopt;
+  return RunRecord{shown->Serial(), SnapshotTallySettings(*this), SnapshotSheetSettings(*this)};
 }
+
+const RunRecord* ComMenu_Form::LiveRun() const {
+  const engine::EngineApp* engine = Globals().EngineRoot;
+  if (!run_ || engine == nullptr || !run_->BelongsTo(engine->ActiveDocument())) return nullptr;
+  return &*run_;
+}
+
+void ComMenu_Form::MarkRunTallied() {
+  if (run_) run_->tallied = true;
+}
+
+void ComMenu_Form::EndRun() { run_.reset(); }
 
 bool ComMenu_Form::CatchUpTick() {
   if (DrawingSeen == 0 || Globals().DrawingOpened) Timer1_Timer();

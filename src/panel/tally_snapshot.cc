@@ -59,8 +59,7 @@ TallySettings SnapshotTallySettings(const ComMenu_Form& panel) {
     if (box != nullptr) s.keywords[k] = box->Items();
   }
   s.split_same_shape_by_name = panel.Check18.Value() == 1;
-  const auto& run = panel.CheckedRunChoices();
-  s.output_target = run ? run->output_target : panel.Combo7.Text();
+  s.output_target = panel.Combo7.Text();
   s.layout_number = Globals().LayoutNumber;
 
   s.bracket_rule_on = ReadIniValue("InputData", "KeyWord_Form_Check1") == "1";

@@ -20,6 +20,9 @@ class EndMessageHold {
   // Ends the hold and shows the held message with `note` after a blank line (the note alone
   // when no message was held; nothing when both are empty).
   void Release(const std::string& note = "");
+  // Whether the run has said it is done: a run refused by its own checks (their box shown)
+  // never says so.
+  bool Holds() const { return held_.has_value(); }
 
  private:
   bool open_ = true;

@@ -193,6 +193,9 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   if (engine->ActiveDocument() == doc) {
     report.purged_ids = PurgeZeroHeightTexts(*doc, last_id_before);
   }
+  // A generator refused by its checks (the template's, the tally's; their box is up already)
+  // drew nothing and said nothing: nothing is handed off and nothing is claimed.
+  if (handing_off && report.generator_ran && !end_message.Holds()) return report;
   if (handing_off) {
     const std::optional<std::string> note =
         handoff.write(report.cells, TrimBlanks(settings.project_name));

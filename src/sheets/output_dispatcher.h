@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/sheet_settings.h"
 #include "sheets/frame/panel_write_back.h"
-#include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
 
@@ -104,7 +104,9 @@ struct DispatchReport {
 // at most one generator runs, the texts of height 0 that this run added are deleted (one commit;
 // texts of height 0 that were in the drawing before are kept), and when the output target holds
 // "ｴｸｾﾙ" the cells (empty for layouts that fill none, or when no generator ran) go to `handoff`;
-// the run's end message then waits for the hand-off and comes only when it went through.
+// the run's end message then waits for the hand-off and comes only when it went through. A
+// generator that ran without saying it is done (its checks refused the run, with their box)
+// hands nothing off.
 DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
                               const SheetSettings& settings, const SpreadsheetHandoff& handoff);
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "panel/sheet_settings.h"
 #include "sheets/row_order.h"
-#include "sheets/sheet_settings.h"
 #include "tally/plate_table.h"
 
 namespace zelvart {

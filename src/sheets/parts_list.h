@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/document.h"
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 #include "tally/plate_table.h"
 
 namespace zelvart {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/document.h"
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 #include "tally/plate_table.h"
 
 namespace zelvart {

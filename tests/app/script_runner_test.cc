@@ -48,6 +48,8 @@ TEST_F(ScriptRunnerTest, ViewCommandsEditUndoAndSave) {
       "point 100 100\r\n"
       "button 0\r\n"
       "exec _BASEVIEW\r\n"
+      // Typed by name the range selection makes 集計実行's checks first.
+      "expect box 警告 工事名が不正です!! answer ok\r\n"
       "exec HaniSelect\r\n"
       "exec _UNDO\r\n"
       "save " +

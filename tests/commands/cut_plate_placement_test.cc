@@ -16,9 +16,7 @@ class CutPlateTest : public TallyFlowTest {
   void SetUp() override {
     TallyFlowTest::SetUp();
     ThreePlates();
-    ExpectCompletionBox();
-    SelectWindow(-10, -10, 800, 200);
-    PanelRequest().RequestCode = "0";
+    TallyThreePlates();
   }
   TallyResult& tally = SessionTally();
   // The plate index whose part name is `name`.
@@ -201,15 +199,19 @@ TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
   driver_->Cancel();
 }
 
-// With DXF出力 on, placing the block writes one file per plate into the panel's folder; the
-// user's drawing stays active with the block in it. Off, nothing is written.
+// With DXF出力 on when the run was checked, placing the block writes one file per plate into the
+// run's folder; the user's drawing stays active with the block in it. Off, nothing is written.
+// The box ticked or cleared since the run was checked counts only for the next run.
 TEST_F(CutPlateTest, DxfOutputWritesAFilePerPlateAfterThePlacement) {
   const std::string out = Path("dxf");
   ASSERT_TRUE(platform::CreateFolders(out));
-  panel_->Text41.SetText(out);
   for (int on : {0, 1}) {
     SCOPED_TRACE(on);
+    panel_->Text41.SetText(out);
     panel_->Check27.SetValue(on);
+    TallyThreePlates();
+    panel_->Check27.SetValue(1 - on);
+    panel_->Text41.SetText(Path("elsewhere"));
     PanelRequest().PagePlateLists = Lists({{"G1", "G2"}, {"G3"}});
     boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
     driver_->Exec("GasetSakuzu");

@@ -62,12 +62,18 @@ class PlacementTest : public TallyFlowTest {
   // A tally of three plates: three part groups.
   void Tally() {
     ThreePlates();
-    ExpectCompletionBox();
-    SelectWindow(-10, -10, 800, 200);
+    TallyThreePlates();
     ASSERT_EQ(SessionTally().PartGroupCount(), 3);
-    PanelRequest().RequestCode = "0";
   }
-  // Loads a sheet template holding these texts and lines (x1, y1, x2, y2).
+  // An installation of layout `layout` whose sheet template is the panel's chosen one (frm/f0-1),
+  // so 集計実行's checks pass and load it.
+  void UseLayout(int layout) {
+    PutLines("mylist.dat", {"0$部品明細書$f0-1$部品名=部品名$02",
+                            std::to_string(layout) + "$書式$f0-1$部品名=部品名$0"});
+    Globals().LayoutNumber = layout;
+  }
+  // Writes the panel's chosen sheet template (frm/f0-1) holding these texts and lines (x1, y1,
+  // x2, y2) and loads it.
   void Template(const std::vector<std::string>& texts,
                 const std::vector<std::array<double, 4>>& lines = {}) {
     engine::EngineDocument t;
@@ -83,9 +89,9 @@ class PlacementTest : public TallyFlowTest {
       el.Define(x1, y1, x2, y2);
       t.AddElement(el, {});
     }
-    PutLines("frm/t.zrw", {});
-    ASSERT_TRUE(platform::WriteFileAtomic(Path("frm/t.zrw"), engine::io::WriteNative(t)));
-    ASSERT_EQ(LoadSheetTemplateFrom(engine_, "試験 $t", dir_.path(), &app()).outcome,
+    PutLines("frm/f0-1.zrw", {});
+    ASSERT_TRUE(platform::WriteFileAtomic(Path("frm/f0-1.zrw"), engine::io::WriteNative(t)));
+    ASSERT_EQ(LoadSheetTemplateFrom(engine_, "試験 $f0-1", dir_.path(), &app()).outcome,
               TemplateLoadOutcome::kLoaded);
     ASSERT_EQ(engine_.ActiveDocument(), doc_);
   }
@@ -107,7 +113,7 @@ class PlacementTest : public TallyFlowTest {
 };
 
 TEST_F(PlacementTest, PreviewSizeFollowsTemplatePagesAndDirection) {
-  Tally();
+  ThreePlates();
   Template({"$行数=1", "$縦幅=300", "$横幅=200"});  // one group per page: three pages
   struct Case {
     const char* direction;
@@ -117,6 +123,7 @@ TEST_F(PlacementTest, PreviewSizeFollowsTemplatePagesAndDirection) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.direction);
     ASSERT_TRUE(panel_->Combo6.SetText(c.direction));
+    TallyThreePlates();
     driver_->Exec("Buhinzu");
     EXPECT_EQ(driver_->PromptText(), kBasePointPrompt);
     EXPECT_EQ(driver_->Step(), 10);
@@ -131,6 +138,37 @@ TEST_F(PlacementTest, PreviewSizeFollowsTemplatePagesAndDirection) {
     EXPECT_DOUBLE_EQ(driver_->TempElements()[0].element.StartPoint().x, -300);
     driver_->Cancel();
   }
+}
+
+// The preview and the sheet are drawn from the direction 集計実行 checked: another one chosen
+// while the placement asks for its point changes neither, so the sheet lies where the preview
+// showed it (three pages stacked upwards from the base point, not side by side).
+TEST_F(PlacementTest, PreviewAndSheetKeepTheDirectionTheRunChecked) {
+  ThreePlates();
+  UseLayout(8);
+  // Layout 8 reads its parameters in half width: one group a page, three pages of 420 x 297.
+  Template({"＄行数＝1", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
+  panel_->Timer1.SetEnabled(false);
+  ASSERT_TRUE(panel_->Combo6.SetText("上"));
+  TallyThreePlates();
+  driver_->Exec("Buhinzu");
+  ASSERT_TRUE(panel_->Combo6.SetText("右"));
+  driver_->Move(1000, 0);
+  const auto [w, h] = BlockSize();
+  EXPECT_DOUBLE_EQ(w, 420);
+  EXPECT_DOUBLE_EQ(h, 3 * 297);
+  const std::int32_t before = doc_->ElementCount();
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  driver_->Point(1000, 0);
+  double max_x = -1e300, max_y = -1e300;
+  for (std::int32_t id = before + 1; id <= doc_->ElementCount(); ++id) {
+    const engine::EngineElement* el = doc_->PeekElement(id);
+    if (el == nullptr || !doc_->IsElementAlive(id)) continue;
+    max_x = std::max({max_x, el->StartPoint().x, el->EndPoint().x});
+    max_y = std::max({max_y, el->StartPoint().y, el->EndPoint().y});
+  }
+  EXPECT_LE(max_x, 1000 + w + 1);
+  EXPECT_GT(max_y, 297 + 1);  // more than one page high
 }
 
 TEST_F(PlacementTest, WithoutTemplateTextsOnePageOfTheDefaultSize) {
@@ -207,7 +245,7 @@ TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
 // which must leave the frame inside it), the figure cell's size and the page height the three
 // pages step by downwards.
 TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt) {
-  Tally();
+  ThreePlates();
   using P = SheetParameter;
   using F = ParameterFault;
   const std::vector<std::string> page = {"$行数=1", "$行高さ=5", "$縦幅=297", "$1"};
@@ -256,7 +294,8 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal + " " + c.texts.front());
     Template(c.texts, c.lines);
-    Globals().LayoutNumber = c.layout;
+    UseLayout(c.layout);
+    TallyThreePlates();
     boxes().ClearLog();
     boxes().Expect("ｴﾗｰ", c.refusal, ui::Answer::kOk, [this] {
       EXPECT_NE(driver_->PromptText(), kBasePointPrompt);
@@ -275,32 +314,31 @@ TEST_F(PlacementTest, OrderSheetTemplatesTheRunRefusesAreRefusedBeforeAnyPrompt)
   }
 }
 
-// Started by name before any tally, with no template loaded: an order sheet has nothing to place
-// and says so as its run would, not that the template lacks its rows.
-TEST_F(PlacementTest, OrderSheetsWithoutPartGroupsSayThereIsNothingToPlace) {
+// Started by name before any tally, with no template loaded: there is no run to place, and the
+// placement says so rather than that the template lacks its rows.
+TEST_F(PlacementTest, OrderSheetsWithoutATallySayThereIsNothingToPlace) {
   ASSERT_EQ(SessionTally().PartGroupCount(), 0);
   const std::int32_t before = doc_->ElementCount();
   for (const int layout : {1, 13}) {
     SCOPED_TRACE(layout);
     Globals().LayoutNumber = layout;
     boxes().ClearLog();
-    boxes().Expect("警告", "作図対象のｶﾞｾｯﾄが存在しません!!", ui::Answer::kOk,
+    boxes().Expect("警告", kNoLiveRunMessage, ui::Answer::kOk,
                    [this] { EXPECT_FALSE(driver_->Armed()); });
     driver_->Exec("Buhinzu");
     EXPECT_EQ(driver_->Running(), "");
     EXPECT_TRUE(engine_.TempDrawing().empty());
     ASSERT_EQ(boxes().Log().size(), 1u);
-    EXPECT_EQ(boxes().Log()[0].request.title, "警告");
-    EXPECT_EQ(boxes().Log()[0].request.text, "作図対象のｶﾞｾｯﾄが存在しません!!");
     EXPECT_EQ(doc_->ElementCount(), before);
   }
 }
 
 TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
-  Tally();
+  ThreePlates();
   // Layout 8 reads its parameters in half width.
   Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
-  Globals().LayoutNumber = 8;
+  UseLayout(8);
+  TallyThreePlates();
   // The sheet's end message lets the panel's tick run; the request is what is looked at here.
   panel_->Timer1.SetEnabled(false);
   boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
@@ -318,9 +356,10 @@ TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
 }
 
 TEST_F(PlacementTest, LayoutThirteenCodesTheGroupsAndSizesByItsPagination) {
-  Tally();
+  ThreePlates();
   Template({"$行数=18", "$行高さ=10", "$横幅=420", "$縦幅=297", "$1"});
-  Globals().LayoutNumber = 13;
+  UseLayout(13);
+  TallyThreePlates();
   driver_->Exec("Buhinzu");
   for (const std::vector<std::int32_t>& group : SessionTally().PartGroups) {
     EXPECT_EQ(SessionTally().PlateTable[static_cast<std::size_t>(group.front())].CutMethodCode,

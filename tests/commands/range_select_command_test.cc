@@ -132,6 +132,45 @@ TEST_F(RangeSelectTest, DuplicatePartNamesLeaveTheGroupsForTheDisplayOnYes) {
   EXPECT_EQ(PanelRequest().RequestCode, "1");
 }
 
+// Typed by name the range selection makes 集計実行's checks first and refuses as it does: no
+// prompt, no tally, nothing handed on to the spreadsheet.
+TEST_F(RangeSelectTest, TypedByNameItMakesTheTallyChecksFirst) {
+  ThreePlates();
+  struct Case {
+    const char* project;
+    const char* target;
+    const char* workbook;
+    const char* refusal;
+  } const kCases[] = {
+      {" ", "図面", "", "工事名が不正です!!"},
+      {"工事", "図面とｴｸｾﾙ", " ", "ｴｸｾﾙﾌﾞｯｸ保存名が不正です!!"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.refusal);
+    panel_->Text2.SetText(c.project);
+    ASSERT_TRUE(panel_->Combo7.SetText(c.target));
+    panel_->Text9.SetText(c.workbook);
+    boxes().Expect("警告", c.refusal, ui::Answer::kOk);
+    driver_->Exec("HaniSelect");
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_EQ(driver_->PromptText(), "");
+    EXPECT_EQ(SessionTally().PlateCount(), 0);
+  }
+}
+
+// The tally takes the keyword lists 集計実行 checked: the part-name list emptied while the range
+// selection asks for its corners does not reach the run.
+TEST_F(RangeSelectTest, TheTallyTakesTheKeywordsTheChecksPassed) {
+  ThreePlates();
+  driver_->Exec("HaniSelect");
+  panel_->Combo5.Clear();
+  driver_->Point(-10, -10);
+  ExpectCompletionBox();
+  driver_->Point(800, 200);
+  EXPECT_EQ(NamedPlates(), 3);
+  EXPECT_EQ(SessionTally().PartGroupCount(), 3);
+}
+
 TEST_F(RangeSelectTest, WithoutADrawingTheCommandFinishesAtOnce) {
   engine_.CloseDocument(doc_, false);
   driver_->Exec("HaniSelect");

@@ -11,6 +11,7 @@
 #include "engine/io/drawing_files.h"
 #include "output/output_connection.h"
 #include "output/zumen_save_form.h"
+#include "panel/installation_profile.h"
 #include "panel/panel_request.h"
 #include "sheets/frame/output_items.h"
 #include "tally_flow_fixture.h"
@@ -72,11 +73,19 @@ class SheetUndoTest : public TallyFlowTest {
   // with its template loaded.
   void Prepare(const SheetCase& c, const std::string& drawing, int plates = 3) {
     doc_ = &engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path(drawing)));
-    Globals().LayoutNumber = c.layout;
+    PutLines("mykey.dat", {std::to_string(c.layout)});
     ui::OptionButton* options[] = {&panel_->Option3, &panel_->Option4, &panel_->Option5,
                                    &panel_->Option6, &panel_->Option7, &panel_->Option8,
                                    &panel_->Option9};
     for (int k = 0; k < 7; ++k) options[k]->SetValue(k + 1 == c.option);
+    // The layout's template choice, as the panel fills it when it loads (the layout number with
+    // it): 集計実行's checks load the chosen one.
+    panel_->Combo4.Clear();
+    std::string display_name, template_name;
+    for (int n = 0; ReadLayoutListEntry(display_name, template_name, n); ++n) {
+      panel_->Combo4.AddItem(display_name + "$" + template_name);
+    }
+    if (panel_->Combo4.ListCount() > 0) panel_->Combo4.SetListIndex(0);
     // Layout 11 counts its plates from the count texts ("2枚") of the shot colour.
     panel_->Check24.SetValue(c.layout == 11 ? 1 : 0);
     panel_->Text22.SetText(std::to_string(tally_testing::kTextColour));

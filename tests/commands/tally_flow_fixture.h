@@ -1,5 +1,6 @@
-// Fixture for the commands of a tally run: the command panel loaded (outline colour 3, bolt
-// holes 5, cut-outs 6, the keyword lists of the drawing builder), both command classes
+// Fixture for the commands of a tally run: the command panel loaded (a project name, outline
+// colour 3, bolt holes 5, cut-outs 6, the keyword lists of the drawing builder: a range selection
+// passes 集計実行's checks), both command classes
 // registered, a drawing of plates open at one drawing unit per pixel, and a user's input driver.
 #pragma once
 
@@ -24,20 +25,27 @@ class TallyFlowTest : public PanelTest {
     doc_ = &engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path("plan.zrw")));
     engine_.ViewControl().transform().Set(0, 0, 1.0);
     panel_ = &OpenPanel();
+    panel_->Text2.SetText("工事");
     panel_->Check17.SetValue(1);
     panel_->Text8.SetText(std::to_string(tally_testing::kOutline));
     panel_->Check15.SetValue(1);
     panel_->Text6.SetText(std::to_string(tally_testing::kBoltHole));
     panel_->Check16.SetValue(1);
     panel_->Text7.SetText(std::to_string(tally_testing::kCutout));
+    FillKeywordBoxes();
+    driver_ = std::make_unique<engine::InputDriver>(engine_);
+  }
+  // The material, thickness, quantity and part-name keyword boxes hold the drawing builder's
+  // lists, the first keyword shown.
+  void FillKeywordBoxes() {
     const TallySettings keywords = tally_testing::TestSettings();
     for (KeywordCategory c : {KeywordCategory::kMaterial, KeywordCategory::kThickness,
                               KeywordCategory::kQuantity, KeywordCategory::kPartName}) {
       auto* box = panel_->FindAs<ui::ComboBox>(kKeywordComboNames[static_cast<std::size_t>(c)]);
       box->Clear();
       for (const std::string& k : keywords.Keywords(c)) box->AddItem(k);
+      box->SetListIndex(0);  // layout 10's checks read the boxes' texts
     }
-    driver_ = std::make_unique<engine::InputDriver>(engine_);
   }
   void TearDown() override {
     driver_.reset();
@@ -73,6 +81,14 @@ class TallyFlowTest : public PanelTest {
   }
   // The usual end of a tally with drawing output.
   void ExpectCompletionBox() { boxes().Expect("確認", "集計完了!!", ui::Answer::kOk); }
+  // A run over the three plates' window with the panel as it stands: the range selection (with
+  // 集計実行's checks), the tally and its completion box; the placement it asks for is left to
+  // the test.
+  void TallyThreePlates() {
+    ExpectCompletionBox();
+    SelectWindow(-10, -10, 800, 200);
+    PanelRequest().RequestCode = "0";
+  }
 
   std::unique_ptr<ClassUserCAD> cad_;
   engine::EngineDocument* doc_ = nullptr;

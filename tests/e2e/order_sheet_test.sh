@@ -105,21 +105,15 @@ advance 1000"
     date=２０２０／０４／０５
   fi
 
-  # Layout 8 goes on to the cut-plate placement: its fill's box, then Esc once (nothing drawn),
-  # then again with a point.
+  # Layout 8 goes on to the cut-plate placement: its fill's box, the preview at the pointer
+  # (nothing drawn yet), then the point.
   placement=
   if [ "$case" = 8 ]; then
     placement="expect box 確認 処理完了 answer ok
 advance 1000
 expect prompt 部材基準点をクリック
 move 0 -1500
-cancel
-expect running
 save cancelled.zrw
-expect box 確認 処理完了 answer ok
-exec GasetSakuzu
-expect prompt 部材基準点をクリック
-move 0 -1500
 point 0 -1500
 expect running"
   fi

@@ -29,17 +29,7 @@ sheet_zelvart relative_drawing_test "$out" convert.script "$root/samples/beam-jo
 program_files_before=$(cd "$out/program" && find . -type f | sort)
 
 cat >"$out/relative.script" <<SCRIPT
-$(sheet_panel_start)
-set ComMenu_Form.Text2 3階 梁継手
-click ComMenu_Form.Check27
-set ComMenu_Form.Text41 .
-$(sheet_tally 1900 0)
-expect box 確認 処理完了 answer ok
-advance 1000
-expect prompt 部材基準点をクリック
-expect box 確認 DXF出力完了 answer ok
-point 0 -1500
-expect running
+$(sheet_plates_with_dxf ".")
 
 expect box 保存確認 $drawings/plan.ADW answer ok
 click ComMenu_Form.Command6

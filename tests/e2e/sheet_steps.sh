@@ -51,6 +51,25 @@ sheet_tally() {
   echo "point $1 $2"
 }
 
+# sheet_plates_with_dxf FOLDER: the script lines of a layout-8 run on the sample with DXF出力
+# into FOLDER: the panel's tally, the sheet at 1900 0, then the cut plates placed at 0 -1500 and
+# written as one DXF file a plate.
+sheet_plates_with_dxf() {
+  cat <<SCRIPT
+$(sheet_panel_start)
+set ComMenu_Form.Text2 3階 梁継手
+click ComMenu_Form.Check27
+set ComMenu_Form.Text41 $1
+$(sheet_tally 1900 0)
+expect box 確認 処理完了 answer ok
+advance 1000
+expect prompt 部材基準点をクリック
+expect box 確認 DXF出力完了 answer ok
+point 0 -1500
+expect running
+SCRIPT
+}
+
 # sheet_zelvart WHAT DIR SCRIPT DRAWING [APP_FOLDER]: zelvart run in DIR on DRAWING with SCRIPT
 # and the program folder APP_FOLDER (DIR/program when not given), its output in DIR/zelvart.log;
 # on failure the log is shown under "WHAT: zelvart failed:" and the script exits.

@@ -155,16 +155,19 @@ TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
     const char* name;
     const char* message;
     const char* file;  // the file the box names after the message (null: the message alone)
+    const char* title = "ｴﾗｰ";
   };
   const Case cases[] = {
       {"../book", kHandoffBadNameMessage, nullptr},
       {"a\\b", kHandoffBadNameMessage, nullptr},
       {"book", kHandoffDataFailedMessage, "Desktop/book.gst"},
+      // No name: no bare ".gst".
+      {" 　", kHandoffNoNameMessage, nullptr, "警告"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t shown = boxes.Log().size();
-    boxes.Expect("ｴﾗｰ", c.message, ui::Answer::kOk);
+    boxes.Expect(c.title, c.message, ui::Answer::kOk);
     EXPECT_FALSE(InstallationHandoffPaths(c.name));
     ASSERT_EQ(boxes.Log().size(), shown + 1);
     if (c.file == nullptr) {
@@ -179,8 +182,9 @@ TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
   platform::CreateFolders(folder.File("Desktop/book.gst"));
   boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
   EXPECT_FALSE(InstallationHandoffPaths("book"));
-  EXPECT_EQ(boxes.Log().size(), 4u);
+  EXPECT_EQ(boxes.Log().size(), 5u);
   EXPECT_FALSE(platform::FileExists(folder.File("book.gst")));
+  EXPECT_FALSE(platform::FileExists(folder.File("Desktop/.gst")));
 }
 
 }  // namespace

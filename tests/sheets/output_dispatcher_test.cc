@@ -68,13 +68,16 @@ class DispatchTest : public testing::SheetsTest {
   // A generator that adds one zero-height text and one ordinary text, and a cell when asked.
   void RegisterFake(SheetGeneratorId id) {
     registered_.push_back(id);
-    RegisterSheetGenerator(id, [this, id](double& x, double& y, TallyResult&, const SheetSettings&,
-                                          CellList& cells, PanelWriteBack&) {
-      calls.push_back(id);
-      AddText(x, y, 0);
-      AddText(x, y, 3);
-      cells.AppendCell(1, 2, "a&b");
-    });
+    RegisterSheetGenerator(id,
+                           [this, id](double& x, double& y, TallyResult&, const SheetSettings& run,
+                                      CellList& cells, PanelWriteBack&) {
+                             calls.push_back(id);
+                             AddText(x, y, 0);
+                             AddText(x, y, 3);
+                             cells.AppendCell(1, 2, "a&b");
+                             // Done, as a sheet that drew says; the message waits for the hand-off.
+                             if (run.end_message != nullptr) run.end_message->Show("作図完了!!");
+                           });
   }
   std::int32_t AddText(double x, double y, double height) {
     return builder.Text({x, y}, "t", tally_testing::kTextColour, height);
@@ -130,6 +133,8 @@ TEST_F(DispatchTest, Layout4PassesCellsOnlyForItsListOptions) {
   settings.layout_number = 4;
   settings.output_target = "図面とｴｸｾﾙ";
   settings.project_name = "　工事 ";
+  boxes.Expect("確認", "作図完了!!", ui::Answer::kOk);
+  boxes.Expect("確認", "作図完了!!", ui::Answer::kOk);
   double x = 0, y = 0;
   settings.layout_option = "3";
   DispatchOutput(x, y, tally, settings, Recorder());
@@ -179,30 +184,33 @@ TEST_F(DispatchTest, PartsListRunsThroughTheDispatcher) {
 }
 
 // The run's end message comes only once the hand-off went through, with the hand-off's note;
-// a failed hand-off (it shows its own box) drops it, and a refused one draws nothing.
+// a failed hand-off (it shows its own box) drops it, and a refused one draws nothing. A sheet its
+// own checks refused hands nothing off.
 TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
   struct Case {
     bool prepared;
+    bool done;                        // the generator says it is done (false: its checks refused)
     std::optional<std::string> note;  // what the hand-off's write returns
     const char* shown;                // the end message after the hand-off; null: none
   };
   const Case cases[] = {
-      {true, "", "作図完了!!"},
-      {true, "ﾌｫﾙﾀﾞ", "作図完了!!\r\rﾌｫﾙﾀﾞ"},
-      {true, std::nullopt, nullptr},
-      {false, "", nullptr},
+      {true, true, "", "作図完了!!"},      {true, true, "ﾌｫﾙﾀﾞ", "作図完了!!\r\rﾌｫﾙﾀﾞ"},
+      {true, true, std::nullopt, nullptr}, {false, true, "", nullptr},
+      {true, false, "", nullptr},
   };
   settings.layout_number = 3;
   settings.output_target = "図面とｴｸｾﾙ";
   registered_.push_back(SheetGeneratorId::kLayout3);
-  RegisterSheetGenerator(
-      SheetGeneratorId::kLayout3,
-      [this](double&, double&, TallyResult&, const SheetSettings& run, CellList&, PanelWriteBack&) {
-        calls.push_back(SheetGeneratorId::kLayout3);
-        ShowSheetEndMessage("作図完了!!", run.end_message);
-      });
+  bool done = true;
+  RegisterSheetGenerator(SheetGeneratorId::kLayout3,
+                         [this, &done](double&, double&, TallyResult&, const SheetSettings& run,
+                                       CellList&, PanelWriteBack&) {
+                           calls.push_back(SheetGeneratorId::kLayout3);
+                           if (done) ShowSheetEndMessage("作図完了!!", run.end_message);
+                         });
   for (const Case& c : cases) {
     calls.clear();
+    done = c.done;
     std::size_t boxes_at_write = 0;
     bool written = false;
     SpreadsheetHandoff handoff;
@@ -217,8 +225,8 @@ TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
     double x = 0, y = 0;
     DispatchOutput(x, y, tally, settings, handoff);
     EXPECT_EQ(calls.size(), c.prepared ? 1u : 0u) << c.prepared;
-    EXPECT_EQ(written, c.prepared);
-    EXPECT_EQ(boxes_at_write, c.prepared ? before : 0u) << "a box came before the hand-off";
+    EXPECT_EQ(written, c.prepared && c.done);
+    EXPECT_EQ(boxes_at_write, written ? before : 0u) << "a box came before the hand-off";
     EXPECT_EQ(boxes.Log().size(), before + (c.shown ? 1 : 0));
     if (c.shown) {
       EXPECT_EQ(boxes.LastText(), c.shown);

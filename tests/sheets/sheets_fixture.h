@@ -15,7 +15,7 @@
 #include "host/globals.h"
 #include "host/host_test_env.h"
 #include "panel/panel_request.h"
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 #include "tally/drawing_builder.h"
 #include "tally/plate_table.h"
 

@@ -14,9 +14,9 @@
 
 #include <set>
 
+#include "panel/sheet_settings.h"
 #include "sheets/frame/template_parameters.h"
 #include "sheets/row_order.h"
-#include "sheets/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
 

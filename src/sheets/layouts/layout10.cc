@@ -9,7 +9,6 @@
 #include "host/drawing_wrappers.h"
 #include "host/fixed_decimals.h"
 #include "host/globals.h"
-#include "host/ini_access.h"
 #include "host/rounding.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -35,16 +34,14 @@ struct ProcessingRules {
         shot(s.shot_keywords),
         plating(s.plating_keywords),
         pre_plating(s.pre_plating_keywords),
-        hole_diameter(HoleDiameterPatterns()),
+        hole_diameter(HoleDiameterPatterns(s.hole_diameters)),
         bend(s.bend_keywords) {}
 
-  // "22φ", "φ22", "22Φ" and "Φ22" for every listed diameter, when the keyword editor turned the
-  // rule on; an empty entry stands for no diameter and matches nothing.
-  static std::vector<std::string> HoleDiameterPatterns() {
+  // "22φ", "φ22", "22Φ" and "Φ22" for every listed diameter (the keyword editor's, when it
+  // turned the rule on); an empty entry stands for no diameter and matches nothing.
+  static std::vector<std::string> HoleDiameterPatterns(const std::vector<std::string>& diameters) {
     std::vector<std::string> patterns;
-    if (ReadIniValue("InputData", "KeyWord_Form_Check2") != "1") return patterns;
-    for (const std::string& raw :
-         platform::Split(ReadIniValue("InputData", "KeyWord_Form_Text21"), ",")) {
+    for (const std::string& raw : diameters) {
       const std::string e = TrimBlanks(raw);
       if (e.empty()) continue;
       for (const char* sign : {"φ", "Φ"}) {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "engine/document.h"
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 #include "sheets/sheet_text.h"
 #include "tally/plate_table.h"
 

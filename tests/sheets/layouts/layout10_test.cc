@@ -12,7 +12,6 @@
 #include "engine/element.h"
 #include "engine/font_table.h"
 #include "engine/text_format.h"
-#include "host/ini_access.h"
 #include "platform/text.h"
 #include "sheets/frame/template_builder.h"
 #include "sheets/sheets_fixture.h"
@@ -141,8 +140,7 @@ TEST_F(Layout10Test, ProcessingColumnsFollowTheirRules) {
       {{"φ"}, "000000"},  // the empty list entry matches nothing
       {{}, "000000"},     // nothing inside: nothing carried over from a row before
   };
-  ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Check2", "1"));
-  ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Text21", "18,,22, 24"));
+  settings.hole_diameters = {"18", "", "22", " 24"};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::int32_t p =
         AddRect(1000.0 * static_cast<double>(i), 0, 200, 100, {"C" + std::to_string(i + 10)});

@@ -101,6 +101,9 @@ struct SheetSettings {
   std::vector<std::string> diameter_keywords;     // Combo24
   std::vector<std::string> other_keywords;        // Combo25
   std::string job_number2;                        // Text32
+  // The keyword editor's hole diameters ("KeyWord_Form_Text21", split at ","), when its rule is
+  // on ("KeyWord_Form_Check2" = "1"); empty when it is off.
+  std::vector<std::string> hole_diameters;
   // Where the run's closing message goes: the dispatcher's hold while a spreadsheet hand-off
   // follows the run; null: it is shown at once. Not a panel value.
   EndMessageHold* end_message = nullptr;
@@ -120,8 +123,7 @@ struct SheetSettings {
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.
-// The layout option, output target and workbook name are those 集計実行 last checked
-// (ComMenu_Form::CheckedRunChoices) once it has run.
+// A run takes them once, when 集計実行's checks pass (RunRecord), and draws from that copy.
 SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel);
 
 }  // namespace zelvart

@@ -1,10 +1,12 @@
 // The command-panel settings the sheet generators read.
-#include "sheets/sheet_settings.h"
+#include "panel/sheet_settings.h"
 
 #include "host/globals.h"
+#include "host/ini_access.h"
 #include "panel/com_menu_form.h"
 #include "panel/tally_snapshot.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace zelvart {
 namespace {
@@ -106,11 +108,8 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.diameter_keywords = panel.Combo24.Items();
   s.other_keywords = panel.Combo25.Items();
   s.job_number2 = panel.Text32.Text();
-  // The run draws with what 集計実行 checked and chose the template by.
-  if (const auto& run = panel.CheckedRunChoices()) {
-    s.layout_option = run->layout_option;
-    s.output_target = run->output_target;
-    s.workbook_name = run->workbook_name;
+  if (ReadIniValue("InputData", "KeyWord_Form_Check2") == "1") {
+    s.hole_diameters = platform::Split(ReadIniValue("InputData", "KeyWord_Form_Text21"), ",");
   }
   return s;
 }
