@@ -21,7 +21,8 @@ class TallyRunTest : public TallyFlowTest {
     driver_->Exec(command);
     EXPECT_EQ(driver_->Running(), "");
     EXPECT_EQ(engine_.ActiveDocument()->ElementCount(), before);
-    EXPECT_TRUE(PanelRequest().RequestCode.empty() || PanelRequest().RequestCode == "0");
+    const std::string& code = PanelRequest().RequestCode;
+    EXPECT_TRUE(code.empty() || code == "0");
   }
 };
 
