@@ -166,8 +166,6 @@ OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) 
   if (opened == nullptr || opened->FilePath() != g.CurrentDrawingPath) {
     return OpenOutcome::kUnreadable;
   }
-  // The path is the one just remembered, so the sequencer would not see a new drawing by it.
-  g.DrawingOpened = true;
   // New elements go to the drawing's own current layer, not to a layer index of the last one.
   g.CurrentLayerIndex = 0;
   return OpenOutcome::kOpened;

@@ -31,9 +31,6 @@ struct ProgramGlobals {
   std::string PictureFolder;                // program folder + "/bmp"
   std::string SaveFolder;                   // folder for saved and temporary files
   std::string CurrentDrawingPath;           // the path "@OPNZRW" and "@DNEWZRW" hand on
-  // A drawing was opened (OpenDrawingFile): the step sequencer takes the active drawing up as
-  // newly opened, whatever its path, and clears the mark.
-  bool DrawingOpened = false;
   ColourTableType ColourTable{};
   std::int16_t TextStyleFlag = 0;       // 0 or -1: the text-format flag of the text wrappers
   std::int16_t CurrentLayerIndex = 0;   // layer for new elements; 0 = the current layer

@@ -153,7 +153,7 @@ class ComMenu_Form : public ui::Form {
   // after a refusal's box: no record. 集計実行 and a range selection started by name begin so.
   bool BeginRun();
   // The live run's record: null when no run is live or the drawing shown is not the one it was
-  // taken for (RunRecord::BelongsTo).
+  // taken for (RunRecord::BelongsToShownDrawing).
   const RunRecord* LiveRun() const;
   // The range selection has handed the run's plates to the tally.
   void MarkRunTallied();

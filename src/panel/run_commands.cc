@@ -128,15 +128,13 @@ std::optional<RunRecord> ComMenu_Form::CheckRun() {
   if (!LoadSheetTemplate() || app().Ended()) return std::nullopt;
   // The boxes above may have let events run: the record is of the drawing shown now, and of the
   // panel's values as they passed the checks.
-  engine::EngineApp* engine = Globals().EngineRoot;
-  const engine::EngineDocument* shown = engine != nullptr ? engine->ActiveDocument() : nullptr;
-  if (shown == nullptr) return std::nullopt;
-  return RunRecord{shown->Serial(), SnapshotTallySettings(*this), SnapshotSheetSettings(*this)};
+  const DrawingStamp shown = ShownDrawingStamp();
+  if (shown.serial == 0) return std::nullopt;
+  return RunRecord{shown, SnapshotTallySettings(*this), SnapshotSheetSettings(*this)};
 }
 
 const RunRecord* ComMenu_Form::LiveRun() const {
-  const engine::EngineApp* engine = Globals().EngineRoot;
-  if (!run_ || engine == nullptr || !run_->BelongsTo(engine->ActiveDocument())) return nullptr;
+  if (!run_ || !run_->BelongsToShownDrawing()) return nullptr;
   return &*run_;
 }
 
@@ -147,7 +145,9 @@ void ComMenu_Form::MarkRunTallied() {
 void ComMenu_Form::EndRun() { run_.reset(); }
 
 bool ComMenu_Form::CatchUpTick() {
-  if (DrawingSeen == 0 || Globals().DrawingOpened) Timer1_Timer();
+  // Another drawing shown than the one the step sequencer took up: its tick comes first.
+  const DrawingStamp shown = ShownDrawingStamp();
+  if (DrawingSeen == 0 || (shown.serial != 0 && !shown.SameDrawing(TakenUpDrawing))) Timer1_Timer();
   return !app().Ended();
 }
 

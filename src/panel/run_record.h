@@ -2,14 +2,9 @@
 // checks pass, and the drawing it was taken for.
 #pragma once
 
-#include <cstdint>
-
+#include "host/shown_drawing.h"
 #include "panel/sheet_settings.h"
 #include "tally/tally_settings.h"
-
-namespace zelvart::engine {
-class EngineDocument;
-}  // namespace zelvart::engine
 
 namespace zelvart {
 
@@ -19,15 +14,16 @@ inline constexpr char kNoLiveRunMessage[] = "表示中の図面の集計ﾃﾞ�
 // and the spreadsheet hand-off read these copies, never the panel: a value changed while the run
 // goes on waits for the next 集計実行.
 struct RunRecord {
-  std::uint64_t drawing = 0;  // identity of the drawing shown when the checks passed
+  DrawingStamp drawing;  // the drawing shown when the checks passed
   TallySettings tally;
   SheetSettings sheet;
   // Set once the range selection has handed the tally its plates: a range selection started
   // afterwards makes the checks again and takes a record of its own.
   bool tallied = false;
 
-  // Whether `shown` is the drawing this run was checked for (and tallies, and draws into).
-  bool BelongsTo(const engine::EngineDocument* shown) const;
+  // Whether the drawing shown is the one this run was checked for (and tallies, and draws into),
+  // whatever was changed in it since.
+  bool BelongsToShownDrawing() const;
 };
 
 }  // namespace zelvart

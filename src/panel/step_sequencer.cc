@@ -115,7 +115,6 @@ void ComMenu_Form::HandleNewDrawing(const std::string& path) {
   TakenUpDrawing = ShownDrawingStamp();
   if (another) EndPendingRequests();
   DrawingSeen = 1;
-  Globals().DrawingOpened = false;
   ZoomDrawing(2, 0.1);
   for (ui::ComboBox* box : {&Combo1, &Combo2, &Combo3, &Combo5}) box->Clear();
   // Loads the saved inputs with the panel not live, then the settings file's values over them.

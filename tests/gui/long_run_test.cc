@@ -275,8 +275,9 @@ TEST_F(LongRunTest, OpeningAnotherDrawingStopsTheTallyFirst) {
   EXPECT_EQ(asked_, 1);
   EXPECT_FALSE(asked_during_run_) << "asked while the tally ran";
   ExpectStoppedWithNothingLeft();
-  EXPECT_TRUE(
-      WaitUntil("the panel to take up the other drawing", [] { return !Globals().DrawingOpened; }));
+  EXPECT_TRUE(WaitUntil("the panel to take up the other drawing", [this] {
+    return Forms().Loaded<ComMenu_Form>()->TakenUpDrawing.SameDrawing(ShownDrawingStamp());
+  }));
   EXPECT_EQ(PanelRequest().RequestCode, request_);
   EXPECT_EQ(Globals().EngineRoot->ActiveDocument()->LiveElementCount(), other.LiveElementCount());
 }
