@@ -73,6 +73,9 @@ class SheetUndoTest : public TallyFlowTest {
   // with its template loaded.
   void Prepare(const SheetCase& c, const std::string& drawing, int plates = 3) {
     doc_ = &engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path(drawing)));
+    // The panel takes the new drawing up (its keyword boxes emptied) before they are filled.
+    ASSERT_TRUE(panel_->CatchUpTick());
+    FillKeywordBoxes();
     PutLines("mykey.dat", {std::to_string(c.layout)});
     ui::OptionButton* options[] = {&panel_->Option3, &panel_->Option4, &panel_->Option5,
                                    &panel_->Option6, &panel_->Option7, &panel_->Option8,
