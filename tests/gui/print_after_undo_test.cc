@@ -33,7 +33,22 @@ TEST_F(PrintAfterUndoTest, ASheetTakenBackLeavesNothingToPrint) {
     return print != nullptr && print->Activated() && print->List1.ListCount() == 1;
   }));
 
-  ClickOn(&w.view(), QPoint(10, 10));  // a corner the dialog leaves free, where nothing lies
+  // The dialog stands where the window manager put it once it is active there: the click goes to
+  // a corner of the drawing it leaves free, where nothing lies.
+  QWidget* dialog = session.binder().WindowOf(*print);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitUntil("the print dialog active for the window manager",
+                        [&] { return ActiveForTheManager(dialog); }));
+  const QRect view = w.view().rect().adjusted(10, 10, -10, -10);
+  QPoint corner(-1, -1);
+  for (const QPoint at : {view.topLeft(), view.topRight(), view.bottomLeft(), view.bottomRight()}) {
+    if (!dialog->frameGeometry().contains(w.view().mapToGlobal(at))) {
+      corner = at;
+      break;
+    }
+  }
+  ASSERT_GE(corner.x(), 0) << "the print dialog covers every corner of the drawing";
+  ClickOn(&w.view(), corner);
   ASSERT_TRUE(WaitUntil("the drawing window active with the keyboard in the drawing", [&] {
     return w.isActiveWindow() && QApplication::focusWidget() == &w.view() &&
            ActiveForTheManager(&w);
@@ -42,8 +57,6 @@ TEST_F(PrintAfterUndoTest, ASheetTakenBackLeavesNothingToPrint) {
   ASSERT_TRUE(WaitUntil("Ctrl+Z to take the parts list back",
                         [&] { return doc->LiveElementCount() == plates.original(); }));
 
-  QWidget* dialog = session.binder().WindowOf(*print);
-  ASSERT_NE(dialog, nullptr);
   dialog->raise();
   dialog->activateWindow();
   ASSERT_TRUE(WaitUntil("the print dialog to be the active window",
