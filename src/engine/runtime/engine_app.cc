@@ -234,6 +234,7 @@ EngineDocument& EngineApp::AddDocument(std::unique_ptr<EngineDocument> doc) {
   Doc entry;
   entry.doc = std::move(doc);
   entry.view = std::make_unique<EngineViewControl>(raw, front_end_);
+  entry.calls_before = calls_;
   AttachView(*entry.view);
   docs_.push_back(std::move(entry));
   Activate(raw);
@@ -304,11 +305,14 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
   it = std::find_if(docs_.begin(), docs_.end(), [&](const Doc& d) { return d.doc.get() == doc; });
   if (it == docs_.end()) return ExecStatus::kOk;
   doc->SetDisplay(nullptr);
-  // Kept (with its view) until no handler runs: an input being handled may still point at it.
-  // What it holds is freed now, so a handler that makes and closes many drawings (an export of
-  // a file per plate) keeps only their empty shells.
-  if (callback_depth_ > 0) *doc = EngineDocument();
-  closed_docs_.push_back(std::move(*it));
+  // An input being handled may still point at it when a handler call running now began after it
+  // was made: then it is kept (with its view), emptied, until no handler runs. Otherwise it is
+  // freed now, so a handler that makes and closes many drawings (an export of a file per plate)
+  // keeps nothing of them.
+  if (current_call_ > it->calls_before) {
+    *doc = EngineDocument();
+    closed_docs_.push_back(std::move(*it));
+  }
   docs_.erase(it);
   active_ = nullptr;
   const Doc* best = nullptr;
@@ -566,6 +570,8 @@ void EngineApp::ReleaseCommands(const std::vector<std::shared_ptr<EngineCommand>
 bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
   bool ok = true;
   ++callback_depth_;
+  const std::uint64_t outer_call = current_call_;
+  current_call_ = ++calls_;
   try {
     call();
   } catch (const std::exception& e) {
@@ -575,6 +581,7 @@ bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
     ok = false;
     *error = "不明なｴﾗｰです";
   }
+  current_call_ = outer_call;
   --callback_depth_;
   if (callback_depth_ == 0) closed_docs_.clear();
   return ok;

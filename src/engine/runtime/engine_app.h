@@ -234,6 +234,8 @@ class EngineApp {
   std::int16_t CurrentStep() const;
   int RunningDepth() const { return static_cast<int>(frames_.size()); }
   bool InCallback() const { return callback_depth_ > 0; }
+  // Closed drawings kept, emptied, until no handler runs (a handler's input may point at them).
+  std::size_t ClosedDrawingsHeld() const { return closed_docs_.size(); }
   const std::string& PromptText() const { return ui_.prompt_text; }
   const Prompt& CurrentPrompt() const { return ui_.prompt; }
   bool InputArmed() const { return ui_.armed; }
@@ -354,6 +356,8 @@ class EngineApp {
     std::unique_ptr<EngineDocument> doc;
     std::unique_ptr<EngineViewControl> view;
     std::uint64_t last_active = 0;
+    // Handler calls begun before it was made: only an input of a later call can point at it.
+    std::uint64_t calls_before = 0;
   };
 
   ExecStatus StartRegistered(const std::shared_ptr<EngineCommand>& cmd, const EngineArgList* args);
@@ -419,6 +423,8 @@ class EngineApp {
 
   std::vector<std::shared_ptr<Frame>> frames_;  // running commands, outermost first
   int callback_depth_ = 0;
+  std::uint64_t calls_ = 0;         // handler calls begun so far; each call's number
+  std::uint64_t current_call_ = 0;  // the number of the innermost call running (0: none)
   std::uint64_t arm_serial_ = 0;
   Interaction ui_;
   TemporaryDrawing temp_;

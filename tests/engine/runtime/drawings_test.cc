@@ -300,10 +300,17 @@ TEST_F(DrawingsTest, ClosingTheDrawingARunningCommandUsesIsSafe) {
 
 // A handler that makes and closes a drawing after another (an export of a file per plate) keeps
 // none of their elements: what stays until it returns is an empty drawing behind each pointer.
+// A drawing closed while a handler runs: one made since the handler began (an export's drawing of
+// each plate) is freed at once; one an input being handled may point at stays, emptied, until
+// the handler returns.
 TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
   Open("a.zrw");
   EngineDocument* user = app_.ActiveDocument();
-  std::vector<EngineDocument*> closed;
+  Create("earlier.zrw");
+  EngineDocument* earlier = app_.ActiveDocument();
+  for (int k = 0; k < 5000; ++k) Draw(earlier);
+  earlier->SetModified(false);
+  std::size_t held_after_plates = 99, held_after_earlier = 99;
   probe_.Add("EXPORT", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
                            for (int i = 0; i < 3; ++i) {
                              const std::string path = "plate" + std::to_string(i) + ".dxf";
@@ -313,16 +320,18 @@ TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
                              plate->SetModified(false);
                              Delete(path);
                              ASSERT_EQ(app_.FindDocument(path), nullptr);
-                             closed.push_back(plate);
                            }
-                           for (EngineDocument* plate : closed) {
-                             EXPECT_EQ(plate->ElementCount(), 0);
-                             EXPECT_EQ(plate->UndoHistorySize().bytes, 0u);
-                           }
+                           held_after_plates = app_.ClosedDrawingsHeld();
+                           Delete("earlier.zrw");
+                           held_after_earlier = app_.ClosedDrawingsHeld();
+                           EXPECT_EQ(earlier->ElementCount(), 0);
+                           EXPECT_EQ(earlier->UndoHistorySize().bytes, 0u);
                            state = kStateFinish;
                          }}});
   drv_.Exec("EXPORT");
-  ASSERT_EQ(closed.size(), 3u);
+  EXPECT_EQ(held_after_plates, 0u);
+  EXPECT_EQ(held_after_earlier, 1u);
+  EXPECT_EQ(app_.ClosedDrawingsHeld(), 0u);
   EXPECT_EQ(app_.ActiveDocument(), user);
   EXPECT_EQ(user->ElementCount(), 1);
 }
