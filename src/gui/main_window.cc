@@ -240,8 +240,7 @@ void MainWindow::StopRunThen(bool& pending, std::function<void()> action) {
     pending = false;
     // What the stopped run would have started next (the cut plates after a layout-8 sheet)
     // does not start.
-    auto& request = PanelRequest().RequestCode;
-    if (!static_cast<const std::string&>(request).empty()) request = kRequestIdle;
+    if (!PanelRequest().RequestCode.empty()) PanelRequest().RequestCode = kRequestIdle;
     action();
   });
 }

@@ -28,6 +28,7 @@ class RequestCodeSlot {
     return *this;
   }
   operator const std::string&() const { return code_; }
+  bool empty() const { return code_.empty(); }
   // The drawing shown when the code was set.
   const DrawingStamp& Drawing() const { return drawing_; }
   friend bool operator==(const RequestCodeSlot& slot, std::string_view code) {
