@@ -249,8 +249,9 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
       return;
     }
     engine.CancelInput();
-    // The plates come from the run's tally of this drawing, the export from its record.
-    const RunRecord* run = TalliedRun();
+    // The plates come from the run's tally of this drawing, the export from its record; a run
+    // whose placement was left takes it up again.
+    const RunRecord* run = CutPlateRun();
     if (run == nullptr || engine.ActiveDocument() != doc) {
       state = kStateFinish;
       PanelRequest().RequestCode = std::string(kRequestIdle);

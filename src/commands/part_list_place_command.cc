@@ -207,7 +207,10 @@ void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command
     doc->Redraw();
   }
   state = kStateFinish;
-  if (Globals().LayoutNumber == 8) PanelRequest().RequestCode = std::string(kRequestCutPlates);
+  if (Globals().LayoutNumber == 8) {
+    PanelRequest().RequestCode = std::string(kRequestCutPlates);
+    MarkRunCutPlatesDrawn();
+  }
 }
 
 }  // namespace zelvart

@@ -33,6 +33,17 @@ const RunRecord* TalliedRun() {
   return nullptr;
 }
 
+const RunRecord* CutPlateRun() {
+  if (ComMenu_Form* panel = LoadedPanel()) {
+    if (const RunRecord* run = panel->ResumeCutPlateRun()) return run;
+  }
+  return TalliedRun();
+}
+
+void MarkRunCutPlatesDrawn() {
+  if (ComMenu_Form* panel = LoadedPanel()) panel->MarkRunCutPlatesDrawn();
+}
+
 void EndRunUnlessRequested(engine::EngineApp& /*engine*/) {
   const std::string& code = PanelRequest().RequestCode;
   if (code == kRequestPartsList || code == kRequestCutPlates || code == kRequestDuplicateView) {

@@ -21,6 +21,15 @@ void ClearSessionTally();
 // the run has not tallied yet.
 const RunRecord* TalliedRun();
 
+// The record the cut-plate placement places from: the live run's, as TalliedRun gives it, or the
+// ended run whose sheet's cut plates were drawn on the drawing shown, which it makes live again
+// for the placement (the user left the placement and typed it again). Null after TalliedRun's
+// box.
+const RunRecord* CutPlateRun();
+// The run's sheet is drawn with cut plates to place: its placement stays available on the
+// drawing after the run's commands end, until the next run.
+void MarkRunCutPlatesDrawn();
+
 // The end of every command of the tally flow: a command that ends without leaving the request
 // for the next one (the request codes "1", "8", "9") ends the run, whether it finished, was
 // stopped or was ended by another command.

@@ -28,6 +28,15 @@ std::string NarrowKeepingCommas(const std::string& line) {
   return platform::Join(parts, "，");
 }
 
+// The CSV table of sheet `block` among those listed for the drawing shown.
+std::optional<CsvTable> ListedCsvTable(const std::string& block) {
+  for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
+    std::optional<CsvTable> t = ReadCsvTableName(item);
+    if (t && t->block == block) return t;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> CsvFileLines(const CsvTable& table, const CsvOptions& options) {
@@ -157,9 +166,17 @@ void CsvSave_Form::List1_Click() {
   const std::string entry = List1.List(List1.ListIndex());
   Text1.SetText("");
   if (entry.find('[') != std::string::npos) {
+    // The name of the sheet's own 工事名, as its table holds it; the panel's box only for a
+    // sheet without a table (which has nothing to save).
+    const std::string block = EntryBlockNumber(entry);
     std::string project;
-    if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) project = panel->Text2.Text();
-    Text1.SetText(TrimBlanks(project) + "[" + EntryBlockNumber(entry) + "]");
+    if (const std::optional<CsvTable> table = ListedCsvTable(block);
+        table && !table->lines.empty()) {
+      project = table->lines.front();
+    } else if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) {
+      project = panel->Text2.Text();
+    }
+    Text1.SetText(TrimBlanks(project) + "[" + block + "]");
   }
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
@@ -203,15 +220,8 @@ void CsvSave_Form::Command10_Click() {
   if (!listed || List1.ListIndex() < 0 || List1.SelCount() == 0) return;
   // The folder as it passed the test; the name as typed (blanks in it are the user's choice).
   const std::string path = platform::JoinPath(folder, Text1.Text() + ".csv");
-  const std::string block = EntryBlockNumber(List1.List(List1.ListIndex()));
-  std::optional<CsvTable> table;
-  for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
-    std::optional<CsvTable> t = ReadCsvTableName(item);
-    if (t && t->block == block) {
-      table = std::move(t);
-      break;
-    }
-  }
+  const std::optional<CsvTable> table =
+      ListedCsvTable(EntryBlockNumber(List1.List(List1.ListIndex())));
   if (!table) {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;

@@ -17,14 +17,19 @@
 namespace zelvart {
 
 void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
-  // The live run's record (its tally and placement were checked against it); the panel as it
-  // stands for a dispatch outside a run.
+  // The live run's record (its tally and placement were checked against it) with the header
+  // fields as the panel holds them now, typed at the base point included; the panel as it stands
+  // for a dispatch outside a run. The numbers written back count on from those printed.
   SheetSettings settings;
   settings.layout_number = Globals().LayoutNumber;
   if (ui::App* forms = Globals().Forms) {
     if (const ComMenu_Form* panel = forms->Loaded<ComMenu_Form>()) {
-      const RunRecord* run = panel->LiveRun();
-      settings = run != nullptr ? run->sheet : SnapshotSheetSettings(*panel);
+      if (const RunRecord* run = panel->LiveRun()) {
+        settings = run->sheet;
+        ReadSheetHeaderFields(*panel, settings);
+      } else {
+        settings = SnapshotSheetSettings(*panel);
+      }
     }
   }
   // The hand-off's folder is settled before the sheet is drawn; its files are written after.

@@ -7,9 +7,9 @@
 namespace zelvart {
 
 // From now on a tally run that hands over calls DispatchOutput for `tally` (which must outlive
-// the connection) with the live run's settings (ComMenu_Form::LiveRun; the panel's at that
-// moment outside a run, defaults when no panel is loaded) and the spreadsheet hand-off to the
-// desktop.
+// the connection) with the live run's settings (ComMenu_Form::LiveRun, its header fields read
+// from the panel then: ReadSheetHeaderFields; the panel's at that moment outside a run, defaults
+// when no panel is loaded) and the spreadsheet hand-off to the desktop.
 void ConnectOutputDispatch(TallyResult& tally);
 // Disconnects it.
 void DisconnectOutputDispatch();

@@ -152,14 +152,21 @@ class ComMenu_Form : public ui::Form {
   // everything the run uses is taken for the drawing shown (replacing any earlier one). False
   // after a refusal's box: no record. 集計実行 and a range selection started by name begin so.
   bool BeginRun();
-  // The live run's record: null when no run is live or the drawing shown is not the one it was
-  // taken for (RunRecord::BelongsToShownDrawing).
+  // The live run's record: null when no run is live (none, or ended) or the drawing shown is not
+  // the one it was taken for (RunRecord::BelongsToShownDrawing).
   const RunRecord* LiveRun() const;
   // The range selection has handed the run's plates to the tally.
   void MarkRunTallied();
-  // Drops the run's record: the run ended or was stopped. The output-target gate of the drawing
-  // wrappers follows the box again.
+  // The run's sheet is drawn and its cut plates wait for their placement (layout 8).
+  void MarkRunCutPlatesDrawn();
+  // The run ended or was stopped: its record is dropped, or, once its sheet's cut plates are
+  // drawn, kept for their placement alone (RunRecord::ended). Either way the run is no longer
+  // live and the output-target gate of the drawing wrappers follows the box again.
   void EndRun();
+  // The record of the ended run whose cut plates can be placed again on the drawing shown, made
+  // live again for that placement; null when there is none (no such run, another drawing shown,
+  // a run still live).
+  const RunRecord* ResumeCutPlateRun();
 
   // ---- operations other parts call --------------------------------------------------------
   // The digit "1".."7" of the first selected layout option (Option3..Option9); "" when none.
@@ -448,6 +455,8 @@ class ComMenu_Form : public ui::Form {
  private:
   // BeginRun's checks and template load; the record they passed for, or nullopt after a box.
   std::optional<RunRecord> CheckRun();
+  // Makes `run` the panel's run, in place of any earlier one.
+  void TakeRun(RunRecord run);
   void WireHeaderFields();
   void WireToolButtons();
   void OpenHistoryPicker(const HeaderField& field);

@@ -14,6 +14,7 @@
 #include "panel/com_menu_form.h"
 #include "panel/installation_profile.h"
 #include "panel/keyword_set_check.h"
+#include "panel/panel_request.h"
 #include "panel/sheet_settings.h"
 #include "panel/tally_snapshot.h"
 #include "panel/template_loader.h"
@@ -66,15 +67,22 @@ void ComMenu_Form::Command3_Click() {
   // The command that runs ends before the new run is live: a placement of the previous run that
   // waited for its point ends with that run.
   engine->EndRunningCommands();
-  run_ = std::move(run);
+  TakeRun(std::move(*run));
   engine->ExecCommand("HaniSelect");
 }
 
 bool ComMenu_Form::BeginRun() {
   std::optional<RunRecord> run = CheckRun();
   if (!run) return false;
-  run_ = std::move(run);
+  TakeRun(std::move(*run));
   return true;
+}
+
+void ComMenu_Form::TakeRun(RunRecord run) {
+  // The plates the previous run's sheet left for its cut-plate placement name plates of that
+  // run's tally: the new run's sheet leaves its own.
+  PanelRequest().PagePlateLists.clear();
+  run_ = std::move(run);
 }
 
 std::optional<RunRecord> ComMenu_Form::CheckRun() {
@@ -134,7 +142,7 @@ std::optional<RunRecord> ComMenu_Form::CheckRun() {
 }
 
 const RunRecord* ComMenu_Form::LiveRun() const {
-  if (!run_ || !run_->BelongsToShownDrawing()) return nullptr;
+  if (!run_ || run_->ended || !run_->BelongsToShownDrawing()) return nullptr;
   return &*run_;
 }
 
@@ -142,7 +150,27 @@ void ComMenu_Form::MarkRunTallied() {
   if (run_) run_->tallied = true;
 }
 
-void ComMenu_Form::EndRun() { run_.reset(); }
+void ComMenu_Form::MarkRunCutPlatesDrawn() {
+  if (LiveRun() != nullptr && run_->tallied) run_->cut_plates_drawn = true;
+}
+
+void ComMenu_Form::EndRun() {
+  // A user who left the cut-plate placement (Esc) can still place the sheet's plates: the
+  // record stays until the next run replaces it or its drawing is no longer shown.
+  if (run_ && run_->cut_plates_drawn) {
+    run_->ended = true;
+  } else {
+    run_.reset();
+  }
+}
+
+const RunRecord* ComMenu_Form::ResumeCutPlateRun() {
+  if (!run_ || !run_->ended || !run_->cut_plates_drawn || !run_->BelongsToShownDrawing()) {
+    return nullptr;
+  }
+  run_->ended = false;
+  return &*run_;
+}
 
 bool ComMenu_Form::CatchUpTick() {
   // Another drawing shown than the one the step sequencer took up: its tick comes first.

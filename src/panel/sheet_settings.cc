@@ -16,6 +16,53 @@ int ColourNumber(const std::string& text) {
   return v && *v >= 0 && *v <= 255 ? static_cast<int>(*v) : 0;
 }
 
+// The header fields the sheet prints: every field of the header table but 工事名, and the date
+// and the running number. `delimiters`: 頭記号 and 発注書番号 as well.
+void ReadHeaderValues(const ComMenu_Form& panel, SheetSettings& s, bool delimiters) {
+  s.author = panel.Text3.Text();
+  s.supplier = panel.Text4.Text();
+  s.job_number = panel.Text5.Text();
+  s.list_number = panel.Text14.Text();
+  s.running_number = panel.Text30.Text();
+  s.structure_name = panel.Text15.Text();
+  s.delivery_place = panel.Text16.Text();
+  s.client = panel.Text17.Text();
+  s.work_zone = panel.Text18.Text();
+  s.person_in_charge = panel.Text23.Text();
+  s.full_scale_by = panel.Text24.Text();
+  s.processing_team = panel.Text25.Text();
+  s.sheet_date = panel.Text10.Text();
+  s.detail_number = panel.Text11.Text();
+  s.structure_name2 = panel.Text34.Text();
+  s.member_position = panel.Text45.Text();
+  s.project_number = panel.Text26.Text();
+  s.classification = panel.Text27.Text();
+  s.lot = panel.Text28.Text();
+  s.processing_group = panel.Text29.Text();
+  s.classification2 = panel.Text31.Text();
+  s.remarks = panel.Text42.Text();
+  s.product_name = panel.Text44.Text();
+  s.orderer = panel.Text43.Text();
+  s.prime_contractor = panel.Text46.Text();
+  s.work_area = panel.Text47.Text();
+  s.inspection = panel.Text48.Text();
+  s.company_name = panel.Text49.Text();
+  s.engineering_staff = panel.Text51.Text();
+  s.project_code = panel.Text52.Text();
+  s.procurement = panel.Text53.Text();
+  s.distribution = panel.Text54.Text();
+  s.item_title = panel.Text37.Text();
+  s.list_number2 = panel.Text33.Text();
+  s.fabrication_place = panel.Text38.Text();
+  s.floor_count = panel.Text39.Text();
+  s.work_zone2 = panel.Text47.Text();
+  s.job_number2 = panel.Text32.Text();
+  if (delimiters) {
+    s.head_symbol = panel.Text35.Text();
+    s.order_sheet_number = panel.Text36.Text();
+  }
+}
+
 }  // namespace
 
 SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
@@ -53,51 +100,12 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.page_direction = panel.Combo6.Text();
   s.output_target = panel.Combo7.Text();
   s.project_name = panel.Text2.Text();
-  s.author = panel.Text3.Text();
-  s.supplier = panel.Text4.Text();
-  s.job_number = panel.Text5.Text();
-  s.list_number = panel.Text14.Text();
-  s.running_number = panel.Text30.Text();
-  s.structure_name = panel.Text15.Text();
-  s.delivery_place = panel.Text16.Text();
-  s.client = panel.Text17.Text();
-  s.work_zone = panel.Text18.Text();
-  s.person_in_charge = panel.Text23.Text();
-  s.full_scale_by = panel.Text24.Text();
-  s.processing_team = panel.Text25.Text();
   s.workbook_name = panel.Text9.Text();
-  s.sheet_date = panel.Text10.Text();
-  s.detail_number = panel.Text11.Text();
   s.name_in_brackets = panel.Check20.Value() == 1;
   s.name_brackets = panel.Text12.Text();
-  s.head_symbol = panel.Text35.Text();
-  s.structure_name2 = panel.Text34.Text();
-  s.member_position = panel.Text45.Text();
-  s.order_sheet_number = panel.Text36.Text();
-  s.project_number = panel.Text26.Text();
-  s.classification = panel.Text27.Text();
-  s.lot = panel.Text28.Text();
-  s.processing_group = panel.Text29.Text();
-  s.classification2 = panel.Text31.Text();
-  s.remarks = panel.Text42.Text();
-  s.product_name = panel.Text44.Text();
   s.layout4_extra_item = panel.Check25.Value() == 1;
-  s.orderer = panel.Text43.Text();
-  s.prime_contractor = panel.Text46.Text();
-  s.work_area = panel.Text47.Text();
   s.export_plates = panel.Check27.Value() == 1;
   s.plate_export_folder = panel.Text41.Text();
-  s.inspection = panel.Text48.Text();
-  s.company_name = panel.Text49.Text();
-  s.engineering_staff = panel.Text51.Text();
-  s.project_code = panel.Text52.Text();
-  s.procurement = panel.Text53.Text();
-  s.distribution = panel.Text54.Text();
-  s.item_title = panel.Text37.Text();
-  s.list_number2 = panel.Text33.Text();
-  s.fabrication_place = panel.Text38.Text();
-  s.floor_count = panel.Text39.Text();
-  s.work_zone2 = panel.Text47.Text();
   s.marking_colour = MarkingColourOf(panel);
   s.material_keywords = panel.Combo1.Items();
   s.thickness_keywords = panel.Combo2.Items();
@@ -107,11 +115,17 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.bend_keywords = panel.Combo17.Items();
   s.diameter_keywords = panel.Combo24.Items();
   s.other_keywords = panel.Combo25.Items();
-  s.job_number2 = panel.Text32.Text();
   if (ReadIniValue("InputData", "KeyWord_Form_Check2") == "1") {
     s.hole_diameters = platform::Split(ReadIniValue("InputData", "KeyWord_Form_Text21"), ",");
   }
+  ReadHeaderValues(panel, s, true);
   return s;
+}
+
+void ReadSheetHeaderFields(const ComMenu_Form& panel, SheetSettings& s) {
+  // Layouts 5 and 7 cut their rows out of the part names between 頭記号 and 発注書番号: the
+  // rows and pages the preview showed keep the values the run took.
+  ReadHeaderValues(panel, s, s.layout_number != 5 && s.layout_number != 7);
 }
 
 }  // namespace zelvart

@@ -123,7 +123,14 @@ struct SheetSettings {
 };
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.
-// A run takes them once, when 集計実行's checks pass (RunRecord), and draws from that copy.
+// A run takes them once, when 集計実行's checks pass (RunRecord), and draws from that copy but
+// for the header fields.
 SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel);
+
+// Reads into `s` the header fields its sheet prints, as the panel holds them when the sheet is
+// drawn: 作成者, 日付, 発注先, 工番, 明細番号, ﾘｽﾄNo, 通し番号 and the rest of the header table but
+// 工事名 (which 集計実行 checked, and which stays as the run took it). 頭記号 and 発注書番号 stay
+// as taken for layouts 5 and 7, whose rows and pages they shape.
+void ReadSheetHeaderFields(const ComMenu_Form& panel, SheetSettings& s);
 
 }  // namespace zelvart
