@@ -363,5 +363,51 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
   EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
 }
 
+// Header fields corrected at the base point are those the sheet prints, and the running number
+// written back counts on from the one printed; 工事名 stays as 集計実行 checked it. Layout 0's
+// parts list prints no running number and writes none back; layout 4 (option 1) does.
+TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
+  const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
+  struct Case {
+    const char* layout;
+    const char* option;
+    const char* running_after;
+  } const kCases[] = {{"0", "", "50"}, {"4", "click ComMenu_Form.Option3\nadvance 400\n", "51"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.layout);
+    ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), std::string(c.layout) + "\r\n"));
+    const std::string out = dir.File(std::string("header-") + c.layout + ".zrw");
+    const Outcome run = Run(std::string(c.option) +
+                                "set ComMenu_Form.Text3 ALPHA\n"
+                                "set ComMenu_Form.Text30 7\n"
+                                "click ComMenu_Form.Command3\n"
+                                "point -10 -10\n"
+                                "expect box 確認 集計完了!! answer ok\n"
+                                "point 900 200\n"
+                                "advance 1000\n"
+                                "expect prompt 作図基準点を指示\n"
+                                "set ComMenu_Form.Text3 BETA\n"
+                                "set ComMenu_Form.Text30 50\n"
+                                "set ComMenu_Form.Text2 工事B\n"
+                                "advance 400\n"
+                                "expect box 確認 作図完了!! answer ok\n"
+                                "point 1000 0\n"
+                                "expect text ComMenu_Form.Text30 " +
+                                c.running_after +
+                                "\n"
+                                "save " +
+                                out + "\n",
+                            drawing);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const engine::io::OpenDrawingResult saved = engine::io::OpenDrawing(out);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    const std::string texts = platform::Join(AddedTexts(*saved.document), "|");
+    EXPECT_NE(texts.find("BETA"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("ALPHA"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("工事A"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("工事B"), std::string::npos) << texts;
+  }
+}
+
 }  // namespace
 }  // namespace zelvart

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "commands/cut_plate_placement.h"
 #include "commands/kukei_rubber.h"
 #include "engine/io/native_format.h"
 #include "sheets/cut_method_code.h"
@@ -220,6 +221,28 @@ TEST_F(PlacementTest, BasePointDrawsThePartsListThere) {
   EXPECT_EQ(PanelRequest().RequestCode, "0");
 }
 
+// The sheet prints the header fields as the panel holds them when it is drawn, those typed at
+// the base point included; 工事名, which 集計実行 checked, stays the run's.
+TEST_F(PlacementTest, HeaderFieldsTypedAtTheBasePointAreThoseDrawn) {
+  panel_->Text3.SetText("ALPHA");
+  Tally();
+  const std::int32_t before = doc_->ElementCount();
+  driver_->Exec("Buhinzu");
+  ASSERT_EQ(driver_->PromptText(), kBasePointPrompt);
+  panel_->Text3.SetText("BETA");
+  panel_->Text2.SetText("工事B");
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  driver_->Point(1000, 0);
+  const std::vector<std::string> texts = TextsFrom(before + 1);
+  const auto drawn = [&texts](const char* text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(drawn("作成:BETA"));
+  EXPECT_FALSE(drawn("作成:ALPHA"));
+  EXPECT_TRUE(drawn("工事名:工事"));
+  EXPECT_FALSE(drawn("工事名:工事B"));
+}
+
 TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
   Tally();
   const std::int32_t before = doc_->ElementCount();
@@ -347,6 +370,59 @@ TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   EXPECT_EQ(driver_->Running(), "");
   EXPECT_EQ(PanelRequest().RequestCode, "8");
   EXPECT_FALSE(PanelRequest().PagePlateLists.empty());
+}
+
+// Left with Esc, layout 8's cut-plate placement typed again places the sheet's plates, after a
+// change of the drawing too, as often as it is typed. The rest of the run stays ended (the
+// parts-list placement refuses), another drawing shown refuses, and the next run's tally gets no
+// plates of this sheet.
+TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
+  ThreePlates();
+  Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
+  UseLayout(8);
+  TallyThreePlates();
+  panel_->Timer1.SetEnabled(false);
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  driver_->Exec("Buhinzu");
+  driver_->Point(1000, 0);
+  ASSERT_EQ(PanelRequest().RequestCode, "8");
+  const std::size_t block =
+      BuildCutPlateBlock(*doc_, PanelRequest().PagePlateLists, SessionTally()).items.size();
+  ASSERT_EQ(block, 3u * 9 + 1);  // three plates, one label
+  const auto place = [this](std::int32_t placed) {
+    const std::int32_t before = doc_->ElementCount();
+    boxes().Expect("確認", kCutPlateReadyMessage, ui::Answer::kOk);
+    driver_->Exec("GasetSakuzu");
+    ASSERT_EQ(driver_->PromptText(), kCutPlatePrompt);
+    driver_->Point(2000, -1000);
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_EQ(doc_->ElementCount() - before, placed);
+    EXPECT_EQ(PanelRequest().RequestCode, "0");
+  };
+  const auto refused = [this](const char* command) {
+    SCOPED_TRACE(command);
+    const std::int32_t before = doc_->ElementCount();
+    boxes().Expect("警告", kNoLiveRunMessage, ui::Answer::kOk);
+    driver_->Exec(command);
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_EQ(doc_->ElementCount(), before);
+  };
+  PanelRequest().RequestCode = "0";  // as the step sequencer leaves it when it starts the command
+  boxes().Expect("確認", kCutPlateReadyMessage, ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  driver_->Cancel();
+  ASSERT_EQ(driver_->Running(), "");
+  Plate({0, -400}, 100, 100, "G9");
+  place(static_cast<std::int32_t>(block));
+  place(static_cast<std::int32_t>(block));
+  refused("Buhinzu");
+  engine::EngineDocument& other =
+      engine_.AddDocument(std::make_unique<engine::EngineDocument>(Path("other.zrw")));
+  engine_.Activate(&other);
+  refused("GasetSakuzu");
+  engine_.Activate(doc_);
+  TallyThreePlates();
+  place(0);
 }
 
 TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {

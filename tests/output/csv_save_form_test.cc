@@ -106,8 +106,8 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   EXPECT_EQ(form.Check2.Value(), ui::CheckBox::kChecked);
   EXPECT_EQ(form.List1.ListCount(), 3);
   EXPECT_NE(PanelRequest().CsvTableItems.find("!CArea3$"), std::string::npos);
-  // No panel: the name is the bracketed block number alone.
-  EXPECT_EQ(form.Text1.Text(), "[3]");
+  // The sheet's own project name, from its table, with its block number.
+  EXPECT_EQ(form.Text1.Text(), "工事 A[3]");
   form.Text1.SetText("sheet");
   boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
   form.Command10.UserClick();
@@ -161,10 +161,10 @@ TEST_F(CsvSaveFormTest, AnotherDrawingShownIsListedBeforeAnythingIsSaved) {
   EXPECT_TRUE(IsOpen());
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(out, "stale.csv")));
   ASSERT_EQ(form.List1.ListCount(), 1);
-  EXPECT_EQ(form.Text1.Text(), "[6]");
+  EXPECT_EQ(form.Text1.Text(), "p[6]");
   boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
   form.Command10.UserClick();
-  EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "[6].csv")).value_or(""),
+  EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "p[6].csv")).value_or(""),
             platform::EncodeCp932("p\r\nd\r\nh\r\nC1\r\n\r\n").bytes);
 }
 
@@ -272,17 +272,44 @@ TEST_F(CsvSaveFormTest, CharactersWithoutACodePageFormAreCounted) {
             platform::EncodeCp932("p\r\nd\r\nh\r\n?，?\r\n\r\n").bytes);
 }
 
+// The name proposed for a sheet is its own project name (trimmed, as the sheet drew it), not the
+// panel's box, which may hold another since; only a sheet without a table (nothing to save)
+// takes the box's, and the parts list (no "[") none.
+TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
+  platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
+  platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
+  forms.Get<ComMenu_Form>().Text2.SetText(" 工事B ");
+  WriteOutputItem(doc, "PArea,7 [D],420,297,3000,0", 1, 1);
+  WriteOutputItem(doc, CsvTableName(7, {{" 工事Ａ "}, {"d"}, {"ﾏｰｸ"}, {"D1"}}), 1, 1);
+  WriteOutputItem(doc, "PArea,8 [E],420,297,4000,0", 1, 1);
+  CsvSave_Form& form = Open();
+  const struct {
+    const char* entry;
+    const char* name;
+  } kCases[] = {{"7 [D]", "工事Ａ[7]"}, {"8 [E]", "工事B[8]"}, {"1", ""}, {"4 [B]", "工事[4]"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    int index = -1;
+    for (int i = 0; i < form.List1.ListCount(); ++i) {
+      if (form.List1.List(i).starts_with(std::string(c.entry) + " ")) index = i;
+    }
+    ASSERT_GE(index, 0);
+    form.List1.UserSelect(index);
+    EXPECT_EQ(form.Text1.Text(), c.name);
+  }
+}
+
 TEST_F(CsvSaveFormTest, OtherLayoutsHideTheChecksAndClosingClearsTheHighlight) {
   // The panel (layout 0) holds the project name.
   platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
   platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
   forms.Get<ComMenu_Form>().Text2.SetText(" ABC ");
   CsvSave_Form& form = Open();
-  EXPECT_EQ(form.Text1.Text(), "ABC[3]");  // the project name trimmed
+  EXPECT_EQ(form.Text1.Text(), "工事 A[3]");
   EXPECT_FALSE(form.Check1.Visible());
   EXPECT_FALSE(form.Check3.Visible());
   form.List1.UserSelect(2);
-  EXPECT_EQ(form.Text1.Text(), "ABC[4]");
+  EXPECT_EQ(form.Text1.Text(), "工事[4]");
   form.UserClose();
   EXPECT_TRUE(doc.GatherSignedEntys(1).Ids().empty());
 }
