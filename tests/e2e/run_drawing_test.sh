@@ -5,6 +5,9 @@
 #               plates placed (one DXF file a plate); then samples/base-plates.dxf is opened and
 #               GasetSakuzu and Buhinzu are typed: both refuse, the plate files keep beam-joints'
 #               contents and base-plates gets no sheet;
+#   cut-plates-again: on layout 8 with DXF出力, the cut-plate placement is left with Esc, the
+#               sheet's CSV saved, then GasetSakuzu typed: it places the plates and writes the
+#               plate files;
 #   handoff:    on layout 1 with output ｴｸｾﾙ, no 工事名 and no workbook name, HaniSelect typed
 #               refuses as 集計実行 does: no tally, no data file on the desktop.
 #   run_drawing_test.sh ZELVART ZELVART_SHEET_EXPORT REPO_ROOT WORK_DIR
@@ -48,6 +51,43 @@ if grep -l "ｸﾞﾗｳﾄ孔" "$out/plates"/*.DXF >/dev/null 2>&1; then
 fi
 cmp -s <(grep -v '^date\|^saved' "$out/opened.zrw") <(grep -v '^date\|^saved' "$out/typed.zrw") ||
   fail "cut-plates: the typed commands changed base-plates"
+
+# ---- cut-plates-again
+out=$work/cut-plates-again
+rm -rf "$out"
+sheet_program "$out" 8
+mkdir -p "$out/plates" "$out/csv"
+cat >"$out/run.script" <<SCRIPT
+$(sheet_panel_start)
+set ComMenu_Form.Text2 3階 梁継手
+click ComMenu_Form.Check27
+set ComMenu_Form.Text41 $out/plates
+$(sheet_tally 1900 0)
+expect box 確認 処理完了 answer ok
+advance 1000
+expect prompt 部材基準点をクリック
+cancel
+expect running
+save left.zrw
+click ComMenu_Form.Command47
+set CsvSave_Form.Text2 $out/csv
+set CsvSave_Form.Text1 sheet
+expect box 確認 保存しました!! answer ok
+click CsvSave_Form.Command10
+expect box 確認 処理完了 answer ok
+exec GasetSakuzu
+expect prompt 部材基準点をクリック
+expect box 確認 DXF出力完了 answer ok
+point 0 -1500
+expect running
+save placed.zrw
+SCRIPT
+sheet_zelvart "run_drawing_test: cut-plates-again" "$out" run.script "$root/samples/beam-joints.dxf"
+[ -f "$out/csv/sheet.csv" ] || fail "cut-plates-again: no CSV file"
+again=$(find "$out/plates" -name '*.DXF' | wc -l)
+[ "$again" -eq "$plates" ] || fail "cut-plates-again: $again plate files, not $plates"
+[ "$(wc -l <"$out/placed.zrw")" -gt "$(wc -l <"$out/left.zrw")" ] ||
+  fail "cut-plates-again: no plates placed"
 
 # ---- handoff
 out=$work/handoff
