@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "panel/com_menu_form.h"
+#include "panel/header_fields.h"
 #include "panel/panel_fixture.h"
 
 namespace zelvart {
@@ -40,6 +41,38 @@ TEST_F(SheetSettingsTest, TheHoleDiameterRuleIsTakenWithTheSettings) {
   EXPECT_EQ(on.hole_diameters, (std::vector<std::string>{"18", "", "22"}));
   ASSERT_TRUE(WriteIniValue("InputData", "KeyWord_Form_Check2", "0"));
   EXPECT_TRUE(SnapshotSheetSettings(panel).hole_diameters.empty());
+}
+
+// A run's sheet reads the header fields again when it is drawn: every box of the header table
+// but 工事名, the date and the running number. What the run's checks and preview used stays as
+// taken, 頭記号 and 発注書番号 too on layouts 5 and 7, whose rows they cut out of the part names.
+TEST_F(SheetSettingsTest, HeaderFieldsAreReadAgainWhenTheSheetIsDrawn) {
+  ComMenu_Form panel(app());
+  const auto fill = [&panel](const std::string& value) {
+    for (const HeaderField& f : HeaderFields()) panel.FindAs<ui::TextBox>(f.box)->SetText(value);
+    for (ui::TextBox* box : {&panel.Text10, &panel.Text30, &panel.Text9, &panel.Text41}) {
+      box->SetText(value);
+    }
+  };
+  for (const int layout : {4, 5, 7}) {
+    SCOPED_TRACE(layout);
+    fill("1");
+    SheetSettings s = SnapshotSheetSettings(panel);
+    s.layout_number = layout;
+    fill("2");
+    ReadSheetHeaderFields(panel, s);
+    for (const std::string* typed :
+         {&s.author, &s.supplier, &s.job_number, &s.detail_number, &s.list_number,
+          &s.running_number, &s.sheet_date, &s.remarks, &s.company_name, &s.job_number2}) {
+      EXPECT_EQ(*typed, "2");
+    }
+    for (const std::string* taken : {&s.project_name, &s.workbook_name, &s.plate_export_folder}) {
+      EXPECT_EQ(*taken, "1");
+    }
+    const std::string delimiters = layout == 4 ? "2" : "1";
+    EXPECT_EQ(s.head_symbol, delimiters);
+    EXPECT_EQ(s.order_sheet_number, delimiters);
+  }
 }
 
 }  // namespace
