@@ -372,7 +372,9 @@ TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
     const char* layout;
     const char* option;
     const char* running_after;
-  } const kCases[] = {{"0", "", "50"}, {"4", "click ComMenu_Form.Option3\nadvance 400\n", "51"}};
+    const char* printed;  // the running number as the sheet prints it
+  } const kCases[] = {{"0", "", "50", ""},
+                      {"4", "click ComMenu_Form.Option3\nadvance 400\n", "51", "|－５０|"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.layout);
     ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), std::string(c.layout) + "\r\n"));
@@ -406,6 +408,7 @@ TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
     EXPECT_EQ(texts.find("ALPHA"), std::string::npos) << texts;
     EXPECT_NE(texts.find("工事A"), std::string::npos) << texts;
     EXPECT_EQ(texts.find("工事B"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(c.printed), std::string::npos) << texts;
   }
 }
 
