@@ -28,9 +28,14 @@ std::string NarrowKeepingCommas(const std::string& line) {
   return platform::Join(parts, "，");
 }
 
-// The CSV table of sheet `block` among those listed for the drawing shown.
+// The CSV table of sheet `block` among those listed for the drawing shown. Only that sheet's
+// table is split into lines: a big drawing's other tables are passed over by their block number.
 std::optional<CsvTable> ListedCsvTable(const std::string& block) {
   for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
+    const std::size_t at = item.find("CArea");
+    if (at == std::string::npos || item.compare(at + 5, block.size() + 1, block + "$") != 0) {
+      continue;
+    }
     std::optional<CsvTable> t = ReadCsvTableName(item);
     if (t && t->block == block) return t;
   }
