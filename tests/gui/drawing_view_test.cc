@@ -36,6 +36,7 @@ TEST(DrawingViewPictureTest, AnotherDrawingWhereTheShownOneLayIsPaintedAfresh) {
   DrawingView view;
   view.SetEngineSource([&engine] { return &engine; });
   view.resize(400, 300);
+  view.ActiveView()->ZoomAll();
   const QImage before = Picture(view);
 
   shown = *LineAt(240);
