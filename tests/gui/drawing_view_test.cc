@@ -1,6 +1,7 @@
 // The drawing view's picture of the drawing: it is painted afresh for another drawing, even one
 // that lies where the drawing it showed lay.
 #include <QImage>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "engine/runtime/engine_app.h"
@@ -36,8 +37,13 @@ TEST(DrawingViewPictureTest, AnotherDrawingWhereTheShownOneLayIsPaintedAfresh) {
   DrawingView view;
   view.SetEngineSource([&engine] { return &engine; });
   view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)) << "the view shown";
   view.ActiveView()->ZoomAll();
+  Picture(view);
+  const std::size_t painted = view.cached_paints();
   const QImage before = Picture(view);
+  ASSERT_EQ(view.cached_paints(), painted) << "the picture is kept while nothing changes";
 
   shown = *LineAt(240);
   shown.MarkRedrawn();  // nothing says it changed but its stamp
@@ -49,7 +55,7 @@ TEST(DrawingViewPictureTest, AnotherDrawingWhereTheShownOneLayIsPaintedAfresh) {
   const QImage expected = Picture(fresh);
   EXPECT_NE(before, expected) << "the two drawings look alike";
   EXPECT_EQ(after, expected);
-  EXPECT_EQ(view.cached_paints(), 2u);
+  EXPECT_EQ(view.cached_paints(), painted + 1);
 }
 
 }  // namespace
