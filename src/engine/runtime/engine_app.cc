@@ -585,8 +585,8 @@ bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
 }
 
 void EngineApp::ReleaseClosedDocuments() {
-  // The calls running are nested, the innermost begun last: a drawing is still needed while it
-  // began after the drawing was made.
+  // The calls running are nested, the innermost begun last: a closed drawing is still needed
+  // while the innermost call began after the drawing was made.
   std::erase_if(closed_docs_, [&](const Doc& d) { return current_call_ <= d.calls_before; });
 }
 
