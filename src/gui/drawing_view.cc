@@ -26,7 +26,7 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
     engine::EngineApp* engine = Engine();
     if (engine == nullptr || engine->IsShutDown()) return;
     engine::EngineDocument* doc = engine->ActiveDocument();
-    if (doc != nullptr && (doc->NeedsRedraw() || doc != painted_doc_)) Invalidate();
+    if (doc != nullptr && (doc->NeedsRedraw() || StampOf(doc) != cache_stamp_)) Invalidate();
   });
   watch->start(100);
 }
@@ -86,8 +86,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     return;
   }
   const engine::ViewTransform& t = view->transform();
-  if (painted_doc_ != doc || doc->NeedsRedraw()) {
-    painted_doc_ = doc;
+  const DrawingStamp stamp = StampOf(doc);
+  if (!cache_stamp_.SameDrawing(stamp) || doc->NeedsRedraw()) {
     doc->MarkRedrawn();
     cache_valid_ = false;
   }
@@ -95,7 +95,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   const QSize device_size(static_cast<int>(std::ceil(t.width() * ratio)),
                           static_cast<int>(std::ceil(t.height() * ratio)));
-  if (!cache_valid_ || cache_doc_ != doc || cache_.size() != device_size ||
+  if (!cache_valid_ || cache_stamp_ != stamp || cache_.size() != device_size ||
       cache_cx_ != t.centre_x() || cache_cy_ != t.centre_y() || cache_scale_ != t.scale()) {
     cache_ = QImage(device_size, QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(ratio);
@@ -103,7 +103,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     renderer_.PaintDocument(p, *doc, t);
     p.end();
     cache_valid_ = true;
-    cache_doc_ = doc;
+    cache_stamp_ = stamp;
     cache_cx_ = t.centre_x();
     cache_cy_ = t.centre_y();
     cache_scale_ = t.scale();

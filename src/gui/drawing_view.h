@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/engine_app.h"
+#include "host/shown_drawing.h"
 #include "render/drawing_renderer.h"
 
 namespace zelvart::ui {
@@ -66,11 +67,12 @@ class DrawingView : public QWidget {
   std::function<engine::EngineApp*()> engine_;
   ui::App* forms_ = nullptr;
   render::DrawingRenderer renderer_;
-  const engine::EngineDocument* painted_doc_ = nullptr;
 
   QImage cache_;
   bool cache_valid_ = false;
-  const engine::EngineDocument* cache_doc_ = nullptr;
+  // Which drawing in which state the cache shows: a drawing made where a closed one lay has
+  // the address of that one, never its stamp.
+  DrawingStamp cache_stamp_;
   double cache_cx_ = 0, cache_cy_ = 0, cache_scale_ = 0;
   std::size_t cached_paints_ = 0;
 

@@ -69,19 +69,26 @@ void App::CollectUnloaded() {
 
 // ---- message boxes and dialogs ----------------------------------------------------------------
 
-namespace {
-// Marks a message box or dialog as the innermost modal window while it is open.
-class ModalBox {
+// Marks a message box or dialog as the innermost modal window while it is open; its closing
+// lets a request that waited for the top level run.
+class App::ModalBox {
  public:
-  explicit ModalBox(std::vector<Form*>& stack) : stack_(stack) { stack_.push_back(nullptr); }
+  explicit ModalBox(App& app) : app_(app) { app_.modal_.push_back(nullptr); }
   ModalBox(const ModalBox&) = delete;
   ModalBox& operator=(const ModalBox&) = delete;
-  ~ModalBox() { stack_.pop_back(); }
+  ~ModalBox() { app_.ModalClosed(nullptr); }
 
  private:
-  std::vector<Form*>& stack_;
+  App& app_;
 };
-}  // namespace
+
+void App::ModalClosed(const Form* form) {
+  // The innermost entry that stands for it: a box or form opened over it has closed already.
+  if (auto it = std::find(modal_.rbegin(), modal_.rend(), form); it != modal_.rend()) {
+    modal_.erase(std::next(it).base());
+  }
+  ScheduleWaiting();
+}
 
 WindowRef App::BoxOwner(WindowRef owner) const {
   if (owner.IsNone() && !handler_forms_.empty()) owner = WindowRef::Of(*handler_forms_.back());
@@ -101,7 +108,7 @@ Answer App::MsgBox(std::string text, Buttons buttons, std::string title, int def
                      BoxOwner(WindowRef::None())};
   Answer answer;
   {
-    ModalBox modal(modal_);
+    ModalBox modal(*this);
     PumpScope scope(*this);
     answer = boxes_.Show(request);
   }
@@ -115,7 +122,7 @@ std::string App::OpenFileDialog(const OpenFileRequest& request) {
   {
     OpenFileRequest owned = request;
     owned.owner = BoxOwner(request.owner);
-    ModalBox modal(modal_);
+    ModalBox modal(*this);
     PumpScope scope(*this);
     path = dialogs_.OpenFile(owned);
   }
@@ -129,7 +136,7 @@ std::optional<std::string> App::BrowseFolderDialog(const BrowseFolderRequest& re
   {
     BrowseFolderRequest owned = request;
     owned.owner = BoxOwner(request.owner);
-    ModalBox modal(modal_);
+    ModalBox modal(*this);
     PumpScope scope(*this);
     folder = dialogs_.BrowseFolder(owned);
   }
@@ -259,11 +266,15 @@ App::BusyScope::BusyScope(App& app, std::string exempt_form)
 }
 
 App::BusyScope::~BusyScope() {
-  app_.busy_.pop_back();
+  // A scope held by an object (a progress window's run) may end before one begun after it: it
+  // leaves the runs that still live as they are, the innermost one's exemption included.
+  std::erase(app_.busy_, this);
   app_.ScheduleWaiting();
 }
 
-bool App::Busy() const { return !busy_.empty() || (in_callback_ && in_callback_()); }
+bool App::Busy() const { return !busy_.empty() || InCallback(); }
+
+bool App::InCallback() const { return in_callback_ && in_callback_(); }
 
 void App::StopBusyRun() {
   for (BusyScope* run : busy_) run->stop_requested_ = true;
@@ -309,7 +320,8 @@ bool App::AcceptsUserInput(const Form* form) const {
     return form != nullptr &&
            platform::EqualsIgnoreAsciiCase(form->Name(), busy_.back()->exempt_form_);
   }
-  return true;
+  // An engine callback that lets events run is a run without a window of its own.
+  return !InCallback();
 }
 
 // ---- program end ------------------------------------------------------------------------------

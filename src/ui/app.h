@@ -133,7 +133,9 @@ class App {
   // requests run in the order they were made, and a run begun while one waits starts stopped.
   // Both front ends' loops run it alike: it is posted only when the top level is reached.
   void AfterBusy(std::function<void()> action);
-  // Whether user input to `form` (nullptr: the engine window) is taken now.
+  // Whether user input to `form` (nullptr: the engine window) is taken now: not while a run
+  // lives (Busy), but by the form its innermost BusyScope exempts, and by the innermost modal
+  // form while one is open (a box takes its own input).
   bool AcceptsUserInput(const Form* form) const;
 
   // ---- program end -----------------------------------------------------------------------
@@ -190,6 +192,12 @@ class App {
   // The owner a box or dialog shown now gets when its request names none (see MsgBox), and the
   // window that stands for `owner` while it is off the screen.
   WindowRef BoxOwner(WindowRef owner) const;
+  class ModalBox;
+  // A box (nullptr) or a modal form leaves the modal stack; a request that waited for the top
+  // level is scheduled when the program is there now.
+  void ModalClosed(const Form* form);
+  // The code `SetCallbackProbe` names is on the stack.
+  bool InCallback() const;
   // At the top level but for `entries` top-level events (the one that asks).
   bool Settled(int entries) const;
   // Posts the running of the waiting requests when the program is at its top level.

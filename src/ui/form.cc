@@ -149,9 +149,8 @@ void Form::ShowModal() {
   struct PopModal {
     Form& form;
     ~PopModal() {
-      auto& stack = form.app_.modal_;
-      stack.erase(std::find(stack.begin(), stack.end(), &form));
       form.modal_ = false;
+      form.app_.ModalClosed(&form);
     }
   } pop{*this};
   visible_ = true;

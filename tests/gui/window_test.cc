@@ -1289,6 +1289,54 @@ TEST_F(WindowTest, SavingOverADxfThatLostEntitiesAsksFirst) {
   EXPECT_FALSE(w.windowTitle().endsWith("*")) << w.windowTitle().toStdString();
 }
 
+// An engine command's callback that lets events run has the drawing half edited: the menu's
+// 上書き保存, 名前を付けて保存 and PDFに出力 and the view commands delivered meanwhile do nothing,
+// as under a long run; once it has returned, 上書き保存 writes the drawing.
+TEST_F(WindowTest, TheFileAndViewCommandsDoNothingInsideAnEngineCallback) {
+  auto session = StartOn(drawing_);
+  MainWindow& w = session->window();
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  engine::EngineViewControl* view = w.view().ActiveView();
+  ASSERT_NE(view, nullptr);
+  view->ZoomAt(100, 100, 4.0);  // 全体表示 would change it
+  const double scale = view->transform().scale();
+  const std::string written = zelvart::testing::TempDir::Get(drawing_);
+  int asked_for_a_file = 0;
+  w.choose_save_as = [&](const std::string&, DrawingFileType type) {
+    ++asked_for_a_file;
+    return std::pair<std::string, DrawingFileType>("", type);
+  };
+  w.choose_save_path = [&](const QString&, const QString&) {
+    ++asked_for_a_file;
+    return std::string();
+  };
+  auto trigger = [&](const char* text) {
+    for (QAction* a : w.findChildren<QAction*>()) {
+      if (a->text() == QString::fromUtf8(text)) {
+        a->trigger();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no menu entry " << text;
+  };
+  engine.CommandTable()
+      .Add("HALFEDIT", "mTest", 0, 1)
+      .OnProc([&](std::int16_t& state, const engine::EngineInput& in) {
+        render::testing::AddLine(*in.Document(), 0, 0, 50, 50, 2);
+        for (const char* entry :
+             {"上書き保存(&S)", "名前を付けて保存(&A)...", "PDFに出力(&D)...", "全体表示"}) {
+          trigger(entry);
+        }
+        state = engine::kStateFinish;
+      });
+  w.RunCommand("HALFEDIT");
+  EXPECT_EQ(zelvart::testing::TempDir::Get(drawing_), written);
+  EXPECT_EQ(asked_for_a_file, 0);
+  EXPECT_EQ(view->transform().scale(), scale);
+  trigger("上書き保存(&S)");
+  EXPECT_NE(zelvart::testing::TempDir::Get(drawing_), written);
+}
+
 TEST_F(WindowTest, TheHistoryPickerOpensOverTheDrawingWindow) {
   auto session = StartOn(drawing_);
   MainWindow& w = session->window();

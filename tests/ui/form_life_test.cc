@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ui/ui_fixture.h"
 
 namespace zelvart::ui::testing {
@@ -274,6 +280,100 @@ TEST_F(UiTest, AModalFormOpenedInsideARunTakesInput) {
   EXPECT_EQ(a.Check1.Value(), 0);
   EXPECT_EQ(b.Check1.Value(), 1);
   EXPECT_TRUE(b.IsUnloaded());
+}
+
+// An engine command's callback that lets events run is a run as a BusyScope is: the forms and
+// the engine window (its menu's 上書き保存 would write a half-edited drawing) take no input,
+// while a modal form it opens and the window of a run of its own do.
+TEST_F(UiTest, AnEngineCallbackThatLetsEventsRunTakesInputOnlyInItsModalFormsAndRuns) {
+  FormA& panel = ShownA();
+  bool in_callback = true;
+  app.SetCallbackProbe([&] { return in_callback; });
+  bool engine_window_took = true;
+  loop.AtNextPump([&] {
+    engine_window_took = app.AcceptsUserInput(nullptr);
+    panel.Check1.UserClick();
+    panel.UserClose();
+  });
+  loop.Pump();
+  int dialog_took = 0;
+  loop.OnModal("FormB", [&](Form& b) {
+    static_cast<FormB&>(b).Check1.UserClick();
+    dialog_took = static_cast<FormB&>(b).Check1.Value();
+    b.Unload();
+  });
+  app.Get<FormB>().ShowModal();
+  int progress_took = 0;
+  {
+    const App::BusyScope run(app, "FormB");
+    FormB& progress = app.Get<FormB>();
+    progress.Show();
+    loop.AtNextPump([&] { progress.Check1.UserClick(); });
+    loop.Pump();
+    progress_took = progress.Check1.Value();
+  }
+  in_callback = false;
+  EXPECT_FALSE(engine_window_took);
+  EXPECT_EQ(panel.Check1.Value(), 0);
+  EXPECT_TRUE(panel.IsLoaded());
+  EXPECT_EQ(dialog_took, 1);
+  EXPECT_EQ(progress_took, 1);
+  EXPECT_TRUE(app.AcceptsUserInput(nullptr));
+  panel.Check1.UserClick();
+  EXPECT_EQ(panel.Check1.Value(), 1);
+}
+
+// A request made while a box or a modal form is open at the top level (a script's, outside any
+// event) runs once it has closed, not inside it.
+TEST_F(UiTest, ARequestMadeInABoxOrModalFormRunsOnceItCloses) {
+  std::vector<std::string> done;
+  bool ran_inside = false;
+  auto ask = [&] {
+    app.AfterBusy([&] { done.push_back("request"); });
+    loop.Pump();
+    ran_inside = !done.empty();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a box",
+       [&] {
+         boxes.Expect("警告", "", Answer::kOk, ask);
+         app.MsgBox("x", Buttons::kOk, "警告");
+       }},
+      {"a modal form",
+       [&] {
+         loop.OnModal("FormB", [&](Form& b) {
+           ask();
+           b.Unload();
+         });
+         app.Get<FormB>().ShowModal();
+       }},
+  };
+  for (const auto& [what, open] : cases) {
+    SCOPED_TRACE(what);
+    done.clear();
+    open();
+    EXPECT_FALSE(ran_inside);
+    loop.Advance(0);
+    EXPECT_THAT(done, ElementsAre("request"));
+  }
+}
+
+// A run held by an object (a progress window's) may end before a run begun inside it: the run
+// that still lives keeps the program busy, takes the stop and decides what is exempt.
+TEST_F(UiTest, ARunThatEndsBeforeOneBegunInsideItLeavesThatOneInCharge) {
+  FormA& panel = ShownA();
+  FormB& progress = app.Get<FormB>();
+  progress.Show();
+  std::optional<App::BusyScope> outer(std::in_place, app, "FormB");
+  std::optional<App::BusyScope> inner(std::in_place, app, "");
+  outer.reset();
+  EXPECT_TRUE(app.Busy());
+  EXPECT_FALSE(app.AcceptsUserInput(&progress));
+  app.StopBusyRun();
+  EXPECT_TRUE(inner->StopRequested());
+  inner.reset();
+  EXPECT_FALSE(app.Busy());
+  EXPECT_TRUE(app.AcceptsUserInput(&panel));
 }
 
 TEST_F(UiTest, ModalWindowsTakeAllUserInput) {

@@ -305,14 +305,11 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
   it = std::find_if(docs_.begin(), docs_.end(), [&](const Doc& d) { return d.doc.get() == doc; });
   if (it == docs_.end()) return ExecStatus::kOk;
   doc->SetDisplay(nullptr);
-  // An input being handled may still point at it when a handler call running now began after it
-  // was made: then it is kept (with its view), emptied, until no handler runs. Otherwise it is
-  // freed now, so a handler that makes and closes many drawings (an export of a file per plate)
-  // keeps nothing of them.
-  if (current_call_ > it->calls_before) {
-    *doc = EngineDocument();
-    closed_docs_.push_back(std::move(*it));
-  }
+  // An input being handled may still point into it when a handler call running now began after
+  // it was made: then it is kept whole (with its view) until every such call has returned, so
+  // what that handler holds of it stays good. Otherwise it is freed now, so a handler that makes
+  // and closes many drawings (an export of a file per plate) keeps nothing of them.
+  if (current_call_ > it->calls_before) closed_docs_.push_back(std::move(*it));
   docs_.erase(it);
   active_ = nullptr;
   const Doc* best = nullptr;
@@ -320,7 +317,7 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
     if (best == nullptr || d.last_active > best->last_active) best = &d;
   }
   if (best) active_ = best->doc.get();
-  if (callback_depth_ == 0) closed_docs_.clear();
+  ReleaseClosedDocuments();
   return ExecStatus::kOk;
 }
 
@@ -583,8 +580,14 @@ bool EngineApp::Guard(const std::function<void()>& call, std::string* error) {
   }
   current_call_ = outer_call;
   --callback_depth_;
-  if (callback_depth_ == 0) closed_docs_.clear();
+  ReleaseClosedDocuments();
   return ok;
+}
+
+void EngineApp::ReleaseClosedDocuments() {
+  // The calls running are nested, the innermost begun last: a closed drawing is still needed
+  // while the innermost call began after the drawing was made.
+  std::erase_if(closed_docs_, [&](const Doc& d) { return current_call_ <= d.calls_before; });
 }
 
 void EngineApp::Report(const std::string& message) {

@@ -124,8 +124,11 @@ class EngineApp {
   // Drops the drawing read ahead (the opening was given up).
   void DropReadAhead() { read_ahead_.reset(); }
   // Closes a drawing: a modified one is offered for saving first (ask = true). Afterwards the
-  // most recently active remaining drawing is active. Closed while a handler runs, the drawing
-  // is emptied at once and its object freed once no handler runs.
+  // most recently active remaining drawing is active. A drawing made before the innermost
+  // handler call running began (one its input may point into) is kept whole, elements and all,
+  // until that call and every call begun after the drawing was made have returned; a drawing
+  // made since (by that handler itself) is freed at once, and what the handler held of it is
+  // gone.
   ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path; a
   // native save clears the modified flag. A failure is reported and returns kFailed. A native or
@@ -234,7 +237,7 @@ class EngineApp {
   std::int16_t CurrentStep() const;
   int RunningDepth() const { return static_cast<int>(frames_.size()); }
   bool InCallback() const { return callback_depth_ > 0; }
-  // Closed drawings kept, emptied, until no handler runs (a handler's input may point at them).
+  // Closed drawings kept whole until the handler calls whose input may point into them return.
   std::size_t ClosedDrawingsHeld() const { return closed_docs_.size(); }
   const std::string& PromptText() const { return ui_.prompt_text; }
   const Prompt& CurrentPrompt() const { return ui_.prompt; }
@@ -380,6 +383,8 @@ class EngineApp {
   void RestoreInteraction(Interaction saved);
   // Runs a handler at the callback edge: false (with the message) when it threw.
   bool Guard(const std::function<void()>& call, std::string* error);
+  // Frees the closed drawings no handler call running can point into any more.
+  void ReleaseClosedDocuments();
   void Report(const std::string& message);
   ExecStatus SaveCopy(EngineDocument& doc, const std::string& path, int type,
                       const EngineRect* region, double scale, std::string& error);
@@ -408,7 +413,7 @@ class EngineApp {
   std::function<ExecStatus(EngineDocument&)> own_file_save_;
   EngineCommandTable table_;
   std::vector<Doc> docs_;
-  std::vector<Doc> closed_docs_;  // freed when no callback runs
+  std::vector<Doc> closed_docs_;  // closed under a running handler call (CloseDocument)
   // A drawing read ahead of its opening (ReadAhead).
   struct ReadAheadDrawing {
     std::string path;                            // absolute

@@ -299,10 +299,8 @@ TEST_F(DrawingsTest, ClosingTheDrawingARunningCommandUsesIsSafe) {
 }
 
 // A handler that makes and closes a drawing after another (an export of a file per plate) keeps
-// none of their elements: what stays until it returns is an empty drawing behind each pointer.
-// A drawing closed while a handler runs: one made since the handler began (an export's drawing of
-// each plate) is freed at once; one an input being handled may point at stays, emptied, until
-// the handler returns.
+// none of them: a drawing made since the handler began is freed at once; one an input being
+// handled may point into stays until the handler returns.
 TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
   Open("a.zrw");
   EngineDocument* user = app_.ActiveDocument();
@@ -324,8 +322,6 @@ TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
                            held_after_plates = app_.ClosedDrawingsHeld();
                            Delete("earlier.zrw");
                            held_after_earlier = app_.ClosedDrawingsHeld();
-                           EXPECT_EQ(earlier->ElementCount(), 0);
-                           EXPECT_EQ(earlier->UndoHistorySize().bytes, 0u);
                            state = kStateFinish;
                          }}});
   drv_.Exec("EXPORT");
@@ -334,6 +330,54 @@ TEST_F(DrawingsTest, DrawingsClosedWhileAHandlerRunsGiveUpTheirElementsAtOnce) {
   EXPECT_EQ(app_.ClosedDrawingsHeld(), 0u);
   EXPECT_EQ(app_.ActiveDocument(), user);
   EXPECT_EQ(user->ElementCount(), 1);
+}
+
+// What a handler holds of the drawing its input points into stays good when that drawing is
+// closed under it (by the handler, by a command it runs): the drawing stays whole until the
+// handler returns. Closed in a nested handler call, a drawing the outer handler made goes once
+// that call has returned, while the outer one still runs.
+TEST_F(DrawingsTest, ADrawingClosedUnderAHandlerItsInputPointsIntoStaysWholeUntilItReturns) {
+  Open("a.zrw");
+  Create("shown.zrw");
+  Draw(app_.ActiveDocument());
+  app_.ActiveDocument()->SetModified(false);
+  const std::int32_t id = app_.ActiveDocument()->FirstElementId();
+  double x_after_close = 0;
+  std::int32_t live_after_close = 0;
+  probe_.Add("CLOSES", {{kStateStart, [&](std::int16_t& state, const EngineInput& in) {
+                           const EngineElement* held = in.Document()->PeekElement(id);
+                           ASSERT_NE(held, nullptr);
+                           Delete("shown.zrw");
+                           ASSERT_EQ(app_.FindDocument("shown.zrw"), nullptr);
+                           x_after_close = held->X();
+                           live_after_close = in.Document()->LiveElementCount();
+                           state = kStateFinish;
+                         }}});
+  drv_.Exec("CLOSES");
+  EXPECT_EQ(x_after_close, 1.0);
+  EXPECT_EQ(live_after_close, 1);
+  EXPECT_EQ(app_.ClosedDrawingsHeld(), 0u);
+
+  std::size_t held_in_inner = 99, held_after_inner = 99;
+  std::int32_t live_in_inner = 0;
+  probe_.Add("INNER", {{kStateStart, [&](std::int16_t& state, const EngineInput& in) {
+                          Delete("made.zrw");
+                          held_in_inner = app_.ClosedDrawingsHeld();
+                          live_in_inner = in.Document()->LiveElementCount();
+                          state = kStateFinish;
+                        }}});
+  probe_.Add("OUTER", {{kStateStart, [&](std::int16_t& state, const EngineInput&) {
+                          Create("made.zrw");
+                          Draw(app_.ActiveDocument());
+                          app_.ActiveDocument()->SetModified(false);
+                          app_.ExecCommand("INNER");
+                          held_after_inner = app_.ClosedDrawingsHeld();
+                          state = kStateFinish;
+                        }}});
+  drv_.Exec("OUTER");
+  EXPECT_EQ(held_in_inner, 1u);
+  EXPECT_EQ(live_in_inner, 1);
+  EXPECT_EQ(held_after_inner, 0u);
 }
 
 TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
