@@ -42,7 +42,8 @@ std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc);
 
 // Paints `paper` of the drawing centred on `page` (device units; `device_per_mm` of them per
 // millimetre), at paper scale times `factor`, clipped to the paper rectangle (widened by the
-// pen's width, so that a rule on its edge is whole) and the page.
+// pen's width, so that a rule on its edge is whole) and the page. Besides `options.left_out`,
+// the points of the program's print area and CSV table items stay off every page (paper, PDF).
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options);
