@@ -189,6 +189,11 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
     if (error) *error = "出力するﾍﾟｰｼﾞがありません";
     return false;
   }
+  // Never over the drawing's own file, also under another name of it (a link named ".pdf").
+  if (!doc.FilePath().empty() && platform::SameFile(path, doc.FilePath())) {
+    if (error) *error = "開いている図面のﾌｧｲﾙです";
+    return false;
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

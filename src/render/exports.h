@@ -83,7 +83,8 @@ PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, d
                      double margin_mm = 5.0, bool turn_to_sheet = true);
 
 // Writes the pages as one vector PDF (texts kept as text), a page each. The old file stays when
-// writing fails.
+// writing fails; the drawing's own file, under any name, is never written ("開いている図面の
+// ﾌｧｲﾙです").
 bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
                    const std::vector<PlacedPage>& pages, const std::string& title,
                    std::string* error, int resolution = 600);

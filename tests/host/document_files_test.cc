@@ -10,6 +10,7 @@
 
 #include "engine/document.h"
 #include "engine/io/drawing_files.h"
+#include "engine/io/native_format.h"
 #include "host/host_test_env.h"
 #include "platform/files.h"
 

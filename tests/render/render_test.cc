@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/text_box.h"
+#include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "render/drawing_renderer.h"
 #include "render/exports.h"
@@ -570,6 +571,15 @@ TEST_F(RenderTest, NoPageShowsTheOutputItemsPoints) {
     EXPECT_EQ(greens_near(page, 100, 0, page_px_per_mm), 0) << "the CSV table's point";
     EXPECT_GT(greens_near(page, 50, 25, page_px_per_mm), 0) << "the drawing's point";
   }
+  // Nor is a PDF written into the drawing's own file under a name of it.
+  const std::string own = (dir / "plan.zrw").string();
+  ASSERT_TRUE(platform::WriteFileAtomic(own, "drawing"));
+  std::filesystem::create_symlink(own, dir / "plan.pdf");
+  engine::EngineDocument named(own);
+  std::string error;
+  EXPECT_FALSE(WritePdf(named, (dir / "plan.pdf").string(), {}, &error));
+  EXPECT_EQ(error, "開いている図面のﾌｧｲﾙです");
+  EXPECT_EQ(zelvart::testing::TempDir::Get(own), "drawing");
   std::filesystem::remove_all(dir);
 }
 

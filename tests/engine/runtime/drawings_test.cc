@@ -261,7 +261,7 @@ TEST_F(DrawingsTest, SaveAsReportsFailure) {
   EXPECT_EQ(app_.SaveAs(*doc, "out/x.dxf", 3), ExecStatus::kOk);
   EXPECT_TRUE(doc->IsModified());  // a DXF copy leaves the drawing modified
   EXPECT_EQ(app_.SaveAs(*doc, "tmp/x.zrw"), ExecStatus::kOk);
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->IsModified());           // and so does a native one
   EXPECT_EQ(doc->FilePath(), "sheet.dxf");  // saving never renames
 }
 
