@@ -171,9 +171,8 @@ TEST(EditCommandsEndToEndTest, EveryCommandFromItsButtonOrNameSavedAndReadBack) 
   const std::string drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
   const std::string zrw = dir.File("edited.zrw");
   const std::string dxf = dir.File("edited.dxf");
-  const std::string script =
-      dir.Put("run.txt", std::string(kScript) + "save " + zrw + "\nsave " + dxf +
-                                     "\nanswer discard\nclose\n");
+  const std::string script = dir.Put("run.txt", std::string(kScript) + "save " + zrw + "\nsave " +
+                                                    dxf + "\nanswer discard\nclose\n");
   const auto [code, output] = Shell(Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
                                     " --script " + Quote(script) + " " + Quote(drawing));
   ASSERT_EQ(code, 0) << output;
