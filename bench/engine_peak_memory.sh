@@ -50,6 +50,7 @@ $(sheet_tally $((columns * 800 + 1000)) 0 unique)
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 EOF
 
 # peak SCRIPT: the lowest peak of `runs` runs of zelvart on the drawing with SCRIPT, in KiB.

@@ -15,6 +15,7 @@
 #include "host/drawing_wrappers.h"
 #include "host/form_state.h"
 #include "host/globals.h"
+#include "host/named_commands.h"
 #include "host/output_target.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -404,6 +405,15 @@ void Session::RunFileMenu(std::string rest) {
 }
 
 void Session::RunAction(const Line& line) {
+  if (line.verb == "exec") {
+    // A command only the program starts is refused as the コマンド: line refuses it.
+    std::string rest = line.rest;
+    const std::string name = NextWord(rest);
+    if (IsProgramOnlyCommand(name)) {
+      RunNamedCommand(*startup_->Engine(), name);
+      throw LineError(ProgramOnlyCommandRefusal(name));
+    }
+  }
   if (IsEngineLine(line)) {
     const std::size_t reported = front_end_.errors.size();
     engine::EngineScriptResult r = engine::RunEngineScript(line.text, *driver_, &front_end_);

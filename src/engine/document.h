@@ -90,7 +90,8 @@ class EngineDocument {
   // ("HATCH 2 件"); "" when nothing. Writing the drawing over that file loses it.
   const std::string& ReadLoss() const { return read_loss_; }
   void SetReadLoss(std::string loss) { read_loss_ = std::move(loss); }
-  // True after any change not yet saved. Edits, undo and redo set it; a native save clears it.
+  // True after any change not yet saved. Edits, undo and redo set it; a write of the drawing to
+  // its own file clears it (a copy elsewhere does not).
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
   // True after changes not yet painted; MarkRedrawn clears it.

@@ -20,6 +20,7 @@
 #include "gui/qt_dialogs.h"
 #include "host/document_files.h"
 #include "host/globals.h"
+#include "host/named_commands.h"
 #include "host/open_file_dialog.h"
 #include "panel/panel_request.h"
 #include "platform/files.h"
@@ -226,7 +227,7 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::RunCommand(const std::string& name) {
   if (!InputAllowed()) return;
-  auto run = [&] { Engine()->ExecCommand(name); };
+  auto run = [&] { RunNamedCommand(*Engine(), name); };
   forms_ ? forms_->Entry(run) : run();
   UpdateTitle();
   view_->setFocus();

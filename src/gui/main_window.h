@@ -37,7 +37,8 @@ class MainWindow : public QMainWindow {
   QLineEdit& command_line() { return *command_line_; }
   QLabel& coordinates() { return *coordinates_; }
 
-  // Runs a command by name as the command line does (engine commands and built-ins).
+  // Runs a command by name as the command line does (engine commands and built-ins; never one
+  // only the program starts: RunNamedCommand).
   void RunCommand(const std::string& name);
   // The menu actions of the file commands. While a long run works on the drawing, 開く stops
   // it first and opens once it has ended; the others do nothing then.

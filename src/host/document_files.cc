@@ -63,18 +63,40 @@ bool IsOwnFile(const engine::EngineDocument& doc, const std::string& path) {
   return NamesOwnFile(doc, path) || platform::SameFile(path, doc.FilePath());
 }
 
-// Before `doc` is written over its own file while that file holds what the reader left out:
-// the question "確認" that lists it, yes to write. True at once when nothing was left out; false
-// without a box to ask in.
+// Asks "確認" with `text`, いいえ the default button: true when the user answers yes; false
+// without a box to ask in (nobody to ask: the file stays).
+bool AskToOverwrite(const std::string& text) {
+  ui::App* forms = Globals().Forms;
+  if (forms == nullptr) return false;
+  return forms->MsgBox(text, ui::Buttons::kYesNo, "確認", ui::kSecondButton) == ui::Answer::kYes;
+}
+
+// Before `doc` is written over its own file while another program changed that file since this
+// one last read or wrote it: yes to write over that program's work.
+bool MayOverwriteChangedFile(engine::EngineApp& engine, const engine::EngineDocument& doc) {
+  if (!engine.OwnFileChanged(doc)) return true;
+  return AskToOverwrite(
+      doc.FilePath() +
+      "\rこのﾌｧｲﾙは、開いたあと (または保存したあと) にほかのﾌﾟﾛｸﾞﾗﾑで"
+      "変更されています!!\r上書きすると、その変更は失われます\r上書き保存しますか?");
+}
+
+// Before `doc` is written over its own file while that file holds what the reader left out, or
+// what was read but the file's type cannot carry: the question that lists it, yes to write. True
+// at once when there is nothing to lose.
 bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
   if (doc.ReadLoss().empty()) return true;
-  ui::App* forms = Globals().Forms;
-  if (forms == nullptr) return false;  // nobody to ask: the file stays
-  const std::string question =
-      doc.FilePath() + "\r開いたときに読み込めなかった次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
-      platform::Replace(doc.ReadLoss(), "\n", "\r") + "\r上書き保存しますか?";
-  return forms->MsgBox(question, ui::Buttons::kYesNo, "確認", ui::kSecondButton) ==
-         ui::Answer::kYes;
+  const engine::io::ReadLossParts loss = engine::io::SplitReadLoss(doc.ReadLoss());
+  std::string question = doc.FilePath();
+  if (!loss.not_read.empty()) {
+    question += "\r開いたときに読み込めなかった次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
+                platform::Replace(loss.not_read, "\n", "\r");
+  }
+  if (!loss.not_writable.empty()) {
+    question += "\rこの保存で書き込めない次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
+                platform::Replace(loss.not_writable, "\n", "\r");
+  }
+  return AskToOverwrite(question + "\r上書き保存しますか?");
 }
 
 }  // namespace
@@ -82,21 +104,37 @@ bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how) {
   const bool own_file = IsOwnFile(doc, path);
-  if (own_file && !MayOverwriteOwnFile(doc)) return WriteOutcome::kDeclined;
-  // The drawing's own file keeps the type its extension gives it, whatever the name; any other
-  // name is written as its extension says, or refused by the engine's save with the reason.
-  const int type =
-      NamesOwnFile(doc, path) ? EngineSaveType(FileTypeOf(path)) : engine::io::SaveTypeOf(path);
+  // The drawing's own file keeps the type its extension gives it, whatever the name it is
+  // written under; any other file is written as its extension says, or refused by the engine's
+  // save with the reason.
+  const int own_type = EngineSaveType(FileTypeOf(doc.FilePath()));
+  if (own_file && !NamesOwnFile(doc, path) && engine::io::SaveTypeOf(path) != own_type) {
+    // Another name of the own file (a link) that asks for another type: the file would no
+    // longer open as what its own name says.
+    engine.front_end().ReportError(
+        "ｴﾗｰ", "保存できませんでした: " + path + "\n図面のﾌｧｲﾙ " + doc.FilePath() +
+                   " と同じﾌｧｲﾙです。図面のﾌｧｲﾙとちがう形式では保存できません");
+    return WriteOutcome::kFailed;
+  }
+  if (own_file && (!MayOverwriteChangedFile(engine, doc) || !MayOverwriteOwnFile(doc))) {
+    return WriteOutcome::kDeclined;
+  }
+  const int type = own_file ? own_type : engine::io::SaveTypeOf(path);
   if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) return WriteOutcome::kFailed;
   if (how == DrawingWrite::kOwnFile) {
     // The same drawing under a new name: the panel must not take it up as a newly opened one
     // (zoom to its extents, its keyword boxes emptied and its inputs read again).
     if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
     doc.SetFilePath(path);
-    doc.SetModified(false);
   }
-  // The drawing's own file holds the drawing as it is now: nothing of it is left out any more.
-  if (own_file || how == DrawingWrite::kOwnFile) doc.SetReadLoss("");
+  if (own_file || how == DrawingWrite::kOwnFile) {
+    // The drawing's own file holds the drawing as it is now: nothing of it is left out or
+    // unsaved any more, and the file is as this program wrote it. A copy elsewhere changes none
+    // of that.
+    doc.SetModified(false);
+    doc.SetReadLoss("");
+    engine.NoteOwnFileWritten(doc);
+  }
   return WriteOutcome::kWritten;
 }
 
@@ -169,6 +207,14 @@ OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) 
   // New elements go to the drawing's own current layer, not to a layer index of the last one.
   g.CurrentLayerIndex = 0;
   return OpenOutcome::kOpened;
+}
+
+bool CloseEveryDrawing(engine::EngineApp& engine) {
+  if (!CloseDrawing(engine, engine.ActiveDocument())) return false;
+  for (engine::EngineDocument* doc : engine.Documents()) {
+    if (engine.CloseDocument(doc, /*ask=*/true) != engine::ExecStatus::kOk) return false;
+  }
+  return true;
 }
 
 bool CloseEngineWindow(engine::EngineApp& engine, engine::EngineHost* host) {

@@ -45,14 +45,19 @@ enum class WriteOutcome {
 // The one way a drawing is written to a user's file: 上書き保存, 名前を付けて保存, the save of the
 // close question, 図面出力 and the script's `save` all write through here. The type is the
 // path's (".zrw" native, ".dxf" DXF; ".dwg", ".jwc", ".jww" and any other name are refused by
-// the engine's save with its box), except that the drawing's own file is written as FileTypeOf
-// says. When `path` is the file the drawing was read from (its own file, also under another name:
-// a link) and the reader left something out of the drawing (EngineDocument::ReadLoss), the
-// question "確認" that lists it asks first, いいえ its default button: anything but yes writes
-// nothing. kOwnFile makes the file the drawing's own (its path, absolute as an opened drawing's,
-// its next 上書き保存 and proposal, and the program's current drawing path when that was the
-// drawing's) and the drawing unmodified. Once the drawing is written to its own file, nothing of
-// it is left out any more and the record is cleared; a copy elsewhere keeps it.
+// the engine's save with its box), except that the drawing's own file is written in its own type
+// (FileTypeOf its own path), also under another name of it (a link); a link whose name asks for
+// another type is refused with the engine's box (kFailed), so the file never holds another format
+// than its name says. Before the drawing's own file is written (by its name or another), two
+// questions "確認" may ask first, いいえ their default button, and anything but yes writes
+// nothing (kDeclined): when another program changed the file since this one last read or wrote
+// it (EngineApp::OwnFileChanged), and when the reader left something out of the drawing or the
+// file's type cannot write what was read (EngineDocument::ReadLoss). kOwnFile makes the file the
+// drawing's own (its path, absolute as an opened drawing's, its next 上書き保存 and proposal, and
+// the program's current drawing path when that was the drawing's). A write of the drawing's own
+// file, under any name or as it becomes its own, leaves the drawing unmodified, clears the loss
+// record and notes the file as written (EngineApp::NoteOwnFileWritten); a copy elsewhere, of any
+// type, changes none of them: the drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
@@ -95,6 +100,11 @@ enum class OpenOutcome {
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
 // path; new elements go to its own current layer. An empty path opens nothing and closes nothing.
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
+
+// Closes every open drawing as the program ends: the shown one first (as CloseDrawing), then
+// the others; each modified one is offered for saving. False as soon as one stays open (the user
+// cancelled, or its save failed): the drawings after it stay open too.
+bool CloseEveryDrawing(engine::EngineApp& engine);
 
 // The user closes the engine window: the running command ends, every modified drawing is
 // offered for saving (a cancel or a failed save keeps the window open: false) and the host is

@@ -222,11 +222,9 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
   ProgramGlobals& g = Globals();
   const std::string saved_path = g.CurrentDrawingPath;
   const double saved_arg7 = g.NewDrawingArg7;
-  const std::string temp_folder = g.SaveFolder.empty() ? folder : g.SaveFolder;
   engine::EngineArgList args;
-  // The plate files reach the disk together at the end: one flush for the run instead of two a
-  // plate. An old file is still replaced only by a new one already on disk. Only the saves are
-  // staged: closing a drawing that asks to be saved writes at once.
+  // The plate files reach the disk together at the end: one flush for the run instead of one a
+  // plate. An old file is still replaced only by a new one already on disk.
   platform::WriteBatch batch;
 
   for (std::int32_t i = 0; i < tally.PlateCount(); ++i) {
@@ -275,7 +273,6 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     std::sort(enclosed.begin(), enclosed.end());  // table order, as a full scan draws them
     for (std::int32_t k : enclosed) DrawLoop(tally.PlateTable[static_cast<std::size_t>(k)], f);
 
-    bool temp_saved = false;
     {
       const platform::WriteBatch::Scope staged(batch);
       std::string error;
@@ -289,22 +286,10 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
         error = platform::ErrorReason(error, path);
         report.failed.push_back(path + (error.empty() ? "" : " (" + error + ")"));
       }
-      // The native save leaves the drawing clean, so closing it asks nothing. It goes to a file
-      // made for it here, so no file of the user's is written or removed (a "tmp.zrw" of theirs,
-      // the open drawing's own); in the batch its bytes never reach the disk.
-      std::optional<std::string> temp = platform::CreateNewFile(temp_folder, "tmp-", ".zrw");
-      if (!temp) temp = platform::CreateNewFile(platform::TempFolder(), "zelvart-plate-", ".zrw");
-      if (temp) {
-        std::string temp_error;
-        temp_saved = engine->SaveAsQuietly(*doc, *temp, 0, temp_error) == engine::ExecStatus::kOk;
-        platform::DeleteFile(*temp);
-      }
     }
-    if (temp_saved) {
-      CloseByPath(*engine, args, path);
-    } else {
-      engine->CloseDocument(doc, /*ask=*/false);
-    }
+    // The plate's drawing was made for its file alone: closed without a question, whatever
+    // became of the write.
+    engine->CloseDocument(doc, /*ask=*/false);
   }
 
   for (const platform::WriteBatch::Failure& f : batch.Commit()) {

@@ -48,7 +48,8 @@ void ComMenu_Form::Command2_Click() {
   SaveFormState(*this);
   if (engine != nullptr) engine->ExecCommand("@STOP");
   if (app().MsgBox("終了します !!", ui::Buttons::kYesNo, "終了確認") != ui::Answer::kYes) return;
-  if (engine != nullptr && !CloseDrawing(*engine, engine->ActiveDocument())) return;
+  // Every drawing open, not only the one shown, is offered for saving before the program ends.
+  if (engine != nullptr && !CloseEveryDrawing(*engine)) return;
   app().loop().Pump();
   if (app().Ended()) return;
   // The engine's close notification releases the command classes and the engine and ends the

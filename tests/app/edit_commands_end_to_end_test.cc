@@ -171,8 +171,8 @@ TEST(EditCommandsEndToEndTest, EveryCommandFromItsButtonOrNameSavedAndReadBack) 
   const std::string drawing = std::string(ZELVART_TEST_DATA) + "/dxf/edit_commands.dxf";
   const std::string zrw = dir.File("edited.zrw");
   const std::string dxf = dir.File("edited.dxf");
-  const std::string script =
-      dir.Put("run.txt", std::string(kScript) + "save " + zrw + "\nsave " + dxf + "\nclose\n");
+  const std::string script = dir.Put("run.txt", std::string(kScript) + "save " + zrw + "\nsave " +
+                                                    dxf + "\nanswer discard\nclose\n");
   const auto [code, output] = Shell(Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
                                     " --script " + Quote(script) + " " + Quote(drawing));
   ASSERT_EQ(code, 0) << output;
@@ -262,7 +262,7 @@ cancel
 save )" + zrw + "\nsave " + dxf + R"(
 draw line 0 0 2e15 0
 expect box 警告 座標が範囲(±1E+15)の外の要素が 1 個あります!! answer ok
-save )" + far + "\nclose\n");
+save )" + far + "\nanswer discard\nclose\n");
   const auto [code, output] = Shell(Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) +
                                     " --script " + Quote(script) + " " + Quote(drawing));
   ASSERT_EQ(code, 0) << output;

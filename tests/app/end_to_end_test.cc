@@ -81,6 +81,8 @@ TEST_F(EndToEndTest, OpensADrawingZoomsEditsUndoesAndCloses) {
           "save " +
           redone +
           "\n"
+          // The copies leave the edits unsaved: the test's drawing is not written.
+          "answer discard\n"
           "close\n",
       Data("dxf/r12_polyline_plate.dxf"));
   ASSERT_EQ(run.exit_code, 0) << run.output;

@@ -11,6 +11,7 @@
 
 #include "app/program_folder.h"
 #include "app/program_hooks.h"
+#include "engine/io/drawing_files.h"
 #include "host/globals.h"
 #include "platform/files.h"
 #include "platform/temp_dir.h"
@@ -71,6 +72,49 @@ TEST_F(ScriptRunnerTest, SaveUnderANameOfNoWritableTypeIsRefused) {
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_EQ(Run("save " + path + "\n", plate), kExitScriptError);
     EXPECT_FALSE(platform::FileExists(path));
+  }
+}
+
+// A copy of any type leaves the drawing's changes unsaved: closing asks about them, and a save
+// then puts them into the drawing's own file.
+TEST_F(ScriptRunnerTest, ACopyLeavesTheChangesToBeSavedAsTheDrawingCloses) {
+  const std::string own = folder.File("b.dxf");
+  std::filesystem::copy_file(plate, own);
+  const auto count = [&own] {
+    engine::io::OpenDrawingResult read = engine::io::OpenDrawing(own);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return read.ok() ? read.document->LiveElementCount() : -1;
+  };
+  const std::int32_t before = count();
+  for (const char* copy : {"copy.zrw", "copy.dxf"}) {
+    SCOPED_TRACE(copy);
+    const std::string draw_and_copy = "draw line 0 0 10 10\nsave " + folder.File(copy) + "\n";
+    EXPECT_EQ(Run(draw_and_copy + "close\n", own), kExitScriptError);
+    EXPECT_NE(err.str().find("unexpected question whether to save"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(Run(draw_and_copy + "answer save\nclose\n", own), kExitOk) << err.str();
+    EXPECT_EQ(count(), before + 1);
+    std::filesystem::copy_file(plate, own, std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+// The commands only the program starts are refused by name, whatever the case: the drawing stays
+// the one shown with its file, and nothing is written over that file.
+TEST_F(ScriptRunnerTest, CommandsOnlyTheProgramStartsAreRefusedByName) {
+  const std::string own = folder.File("b.dxf");
+  std::filesystem::copy_file(plate, own);
+  const std::string kept = zelvart::testing::TempDir::Get(own);
+  for (const char* name : {"@DNEWZRW", "@dnewzrw", "@OPNZRW", "@STOP"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run(std::string("exec ") + name + "\nfile save\n", own), kExitScriptError);
+    EXPECT_EQ(err.str().rfind("t.txt:1: ", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find("プログラムが内部で使うコマンドです"), std::string::npos) << err.str();
+    EXPECT_EQ(zelvart::testing::TempDir::Get(own), kept);
+    // Expected, the box is shown; the line still fails: the command did not run.
+    EXPECT_EQ(
+        Run(std::string("expect box ｴﾗｰ 内部で使うコマンド answer ok\nexec ") + name + "\n", own),
+        kExitScriptError);
   }
 }
 

@@ -50,7 +50,7 @@ class TallyFlowEndToEndTest : public ::testing::Test {
 
   // `env` goes in front of the command line (HOME=... for the desktop folder).
   Outcome Run(const std::string& script, const std::string& drawing, const std::string& env = "") {
-    const std::string path = dir.Put("run.txt", kPanelSetup + script + "close\n");
+    const std::string path = dir.Put("run.txt", kPanelSetup + script + "answer discard\nclose\n");
     const zelvart::testing::CommandOutput run = zelvart::testing::RunCommandLine(
         env + Quote(ZELVART_BINARY) + " --app-folder " + Quote(app.path()) + " --script " +
         Quote(path) + " " + Quote(drawing) + " 2>&1");

@@ -74,6 +74,7 @@ advance 200
 click ZumenSave_Form.Option5
 click ZumenSave_Form.Command1
 expect text PDFOut_Form.Command2 PDF出力
+answer discard
 SCRIPT
 sheet_zelvart drawing_export_test "$out" export.script "$drawings/beam-joints.rev.dxf"
 

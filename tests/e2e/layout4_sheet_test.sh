@@ -93,6 +93,7 @@ EOF
     echo "save sheet.zrw"
     echo "save sheet.dxf"
     echo "$csv_save"
+    echo "answer discard"
   } >"$out/sheet.script"
   sheet_zelvart "layout4_sheet_test: option $option" "$out" sheet.script \
     "$root/samples/beam-joints.dxf"

@@ -46,6 +46,7 @@ $(sheet_tally "$base_x" 0 $unique)
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 SCRIPT
 sheet_zelvart "layout5_sheet_test: option $option" "$out" sheet.script \
   "$root/samples/$sample.dxf"

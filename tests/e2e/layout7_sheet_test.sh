@@ -30,6 +30,7 @@ $(sheet_tally 3200 0 unique)
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 SCRIPT
 sheet_zelvart layout7_sheet_test "$out" sheet.script "$root/samples/sketch-plates.dxf"
 sheet_export layout7_sheet_test "$out" "$out/export.txt"

@@ -132,6 +132,7 @@ $after
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 EOF
   sheet_zelvart "order_sheet_test: case $case" "$out" sheet.script \
     "$root/samples/$sample.dxf"

@@ -58,6 +58,7 @@ expect text ComMenu_Form.Text30 $next
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 SCRIPT
 sheet_zelvart sheet_12_13_test "$out" sheet.script "$drawing"
 # Layout 13 draws every plate at full size in a strip right of its pages, not on a page.

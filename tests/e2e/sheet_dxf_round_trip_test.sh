@@ -39,6 +39,7 @@ $(sheet_tally $((columns * 800 + 1000)) 0 unique)
 
 save sheet.zrw
 save sheet.dxf
+answer discard
 EOF
 sheet_zelvart "$what: the sheet" "$out" sheet.script "$out/drawing.dxf"
 

@@ -79,6 +79,7 @@ set ComMenu_Form.Text2 3階 梁継手
 set ComMenu_Form.Text10 2020/04/05
 $tally
 save sheet.zrw
+answer discard
 SCRIPT
   sheet_zelvart "template_check_test: case $case" "$out" sheet.script "$drawing"
   if [ -n "$refusal" ]; then

@@ -179,6 +179,8 @@ TEST_F(PlateDxfExportTest, EachPlateIsWrittenAloneFromTheOriginWithItsHolesTexts
   EXPECT_EQ(Globals().CurrentDrawingPath, source->FilePath());
   EXPECT_EQ(Globals().NewDrawingArg7, 0.0);
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(scratch.path(), "tmp.zrw")));
+  // The plate drawings closed without a question.
+  EXPECT_TRUE(front_end.save_questions.empty());
 
   struct Expect {
     std::string file;

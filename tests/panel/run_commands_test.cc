@@ -548,6 +548,30 @@ TEST_F(RunCommandsTest, EndingAsksAndOffersToSaveAModifiedDrawing) {
   EXPECT_EQ(engine_.ActiveDocument(), nullptr);
 }
 
+// Every drawing open is offered for saving as the program ends, not only the one shown: a cancel
+// for a drawing behind the shown one keeps the program running with that drawing open.
+TEST_F(RunCommandsTest, EndingAsksAboutEveryModifiedDrawingNotOnlyTheShownOne) {
+  engine::EngineDocument& behind = OpenDrawing(WriteDrawing("a.zrw"));
+  behind.SetModified(true);
+  engine::EngineDocument& shown = OpenDrawing(WriteDrawing("b.zrw"));
+  ASSERT_EQ(engine_.ActiveDocument(), &shown);
+  ComMenu_Form& panel = OpenPanel();
+  panel.Text2.SetText("工事");
+
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kCancel);
+  boxes().Expect("終了確認", "終了します !!", ui::Answer::kYes);
+  panel.Command2.UserClick();
+  EXPECT_EQ(front_end_.save_questions, std::vector<std::string>{Path("a.zrw")});
+  EXPECT_FALSE(app().Ended());
+  EXPECT_EQ(engine_.Documents(), std::vector<engine::EngineDocument*>{&behind});
+
+  front_end_.QueueSaveAnswer(engine::SaveChoice::kDiscard);
+  boxes().Expect("終了確認", "終了します !!", ui::Answer::kYes);
+  panel.Command2.UserClick();
+  EXPECT_TRUE(app().Ended());
+  EXPECT_TRUE(engine_.Documents().empty());
+}
+
 TEST_F(RunCommandsTest, SavingInputsWritesBesideTheDrawing) {
   ComMenu_Form& panel = OpenPanel();
   panel.Command6.UserClick();  // no drawing: nothing written, no message

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/text_box.h"
+#include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "render/drawing_renderer.h"
 #include "render/exports.h"
@@ -497,6 +498,89 @@ TEST_F(RenderTest, APageLeavesOutTheElementsItIsToldTo) {
   EXPECT_EQ(inked_near(10, 25), 0) << "the left-out point";
   EXPECT_GT(inked_near(50, 25), 0) << "the other point";
   EXPECT_GT(inked_near(70, 40), 0) << "the rule";
+}
+
+// The point of a print area or CSV table item (green, at its sheet's corner) marks the sheet for
+// the output; no page shows it, whoever asks for the page (印刷 names it, PDF出力 and the window's
+// PDFに出力 do not), while a point of the drawing itself is printed.
+TEST_F(RenderTest, NoPageShowsTheOutputItemsPoints) {
+  engine::EngineDocument doc;
+  AddLine(doc, 0, 50, 100, 50);  // the drawing spans the page: the whole drawing is the range
+  const auto add_point = [&doc](double x, double y, const char* group) {
+    engine::EngineElement p;
+    p.Define(x, y);
+    if (*group != '\0') doc.BeginGroup(group);
+    doc.AddElement(p, engine::EngineAttributes(0, 3, 1, 1));
+    if (*group != '\0') doc.EndGroup(group);
+  };
+  add_point(0, 0, "PArea,1 [A],100,50,0,0");
+  add_point(100, 0, "CArea,1,2");
+  add_point(50, 25, "");  // the drawing's own point
+
+  const auto greens_near = [](const QImage& image, double x_mm, double y_mm, double px_per_mm) {
+    const int cx = static_cast<int>(x_mm * px_per_mm);
+    const int cy = image.height() - 1 - static_cast<int>(y_mm * px_per_mm);
+    int greens = 0;
+    for (int y = std::max(cy - 6, 0); y <= std::min(cy + 6, image.height() - 1); ++y) {
+      for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, image.width() - 1); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        greens += c.green() > 120 && c.red() < 100 && c.blue() < 100 ? 1 : 0;
+      }
+    }
+    return greens;
+  };
+
+  // On paper (a printer's page).
+  const double px_per_mm = 8;
+  QImage paper(100 * px_per_mm, 50 * px_per_mm, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter painter(&paper);
+    RenderOptions options;
+    options.line_width = 3;
+    PaintPaperRect(painter, QRectF(0, 0, paper.width(), paper.height()), px_per_mm, doc,
+                   {0, 0, 100, 50}, 1.0, options);
+  }
+  EXPECT_EQ(greens_near(paper, 0, 0, px_per_mm), 0) << "the print area's point";
+  EXPECT_EQ(greens_near(paper, 100, 0, px_per_mm), 0) << "the CSV table's point";
+  EXPECT_GT(greens_near(paper, 50, 25, px_per_mm), 0) << "the drawing's point";
+
+  // In a PDF file of the range and of the whole drawing, rasterised by poppler.
+  const auto dir = TempDir();
+  struct Case {
+    const char* name;
+    std::optional<PaperRect> range;
+  } cases[] = {{"range", PaperRect{0, 0, 100, 50}}, {"whole", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / (std::string(c.name) + ".pdf")).string();
+    PdfOptions options;
+    options.page_width_mm = 100;
+    options.page_height_mm = 50;
+    options.margin_mm = 0;
+    options.factor = 1.0;
+    options.paper = c.range;
+    std::string error;
+    ASSERT_TRUE(WritePdf(doc, path, options, &error)) << error;
+    const std::string png = (dir / c.name).string();
+    Run("pdftoppm -r 203 -png -singlefile '" + path + "' '" + png + "'");
+    QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const double page_px_per_mm = page.width() / 100.0;
+    EXPECT_EQ(greens_near(page, 0, 0, page_px_per_mm), 0) << "the print area's point";
+    EXPECT_EQ(greens_near(page, 100, 0, page_px_per_mm), 0) << "the CSV table's point";
+    EXPECT_GT(greens_near(page, 50, 25, page_px_per_mm), 0) << "the drawing's point";
+  }
+  // Nor is a PDF written into the drawing's own file under a name of it.
+  const std::string own = (dir / "plan.zrw").string();
+  ASSERT_TRUE(platform::WriteFileAtomic(own, "drawing"));
+  std::filesystem::create_symlink(own, dir / "plan.pdf");
+  engine::EngineDocument named(own);
+  std::string error;
+  EXPECT_FALSE(WritePdf(named, (dir / "plan.pdf").string(), {}, &error));
+  EXPECT_EQ(error, "開いている図面のﾌｧｲﾙです");
+  EXPECT_EQ(zelvart::testing::TempDir::Get(own), "drawing");
+  std::filesystem::remove_all(dir);
 }
 
 // Two sheets 10 apart, each framed on its own edges, printed as pages: a page shows its own

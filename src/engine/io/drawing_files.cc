@@ -16,6 +16,8 @@ namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
+constexpr char kUnwritableLayerCharacters[] = "DXF に書けない画層名の文字";
+
 // The lines of EngineDocument::ReadLoss: the kinds left out, then the records not read, then, of
 // a DXF, the characters not read as written and those of layer names a DXF save cannot write
 // (the file read is a DXF, so that is what a save over it writes).
@@ -31,12 +33,27 @@ std::string ReadLossOf(const std::map<std::string, std::int64_t>& left_out, std:
   add("読めなかったﾃﾞｰﾀ", skipped);
   if (dxf != nullptr) {
     add("読めなかった文字", dxf->unread_characters);
-    add("DXF に書けない画層名の文字", dxf->unwritable_layer_characters);
+    add(kUnwritableLayerCharacters, dxf->unwritable_layer_characters);
   }
   return loss;
 }
 
 }  // namespace
+
+ReadLossParts SplitReadLoss(std::string_view loss) {
+  ReadLossParts parts;
+  while (!loss.empty()) {
+    const std::size_t end = loss.find('\n');
+    const std::string_view line = loss.substr(0, end);
+    std::string& part =
+        line.starts_with(kUnwritableLayerCharacters) ? parts.not_writable : parts.not_read;
+    if (!part.empty()) part += "\n";
+    part += line;
+    if (end == std::string_view::npos) break;
+    loss.remove_prefix(end + 1);
+  }
+  return parts;
+}
 
 int SaveTypeOf(std::string_view path) {
   const std::string ext = platform::LCase(platform::Extension(path));
@@ -159,7 +176,6 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
     result.error = write_error.empty() ? Quoted(path) + " に書き込めません" : write_error;
     return result;
   }
-  if (t == kSaveNative) doc.SetModified(false);
   result.ok = true;
   return result;
 }

@@ -37,6 +37,15 @@ struct OpenDrawingResult {
 // records were skipped and the first few reasons with their line numbers.
 std::string OpenWarningsMessage(const OpenDrawingResult& result);
 
+// EngineDocument::ReadLoss of a drawing opened here, one line a kind: what the opening did not
+// read, and apart from it what of what was read a save in the file's own type cannot write (the
+// characters of layer names a DXF cannot carry).
+struct ReadLossParts {
+  std::string not_read;
+  std::string not_writable;
+};
+ReadLossParts SplitReadLoss(std::string_view loss);
+
 // Opens a drawing by its extension (case-insensitive): ".zrw" native, ".dxf" ASCII DXF; ".dwg",
 // ".jww", ".jwc" give an "unsupported format" error; anything else an unknown-type error. The
 // drawing's FilePath is `path` exactly as given; it is unmodified and has no undo history. The
@@ -52,8 +61,8 @@ struct SaveDrawingResult {
 // 3 = DXF, 6 = an EMF picture of `region` (paper units of the current layer group) with `scale`
 // logical units per paper millimetre (100.0: 0.01 mm); the region and scale are ignored by the
 // other types. 4 (DWG), 5 (JWC), 8 (JWW) and kSaveUnknown are refused with an "unsupported
-// format" error, and so is 6 without a region. The write is atomic. The drawing keeps its FilePath;
-// a successful native save clears its modified flag.
+// format" error, and so is 6 without a region. The write is atomic. The drawing keeps its FilePath
+// and its modified flag: a file written is a copy, whatever its type.
 SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path,
                               std::optional<int> type = std::nullopt,
                               const EngineRect* region = nullptr, double scale = 100.0);

@@ -257,6 +257,34 @@ void EngineApp::Activate(EngineDocument* doc) {
   }
 }
 
+EngineApp::Doc* EngineApp::EntryOf(const EngineDocument* doc) {
+  for (auto& d : docs_) {
+    if (d.doc.get() == doc) return &d;
+  }
+  return nullptr;
+}
+
+const EngineApp::Doc* EngineApp::EntryOf(const EngineDocument* doc) const {
+  for (const auto& d : docs_) {
+    if (d.doc.get() == doc) return &d;
+  }
+  return nullptr;
+}
+
+bool EngineApp::OwnFileChanged(const EngineDocument& doc) const {
+  const Doc* entry = EntryOf(&doc);
+  if (entry == nullptr || !entry->file_known || doc.FilePath().empty()) return false;
+  const std::optional<platform::FileStamp> now = platform::StampOf(doc.FilePath());
+  return now && now != entry->file;
+}
+
+void EngineApp::NoteOwnFileWritten(const EngineDocument& doc) {
+  if (Doc* entry = EntryOf(&doc)) {
+    entry->file_known = true;
+    entry->file = platform::StampOf(doc.FilePath());
+  }
+}
+
 EngineViewControl* EngineApp::ViewOf(const EngineDocument* doc) const {
   for (const auto& d : docs_) {
     if (d.doc.get() == doc) return d.view.get();
@@ -353,7 +381,6 @@ ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int
     ok = files_.save(doc, path, type, region, scale, &error);
   }
   if (!ok) return ExecStatus::kFailed;
-  if (type == 0) doc.SetModified(false);
   // A drawing read ahead from this file is out of date (the shown drawing saved over the file
   // it is about to be opened from again).
   if (read_ahead_ && read_ahead_->path == platform::AbsolutePath(path)) read_ahead_.reset();
@@ -625,6 +652,8 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
     doc->UpdateLayerGroup(group);
     doc->SetModified(false);
     AddDocument(std::move(doc));
+    // Made here, not read: a file under its path is none of what this engine wrote.
+    docs_.back().file_known = true;
     return ExecStatus::kOk;
   }
   if (path.empty()) return ExecStatus::kOk;  // a cancelled open dialog: nothing to open
@@ -634,8 +663,10 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   }
   std::unique_ptr<EngineDocument> doc;
   std::string warning;
-  if (ahead && ahead->path == platform::AbsolutePath(path) &&
-      ahead->written == platform::StampOf(path)) {
+  // The file as it was read: taken before the reading, so a write while it reads counts as a
+  // change.
+  std::optional<platform::FileStamp> read = platform::StampOf(path);
+  if (ahead && ahead->path == platform::AbsolutePath(path) && ahead->written == read) {
     doc = std::move(ahead->doc);
     warning = std::move(ahead->warning);
   } else {
@@ -647,6 +678,8 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   doc->SetModified(false);
   doc->SetOpenWarning(warning);
   AddDocument(std::move(doc));
+  docs_.back().file_known = true;
+  docs_.back().file = read;
   // The drawing opens with what could be read; what was lost is said once, over it.
   if (!warning.empty()) front_end_->ReportError(kWarningTitle, path + "\n" + warning);
   return ExecStatus::kOk;

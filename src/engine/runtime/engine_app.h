@@ -130,8 +130,10 @@ class EngineApp {
   // made since (by that handler itself) is freed at once, and what the handler held of it is
   // gone.
   ExecStatus CloseDocument(EngineDocument* doc, bool ask = true);
-  // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path; a
-  // native save clears the modified flag. A failure is reported and returns kFailed. A native or
+  // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path and its
+  // modified flag, whatever the type (only the write of its own file clears the flag, and that is
+  // the caller's: a copy leaves the drawing's changes unsaved). A failure is reported and returns
+  // kFailed. A native or
   // DXF file that holds elements outside the readers' coordinate range is still written, and a
   // warning names how many.
   ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
@@ -140,6 +142,13 @@ class EngineApp {
   // saves names its failures once).
   ExecStatus SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
                            std::string& error);
+  // Whether the drawing's own file is no longer as this engine last read or wrote it (its size or
+  // time differs): another program changed it since. A file that is gone holds nothing to lose. A
+  // drawing made new here had no file, so any file under its path counts as changed; a drawing a
+  // caller added (AddDocument) counts as unchanged until NoteOwnFileWritten.
+  bool OwnFileChanged(const EngineDocument& doc) const;
+  // The drawing's own file (its path now) as it is on disk, just written by this program.
+  void NoteOwnFileWritten(const EngineDocument& doc);
   // The view of a drawing (null for a drawing not open here) and the active view (a view
   // without drawing when none is open).
   EngineViewControl* ViewOf(const EngineDocument* doc) const;
@@ -361,7 +370,13 @@ class EngineApp {
     std::uint64_t last_active = 0;
     // Handler calls begun before it was made: only an input of a later call can point at it.
     std::uint64_t calls_before = 0;
+    // Its own file as this engine last read or wrote it (OwnFileChanged): `file_known` once it
+    // was read, made or written here; `file` nullopt when there was no file.
+    bool file_known = false;
+    std::optional<platform::FileStamp> file;
   };
+  Doc* EntryOf(const EngineDocument* doc);
+  const Doc* EntryOf(const EngineDocument* doc) const;
 
   ExecStatus StartRegistered(const std::shared_ptr<EngineCommand>& cmd, const EngineArgList* args);
   ExecStatus RunBuiltIn(std::string_view name, const EngineArgList* args);

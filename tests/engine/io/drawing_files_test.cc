@@ -288,7 +288,7 @@ TEST(DrawingFiles, SaveAsWritesACopyByTypeAndKeepsThePath) {
   EXPECT_TRUE(doc.IsModified());     // a DXF export is not a save of the drawing
   saved = SaveDrawing(doc, native);  // type omitted: native, whatever the extension says
   ASSERT_TRUE(saved.ok) << saved.error;
-  EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(doc.IsModified());  // nor is a native copy: only the own file's write clears it
   EXPECT_EQ(doc.FilePath(), "C:/jobs/plan.dxf");
 
   OpenDrawingResult back = OpenDrawing(native);

@@ -261,7 +261,7 @@ TEST_F(DrawingsTest, SaveAsReportsFailure) {
   EXPECT_EQ(app_.SaveAs(*doc, "out/x.dxf", 3), ExecStatus::kOk);
   EXPECT_TRUE(doc->IsModified());  // a DXF copy leaves the drawing modified
   EXPECT_EQ(app_.SaveAs(*doc, "tmp/x.zrw"), ExecStatus::kOk);
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->IsModified());           // and so does a native one
   EXPECT_EQ(doc->FilePath(), "sheet.dxf");  // saving never renames
 }
 
@@ -514,7 +514,9 @@ TEST_F(DrawingsTest, RealFilesRoundTrip) {
   Draw(app_.ActiveDocument());
   ASSERT_EQ(app_.SaveAs(*app_.ActiveDocument(), path), ExecStatus::kOk);
   ASSERT_EQ(Delete(path), ExecStatus::kOk);
-  EXPECT_TRUE(fe_.save_questions.empty());  // saved: clean
+  // The engine's save writes a copy, even over the drawing's own file: only the host's write of
+  // its own file leaves it clean.
+  EXPECT_EQ(fe_.save_questions.size(), 1u);
   ASSERT_EQ(Open(path), ExecStatus::kOk);
   EXPECT_EQ(app_.ActiveDocument()->LiveElementCount(), 1);
   EXPECT_EQ(app_.SaveAs(*app_.ActiveDocument(), (dir / "no/such/dir/x.zrw").string()),
