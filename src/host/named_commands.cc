@@ -16,8 +16,7 @@ bool IsProgramOnlyCommand(std::string_view name) {
 }
 
 std::string ProgramOnlyCommandRefusal(std::string_view name) {
-  return "コマンドを実行できません: \"" + std::string(name) +
-         "\" はプログラムが内部で使うコマンドです";
+  return "ｺﾏﾝﾄﾞ \"" + std::string(name) + "\" はﾌﾟﾛｸﾞﾗﾑが内部で使うｺﾏﾝﾄﾞです!!";
 }
 
 engine::ExecStatus RunNamedCommand(engine::EngineApp& engine, std::string_view name) {

@@ -109,11 +109,11 @@ TEST_F(ScriptRunnerTest, CommandsOnlyTheProgramStartsAreRefusedByName) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Run(std::string("exec ") + name + "\nfile save\n", own), kExitScriptError);
     EXPECT_EQ(err.str().rfind("t.txt:1: ", 0), 0u) << err.str();
-    EXPECT_NE(err.str().find("プログラムが内部で使うコマンドです"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("ﾌﾟﾛｸﾞﾗﾑが内部で使うｺﾏﾝﾄﾞです!!"), std::string::npos) << err.str();
     EXPECT_EQ(zelvart::testing::TempDir::Get(own), kept);
     // Expected, the box is shown; the line still fails: the command did not run.
     EXPECT_EQ(
-        Run(std::string("expect box ｴﾗｰ 内部で使うコマンド answer ok\nexec ") + name + "\n", own),
+        Run(std::string("expect box ｴﾗｰ 内部で使うｺﾏﾝﾄﾞ answer ok\nexec ") + name + "\n", own),
         kExitScriptError);
   }
 }
