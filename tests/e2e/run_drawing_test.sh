@@ -81,6 +81,7 @@ expect box 確認 DXF出力完了 answer ok
 point 0 -1500
 expect running
 save placed.zrw
+answer discard
 SCRIPT
 sheet_zelvart "run_drawing_test: cut-plates-again" "$out" run.script "$root/samples/beam-joints.dxf"
 [ -f "$out/csv/sheet.csv" ] || fail "cut-plates-again: no CSV file"
