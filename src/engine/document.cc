@@ -213,8 +213,11 @@ void EngineDocument::Sign(std::int32_t id, ElementSlot& s, int sign, bool on) {
   s.signs |= bit;
   std::vector<std::int32_t>& ids = signed_[static_cast<std::size_t>(sign)];
   ids.push_back(id);
-  // Set, cleared and set again many times without a gathering: the list is sorted out.
-  if (ids.size() > 2 * std::max<std::size_t>(slots_.size(), 1024)) GatherSignedEntys(sign);
+  // Set, cleared and set again many times without a gathering, or set on elements since
+  // deleted or undone: the list is sorted out, so that it follows the live elements.
+  if (ids.size() > 2 * std::max<std::size_t>(static_cast<std::size_t>(live_count_), 1024)) {
+    GatherSignedEntys(sign);
+  }
 }
 
 void EngineDocument::AllClearEntySign(int sign) {
@@ -251,6 +254,8 @@ EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
     const ElementSlot* s = LiveSlot(id);
     return !s || !((s->signs >> sign) & 1u);
   });
+  // Room left by many ids since deleted, undone or cleared is given back.
+  if (ids.capacity() > 2 * ids.size() + 1024) ids.shrink_to_fit();
   return EngineEntySet(ids);
 }
 
