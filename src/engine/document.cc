@@ -288,10 +288,17 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
     area.Add(p);
     magnitude = std::max(magnitude, Magnitude(p));
   }
+  const EngineBox window = area;
   const double slack = OnElementTolerance(magnitude);
   area.min = area.min - Vec2{slack, slack};
   area.max = area.max + Vec2{slack, slack};
   const bool fence = pts.size() == 2;
+  // A window whose sides run along the axes holds every element whose extents it holds: an
+  // element lies within its extents. Only the elements near its sides are tested whole.
+  const bool axis_window = pts.size() == 4 && ((pts[0].y == pts[1].y && pts[1].x == pts[2].x &&
+                                                pts[2].y == pts[3].y && pts[3].x == pts[0].x) ||
+                                               (pts[0].x == pts[1].x && pts[1].y == pts[2].y &&
+                                                pts[2].x == pts[3].x && pts[3].y == pts[0].y));
   std::int32_t count = 0;
   std::vector<std::int32_t> near;
   ElementsNear(area, near);
@@ -306,7 +313,11 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
       hit = box->Overlaps(area) && ElementMeetsSegment(s.element, pts[0], pts[1]);
     } else {
       hit = box->min.x >= area.min.x && box->min.y >= area.min.y && box->max.x <= area.max.x &&
-            box->max.y <= area.max.y && ElementInsidePolygon(s.element, pts);
+            box->max.y <= area.max.y &&
+            ((axis_window && kind != kKindDimension && box->min.x >= window.min.x &&
+              box->min.y >= window.min.y && box->max.x <= window.max.x &&
+              box->max.y <= window.max.y) ||
+             ElementInsidePolygon(s.element, pts));
     }
     if (!hit) continue;
     Sign(id, s, sign, on);

@@ -3,6 +3,7 @@
 // the area alone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,20 @@ class ElementPlaces {
   struct Page {
     std::unique_ptr<Entry[]> entries;
     std::uint32_t held = 0;  // entries placed or kept unplaced
+
+    Page() = default;
+    Page(const Page& other) : held(other.held) {
+      if (other.entries) {
+        entries = std::make_unique<Entry[]>(kPage);
+        std::copy(other.entries.get(), other.entries.get() + kPage, entries.get());
+      }
+    }
+    Page& operator=(const Page& other) {
+      if (this != &other) *this = Page(other);
+      return *this;
+    }
+    Page(Page&&) noexcept = default;
+    Page& operator=(Page&&) noexcept = default;
   };
   // The entry of `id`; null when its page is not in memory (the id is not placed).
   Entry* Find(std::int32_t id) {
