@@ -20,6 +20,7 @@
 #include "engine/headless/headless_front_end.h"
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
+#include "host/window_selection.h"
 #include "output/print_area_list.h"
 #include "output/print_form.h"
 #include "plate_drawing_generator.h"
@@ -132,6 +133,29 @@ void BM_BigSheetPrintList(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_BigSheetPrintList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first highlight of that sheet alone, through the engine and its shown record, and the
+// clearing when the dialog closes; counters: the elements highlighted and the resident memory
+// the highlight adds.
+void BM_BigSheetHighlight(benchmark::State& state) {
+  engine::HeadlessFrontEnd front_end;
+  engine::EngineApp engine(&front_end);
+  engine::EngineDocument& doc =
+      engine.AddDocument(std::make_unique<engine::EngineDocument>(BigSheetDrawing()));
+  const std::vector<std::string> entries = PrintAreaEntries(doc);
+  const std::string entry = entries.empty() ? std::string() : entries.front();
+  std::int64_t highlighted = 0;
+  double added = 0;
+  for (auto _ : state) {
+    const double before = ResidentMiB();
+    highlighted = HighlightPrintArea(doc, entry);
+    added = ResidentMiB() - before;
+    ClearHighlight(doc);
+  }
+  state.counters["highlighted"] = static_cast<double>(highlighted);
+  state.counters["resident_added_MiB"] = added;
+}
+BENCHMARK(BM_BigSheetHighlight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole opening through the engine (its shown record included) and the closing, the list and
 // the first highlight with it; counters: the elements highlighted and the resident memory the
