@@ -134,28 +134,40 @@ void BM_BigSheetPrintList(benchmark::State& state) {
 }
 BENCHMARK(BM_BigSheetPrintList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first highlight of that sheet alone, through the engine and its shown record, and the
-// clearing when the dialog closes; counters: the elements highlighted and the resident memory
-// the highlight adds.
+// The first highlight of that sheet alone and the clearing when the dialog closes. Argument 0:
+// the drawing marks its elements alone (no display attached, nothing shown); 1: through the
+// engine, each marked element shown in its shown record. Counters: the elements highlighted and
+// the resident memory the highlight adds.
 void BM_BigSheetHighlight(benchmark::State& state) {
   engine::HeadlessFrontEnd front_end;
   engine::EngineApp engine(&front_end);
-  engine::EngineDocument& doc =
-      engine.AddDocument(std::make_unique<engine::EngineDocument>(BigSheetDrawing()));
-  const std::vector<std::string> entries = PrintAreaEntries(doc);
+  std::unique_ptr<engine::EngineDocument> alone;
+  engine::EngineDocument* doc = nullptr;
+  if (state.range(0) == 1) {
+    doc = &engine.AddDocument(std::make_unique<engine::EngineDocument>(BigSheetDrawing()));
+  } else {
+    alone = std::make_unique<engine::EngineDocument>(BigSheetDrawing());
+    doc = alone.get();
+  }
+  const std::vector<std::string> entries = PrintAreaEntries(*doc);
   const std::string entry = entries.empty() ? std::string() : entries.front();
   std::int64_t highlighted = 0;
   double added = 0;
   for (auto _ : state) {
     const double before = ResidentMiB();
-    highlighted = HighlightPrintArea(doc, entry);
+    highlighted = HighlightPrintArea(*doc, entry);
     added = ResidentMiB() - before;
-    ClearHighlight(doc);
+    ClearHighlight(*doc);
   }
   state.counters["highlighted"] = static_cast<double>(highlighted);
   state.counters["resident_added_MiB"] = added;
 }
-BENCHMARK(BM_BigSheetHighlight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigSheetHighlight)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole opening through the engine (its shown record included) and the closing, the list and
 // the first highlight with it; counters: the elements highlighted and the resident memory the
