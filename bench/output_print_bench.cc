@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -121,6 +122,13 @@ double ResidentMiB() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The first run of a benchmark in the process: what a session pays the first time (its memory
+// fresh from the system); the later runs reuse what the allocator kept.
+struct FirstRun {
+  double ms = -1;
+  double added_mib = 0;
+};
+
 // What the dialog's list needs: one entry a print area item, the first one's page count.
 void BM_BigSheetPrintList(benchmark::State& state) {
   const engine::EngineDocument& doc = BigSheetDrawing();
@@ -136,8 +144,8 @@ BENCHMARK(BM_BigSheetPrintList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first highlight of that sheet alone and the clearing when the dialog closes. Argument 0:
 // the drawing marks its elements alone (no display attached, nothing shown); 1: through the
-// engine, each marked element shown in its shown record. Counters: the elements highlighted and
-// the resident memory the highlight adds.
+// engine, each marked element shown in its shown record. Counters: the elements highlighted, the
+// first run's time and the resident memory it adds.
 void BM_BigSheetHighlight(benchmark::State& state) {
   engine::HeadlessFrontEnd front_end;
   engine::EngineApp engine(&front_end);
@@ -151,16 +159,23 @@ void BM_BigSheetHighlight(benchmark::State& state) {
   }
   const std::vector<std::string> entries = PrintAreaEntries(*doc);
   const std::string entry = entries.empty() ? std::string() : entries.front();
+  static FirstRun first[2];
+  FirstRun& once = first[state.range(0) == 1 ? 1 : 0];
   std::int64_t highlighted = 0;
-  double added = 0;
   for (auto _ : state) {
     const double before = ResidentMiB();
+    const auto start = std::chrono::steady_clock::now();
     highlighted = HighlightPrintArea(*doc, entry);
-    added = ResidentMiB() - before;
+    if (once.ms < 0) {
+      once.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+      once.added_mib = ResidentMiB() - before;
+    }
     ClearHighlight(*doc);
   }
   state.counters["highlighted"] = static_cast<double>(highlighted);
-  state.counters["resident_added_MiB"] = added;
+  state.counters["first_ms"] = once.ms;
+  state.counters["first_added_MiB"] = once.added_mib;
 }
 BENCHMARK(BM_BigSheetHighlight)
     ->ArgName("shown")
@@ -170,8 +185,9 @@ BENCHMARK(BM_BigSheetHighlight)
     ->UseRealTime();
 
 // The whole opening through the engine (its shown record included) and the closing, the list and
-// the first highlight with it; counters: the elements highlighted and the resident memory the
-// open dialog adds.
+// the first highlight with it; counters: the elements highlighted, the first opening's time and
+// the resident memory the open dialog adds, and the time until the dialog could paint (the last
+// opening's).
 void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
   ui::ManualLoop loop;
   ui::ScriptedMessageBoxes boxes(false);
@@ -182,12 +198,24 @@ void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
   engine.AddDocument(std::make_unique<engine::EngineDocument>(BigSheetDrawing()));
   Globals().EngineRoot = &engine;
   Globals().Forms = &forms;
+  static FirstRun once;
   std::int64_t highlighted = 0;
-  double added = 0;
+  double until_paint = -1;
   for (auto _ : state) {
     const double before = ResidentMiB();
+    const auto start = std::chrono::steady_clock::now();
+    // The dialog paints at the first pump of the loop.
+    loop.AtNextPump([&] {
+      until_paint =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+    });
     OpenPrintDialog();
-    added = ResidentMiB() - before;
+    if (once.ms < 0) {
+      once.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+      once.added_mib = ResidentMiB() - before;
+    }
     Print_Form* form = forms.Loaded<Print_Form>();
     highlighted =
         static_cast<std::int64_t>(engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
@@ -195,7 +223,9 @@ void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
     forms.CollectUnloaded();
   }
   state.counters["highlighted"] = static_cast<double>(highlighted);
-  state.counters["resident_added_MiB"] = added;
+  state.counters["first_ms"] = once.ms;
+  state.counters["first_added_MiB"] = once.added_mib;
+  state.counters["until_paint_ms"] = until_paint;
   Globals().EngineRoot = nullptr;
   Globals().Forms = nullptr;
 }
