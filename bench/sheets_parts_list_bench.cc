@@ -99,13 +99,16 @@ double PeakMemoryMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
-// A session on the drawing: rounds of tally, parts list and undo of the list, as a user who
-// redraws the list. Each round's tally and list go to the same drawing; the undone list can be
-// redone until the next round's edits. Counters (taken after the first round and after all of
-// them): the process's peak memory (the drawing and its tally, made before the first round,
-// included), the drawing's element ids and live elements, the bytes of its element table and
-// the history's size. Run it alone
-// (a filter), so that the peak is this session's.
+// A window around every plate of the generated drawings.
+const engine::Vec2 kAroundEverything[] = {{-1e8, -1e8}, {1e8, -1e8}, {1e8, 1e8}, {-1e8, 1e8}};
+
+// A session on the drawing: rounds of window marking, tally, parts list and undo of the list, as
+// a user who redraws the list. Each round's tally and list go to the same drawing; the undone
+// list can be redone until the next round's edits. Counters (taken after the first round and
+// after all of them): the process's peak memory (the drawing and its tally, made before the
+// first round, included), the drawing's element ids and live elements, the bytes of its element
+// table, of its places and of its per-sign lists, and the history's size. Run it alone (a
+// filter), so that the peak is this session's.
 void BM_PartsListRounds(benchmark::State& state) {
   Session s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
@@ -114,12 +117,16 @@ void BM_PartsListRounds(benchmark::State& state) {
   double first_peak = 0, last_peak = 0;
   engine::EngineDocument::HistorySize history;
   std::int32_t elements = 0, live = 0;
-  std::size_t table_bytes = 0;
+  std::size_t table_bytes = 0, places_bytes = 0, sign_bytes = 0;
   for (auto _ : state) {
     engine::EngineDocument& doc =
         s.engine.AddDocument(std::make_unique<engine::EngineDocument>(t.drawing.doc));
     doc.ClearUndoHistory();
     for (int round = 0; round < rounds; ++round) {
+      // The window dragged over the plates to tally them marks them through the drawing's
+      // places, as the panel's range selection does.
+      doc.AllClearEntySign(1);
+      doc.SignEntysInArea(kAroundEverything, 1, true, engine::kKindMaskAll);
       std::vector<std::int32_t> ids = t.drawing.ids;
       TallyResult result;
       TallyRequests requests;
@@ -135,6 +142,8 @@ void BM_PartsListRounds(benchmark::State& state) {
     elements = doc.ElementCount();
     live = doc.LiveElementCount();
     table_bytes = doc.ElementTableBytes();
+    places_bytes = doc.ElementPlacesBytes();
+    sign_bytes = doc.SignListsBytes();
     s.engine.CloseDocument(&doc, false);
   }
   state.counters["peak_first_MiB"] = first_peak;
@@ -146,6 +155,8 @@ void BM_PartsListRounds(benchmark::State& state) {
   state.counters["history_bytes"] = static_cast<double>(history.bytes);
   state.counters["history_group_stacks"] = static_cast<double>(history.group_stacks);
   state.counters["table_bytes"] = static_cast<double>(table_bytes);
+  state.counters["places_bytes"] = static_cast<double>(places_bytes);
+  state.counters["sign_list_bytes"] = static_cast<double>(sign_bytes);
 }
 BENCHMARK(BM_PartsListRounds)
     ->Args({2000, 24})

@@ -213,8 +213,11 @@ void EngineDocument::Sign(std::int32_t id, ElementSlot& s, int sign, bool on) {
   s.signs |= bit;
   std::vector<std::int32_t>& ids = signed_[static_cast<std::size_t>(sign)];
   ids.push_back(id);
-  // Set, cleared and set again many times without a gathering: the list is sorted out.
-  if (ids.size() > 2 * std::max<std::size_t>(slots_.size(), 1024)) GatherSignedEntys(sign);
+  // Set, cleared and set again many times without a gathering, or set on elements since
+  // deleted or undone: the list is sorted out, so that it follows the live elements.
+  if (ids.size() > 2 * std::max<std::size_t>(static_cast<std::size_t>(live_count_), 1024)) {
+    GatherSignedEntys(sign);
+  }
 }
 
 void EngineDocument::AllClearEntySign(int sign) {
@@ -251,6 +254,8 @@ EngineEntySet EngineDocument::GatherSignedEntys(int sign) const {
     const ElementSlot* s = LiveSlot(id);
     return !s || !((s->signs >> sign) & 1u);
   });
+  // Room left by many ids since deleted, undone or cleared is given back.
+  if (ids.capacity() > 2 * ids.size() + 1024) ids.shrink_to_fit();
   return EngineEntySet(ids);
 }
 
@@ -283,10 +288,17 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
     area.Add(p);
     magnitude = std::max(magnitude, Magnitude(p));
   }
+  const EngineBox window = area;
   const double slack = OnElementTolerance(magnitude);
   area.min = area.min - Vec2{slack, slack};
   area.max = area.max + Vec2{slack, slack};
   const bool fence = pts.size() == 2;
+  // A window whose sides run along the axes holds every element whose extents it holds: an
+  // element lies within its extents. Only the elements near its sides are tested whole.
+  const bool axis_window = pts.size() == 4 && ((pts[0].y == pts[1].y && pts[1].x == pts[2].x &&
+                                                pts[2].y == pts[3].y && pts[3].x == pts[0].x) ||
+                                               (pts[0].x == pts[1].x && pts[1].y == pts[2].y &&
+                                                pts[2].x == pts[3].x && pts[3].y == pts[0].y));
   std::int32_t count = 0;
   std::vector<std::int32_t> near;
   ElementsNear(area, near);
@@ -301,7 +313,11 @@ std::int32_t EngineDocument::SignEntysInArea(std::span<const Vec2> points, int s
       hit = box->Overlaps(area) && ElementMeetsSegment(s.element, pts[0], pts[1]);
     } else {
       hit = box->min.x >= area.min.x && box->min.y >= area.min.y && box->max.x <= area.max.x &&
-            box->max.y <= area.max.y && ElementInsidePolygon(s.element, pts);
+            box->max.y <= area.max.y &&
+            ((axis_window && kind != kKindDimension && box->min.x >= window.min.x &&
+              box->min.y >= window.min.y && box->max.x <= window.max.x &&
+              box->max.y <= window.max.y) ||
+             ElementInsidePolygon(s.element, pts));
     }
     if (!hit) continue;
     Sign(id, s, sign, on);

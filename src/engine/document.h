@@ -203,6 +203,12 @@ class EngineDocument {
   }
   // Bytes the places keep.
   std::size_t ElementPlacesBytes() const { return places_.Bytes(); }
+  // Bytes the per-sign lists of ids keep.
+  std::size_t SignListsBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& ids : signed_) bytes += ids.capacity() * sizeof(std::int32_t);
+    return bytes;
+  }
   // "" when the places hold every live element where its extents put it, else the first fault.
   // Builds with assertions check them with the journal.
   std::string CheckElementPlaces() const { return places_.Check(slots_); }

@@ -72,16 +72,38 @@ bool ElementPlaces::CellOf(const Box& b, int& level, std::uint64_t& key) const {
   return true;
 }
 
-void ElementPlaces::Place(std::int32_t id, const Box& b) {
+ElementPlaces::Entry& ElementPlaces::Hold(std::int32_t id, const Box& b) {
   const auto i = static_cast<std::size_t>(id) - 1;
+  if (i / kPage >= pages_.size()) pages_.resize(i / kPage + 1);
+  Page& page = pages_[i / kPage];
+  if (!page.entries) page.entries = std::make_unique<Entry[]>(kPage);
+  Entry& e = page.entries[i % kPage];
+  if (e.box.x0 > e.box.x1) ++page.held;
+  e.box = b;
+  return e;
+}
+
+void ElementPlaces::Release(std::int32_t id) {
+  const auto i = static_cast<std::size_t>(id) - 1;
+  Page& page = pages_[i / kPage];
+  page.entries[i % kPage] = Entry();
+  if (--page.held == 0) page.entries.reset();
+}
+
+std::size_t ElementPlaces::PagesInMemory() const {
+  return static_cast<std::size_t>(std::count_if(
+      pages_.begin(), pages_.end(), [](const Page& page) { return page.entries != nullptr; }));
+}
+
+void ElementPlaces::Place(std::int32_t id, const Box& b) {
   int level = 0;
   std::uint64_t key = 0;
   if (!CellOf(b, level, key)) {
-    boxes_[i] = {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+    Hold(id, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
     unplaced_.push_back(id);
     return;
   }
-  boxes_[i] = b;
+  Entry& e = Hold(id, b);
   if (bounds_.x0 > bounds_.x1) {
     bounds_ = b;
   } else {
@@ -90,24 +112,24 @@ void ElementPlaces::Place(std::int32_t id, const Box& b) {
   }
   if (levels_.size() <= static_cast<std::size_t>(level)) levels_.resize(level + 1);
   std::int32_t& head = levels_[level].heads[key];
-  prev_[i] = 0;
-  next_[i] = head;
-  if (head != 0) prev_[static_cast<std::size_t>(head) - 1] = id;
+  e.prev = 0;
+  e.next = head;
+  if (head != 0) At(head).prev = id;
   head = id;
 }
 
 void ElementPlaces::Remove(std::int32_t id) {
-  const auto i = static_cast<std::size_t>(id) - 1;
-  Box& b = boxes_[i];
-  if (b.x0 > b.x1) return;  // not placed
+  const Entry* e = Find(id);
+  if (e == nullptr || e->box.x0 > e->box.x1) return;  // not placed
+  const Box b = e->box;
   if (std::isnan(b.x0)) {
     unplaced_.erase(std::find(unplaced_.begin(), unplaced_.end(), id));
   } else {
-    const std::int32_t next = next_[i];
-    const std::int32_t prev = prev_[i];
-    if (next != 0) prev_[static_cast<std::size_t>(next) - 1] = prev;
+    const std::int32_t next = e->next;
+    const std::int32_t prev = e->prev;
+    if (next != 0) At(next).prev = prev;
     if (prev != 0) {
-      next_[static_cast<std::size_t>(prev) - 1] = next;
+      At(prev).next = next;
     } else {
       int level = 0;
       std::uint64_t key = 0;
@@ -120,31 +142,36 @@ void ElementPlaces::Remove(std::int32_t id) {
       }
     }
   }
-  b = {1, 1, 0, 0};
+  Release(id);
 }
 
 void ElementPlaces::Build(const SlotTable& table) {
-  const std::size_t n = table.size();
-  boxes_.assign(n, Box{1, 1, 0, 0});
-  next_.assign(n, 0);
-  prev_.assign(n, 0);
+  pages_.clear();
+  pages_.shrink_to_fit();
   levels_.clear();
   unplaced_.clear();
+  unplaced_.shrink_to_fit();
   pending_.clear();
   pending_.shrink_to_fit();
   bounds_ = {1, 1, 0, 0};
   rebuild_ = false;
   changes_since_build_ = 0;
   placed_count_ = 0;
-  // Level 0's cells are as large as the middle element: most elements lie in few cells of the
-  // lowest levels, and a small query visits a handful of cells per level.
+  // The live elements' boxes first (a list as long as they are), then level 0's cells as large
+  // as the middle element: most elements lie in few cells of the lowest levels, and a small
+  // query visits a handful of cells per level.
+  struct Live {
+    std::int32_t id;
+    Box box;  // x0 > x1: no finite extents
+  };
+  std::vector<Live> live;
   std::vector<float> sizes;
-  std::vector<bool> unplaced(n, false);
+  const std::size_t n = table.size();
   for (std::size_t i = table.NextInMemory(0); i < n; i = table.NextInMemory(i + 1)) {
     bool u = false;
-    boxes_[i] = Current(table, i, u);
-    unplaced[i] = u;
-    const Box& b = boxes_[i];
+    const Box b = Current(table, i, u);
+    if (!u && b.x0 > b.x1) continue;
+    live.push_back({static_cast<std::int32_t>(i) + 1, b});
     if (b.x0 <= b.x1) sizes.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0));
   }
   base_ = 1.0;
@@ -153,17 +180,14 @@ void ElementPlaces::Build(const SlotTable& table) {
     std::nth_element(sizes.begin(), middle, sizes.end());
     if (std::isnormal(*middle)) base_ = kBaseCells * *middle;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto id = static_cast<std::int32_t>(i) + 1;
-    if (unplaced[i]) {
-      boxes_[i] = {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
-      unplaced_.push_back(id);
-      ++placed_count_;
-      continue;
+  sizes = {};
+  for (const Live& l : live) {
+    if (l.box.x0 > l.box.x1) {
+      Hold(l.id, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
+      unplaced_.push_back(l.id);
+    } else {
+      Place(l.id, l.box);
     }
-    const Box b = boxes_[i];
-    if (b.x0 > b.x1) continue;
-    Place(id, b);
     ++placed_count_;
   }
 }
@@ -174,18 +198,12 @@ void ElementPlaces::CatchUp(const SlotTable& table) {
     return;
   }
   if (pending_.empty()) return;
-  const std::size_t n = table.size();
-  if (boxes_.size() < n) {
-    boxes_.resize(n, Box{1, 1, 0, 0});
-    next_.resize(n, 0);
-    prev_.resize(n, 0);
-  }
   for (std::int32_t id : pending_) {
     Remove(id);
     bool unplaced = false;
     const Box b = Current(table, static_cast<std::size_t>(id) - 1, unplaced);
     if (unplaced) {
-      boxes_[static_cast<std::size_t>(id) - 1] = {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+      Hold(id, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
       unplaced_.push_back(id);
     } else if (b.x0 <= b.x1) {
       Place(id, b);
@@ -204,16 +222,22 @@ void ElementPlaces::Query(const SlotTable& table, const EngineBox& box,
   // A box around everything placed takes every element, in id order.
   if (any_nan || bounds_.x0 > bounds_.x1 ||
       (q.x0 <= bounds_.x0 && q.y0 <= bounds_.y0 && q.x1 >= bounds_.x1 && q.y1 >= bounds_.y1)) {
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-      const Box& b = boxes_[i];
-      if (!(b.x0 > b.x1)) out.push_back(static_cast<std::int32_t>(i) + 1);
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      const Entry* entries = pages_[p].entries.get();
+      if (entries == nullptr) continue;
+      for (std::size_t j = 0; j < kPage; ++j) {
+        const Box& b = entries[j].box;
+        if (!(b.x0 > b.x1)) out.push_back(static_cast<std::int32_t>(p * kPage + j) + 1);
+      }
     }
     return;
   }
   auto take = [&](std::int32_t id) {
-    for (; id != 0; id = next_[static_cast<std::size_t>(id) - 1]) {
-      const Box& b = boxes_[static_cast<std::size_t>(id) - 1];
+    while (id != 0) {
+      const Entry& e = At(id);
+      const Box& b = e.box;
       if (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1) out.push_back(id);
+      id = e.next;
     }
   };
   for (std::size_t level = 0; level < levels_.size(); ++level) {
@@ -243,11 +267,10 @@ void ElementPlaces::Query(const SlotTable& table, const EngineBox& box,
 }
 
 std::size_t ElementPlaces::Bytes() const {
-  std::size_t bytes =
-      sizeof(*this) + boxes_.capacity() * sizeof(Box) +
-      (next_.capacity() + prev_.capacity() + unplaced_.capacity() + pending_.capacity()) *
-          sizeof(std::int32_t) +
-      levels_.capacity() * sizeof(Level);
+  std::size_t bytes = sizeof(*this) + pages_.capacity() * sizeof(Page) +
+                      PagesInMemory() * kPage * sizeof(Entry) +
+                      (unplaced_.capacity() + pending_.capacity()) * sizeof(std::int32_t) +
+                      levels_.capacity() * sizeof(Level);
   // A hashed cell: its node (key, head, link, cached nothing) and its bucket.
   constexpr std::size_t kCellBytes = 2 * sizeof(void*) + sizeof(std::uint64_t) + sizeof(void*);
   for (const Level& level : levels_) {
@@ -259,21 +282,33 @@ std::size_t ElementPlaces::Bytes() const {
 std::string ElementPlaces::Check(const SlotTable& table) {
   CatchUp(table);
   const std::size_t n = table.size();
-  if (boxes_.size() < n) return "the places miss elements added";
+  if (pages_.size() > (n + kPage - 1) / kPage) return "the places hold ids never handed out";
+  for (const Page& page : pages_) {
+    if (page.entries == nullptr) {
+      if (page.held != 0) return "a page out of memory counts elements";
+      continue;
+    }
+    std::uint32_t held = 0;
+    for (std::size_t j = 0; j < kPage; ++j) {
+      if (!(page.entries[j].box.x0 > page.entries[j].box.x1)) ++held;
+    }
+    if (held == 0) return "a page in memory holds no element";
+    if (held != page.held) return "a page's count of elements is off";
+  }
   std::size_t chained = 0;
   for (std::size_t level = 0; level < levels_.size(); ++level) {
     for (const auto& [key, head] : levels_[level].heads) {
-      if (head == 0 || prev_[static_cast<std::size_t>(head) - 1] != 0) {
+      if (head == 0 || Find(head) == nullptr || At(head).prev != 0) {
         return "a cell's chain does not start at its head";
       }
-      for (std::int32_t id = head; id != 0; id = next_[static_cast<std::size_t>(id) - 1]) {
+      for (std::int32_t id = head; id != 0; id = At(id).next) {
         int l = 0;
         std::uint64_t k = 0;
-        if (!CellOf(boxes_[static_cast<std::size_t>(id) - 1], l, k) ||
+        if (Find(id) == nullptr || !CellOf(At(id).box, l, k) ||
             static_cast<std::size_t>(l) != level || k != key) {
           return "element " + std::to_string(id) + " lies in another cell than its box";
         }
-        ++chained;
+        if (++chained > n) return "a cell's chain runs in a circle";
       }
     }
   }
@@ -281,7 +316,7 @@ std::string ElementPlaces::Check(const SlotTable& table) {
   for (std::size_t i = 0; i < n; ++i) {
     bool unplaced = false;
     const Box want = Current(table, i, unplaced);
-    const Box& have = boxes_[i];
+    const Box have = BoxOf(static_cast<std::int32_t>(i) + 1);
     const std::string which = "element " + std::to_string(i + 1);
     const bool listed = std::find(unplaced_.begin(), unplaced_.end(),
                                   static_cast<std::int32_t>(i) + 1) != unplaced_.end();

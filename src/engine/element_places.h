@@ -3,8 +3,10 @@
 // the area alone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,9 +71,60 @@ class ElementPlaces {
   bool CellOf(const Box& b, int& level, std::uint64_t& key) const;
   double CellSize(int level) const;
 
-  std::vector<Box> boxes_;          // boxes_[id - 1]
-  std::vector<std::int32_t> next_;  // chain of a cell, by id - 1 (0 ends it)
-  std::vector<std::int32_t> prev_;  // 0 for the first of a chain
+  // What the places keep of one id: its box and its links in its cell's chain. Kept in pages of
+  // kPage ids, a page in memory only while it holds an element placed (or kept unplaced), so
+  // the places follow the live elements, not every id ever handed out.
+  struct Entry {
+    Box box{1, 1, 0, 0};
+    std::int32_t next = 0;  // chain of a cell (0 ends it)
+    std::int32_t prev = 0;  // 0 for the first of a chain
+  };
+  static constexpr std::size_t kPage = SlotTable::kBlock;
+  struct Page {
+    std::unique_ptr<Entry[]> entries;
+    std::uint32_t held = 0;  // entries placed or kept unplaced
+
+    Page() = default;
+    Page(const Page& other) : held(other.held) {
+      if (other.entries) {
+        entries = std::make_unique<Entry[]>(kPage);
+        std::copy(other.entries.get(), other.entries.get() + kPage, entries.get());
+      }
+    }
+    Page& operator=(const Page& other) {
+      if (this != &other) *this = Page(other);
+      return *this;
+    }
+    Page(Page&&) noexcept = default;
+    Page& operator=(Page&&) noexcept = default;
+  };
+  // The entry of `id`; null when its page is not in memory (the id is not placed).
+  Entry* Find(std::int32_t id) {
+    const auto i = static_cast<std::size_t>(id) - 1;
+    if (i / kPage >= pages_.size()) return nullptr;
+    Entry* entries = pages_[i / kPage].entries.get();
+    return entries ? entries + i % kPage : nullptr;
+  }
+  const Entry* Find(std::int32_t id) const { return const_cast<ElementPlaces*>(this)->Find(id); }
+  // The entry of a placed id (its page is in memory).
+  Entry& At(std::int32_t id) {
+    const auto i = static_cast<std::size_t>(id) - 1;
+    return pages_[i / kPage].entries[i % kPage];
+  }
+  // Gives `id` the box `b` (placed or unplaced, so counted in its page), its page taken into
+  // memory first when needed.
+  Entry& Hold(std::int32_t id, const Box& b);
+  // Forgets the box of `id`, its page freed once it holds nothing.
+  void Release(std::int32_t id);
+  // The box of id, not placed ({1, 1, 0, 0}) when its page is not in memory.
+  Box BoxOf(std::int32_t id) const {
+    const Entry* e = Find(id);
+    return e ? e->box : Box{1, 1, 0, 0};
+  }
+  // Pages in memory.
+  std::size_t PagesInMemory() const;
+
+  std::vector<Page> pages_;  // pages_[(id - 1) / kPage]
   std::vector<Level> levels_;
   std::vector<std::int32_t> unplaced_;
   Box bounds_{1, 1, 0, 0};  // of every box placed since the last build (x0 > x1: none)

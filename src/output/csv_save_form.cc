@@ -162,7 +162,8 @@ bool CsvSave_Form::FollowShownDrawing() {
 void CsvSave_Form::OnActivate() {
   if (activated_) return;
   activated_ = true;
-  List1_Click();
+  app().loop().Pump();  // painted before the first highlight, as the print dialog is
+  if (IsLoaded()) List1_Click();
 }
 
 void CsvSave_Form::List1_Click() {

@@ -124,6 +124,10 @@ bool Print_Form::FollowShownDrawing() {
 void Print_Form::OnActivate() {
   if (activated_) return;
   activated_ = true;
+  // The dialog and its list paint before the first highlight, which on a sheet over a big
+  // drawing marks and shows every element under its pages.
+  app().loop().Pump();
+  if (!IsLoaded()) return;  // closed meanwhile
   List1_Click();
   Text1.SetFocus();
   Text1.SelectAll();

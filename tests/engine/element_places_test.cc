@@ -260,5 +260,48 @@ TEST(ElementPlaces, AreaMarkingSignsWhatAWalkSigns) {
   for (std::int32_t id : signed_ids) EXPECT_FALSE(doc.GetEntySign(id, 3));
 }
 
+// A session of sheets drawn, marked, undone and dropped by the next edit: what the places and
+// the per-sign lists keep follows the live elements, not every id ever handed out (the undone
+// sheets' ids stay dead for good).
+TEST(ElementPlaces, KeepWhatTheLiveElementsNeedThroughASessionOfRounds) {
+  PlacesDrawing gen(11);
+  EngineDocument doc;
+  const EngineAttributes attrs(0, 1, 1, 1);
+  for (int i = 0; i < 2000; ++i) doc.AddElement(gen.Random(), attrs);
+  doc.CommitEdit();
+  std::vector<std::int32_t> ids;
+  std::size_t first_places = 0, first_signs = 0;
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    // An edit of the drawing (dropping the redo of the last sheet), then the sheet, marked with
+    // a sign no one gathers.
+    const auto id = static_cast<std::int32_t>(1 + gen.Pick(2000));
+    doc.ReplaceElement(id, gen.Random(), attrs);
+    doc.CommitEdit();
+    for (int i = 0; i < 8192; ++i) {
+      const std::int32_t added = doc.AddElement(gen.Random(), attrs);
+      doc.SetEntySign(added, 5, true);
+    }
+    doc.CommitEdit();
+    doc.ElementsNear({{-10, -10}, {10, 10}}, ids);
+    doc.Undo();
+    doc.ElementsNear({{-10, -10}, {10, 10}}, ids);
+    if (round == 0) {
+      first_places = doc.ElementPlacesBytes();
+      first_signs = doc.SignListsBytes();
+    }
+  }
+  ASSERT_GT(doc.ElementCount(), kRounds * 8192);
+  EXPECT_EQ(doc.LiveElementCount(), 2000);
+  EXPECT_EQ(doc.CheckElementPlaces(), "");
+  EXPECT_LE(doc.ElementPlacesBytes(), first_places + first_places / 2)
+      << "after the first round " << first_places;
+  // A list holds at most two ids a live element before it is sorted out, and its room at most
+  // twice that.
+  EXPECT_LE(doc.SignListsBytes(), 4 * sizeof(std::int32_t) * (2000 + 8192))
+      << "after the first round " << first_signs;
+  EXPECT_TRUE(doc.GatherSignedEntys(5).Ids().empty());
+}
+
 }  // namespace
 }  // namespace zelvart::engine

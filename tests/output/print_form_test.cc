@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host_test_env.h"
+#include "output/csv_save_form.h"
 #include "output/drawing_changes.h"
 #include "output/output_connection.h"
 #include "output/print_job_window.h"
@@ -101,6 +102,47 @@ TEST_F(PrintFormTest, ClosingTakesTheHighlightBack) {
   EXPECT_FALSE(Highlighted().empty());
   form.UserClose();
   EXPECT_TRUE(Highlighted().empty());
+}
+
+// The dialog shows (and, in the window, paints) its list before the first highlight, which on a
+// sheet over a big drawing takes a while; when the opening returns the highlight is there. The
+// CSV dialog opens over the same list the same way.
+TEST_F(PrintFormTest, TheListShowsBeforeTheFirstHighlight) {
+  const std::int32_t inside = Line(10, 10, 200, 200);
+  Item("PArea,1,210,297,0,0");
+  struct Case {
+    const char* dialog;
+    ui::Form* (*loaded)(const ui::App&);
+  };
+  const Case cases[] = {
+      {kPrintDialog, [](const ui::App& a) -> ui::Form* { return a.Loaded<Print_Form>(); }},
+      {kCsvDialog, [](const ui::App& a) -> ui::Form* { return a.Loaded<CsvSave_Form>(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    struct Seen {
+      bool shown = false;
+      int listed = 0;
+      std::size_t highlighted = 0;
+    };
+    std::optional<Seen> at_first_pump;
+    loop.AtNextPump([&] {
+      const ui::Form* form = c.loaded(forms);
+      const auto* list = form ? form->FindAs<ui::ListBox>("List1") : nullptr;
+      at_first_pump = Seen{form != nullptr && form->Visible(), list ? list->ListCount() : -1,
+                           Highlighted().size()};
+    });
+    ASSERT_TRUE(OpenPanelDialog(c.dialog));
+    ASSERT_TRUE(at_first_pump.has_value()) << "no pump while the dialog opened";
+    EXPECT_TRUE(at_first_pump->shown);
+    EXPECT_EQ(at_first_pump->listed, 1);
+    EXPECT_EQ(at_first_pump->highlighted, 0u);
+    const std::vector<std::int32_t> marked = Highlighted();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), inside), marked.end());
+    ui::Form* form = c.loaded(forms);
+    ASSERT_NE(form, nullptr);
+    form->UserClose();
+    EXPECT_TRUE(Highlighted().empty());
+  }
 }
 
 // Another drawing shown while the dialog is open (no tick of the panel between): 印刷実行 lists

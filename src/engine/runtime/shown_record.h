@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace zelvart::engine {
@@ -16,12 +15,12 @@ class EngineDocument;
 // 0 the stretch command's style) or a marker (ShowMarker: 1001 point marker, 1004 point, 1007
 // point with direction, at x, y and turned by angle).
 struct ShownEntry {
-  enum class Kind { kElement, kMarker };
-  Kind kind = Kind::kElement;
+  enum class Kind : std::uint8_t { kElement, kMarker };
   EngineDocument* doc = nullptr;
   std::int32_t id = 0;
   int style = 0;
   int marker_kind = 0;
+  Kind kind = Kind::kElement;
   double x = 0.0;
   double y = 0.0;
   double angle = 0.0;
@@ -37,7 +36,9 @@ struct ShownEntry {
 // - a redraw, refresh or repaint drops it all (Clear), as it does on the screen; a drawing that
 //   closes takes its entries with it (DropDrawing).
 // An element is found through an index by drawing and id, so showing many thousands of elements
-// one by one costs each the same.
+// one by one costs each the same. The index is a table of positions in the entries (four bytes a
+// slot, at most half full), so an element shown costs its entry and about eight bytes more; what
+// a Clear or a DropDrawing takes out is given back.
 class ShownRecord {
  public:
   void ShowElement(EngineDocument& doc, std::int32_t id, int style);
@@ -51,19 +52,19 @@ class ShownRecord {
   const ShownEntry* FindElement(const EngineDocument* doc, std::int32_t id) const;
 
  private:
-  struct Key {
-    const EngineDocument* doc;
-    std::int32_t id;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+  // The slot of the table where the element's position is, or where it would go.
+  std::size_t SlotOf(const EngineDocument* doc, std::int32_t id) const;
+  std::size_t HomeSlot(const EngineDocument* doc, std::int32_t id) const;
+  void Index(std::size_t position);
+  void Unindex(std::size_t slot);
   void Reindex();
 
   std::vector<ShownEntry> entries_;
-  // Where each element entry stands in entries_.
-  std::unordered_map<Key, std::size_t, KeyHash> elements_;
+  // Open addressing, linear probing: each slot holds the position in entries_ of an element
+  // entry or kFree; its size is a power of two (or none while no element is shown).
+  std::vector<std::uint32_t> slots_;
+  std::size_t indexed_ = 0;
 };
 
 }  // namespace zelvart::engine
