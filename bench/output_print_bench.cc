@@ -60,22 +60,30 @@ const engine::EngineDocument& Drawing() {
   return *doc;
 }
 
-void BM_OpenPrintDialog(benchmark::State& state) {
+// A headless program with `drawing` open and shown, for the print dialog to open on.
+struct HeadlessProgram {
+  explicit HeadlessProgram(const engine::EngineDocument& drawing) {
+    engine.AddDocument(std::make_unique<engine::EngineDocument>(drawing));
+    Globals().EngineRoot = &engine;
+    Globals().Forms = &forms;
+  }
   ui::ManualLoop loop;
-  ui::ScriptedMessageBoxes boxes(false);
-  ui::ScriptedFileDialogs dialogs(false);
-  ui::App forms(loop, boxes, dialogs);
+  ui::ScriptedMessageBoxes boxes{false};
+  ui::ScriptedFileDialogs dialogs{false};
+  ui::App forms{loop, boxes, dialogs};
   engine::HeadlessFrontEnd front_end;
-  engine::EngineApp engine(&front_end);
-  engine.AddDocument(std::make_unique<engine::EngineDocument>(Drawing()));
-  Globals().EngineRoot = &engine;
-  Globals().Forms = &forms;
+  engine::EngineApp engine{&front_end};
+};
+
+void BM_OpenPrintDialog(benchmark::State& state) {
+  HeadlessProgram program(Drawing());
+  ui::App& forms = program.forms;
   std::int64_t highlighted = 0;
   for (auto _ : state) {
     OpenPrintDialog();
     Print_Form* form = forms.Loaded<Print_Form>();
-    highlighted =
-        static_cast<std::int64_t>(engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
+    highlighted = static_cast<std::int64_t>(
+        program.engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
     form->Unload();
     forms.CollectUnloaded();
   }
@@ -189,15 +197,8 @@ BENCHMARK(BM_BigSheetHighlight)
 // the resident memory the open dialog adds, and the time until the dialog could paint (the last
 // opening's).
 void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
-  ui::ManualLoop loop;
-  ui::ScriptedMessageBoxes boxes(false);
-  ui::ScriptedFileDialogs dialogs(false);
-  ui::App forms(loop, boxes, dialogs);
-  engine::HeadlessFrontEnd front_end;
-  engine::EngineApp engine(&front_end);
-  engine.AddDocument(std::make_unique<engine::EngineDocument>(BigSheetDrawing()));
-  Globals().EngineRoot = &engine;
-  Globals().Forms = &forms;
+  HeadlessProgram program(BigSheetDrawing());
+  ui::App& forms = program.forms;
   static FirstRun once;
   std::int64_t highlighted = 0;
   double until_paint = -1;
@@ -205,7 +206,7 @@ void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
     const double before = ResidentMiB();
     const auto start = std::chrono::steady_clock::now();
     // The dialog paints at the first pump of the loop.
-    loop.AtNextPump([&] {
+    program.loop.AtNextPump([&] {
       until_paint =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
@@ -217,8 +218,8 @@ void BM_BigSheetOpenPrintDialog(benchmark::State& state) {
       once.added_mib = ResidentMiB() - before;
     }
     Print_Form* form = forms.Loaded<Print_Form>();
-    highlighted =
-        static_cast<std::int64_t>(engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
+    highlighted = static_cast<std::int64_t>(
+        program.engine.ActiveDocument()->GatherSignedEntys(1).Ids().size());
     form->Unload();
     forms.CollectUnloaded();
   }
