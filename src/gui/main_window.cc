@@ -52,7 +52,6 @@ class EscapeWatcher : public QObject {
 };
 
 // Why PDFに出力 writes nothing to a name that leads to the drawing's own file.
-constexpr char kPdfOverDrawingReason[] = "開いている図面のﾌｧｲﾙです";
 
 }  // namespace
 
@@ -322,10 +321,10 @@ void MainWindow::ExportPdf() {
   std::string error;
   render::PdfOptions options;
   options.title = platform::FileName(engine->ActiveDocument()->FilePath());
-  // Not even under a name that leads to it (a link).
-  if (platform::SameFile(path, engine->ActiveDocument()->FilePath())) {
+  // Not over any open drawing's file, not even under a name that leads to it (a link).
+  if (engine->DrawingOfFile(path) != nullptr) {
     engine->front_end().ReportError(
-        "ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + kPdfOverDrawingReason);
+        "ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + engine::kOpenDrawingFileReason);
     return;
   }
   if (render::WritePdf(*engine->ActiveDocument(), path, options, &error)) {

@@ -31,6 +31,8 @@ class MainWindow : public QMainWindow {
   void SetEngineSource(std::function<engine::EngineApp*()> engine,
                        std::function<engine::EngineHost*()> host);
   void SetForms(ui::App* forms);
+  // The running engine; null before start-up and after shut-down.
+  engine::EngineApp* Engine() const { return engine_ ? engine_() : nullptr; }
 
   DrawingView& view() { return *view_; }
   PromptBar& prompt_bar() { return *prompt_bar_; }
@@ -65,7 +67,6 @@ class MainWindow : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
-  engine::EngineApp* Engine() const { return engine_ ? engine_() : nullptr; }
   bool InputAllowed() const;
   // Asks the long run in progress to stop and runs `action` once it has ended, unless
   // `pending` says it waits already.

@@ -132,6 +132,13 @@ void WindowFrontEnd::SelectionModeChanged(bool on) { window_.view().SetSelection
 
 bool WindowFrontEnd::HasPrinter() const { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
+bool WindowFrontEnd::OverOpenDrawing(const std::string& path, std::string* error) const {
+  const engine::EngineApp* engine = window_.Engine();
+  if (engine == nullptr || engine->DrawingOfFile(path) == nullptr) return false;
+  if (error) *error = engine::kOpenDrawingFileReason;
+  return true;
+}
+
 bool WindowFrontEnd::PrintToPdf(engine::EngineDocument& doc, const std::string& path,
                                 const engine::PrintRequest* request) {
   render::PdfOptions options;
@@ -145,7 +152,7 @@ bool WindowFrontEnd::PrintToPdf(engine::EngineDocument& doc, const std::string& 
     options.left_out = request->left_out;
   }
   std::string error;
-  if (!render::WritePdf(doc, path, options, &error)) {
+  if (OverOpenDrawing(path, &error) || !render::WritePdf(doc, path, options, &error)) {
     ReportError("ｴﾗｰ", "PDFを出力できませんでした: " + path + "\n" + error);
     return false;
   }
@@ -200,6 +207,7 @@ std::string WindowFrontEnd::AskPdfPath() {
 bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::string& path,
                                    const std::vector<engine::PrintRequest>& pages,
                                    bool turn_to_sheet, std::string* error) {
+  if (OverOpenDrawing(path, error)) return false;
   std::vector<render::PlacedPage> placed;
   for (const engine::PrintRequest& r : pages) {
     placed.push_back(PlaceRequest(r, page_layout_, turn_to_sheet));

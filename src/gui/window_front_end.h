@@ -64,6 +64,8 @@ class WindowFrontEnd final : public engine::FrontEnd {
 
  private:
   bool HasPrinter() const;
+  // Whether `path` reaches an open drawing's file (no PDF goes there): `error` gets the reason.
+  bool OverOpenDrawing(const std::string& path, std::string* error) const;
   bool PrintToPdf(engine::EngineDocument& doc, const std::string& path,
                   const engine::PrintRequest* request);
   std::string AskPdfPath();

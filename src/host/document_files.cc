@@ -58,7 +58,7 @@ bool NamesOwnFile(const engine::EngineDocument& doc, const std::string& path) {
 }
 
 // Whether `path` is the drawing's own file: by its name, or another name of the same file (a
-// link).
+// hard or a symbolic link: the file system's identity of the file, not its name).
 bool IsOwnFile(const engine::EngineDocument& doc, const std::string& path) {
   return NamesOwnFile(doc, path) || platform::SameFile(path, doc.FilePath());
 }
@@ -71,23 +71,23 @@ bool AskToOverwrite(const std::string& text) {
   return forms->MsgBox(text, ui::Buttons::kYesNo, "確認", ui::kSecondButton) == ui::Answer::kYes;
 }
 
-// Before `doc` is written over its own file while another program changed that file since this
-// one last read or wrote it: yes to write over that program's work.
-bool MayOverwriteChangedFile(engine::EngineApp& engine, const engine::EngineDocument& doc) {
-  if (!engine.OwnFileChanged(doc)) return true;
+// Before the drawing's own file, named `shown` in the box, is written over while another
+// program changed it since this one last read or wrote it: yes to write over that program's
+// work.
+bool MayOverwriteChangedFile(const std::string& shown) {
   return AskToOverwrite(
-      doc.FilePath() +
+      shown +
       "\rこのﾌｧｲﾙは、開いたあと (または保存したあと) にほかのﾌﾟﾛｸﾞﾗﾑで"
       "変更されています!!\r上書きすると、その変更は失われます\r上書き保存しますか?");
 }
 
-// Before `doc` is written over its own file while that file holds what the reader left out, or
-// what was read but the file's type cannot carry: the question that lists it, yes to write. True
-// at once when there is nothing to lose.
-bool MayOverwriteOwnFile(const engine::EngineDocument& doc) {
+// Before the file `doc` was read from, named `shown` in the box, is written over while it holds
+// what the reader left out, or what was read but the file's type cannot carry: the question
+// that lists it, yes to write. True at once when there is nothing to lose.
+bool MayOverwriteReadFile(const engine::EngineDocument& doc, const std::string& shown) {
   if (doc.ReadLoss().empty()) return true;
   const engine::io::ReadLossParts loss = engine::io::SplitReadLoss(doc.ReadLoss());
-  std::string question = doc.FilePath();
+  std::string question = shown;
   if (!loss.not_read.empty()) {
     question += "\r開いたときに読み込めなかった次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
                 platform::Replace(loss.not_read, "\n", "\r");
@@ -108,6 +108,7 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   // written under; any other file is written as its extension says, or refused by the engine's
   // save with the reason.
   const int own_type = EngineSaveType(FileTypeOf(doc.FilePath()));
+  const int type = own_file ? own_type : engine::io::SaveTypeOf(path);
   if (own_file && !NamesOwnFile(doc, path) && engine::io::SaveTypeOf(path) != own_type) {
     // Another name of the own file (a link) that asks for another type: the file would no
     // longer open as what its own name says.
@@ -116,10 +117,33 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
                    " と同じﾌｧｲﾙです。図面のﾌｧｲﾙとちがう形式では保存できません");
     return WriteOutcome::kFailed;
   }
-  if (own_file && (!MayOverwriteChangedFile(engine, doc) || !MayOverwriteOwnFile(doc))) {
+  // The file the write reaches, as the links stand now (one put in place since included): a
+  // file elsewhere whose name asks for another type is not written either.
+  const std::string target = platform::ResolvedPath(path);
+  const std::string own_name = platform::ResolvedPath(doc.FilePath(), /*follow_link=*/false);
+  if (target != own_name && engine::io::SaveTypeOf(target) != type) {
+    engine.front_end().ReportError("ｴﾗｰ", "保存できませんでした: " + path + "\nﾘﾝｸ先の " + target +
+                                              " とちがう形式では保存できません");
+    return WriteOutcome::kFailed;
+  }
+  // The questions name the file that would be written when it is not the drawing's own file
+  // under its name (a link the own name has become since, the file read, another file).
+  const bool own_name_leads_away = platform::ResolvedPath(doc.FilePath()) != own_name;
+  const std::string shown = own_file && !own_name_leads_away ? doc.FilePath() : target;
+  const bool over_read_file = engine.WritesOverReadFile(doc, path);
+  if (own_file) {
+    // Looked at again right before the write: a change made while a question was open counts.
+    const std::optional<platform::FileStamp> seen = platform::StampOf(target);
+    if (engine.OwnFileChanged(doc) && !MayOverwriteChangedFile(shown)) {
+      return WriteOutcome::kDeclined;
+    }
+    if (over_read_file && !MayOverwriteReadFile(doc, shown)) return WriteOutcome::kDeclined;
+    if (platform::StampOf(target) != seen && !MayOverwriteChangedFile(shown)) {
+      return WriteOutcome::kDeclined;
+    }
+  } else if (over_read_file && !MayOverwriteReadFile(doc, shown)) {
     return WriteOutcome::kDeclined;
   }
-  const int type = own_file ? own_type : engine::io::SaveTypeOf(path);
   if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) return WriteOutcome::kFailed;
   if (how == DrawingWrite::kOwnFile) {
     // The same drawing under a new name: the panel must not take it up as a newly opened one
@@ -127,15 +151,26 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
     if (Globals().CurrentDrawingPath == doc.FilePath()) Globals().CurrentDrawingPath = path;
     doc.SetFilePath(path);
   }
+  // The file the drawing was read from holds the drawing as it is now: nothing is left out of
+  // it any more. Another file the drawing takes leaves that file as it was, and the record with
+  // it.
+  if (over_read_file) doc.SetReadLoss("");
   if (own_file || how == DrawingWrite::kOwnFile) {
-    // The drawing's own file holds the drawing as it is now: nothing of it is left out or
-    // unsaved any more, and the file is as this program wrote it. A copy elsewhere changes none
-    // of that.
+    // The drawing's own file holds the drawing as it is now: nothing of it is unsaved any more,
+    // and the file is as this program wrote it. A copy elsewhere changes none of that.
     doc.SetModified(false);
-    doc.SetReadLoss("");
     engine.NoteOwnFileWritten(doc);
   }
   return WriteOutcome::kWritten;
+}
+
+bool WritesOverOpenDrawing(const std::string& path, std::string* error) {
+  const engine::EngineApp* engine = Globals().EngineRoot;
+  if (engine == nullptr || engine->DrawingOfFile(path) == nullptr) return false;
+  if (error != nullptr) {
+    *error = "\"" + path + "\" に書き込めません: " + engine::kOpenDrawingFileReason;
+  }
+  return true;
 }
 
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,

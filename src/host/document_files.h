@@ -47,19 +47,31 @@ enum class WriteOutcome {
 // path's (".zrw" native, ".dxf" DXF; ".dwg", ".jwc", ".jww" and any other name are refused by
 // the engine's save with its box), except that the drawing's own file is written in its own type
 // (FileTypeOf its own path), also under another name of it (a link); a link whose name asks for
-// another type is refused with the engine's box (kFailed), so the file never holds another format
-// than its name says. Before the drawing's own file is written (by its name or another), two
-// questions "確認" may ask first, いいえ their default button, and anything but yes writes
-// nothing (kDeclined): when another program changed the file since this one last read or wrote
-// it (EngineApp::OwnFileChanged), and when the reader left something out of the drawing or the
-// file's type cannot write what was read (EngineDocument::ReadLoss). kOwnFile makes the file the
-// drawing's own (its path, absolute as an opened drawing's, its next 上書き保存 and proposal, and
-// the program's current drawing path when that was the drawing's). A write of the drawing's own
-// file, under any name or as it becomes its own, leaves the drawing unmodified, clears the loss
-// record and notes the file as written (EngineApp::NoteOwnFileWritten); a copy elsewhere, of any
-// type, changes none of them: the drawing's changes are still unsaved.
+// another type, or that leads (as it stands now) to a file whose name asks for another type than
+// the one written, is refused with the engine's box (kFailed), so no file holds another format
+// than its name says. Questions "確認" may ask first, いいえ their default button, and anything
+// but yes writes nothing (kDeclined): before the drawing's own file (by its name or another, as
+// the file system identifies it) when another program changed it since this one last read or
+// wrote it (EngineApp::OwnFileChanged), asked again right before the write when it changed while
+// a question was open; before the file the drawing was read from (under any name, whatever name
+// the drawing has now: EngineApp::WritesOverReadFile) when the reader left something out of the
+// drawing or that file's type cannot write what was read (EngineDocument::ReadLoss). They name
+// the file that would be written when it is not the drawing's own file under its name. kOwnFile
+// makes the file the drawing's own (its path, absolute as an opened drawing's, its next 上書き保存
+// and proposal, and the program's current drawing path when that was the drawing's). A write of
+// the drawing's own file, under any name (every name holds it afterwards) or as it becomes its
+// own, leaves the drawing unmodified and notes the file as written
+// (EngineApp::NoteOwnFileWritten); a write of the file read clears the loss record. A copy
+// elsewhere, of any type, changes none of them: the drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
+
+// Whether a write of `path` would reach an open drawing's file, under any name of it
+// (EngineApp::DrawingOfFile). Then `error` gets the reason as a failed write gives it
+// ("\"<path>\" に書き込めません: 開いている図面のﾌｧｲﾙです"): every writer of a file of another kind
+// (CSV, the spreadsheet hand-off, a plate's DXF, PDF) reports it as its failure and writes
+// nothing.
+bool WritesOverOpenDrawing(const std::string& path, std::string* error = nullptr);
 
 // 名前を付けて保存: WriteDrawing(PathForType(chosen, type) made absolute, kOwnFile). True when
 // written.

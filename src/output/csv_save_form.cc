@@ -2,6 +2,7 @@
 #include "output/csv_save_form.h"
 
 #include "engine/runtime/engine_app.h"
+#include "host/document_files.h"
 #include "host/form_state.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
@@ -232,6 +233,12 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;
   }
+  std::string error;
+  // Never into an open drawing's file, under any of its names: asked nothing, written nothing.
+  if (WritesOverOpenDrawing(path, &error)) {
+    app().MsgBox(std::string(kCsvWriteFailedMessage) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
+    return;
+  }
   if (platform::FileExists(path) &&
       app().MsgBox(kCsvOverwriteQuestion, ui::Buttons::kYesNo, "上書き保存確認",
                    ui::kSecondButton) != ui::Answer::kYes) {
@@ -243,8 +250,8 @@ void CsvSave_Form::Command10_Click() {
   options.drop_mai = Check2.Value() == ui::CheckBox::kChecked;
   options.all_columns = Check3.Value() == ui::CheckBox::kChecked;
   const platform::EncodeResult bytes = platform::JoinFileLines(CsvFileLines(*table, options));
-  std::string error;
-  if (!platform::WriteFileAtomic(path, bytes.bytes, &error)) {
+  if (WritesOverOpenDrawing(path, &error) ||
+      !platform::WriteFileAtomic(path, bytes.bytes, &error)) {
     app().MsgBox(std::string(kCsvWriteFailedMessage) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }

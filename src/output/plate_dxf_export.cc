@@ -12,6 +12,7 @@
 
 #include "engine/runtime/arg_list.h"
 #include "engine/runtime/engine_app.h"
+#include "host/document_files.h"
 #include "host/drawing_layers.h"
 #include "host/drawing_wrappers.h"
 #include "host/element_geometry.h"
@@ -233,9 +234,9 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     bool renamed = false;
     const std::string path = platform::JoinPath(
         folder, names.For(group_of[static_cast<std::size_t>(i)], PlateDxfFileName(plate), renamed));
-    // Closing the drawing open under the path would lose the user's edits, and writing its file
-    // (under another name the file system takes for it) would replace it: skip that plate.
-    if (engine->FindDocument(path) == &source || platform::SameFile(path, source.FilePath())) {
+    // Closing a drawing open under the path would lose the user's edits, and writing an open
+    // drawing's file (under any name of it) would replace it: skip that plate.
+    if (WritesOverOpenDrawing(path)) {
       report.skipped.push_back(path);
       continue;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/engine_app.h"
+#include "host/document_files.h"
 #include "host/drawing_layers.h"
 #include "host/globals.h"
 #include "host/window_selection.h"
@@ -227,6 +228,11 @@ void Print_Form::Command10_Click() {
     pdf_path = app().OpenFileDialog(request);
     if (pdf_path.empty()) return;  // cancelled: nothing printed, the dialog stays
     pdf_path = platform::WithExtension(pdf_path, "pdf");
+    std::string error;
+    if (WritesOverOpenDrawing(pdf_path, &error)) {  // nothing printed, the dialog stays
+      app().MsgBox(std::string(kPrintFailedMessage) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
+      return;
+    }
   }
   // The pages go out one by one, letting window events run between them: until the run and its
   // boxes are done, no form and no window takes user input (the drawing printed stays open; the

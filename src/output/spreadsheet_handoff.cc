@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/app_folder.h"
+#include "host/document_files.h"
 #include "host/globals.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -21,6 +22,15 @@ void Show(const std::string& message, const char* title) {
 void ReportFile(const char* message, const std::string& path, const std::string& error) {
   const std::string reason = platform::ErrorReason(error, path);
   Show(std::string(message) + "\r\r" + path + (reason.empty() ? "" : "\r" + reason), "ｴﾗｰ");
+}
+
+// A file of the hand-off that is an open drawing's file, under any name of it: reported with
+// `message` as a failed write (true); nothing is written.
+bool RefusedAsDrawing(const char* message, const std::string& path) {
+  std::string error;
+  if (!WritesOverOpenDrawing(path, &error)) return false;
+  ReportFile(message, path, error);
+  return true;
 }
 
 }  // namespace
@@ -49,7 +59,8 @@ bool PrepareHandoffFolder(HandoffPaths& paths) {
     ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです");
     return false;
   }
-  return true;
+  return !RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) &&
+         !RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy);
 }
 
 HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
@@ -59,6 +70,11 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
   std::vector<std::string> lines{header};
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
+  // Neither file is written when either is an open drawing's (a link may have come since).
+  if (RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) ||
+      (has_template && RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy))) {
+    return HandoffOutcome::kFailed;
+  }
   std::string error;
   if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes, &error)) {
     ReportFile(kHandoffDataFailedMessage, paths.data_file, error);

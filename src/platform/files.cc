@@ -116,6 +116,20 @@ namespace {
 
 thread_local WriteBatch* open_batch = nullptr;
 
+FileStamp StampOfStat(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The stamp of an open file; 0 or the error number.
+int StampOfOpen(int fd, FileStamp& stamp) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  stamp = StampOfStat(st);
+  return 0;
+}
+
 std::string FolderOrDot(const std::string& target) {
   std::string folder = FolderOf(target);
   return folder.empty() ? std::string(".") : folder;
@@ -124,7 +138,8 @@ std::string FolderOrDot(const std::string& target) {
 // The bytes in a new temporary file beside `target` with `mode`, flushed to disk when `flush`.
 // On failure nothing is left behind and `error` names `path`.
 bool WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes,
-                    mode_t mode, bool flush, std::string& tmp, std::string* error) {
+                    mode_t mode, bool flush, std::string& tmp, std::string* error,
+                    FileStamp* stamp = nullptr) {
   std::string tmpl = JoinPath(FolderOrDot(target), "." + FileName(target) + ".tmp-XXXXXX");
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
@@ -136,6 +151,7 @@ bool WriteTemporary(const std::string& path, const std::string& target, std::str
   tmp = name.data();
   int err = 0;
   if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || (flush && ::fsync(fd) != 0)) err = errno;
+  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0) return true;
   ::unlink(tmp.c_str());
@@ -153,6 +169,54 @@ bool ReplaceWithTemporary(const std::string& path, const std::string& target,
   return false;
 }
 
+// Writes the bytes into the existing file `target` itself, so every name of it (a hard link) holds
+// them: its old bytes go to a temporary file beside it first, and back into it when the write
+// fails. On failure `error` names `path`, and also the temporary file when the old bytes could
+// not go back (it is kept then).
+bool WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
+                  std::string* error, FileStamp* stamp) {
+  std::string read_error;
+  const std::optional<std::string> old = ReadFile(target, &read_error);
+  if (!old) {
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrorReason(read_error, target));
+    return false;
+  }
+  std::string backup;
+  if (!WriteTemporary(path, target, *old, 0600, /*flush=*/true, backup, error)) return false;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    ::unlink(backup.c_str());
+    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
+    return false;
+  }
+  int err = 0;
+  if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
+  if (err == 0) {
+    ::close(fd);
+    ::unlink(backup.c_str());
+    return true;
+  }
+  const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 &&
+                        WriteAll(fd, *old) && ::fsync(fd) == 0;
+  ::close(fd);
+  std::string message = Quoted(path) + " に書き込めません: " + ErrnoText(err);
+  if (restored) {
+    ::unlink(backup.c_str());
+  } else {
+    message += "\n元の内容は " + Quoted(backup) + " に残してあります";
+  }
+  SetError(error, message);
+  return false;
+}
+
+// Whether the existing file `target` has more than one name.
+bool HasOtherNames(const std::string& target) {
+  struct stat st {};
+  return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 // Makes the renames in a folder durable; a failure here does not undo them.
 void FlushFolder(const std::string& folder) {
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -164,7 +228,8 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     FileStamp* written) {
   if (path.empty()) {
     SetError(error, "ﾌｧｲﾙ名がありません");
     return false;
@@ -199,8 +264,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     mode = 0666 & ~mask;
   }
   if (open_batch != nullptr) return open_batch->Stage(path, target, bytes, mode, error);
+  if (exists && st.st_nlink > 1) return WriteInPlace(path, target, bytes, error, written);
   std::string tmp;
-  if (!WriteTemporary(path, target, bytes, mode, /*flush=*/true, tmp, error) ||
+  if (!WriteTemporary(path, target, bytes, mode, /*flush=*/true, tmp, error, written) ||
       !ReplaceWithTemporary(path, target, tmp, error)) {
     return false;
   }
@@ -320,7 +386,14 @@ std::vector<WriteBatch::Failure> WriteBatch::Commit() {
       }
     }
     std::string error;
-    if (!ReplaceWithTemporary(s.path, s.target, s.temp, &error)) {
+    if (HasOtherNames(s.target)) {
+      // Every name of the file keeps holding it: written in place from the staged bytes.
+      std::optional<std::string> bytes = ReadFile(s.temp, &error);
+      ::unlink(s.temp.c_str());
+      if (!bytes || !WriteInPlace(s.path, s.target, *bytes, &error, nullptr)) {
+        failures.push_back({s.path, error});
+      }
+    } else if (!ReplaceWithTemporary(s.path, s.target, s.temp, &error)) {
       failures.push_back({s.path, error});
     }
   }
@@ -405,8 +478,20 @@ std::optional<std::int64_t> ModificationTime(const std::string& path) {
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{static_cast<std::int64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return StampOfStat(st);
+}
+
+std::string ResolvedPath(const std::string& path, bool follow_link) {
+  const std::string absolute = AbsolutePath(path);
+  if (absolute.empty()) return absolute;
+  std::error_code ec;
+  if (follow_link && std::filesystem::is_symlink(absolute, ec)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+    if (!ec) return resolved.string();
+  }
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(FolderOf(absolute), ec);
+  if (ec) return absolute;
+  return JoinPath(folder.string(), FileName(absolute));
 }
 
 std::string JoinPath(std::string_view a, std::string_view b) {

@@ -21,11 +21,19 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // path first comes back unchanged.
 std::string ErrorReason(std::string_view error, std::string_view path);
 
+struct FileStamp;
+
 // Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
-// `path`. On any failure the temporary file is removed, the old file is left as it was and false
-// is returned with a message in `error`. SIGXFSZ is ignored from the first call on, so a file-size
-// limit makes the write fail like a full disk instead of ending the program.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// `path`; through a symbolic link, over the file it names, so the link stays. A file with more
+// than one name (hard links) is written in place instead, so every name keeps holding it: a copy
+// of its old bytes goes to a temporary file first and is written back when the write fails. On
+// any failure the temporary files are removed, the old file is left as it was and false is
+// returned with a message in `error` (should even the old bytes not go back, the message names
+// the file that holds them). `written` gets the stamp of the file as written, taken before it
+// was put in place (left alone in a WriteBatch). SIGXFSZ is ignored from the first call on, so a
+// file-size limit makes the write fail like a full disk instead of ending the program.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     FileStamp* written = nullptr);
 
 // Atomic writes of many files made durable together: while a WriteBatch::Scope is open on a
 // thread, WriteFileAtomic there stages each file and leaves the target as it is. A write the
@@ -99,11 +107,18 @@ std::optional<std::string> CreateNewFile(const std::string& folder, std::string_
 // Whether both paths name one existing file (also through a link, or a name the file system
 // takes without regard to case).
 bool SameFile(const std::string& a, const std::string& b);
+// `path` made absolute with the folders on its way resolved (links followed), so names of one
+// place compare equal; its last part is followed too when `follow_link` and it is a symbolic
+// link: the file a write of `path` reaches, as the link stands now.
+std::string ResolvedPath(const std::string& path, bool follow_link = true);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
-// A file's size and its modification time as finely as the file system keeps it (nanoseconds
-// since the epoch): a file whose stamp is unchanged is taken to hold the bytes it held.
+// A file's identity (its device and file number: the same file under any of its names), size
+// and modification time as finely as the file system keeps it (nanoseconds since the epoch): a
+// file whose stamp is unchanged is taken to hold the bytes it held.
 struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modified_ns = 0;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;

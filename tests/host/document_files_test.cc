@@ -53,7 +53,7 @@ class WriteDrawingTest : public testing::HostTest {};
 // left something out, under its name or another (a link), whether the drawing takes the file or
 // writes a copy; no writes nothing, and the record goes only once that file holds the drawing.
 TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritten) {
-  enum Target { kOwn, kLink, kOther, kNew };
+  enum Target { kOwn, kLink, kHardLink, kOther, kNew };
   struct Case {
     Target target;
     bool loss;  // the reader left something out
@@ -69,9 +69,15 @@ TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritt
       {kOwn, true, DrawingWrite::kCopy, ui::Answer::kYes, true, WriteOutcome::kWritten, false},
       {kLink, true, DrawingWrite::kOwnFile, ui::Answer::kNo, true, WriteOutcome::kDeclined, true},
       {kLink, true, DrawingWrite::kCopy, ui::Answer::kYes, true, WriteOutcome::kWritten, false},
+      // Written under another name of the file, every name holds the drawing.
+      {kHardLink, true, DrawingWrite::kCopy, ui::Answer::kNo, true, WriteOutcome::kDeclined, true},
+      {kHardLink, true, DrawingWrite::kCopy, ui::Answer::kYes, true, WriteOutcome::kWritten, false},
+      {kHardLink, false, DrawingWrite::kOwnFile, ui::Answer::kNo, false, WriteOutcome::kWritten,
+       false},
       {kOther, true, DrawingWrite::kCopy, ui::Answer::kNo, false, WriteOutcome::kWritten, true},
       {kNew, true, DrawingWrite::kCopy, ui::Answer::kNo, false, WriteOutcome::kWritten, true},
-      {kNew, true, DrawingWrite::kOwnFile, ui::Answer::kNo, false, WriteOutcome::kWritten, false},
+      // The file read still holds what was left out: the record stays with it.
+      {kNew, true, DrawingWrite::kOwnFile, ui::Answer::kNo, false, WriteOutcome::kWritten, true},
       {kOwn, false, DrawingWrite::kOwnFile, ui::Answer::kNo, false, WriteOutcome::kWritten, false},
       {kLink, false, DrawingWrite::kCopy, ui::Answer::kNo, false, WriteOutcome::kWritten, false},
   };
@@ -86,10 +92,12 @@ TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritt
     ASSERT_TRUE(platform::WriteFileAtomic(own, kept));
     ASSERT_TRUE(platform::WriteFileAtomic(other, kept));
     std::filesystem::create_symlink(own, dir + "/alias.dxf");
-    const std::string path = c.target == kOwn     ? own
-                             : c.target == kLink  ? dir + "/alias.dxf"
-                             : c.target == kOther ? other
-                                                  : dir + "/new.dxf";
+    if (c.target == kHardLink) std::filesystem::create_hard_link(own, dir + "/second.dxf");
+    const std::string path = c.target == kOwn        ? own
+                             : c.target == kLink     ? dir + "/alias.dxf"
+                             : c.target == kHardLink ? dir + "/second.dxf"
+                             : c.target == kOther    ? other
+                                                     : dir + "/new.dxf";
     engine::EngineDocument& doc = NewDrawing(own);
     engine::EngineElement line;
     line.Define(0, 0, 10, 10);
@@ -106,8 +114,14 @@ TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritt
     }
     EXPECT_EQ(doc.ReadLoss().empty(), !c.loss_after);
     const bool written = c.outcome == WriteOutcome::kWritten;
-    // The file written holds the drawing, as DXF; any other keeps its bytes.
-    for (const std::string& file : {own, other, dir + "/new.dxf"}) {
+    // Only a write of the own file (under any name) or of the file it takes saves the changes.
+    const bool own_target = c.target != kOther && c.target != kNew;
+    EXPECT_EQ(doc.IsModified(), !(written && (own_target || c.how == DrawingWrite::kOwnFile)));
+    // The file written holds the drawing, as DXF, under every name; any other keeps its bytes.
+    if (c.target == kHardLink) {
+      EXPECT_TRUE(platform::SameFile(own, path)) << "the names parted";
+    }
+    for (const std::string& file : {own, dir + "/second.dxf", other, dir + "/new.dxf"}) {
       const bool target = platform::SameFile(file, path);
       if (target && written) {
         engine::io::OpenDrawingResult read = engine::io::OpenDrawing(file);
@@ -163,7 +177,8 @@ TEST_F(WriteDrawingTest, OnlyAWriteOfTheOwnFileClearsTheChangeMark) {
 TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
   const std::string own = folder.File("plan.zrw");
   const std::string theirs = "their drawing";
-  enum Change { kNone, kBytes, kTimeOnly, kRemoved };
+  // kLinked: the own name became a link to their drawing elsewhere (the question names that).
+  enum Change { kNone, kBytes, kTimeOnly, kRemoved, kLinked };
   struct Case {
     Change change;
     bool made_new;  // the drawing was made here under the path, not read
@@ -179,7 +194,9 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
       {kBytes, false, DrawingWrite::kCopy, ui::Answer::kNo, true, WriteOutcome::kDeclined},
       {kRemoved, false, DrawingWrite::kOwnFile, ui::Answer::kNo, false, WriteOutcome::kWritten},
       {kNone, true, DrawingWrite::kOwnFile, ui::Answer::kNo, true, WriteOutcome::kDeclined},
+      {kLinked, false, DrawingWrite::kOwnFile, ui::Answer::kNo, true, WriteOutcome::kDeclined},
   };
+  const std::string elsewhere = folder.File("their.zrw");
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n++);
@@ -209,8 +226,17 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
       case kRemoved:
         std::filesystem::remove(own);
         break;
+      case kLinked:
+        before = theirs;
+        ASSERT_TRUE(platform::WriteFileAtomic(elsewhere, before));
+        std::filesystem::remove(own);
+        std::filesystem::create_symlink(elsewhere, own);
+        break;
     }
-    if (c.asked) boxes.Expect("確認", own + "\rこのﾌｧｲﾙは、開いたあと", c.answer);
+    if (c.asked) {
+      boxes.Expect("確認", (c.change == kLinked ? elsewhere : own) + "\rこのﾌｧｲﾙは、開いたあと",
+                   c.answer);
+    }
 
     EXPECT_EQ(WriteDrawing(engine, doc, own, c.how), c.outcome);
     ASSERT_EQ(boxes.Log().size(), c.asked ? 1u : 0u);
@@ -237,19 +263,24 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
 
 // A link to the drawing's own file under a name of another type never puts that type into the
 // file: the write is refused with the engine's box, and the file keeps its bytes and still opens.
-// A link of the own type is written as the own file.
+// A link of the own type is written as the own file. So is the drawing's own name that another
+// program made a link to a file of another type since: the type is the file's as it is written.
 TEST_F(WriteDrawingTest, ALinkOfAnotherTypeNeverChangesTheOwnFilesType) {
   struct Case {
     const char* own;
     const char* link;
+    bool later;  // the own name became a link to `link`, and is written by its name
     DrawingWrite how;
     WriteOutcome outcome;
   } cases[] = {
-      {"b.zrw", "b-link.dxf", DrawingWrite::kCopy, WriteOutcome::kFailed},
-      {"b.zrw", "b-link.dxf", DrawingWrite::kOwnFile, WriteOutcome::kFailed},
-      {"b.dxf", "b-link.zrw", DrawingWrite::kCopy, WriteOutcome::kFailed},
-      {"b.zrw", "b-link.txt", DrawingWrite::kCopy, WriteOutcome::kFailed},
-      {"b.zrw", "b-link.ZRW", DrawingWrite::kCopy, WriteOutcome::kWritten},
+      {"b.zrw", "b-link.dxf", false, DrawingWrite::kCopy, WriteOutcome::kFailed},
+      {"b.zrw", "b-link.dxf", false, DrawingWrite::kOwnFile, WriteOutcome::kFailed},
+      {"b.dxf", "b-link.zrw", false, DrawingWrite::kCopy, WriteOutcome::kFailed},
+      {"b.zrw", "b-link.txt", false, DrawingWrite::kCopy, WriteOutcome::kFailed},
+      {"b.zrw", "b-link.ZRW", false, DrawingWrite::kCopy, WriteOutcome::kWritten},
+      {"b.zrw", "user.dxf", true, DrawingWrite::kOwnFile, WriteOutcome::kFailed},
+      {"b.dxf", "user.zrw", true, DrawingWrite::kCopy, WriteOutcome::kFailed},
+      {"b.zrw", "user.zrw", true, DrawingWrite::kOwnFile, WriteOutcome::kWritten},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -259,23 +290,28 @@ TEST_F(WriteDrawingTest, ALinkOfAnotherTypeNeverChangesTheOwnFilesType) {
     const std::string own = dir + "/" + c.own;
     const std::string link = dir + "/" + c.link;
     engine::EngineDocument& doc = NewDrawing(own);
-    ASSERT_EQ(engine.SaveAs(doc, own, engine::io::SaveTypeOf(own)), engine::ExecStatus::kOk);
-    const std::string kept = zelvart::testing::TempDir::Get(own);
-    std::filesystem::create_symlink(own, link);
+    // The file the link leads to, and the name written.
+    const std::string file = c.later ? link : own;
+    const std::string written = c.later ? own : link;
+    ASSERT_EQ(engine.SaveAs(doc, file, engine::io::SaveTypeOf(file)), engine::ExecStatus::kOk);
+    const std::string kept = zelvart::testing::TempDir::Get(file);
+    std::filesystem::create_symlink(file, written);
     engine::EngineElement line;
     line.Define(0, 0, 10, 10);
     doc.AddElement(line, {});
     front_end.errors.clear();
 
-    EXPECT_EQ(WriteDrawing(engine, doc, link, c.how), c.outcome);
-    engine::io::OpenDrawingResult read = engine::io::OpenDrawing(own);
+    EXPECT_EQ(WriteDrawing(engine, doc, written, c.how), c.outcome);
+    EXPECT_TRUE(std::filesystem::is_symlink(written));
+    engine::io::OpenDrawingResult read = engine::io::OpenDrawing(file);
     ASSERT_TRUE(read.ok()) << read.error;
     if (c.outcome == WriteOutcome::kFailed) {
       ASSERT_EQ(front_end.errors.size(), 1u);
-      EXPECT_NE(front_end.errors[0].find("図面のﾌｧｲﾙとちがう形式では保存できません"),
-                std::string::npos)
+      EXPECT_NE(front_end.errors[0].find("とちがう形式では保存できません"), std::string::npos)
           << front_end.errors[0];
-      EXPECT_EQ(zelvart::testing::TempDir::Get(own), kept);
+      EXPECT_NE(front_end.errors[0].find(c.later ? link : own), std::string::npos)
+          << front_end.errors[0];
+      EXPECT_EQ(zelvart::testing::TempDir::Get(file), kept);
       EXPECT_EQ(doc.FilePath(), own);
     } else {
       EXPECT_TRUE(front_end.errors.empty());
@@ -318,6 +354,186 @@ TEST_F(WriteDrawingTest, TheLossesQuestionNamesWhatTheSaveCannotWriteApartFromWh
     boxes.ClearLog();
     engine.CloseDocument(&doc, /*ask=*/false);
   }
+}
+
+// A DXF whose reader leaves a HATCH out, opened the way a user opens it.
+class ReadDrawingTest : public WriteDrawingTest {
+ protected:
+  static constexpr char kWithHatch[] =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nHATCH\n8\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  engine::EngineDocument& Open(const std::string& path) {
+    EXPECT_TRUE(platform::WriteFileAtomic(path, kWithHatch));
+    engine::EngineArgList args;
+    args.SetItem(0, path);
+    EXPECT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
+    engine::EngineDocument& doc = *engine.ActiveDocument();
+    EXPECT_FALSE(doc.ReadLoss().empty());
+    return doc;
+  }
+};
+
+// The record of what the reader left out belongs to the file read: once the drawing has taken
+// another name, a write over that file, under any name of it and by any way of writing, still
+// asks; no keeps the file. Yes writes it, and then the record goes.
+TEST_F(ReadDrawingTest, TheFileReadKeepsItsQuestionAfterTheDrawingTookAnotherName) {
+  enum Name { kByName, kSymbolicLink, kHardLink, kElsewhere };
+  struct Case {
+    Name name;
+    DrawingWrite how;
+    ui::Answer answer;
+    bool asked;
+  } cases[] = {
+      {kByName, DrawingWrite::kOwnFile, ui::Answer::kNo, true},
+      {kByName, DrawingWrite::kCopy, ui::Answer::kYes, true},
+      {kSymbolicLink, DrawingWrite::kCopy, ui::Answer::kNo, true},
+      {kHardLink, DrawingWrite::kOwnFile, ui::Answer::kYes, true},
+      {kElsewhere, DrawingWrite::kCopy, ui::Answer::kNo, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string dir = folder.File("case" + std::to_string(n++));
+    std::filesystem::create_directory(dir);
+    const std::string read = dir + "/loss.dxf";
+    engine::EngineDocument& doc = Open(read);
+    // Away: the native file asks nothing (it loses nothing) and becomes the drawing's.
+    ASSERT_TRUE(SaveDrawingAs(engine, doc, dir + "/loss2", DrawingFileType::kNative));
+    ASSERT_TRUE(boxes.Log().empty());
+    ASSERT_EQ(doc.FilePath(), dir + "/loss2.zrw");
+    std::filesystem::create_symlink(read, dir + "/alias.dxf");
+    std::filesystem::create_hard_link(read, dir + "/second.dxf");
+    const std::string path = c.name == kByName         ? read
+                             : c.name == kSymbolicLink ? dir + "/alias.dxf"
+                             : c.name == kHardLink     ? dir + "/second.dxf"
+                                                       : dir + "/other.dxf";
+    // The question names the file written: the name chosen when it is not a symbolic link.
+    const std::string shown = c.name == kHardLink ? path : read;
+    if (c.asked) boxes.Expect("確認", shown + "\r開いたときに読み込めなかった", c.answer);
+
+    // And back.
+    const WriteOutcome outcome = WriteDrawing(engine, doc, path, c.how);
+    EXPECT_EQ(boxes.Log().size(), c.asked ? 1u : 0u);
+    const bool written = !c.asked || c.answer == ui::Answer::kYes;
+    EXPECT_EQ(outcome, written ? WriteOutcome::kWritten : WriteOutcome::kDeclined);
+    EXPECT_EQ(zelvart::testing::TempDir::Get(read) == kWithHatch, !written || !c.asked);
+    EXPECT_EQ(doc.ReadLoss().empty(), c.asked && written);
+    boxes.ClearLog();
+    engine.CloseDocument(&doc, /*ask=*/false);
+  }
+}
+
+// The change check is made right before the write: a change while the losses question is open
+// is asked about too. What is noted as this program's write is the file it wrote, not one
+// another program put there right after: the next save asks about that.
+TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
+  const std::string path = folder.File("plan.dxf");
+  const std::string theirs = "their drawing";
+  const std::string changed = "\rこのﾌｧｲﾙは、開いたあと";
+  {
+    engine::EngineDocument& doc = Open(path);
+    boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes,
+                 [&] { ASSERT_TRUE(platform::WriteFileAtomic(path, theirs)); });
+    boxes.Expect("確認", path + changed, ui::Answer::kNo);
+    EXPECT_EQ(SaveOnClosing(engine, doc), engine::ExecStatus::kCancelled);
+    EXPECT_EQ(zelvart::testing::TempDir::Get(path), theirs);
+    boxes.ClearLog();
+    engine.CloseDocument(&doc, /*ask=*/false);
+  }
+  {
+    engine::EngineDocument& doc = Open(path);
+    engine::DrawingFiles files = engine::DefaultDrawingFiles();
+    engine::DrawingFiles replaced_after = files;
+    replaced_after.save = [&](engine::EngineDocument& d, const std::string& p, int type,
+                              const engine::EngineRect* region, double scale, std::string* error,
+                              platform::FileStamp* written) {
+      return files.save(d, p, type, region, scale, error, written) &&
+             platform::WriteFileAtomic(p, theirs);
+    };
+    engine.SetDrawingFiles(replaced_after);
+    boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes);
+    EXPECT_TRUE(SaveDrawing(engine, doc));
+    engine.SetDrawingFiles(files);
+    boxes.Expect("確認", path + changed, ui::Answer::kNo);
+    EXPECT_FALSE(SaveDrawing(engine, doc));
+    EXPECT_EQ(zelvart::testing::TempDir::Get(path), theirs);
+    engine.CloseDocument(&doc, /*ask=*/false);
+  }
+}
+
+// The engine's close save without the program's routine cannot ask: where a question would be
+// due (a file another program changed, what the reader left out), it refuses and the drawing
+// stays open; otherwise it writes.
+TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
+  enum Due { kNothing, kChanged, kLoss };
+  for (const Due due : {kNothing, kChanged, kLoss}) {
+    SCOPED_TRACE(due);
+    const std::string path = folder.File("plan" + std::to_string(due) + ".dxf");
+    engine::EngineDocument& doc = Open(path);
+    if (due != kLoss) doc.SetReadLoss("");
+    if (due == kChanged) ASSERT_TRUE(platform::WriteFileAtomic(path, "their drawing"));
+    const std::string before = zelvart::testing::TempDir::Get(path);
+    engine::EngineElement line;
+    line.Define(0, 0, 10, 10);
+    doc.AddElement(line, {});
+    front_end.errors.clear();
+    front_end.QueueSaveAnswer(engine::SaveChoice::kSave);
+    const engine::ExecStatus closed = engine.CloseDocument(&doc, /*ask=*/true);
+    if (due == kNothing) {
+      EXPECT_EQ(closed, engine::ExecStatus::kOk);
+      EXPECT_NE(zelvart::testing::TempDir::Get(path), before);
+      continue;
+    }
+    EXPECT_EQ(closed, engine::ExecStatus::kFailed);
+    EXPECT_EQ(zelvart::testing::TempDir::Get(path), before);
+    ASSERT_EQ(front_end.errors.size(), 1u);
+    EXPECT_NE(front_end.errors[0].find(path), std::string::npos) << front_end.errors[0];
+    engine.CloseDocument(&doc, /*ask=*/false);
+  }
+}
+
+// The one check every writer of another kind of file makes: a path reaching an open drawing's
+// file under any name of it (its name, also relative, a hard or symbolic link, a link to a
+// drawing's file not written yet) is refused with the reason; any other path is not. A picture
+// the engine writes is refused there as well.
+TEST_F(WriteDrawingTest, NoOtherWriterReachesAnOpenDrawingsFile) {
+  const std::string a = folder.Put("a.zrw", "a");
+  engine::EngineDocument& shown = NewDrawing(a);
+  NewDrawing(folder.File("b.zrw"));  // made here, no file yet
+  NewDrawing(folder.File("c.zrw"));  // shown last
+  std::filesystem::create_symlink(a, folder.File("a-link.csv"));
+  std::filesystem::create_hard_link(a, folder.File("a-second.gst"));
+  std::filesystem::create_symlink(folder.File("b.zrw"), folder.File("b-link.pdf"));
+  const std::string relative =
+      std::filesystem::relative(a, std::filesystem::current_path()).string();
+  struct Case {
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {a, true},
+      {relative, true},
+      {folder.File("a-link.csv"), true},
+      {folder.File("a-second.gst"), true},
+      {folder.File("b-link.pdf"), true},
+      {folder.File("c.zrw"), true},
+      {folder.File("a.csv"), false},
+      {folder.Put("other.csv", "x"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_EQ(WritesOverOpenDrawing(c.path, &error), c.refused);
+    EXPECT_EQ(error,
+              c.refused ? "\"" + c.path + "\" に書き込めません: 開いている図面のﾌｧｲﾙです" : "");
+  }
+  const engine::EngineRect region{0, 0, 10, 10};
+  front_end.errors.clear();
+  EXPECT_EQ(
+      engine.SaveAs(shown, folder.File("a-second.gst"), engine::io::kSaveEmf, &region, 0.0, 100.0),
+      engine::ExecStatus::kFailed);
+  EXPECT_EQ(zelvart::testing::TempDir::Get(a), "a");
+  ASSERT_EQ(front_end.errors.size(), 1u);
+  EXPECT_NE(front_end.errors[0].find(engine::kOpenDrawingFileReason), std::string::npos);
 }
 
 }  // namespace

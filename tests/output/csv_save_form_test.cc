@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -221,8 +223,16 @@ TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) 
       {"path in the name", out, "../a", 0, "ｴﾗｰ報告", kCsvBadNameMessage},
       {"no table for the block", out, "a", 1, "警告", kCsvNoDataMessage},
       {"write fails", out, "taken", 0, "ｴﾗｰ報告", kCsvWriteFailedMessage},
+      // Another name of an open drawing's file: not even asked about.
+      {"a link to a drawing", out, "linked", 0, "ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです"},
+      {"a hard link of a drawing", out, "second", 0, "ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです"},
   };
   platform::WriteFileAtomic(folder.File("a.zrw.txt"), "x");
+  const std::string drawing = folder.Put("plan.zrw", "drawing");
+  NewDrawing(drawing);
+  engine.Activate(&doc);
+  std::filesystem::create_symlink(drawing, platform::JoinPath(out, "linked.csv"));
+  std::filesystem::create_hard_link(drawing, platform::JoinPath(out, "second.csv"));
   CsvSave_Form& form = Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +245,7 @@ TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) 
   }
   EXPECT_EQ(ReadIniValue("InputData", "CsvHolder"), "");
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(out, "a.csv")));
+  EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
   // Empty name or folder: ignored without a message.
   form.Text1.SetText("  ");
   form.Command10.UserClick();

@@ -380,6 +380,32 @@ TEST_F(PlateDxfExportTest, NoFileOfTheUsersIsWrittenOrRemoved) {
   EXPECT_EQ(left, (std::vector<std::string>{"dxf", "tmp.zrw"}));
 }
 
+// No other open drawing's file is written or closed either: one open under a plate's name with
+// its edits, one whose file a plate's name is a link to.
+TEST_F(PlateDxfExportTest, NoOtherOpenDrawingIsClosedOrWritten) {
+  Rectangle({0, 0}, 200, 100, "G1");
+  Rectangle({300, 0}, 200, 100, "G2");
+  Rectangle({600, 0}, 200, 100, "G3");
+  const TallyResult tally = Tally();
+  engine::EngineDocument& named = NewDrawing(File("Ｇ２ 12t 2.DXF"));
+  named.SetModified(true);
+  const std::string linked = scratch.Put("other.zrw", "drawing");
+  NewDrawing(linked);
+  ASSERT_EQ(::symlink(linked.c_str(), File("Ｇ３ 12t 2.DXF").c_str()), 0);
+  engine.Activate(source);
+
+  boxes.Expect("ｴﾗｰ報告", "DXF出力できなかった部材があります!!", ui::Answer::kOk);
+  const PlateDxfReport report = ExportPlatesAsDxf(*source, tally, settings);
+  EXPECT_EQ(report.written, std::vector<std::string>{File("Ｇ１ 12t 2.DXF")});
+  EXPECT_EQ(report.skipped,
+            (std::vector<std::string>{File("Ｇ２ 12t 2.DXF"), File("Ｇ３ 12t 2.DXF")}));
+  EXPECT_EQ(engine.Documents().size(), 3u);
+  EXPECT_TRUE(named.IsModified());
+  EXPECT_EQ(testing::TempDir::Get(linked), "drawing");
+  EXPECT_FALSE(platform::FileExists(File("Ｇ２ 12t 2.DXF")));
+  EXPECT_EQ(engine.ActiveDocument(), source);
+}
+
 // A folder typed relative to the working folder (with "..", as a user may type it): the files
 // are named by absolute paths, so the user's drawing among them is still found and kept.
 TEST_F(PlateDxfExportTest, AFolderTypedRelativeStillFindsTheUsersDrawing) {

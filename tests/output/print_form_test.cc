@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -317,6 +319,17 @@ TEST_F(PrintFormTest, WithoutPrinterTheRunBecomesOnePdfFile) {
   dialogs.ExpectOpenFile("");
   form.Command10.UserClick();
   EXPECT_TRUE(front_end.prints.empty());
+  ASSERT_TRUE(IsOpen());
+  // Nor is a file that leads to an open drawing's file written: the dialog stays.
+  const std::string drawing = folder.Put("plan.zrw", "drawing");
+  NewDrawing(drawing);
+  engine.Activate(&doc);
+  std::filesystem::create_symlink(drawing, folder.File("plan.pdf"));
+  dialogs.ExpectOpenFile(folder.File("plan"));
+  boxes.Expect("ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです", ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_TRUE(front_end.print_runs.empty());
+  EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
   ASSERT_TRUE(IsOpen());
 
   const std::string path = folder.File("sheets");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "host/host_test_env.h"
 #include "platform/files.h"
@@ -148,6 +149,44 @@ TEST_F(HandoffTest, InstallationUsesTheSystemsDesktopAndMakesItWhenMissing) {
 }
 
 // What refuses the hand-off before anything is drawn: one box each, nothing written.
+// Neither file goes into an open drawing's file, under any name of it: one error names the
+// file, the run writes nothing, before the run (PrepareHandoffFolder) and at the write.
+TEST_F(HandoffTest, NeitherFileGoesIntoAnOpenDrawingsFile) {
+  PutTemplate("workbook");
+  const std::string drawing = folder.Put("plan.zrw", "drawing");
+  NewDrawing(drawing);
+  struct Case {
+    const char* name;
+    bool data_file;  // else the workbook copy is the drawing's
+    bool hard_link;
+    bool before_the_run;
+  } cases[] = {{"a", true, false, false},
+               {"b", false, true, false},
+               {"c", true, true, true},
+               {"d", false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), c.name);
+    const std::string& linked = c.data_file ? paths.data_file : paths.workbook_copy;
+    if (c.hard_link) {
+      std::filesystem::create_hard_link(drawing, linked);
+    } else {
+      std::filesystem::create_symlink(drawing, linked);
+    }
+    const char* message = c.data_file ? kHandoffDataFailedMessage : kCloseSpreadsheetMessage;
+    boxes.Expect("ｴﾗｰ", message, ui::Answer::kOk);
+    if (c.before_the_run) {
+      EXPECT_FALSE(PrepareHandoffFolder(paths));
+    } else {
+      EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kFailed);
+    }
+    EXPECT_EQ(LastBox(), std::string(message) + "\r\r" + linked +
+                             "\r書き込めません: 開いている図面のﾌｧｲﾙです");
+    EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
+    EXPECT_FALSE(platform::FileExists(c.data_file ? paths.workbook_copy : paths.data_file));
+  }
+}
+
 TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
   const HomeScope home(folder.path(), folder.File("config"));
   platform::WriteFileAtomic(folder.File("Desktop"), "a file where the desktop belongs");

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,61 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(TempDir::Get(ro), "keep");
   EXPECT_EQ(TempDir::Get(plain), "keep");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
+}
+
+// A file with more than one name (hard links) is written in place, so every name holds the new
+// bytes, directly and through a batch; a write that fails puts the old bytes back under every
+// name and leaves nothing behind. The stamp handed back is the file's as written.
+TEST(WriteFileAtomicTest, EveryNameOfAFileWithManyNamesHoldsWhatWasWritten) {
+  struct Case {
+    const char* bytes;
+    bool batch;
+    bool limited;  // a file-size limit the new bytes exceed
+  } cases[] = {{"written", false, false}, {"staged", true, false}, {"too long", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TempDir dir;
+    const std::string own = dir.Put("own.dxf", "keep");
+    const std::string other = dir.File("other.dxf");
+    ASSERT_EQ(::link(own.c_str(), other.c_str()), 0);
+    const std::string bytes = c.limited ? std::string(4096, 'x') : std::string(c.bytes);
+    FileStamp stamp;
+    bool written = false;
+    if (c.batch) {
+      WriteBatch batch;
+      {
+        WriteBatch::Scope staged(batch);
+        written = WriteFileAtomic(other, bytes);
+      }
+      EXPECT_EQ(TempDir::Get(own), "keep");
+      EXPECT_TRUE(batch.Commit().empty());
+    } else {
+      std::optional<zelvart::testing::FileSizeLimit> limit;
+      if (c.limited) limit.emplace(16);
+      written = WriteFileAtomic(other, bytes, nullptr, &stamp);
+    }
+    EXPECT_EQ(written, !c.limited);
+    const std::string held = c.limited ? "keep" : bytes;
+    EXPECT_EQ(TempDir::Get(own), held);
+    EXPECT_EQ(TempDir::Get(other), held);
+    EXPECT_TRUE(SameFile(own, other)) << "the names parted";
+    if (!c.batch && !c.limited) {
+      EXPECT_EQ(StampOf(own), stamp);
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"other.dxf", "own.dxf"}));
+  }
+}
+
+// The stamp of a write through a temporary file is the file's as it was put in place: a file
+// another program puts there right after it has another stamp.
+TEST(WriteFileAtomicTest, TheStampIsThatOfTheFileWritten) {
+  TempDir dir;
+  const std::string path = dir.File("a.zrw");
+  FileStamp ours;
+  ASSERT_TRUE(WriteFileAtomic(path, "ours", nullptr, &ours));
+  EXPECT_EQ(StampOf(path), ours);
+  ASSERT_TRUE(WriteFileAtomic(path, "them"));  // the same size, at once
+  EXPECT_NE(StampOf(path), ours);
 }
 
 // An error's reason after its path in a message: the path and the particle it took go.

@@ -172,11 +172,13 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
       return result;
   }
   std::string write_error;
-  if (!platform::WriteFileAtomic(path, bytes, &write_error)) {
+  platform::FileStamp written;
+  if (!platform::WriteFileAtomic(path, bytes, &write_error, &written)) {
     result.error = write_error.empty() ? Quoted(path) + " に書き込めません" : write_error;
     return result;
   }
   result.ok = true;
+  if (written != platform::FileStamp{}) result.written = written;
   return result;
 }
 

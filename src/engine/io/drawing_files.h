@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "platform/files.h"
 
 namespace zelvart::engine::io {
 
@@ -55,6 +56,8 @@ OpenDrawingResult OpenDrawing(const std::string& path);
 struct SaveDrawingResult {
   bool ok = false;
   std::string error;  // why the file was not written (the old file, if any, is intact)
+  // The stamp of the file as written (nullopt when not known: a write in a WriteBatch).
+  std::optional<platform::FileStamp> written;
 };
 
 // SaveAs(path, type, region, 0.0, scale): writes a copy of the drawing. Type omitted = native,

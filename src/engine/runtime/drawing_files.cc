@@ -15,9 +15,10 @@ DrawingFiles DefaultDrawingFiles() {
     return std::move(r.document);
   };
   files.save = [](EngineDocument& doc, const std::string& path, int type, const EngineRect* region,
-                  double scale, std::string* error) {
+                  double scale, std::string* error, platform::FileStamp* written) {
     io::SaveDrawingResult r = io::SaveDrawing(doc, path, type, region, scale);
     if (!r.ok && error) *error = r.error;
+    if (r.ok && written && r.written) *written = *r.written;
     return r.ok;
   };
   return files;

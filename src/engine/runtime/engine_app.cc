@@ -281,8 +281,36 @@ bool EngineApp::OwnFileChanged(const EngineDocument& doc) const {
 void EngineApp::NoteOwnFileWritten(const EngineDocument& doc) {
   if (Doc* entry = EntryOf(&doc)) {
     entry->file_known = true;
-    entry->file = platform::StampOf(doc.FilePath());
+    entry->file = entry->last_written ? entry->last_written : platform::StampOf(doc.FilePath());
+    entry->last_written.reset();
   }
+}
+
+namespace {
+
+// Whether a write of `path` reaches the file `own` names: by its name (the folders on the way
+// resolved), the same file under another name, or a link to its name while it has no file.
+bool ReachesFile(const std::string& path, const std::string& own) {
+  if (own.empty() || path.empty()) return false;
+  const std::string own_name = platform::ResolvedPath(own, /*follow_link=*/false);
+  return platform::ResolvedPath(path, /*follow_link=*/false) == own_name ||
+         platform::ResolvedPath(path) == own_name || platform::SameFile(path, own);
+}
+
+}  // namespace
+
+bool EngineApp::WritesOverReadFile(const EngineDocument& doc, const std::string& path) const {
+  const Doc* entry = EntryOf(&doc);
+  if (entry == nullptr || !entry->read_from) return ReachesFile(path, doc.FilePath());
+  const std::optional<platform::FileStamp> now = platform::StampOf(path);
+  return now && now->device == entry->read_from->device && now->inode == entry->read_from->inode;
+}
+
+const EngineDocument* EngineApp::DrawingOfFile(const std::string& path) const {
+  for (const Doc& d : docs_) {
+    if (ReachesFile(path, d.doc->FilePath())) return d.doc.get();
+  }
+  return nullptr;
 }
 
 EngineViewControl* EngineApp::ViewOf(const EngineDocument* doc) const {
@@ -315,6 +343,13 @@ ExecStatus EngineApp::CloseDocument(EngineDocument* doc, bool ask) {
             return saved == ExecStatus::kCancelled ? saved : ExecStatus::kFailed;
           }
           break;
+        }
+        // Nobody here asks the questions a write over the file may need: refused instead.
+        if (OwnFileChanged(*doc) || !doc->ReadLoss().empty()) {
+          Report("保存できませんでした: " + doc->FilePath() +
+                 (OwnFileChanged(*doc) ? "\nほかのﾌﾟﾛｸﾞﾗﾑで変更されたﾌｧｲﾙです"
+                                       : "\n開いたときに読み込めなかったﾃﾞｰﾀが失われます"));
+          return ExecStatus::kFailed;
         }
         std::string ext = Lower(doc->FilePath().substr(
             doc->FilePath().rfind('.') == std::string::npos ? doc->FilePath().size()
@@ -373,14 +408,20 @@ ExecStatus EngineApp::SaveAsQuietly(EngineDocument& doc, const std::string& path
 ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int type,
                                const EngineRect* region, double scale, std::string& error) {
   bool ok = false;
+  std::optional<platform::FileStamp> written;
   if (path.empty()) {
     error = "ファイル名がありません";
   } else if (!files_.save) {
     error = "図面ファイルを書き込めません";
+  } else if (type == io::kSaveEmf && DrawingOfFile(path) != nullptr) {
+    error = kOpenDrawingFileReason;
   } else {
-    ok = files_.save(doc, path, type, region, scale, &error);
+    platform::FileStamp stamp;
+    ok = files_.save(doc, path, type, region, scale, &error, &stamp);
+    if (ok && stamp != platform::FileStamp{}) written = stamp;
   }
   if (!ok) return ExecStatus::kFailed;
+  if (Doc* entry = EntryOf(&doc)) entry->last_written = written;
   // A drawing read ahead from this file is out of date (the shown drawing saved over the file
   // it is about to be opened from again).
   if (read_ahead_ && read_ahead_->path == platform::AbsolutePath(path)) read_ahead_.reset();
@@ -680,6 +721,7 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   AddDocument(std::move(doc));
   docs_.back().file_known = true;
   docs_.back().file = read;
+  docs_.back().read_from = read;
   // The drawing opens with what could be read; what was lost is said once, over it.
   if (!warning.empty()) front_end_->ReportError(kWarningTitle, path + "\n" + warning);
   return ExecStatus::kOk;

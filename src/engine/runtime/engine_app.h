@@ -55,9 +55,11 @@ struct DrawingFiles {
                                                 std::string* warning)>
       open;
   // Saves a copy of the drawing: type 0 = native (by the path's extension otherwise), 3 DXF,
-  // 4 DWG, 5 JWC, 6 EMF (region and scale), 8 JWW. false with `error` set when it failed.
+  // 4 DWG, 5 JWC, 6 EMF (region and scale), 8 JWW. false with `error` set when it failed;
+  // `written` (may be null) gets the stamp of the file as written, when it is known.
   std::function<bool(EngineDocument& doc, const std::string& path, int type,
-                     const EngineRect* region, double scale, std::string* error)>
+                     const EngineRect* region, double scale, std::string* error,
+                     platform::FileStamp* written)>
       save;
 };
 // The default file access (native and DXF drawings through the drawing-file layer).
@@ -76,6 +78,9 @@ inline constexpr char kPrintEmptyDrawingMessage[] = "図面に印刷する図形
 // number of pages.
 inline constexpr char kPdfWrittenMessage[] = "PDFﾌｧｲﾙに出力しました!!";
 inline constexpr char kPdfWrittenTitle[] = "確認";
+// Why a file of another kind (a picture, a PDF, a CSV or data file, a plate's DXF) is not
+// written where a write would reach an open drawing's file (EngineApp::DrawingOfFile).
+inline constexpr char kOpenDrawingFileReason[] = "開いている図面のﾌｧｲﾙです";
 std::string PdfWrittenText(const std::string& path, int pages);
 
 class EngineApp {
@@ -102,7 +107,9 @@ class EngineApp {
   // of writing a drawing (its questions, its type and what it keeps of the drawing): kOk when
   // written, kCancelled when the user kept the file, kFailed when the write failed (reported);
   // only kOk closes the drawing. Unset, the drawing is written as its extension says (".dxf" as
-  // DXF, anything else native).
+  // DXF, anything else native) when no question would be due: a file another program changed
+  // since (OwnFileChanged) or a drawing whose reader left something out (ReadLoss) is refused
+  // with a box (kFailed), since nobody is asked here.
   void SetOwnFileSave(std::function<ExecStatus(EngineDocument&)> save) {
     own_file_save_ = std::move(save);
   }
@@ -133,7 +140,8 @@ class EngineApp {
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path and its
   // modified flag, whatever the type (only the write of its own file clears the flag, and that is
   // the caller's: a copy leaves the drawing's changes unsaved). A failure is reported and returns
-  // kFailed. A native or
+  // kFailed; a picture (EMF) is refused where it would reach an open drawing's file
+  // (kOpenDrawingFileReason). A native or
   // DXF file that holds elements outside the readers' coordinate range is still written, and a
   // warning names how many.
   ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
@@ -147,8 +155,20 @@ class EngineApp {
   // drawing made new here had no file, so any file under its path counts as changed; a drawing a
   // caller added (AddDocument) counts as unchanged until NoteOwnFileWritten.
   bool OwnFileChanged(const EngineDocument& doc) const;
-  // The drawing's own file (its path now) as it is on disk, just written by this program.
+  // The drawing's own file (its path now) just written by this program: the stamp its last
+  // save gave the file as written (taken before the file was put in place, so another program's
+  // write right after it still counts as a change), else the file as it is now.
   void NoteOwnFileWritten(const EngineDocument& doc);
+  // Whether a write of `path` reaches the file the drawing was read from (the same file under
+  // any name, as the file system identifies it: the record of what the reader left out belongs
+  // to that file, whatever name the drawing has taken since). For a drawing not read here (made
+  // new, or added by a caller): whether it reaches the drawing's own file.
+  bool WritesOverReadFile(const EngineDocument& doc, const std::string& path) const;
+  // The open drawing whose own file a write of `path` would reach: under the drawing's name, or
+  // another name of the same file (a hard link; a symbolic link as it stands now, also one to a
+  // drawing's file not written yet); null when none. Writers of files of another kind refuse
+  // such a path (kOpenDrawingFileReason).
+  const EngineDocument* DrawingOfFile(const std::string& path) const;
   // The view of a drawing (null for a drawing not open here) and the active view (a view
   // without drawing when none is open).
   EngineViewControl* ViewOf(const EngineDocument* doc) const;
@@ -374,6 +394,10 @@ class EngineApp {
     // was read, made or written here; `file` nullopt when there was no file.
     bool file_known = false;
     std::optional<platform::FileStamp> file;
+    // The file it was read from, as it was read (WritesOverReadFile); nullopt when not read.
+    std::optional<platform::FileStamp> read_from;
+    // The stamp the last save of it gave the file written (NoteOwnFileWritten).
+    std::optional<platform::FileStamp> last_written;
   };
   Doc* EntryOf(const EngineDocument* doc);
   const Doc* EntryOf(const EngineDocument* doc) const;

@@ -34,7 +34,7 @@ class DrawingsTest : public EngineFixture {
       return doc;
     };
     files.save = [this](EngineDocument&, const std::string& path, int type, const EngineRect*,
-                        double, std::string* error) {
+                        double, std::string* error, platform::FileStamp*) {
       saved_.push_back(path + "#" + std::to_string(type));
       if (path.rfind("/readonly/", 0) == 0) {
         *error = "permission denied";
