@@ -482,12 +482,18 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 }
 
 std::string ResolvedPath(const std::string& path, bool follow_link) {
-  const std::string absolute = AbsolutePath(path);
+  std::string absolute = AbsolutePath(path);
   if (absolute.empty()) return absolute;
   std::error_code ec;
-  if (follow_link && std::filesystem::is_symlink(absolute, ec)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
-    if (!ec) return resolved.string();
+  // Link after link, also to a name no file has yet (a bound keeps a loop of links finite).
+  for (int links = 0; follow_link && links < 40 && std::filesystem::is_symlink(absolute, ec);
+       ++links) {
+    const std::filesystem::path next = std::filesystem::read_symlink(absolute, ec);
+    if (ec) break;
+    // A relative link is taken from the folder it stands in.
+    absolute = next.is_absolute()
+                   ? AbsolutePath(next.string())
+                   : (std::filesystem::path(FolderOf(absolute)) / next).lexically_normal().string();
   }
   const std::filesystem::path folder = std::filesystem::weakly_canonical(FolderOf(absolute), ec);
   if (ec) return absolute;

@@ -471,7 +471,9 @@ TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
     const std::string path = folder.File("plan" + std::to_string(due) + ".dxf");
     engine::EngineDocument& doc = Open(path);
     if (due != kLoss) doc.SetReadLoss("");
-    if (due == kChanged) ASSERT_TRUE(platform::WriteFileAtomic(path, "their drawing"));
+    if (due == kChanged) {
+      ASSERT_TRUE(platform::WriteFileAtomic(path, "their drawing"));
+    }
     const std::string before = zelvart::testing::TempDir::Get(path);
     engine::EngineElement line;
     line.Define(0, 0, 10, 10);
