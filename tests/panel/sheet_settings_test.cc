@@ -62,9 +62,8 @@ TEST_F(SheetSettingsTest, HeaderFieldsAreReadAgainWhenTheSheetIsDrawn) {
     fill("2");
     ReadSheetHeaderFields(panel, s);
     for (const std::string* typed :
-         {&s.project_name, &s.author, &s.supplier, &s.job_number, &s.detail_number,
-          &s.list_number, &s.running_number, &s.sheet_date, &s.remarks, &s.company_name,
-          &s.job_number2}) {
+         {&s.project_name, &s.author, &s.supplier, &s.job_number, &s.detail_number, &s.list_number,
+          &s.running_number, &s.sheet_date, &s.remarks, &s.company_name, &s.job_number2}) {
       EXPECT_EQ(*typed, "2");
     }
     for (const std::string* taken : {&s.workbook_name, &s.plate_export_folder}) {
