@@ -453,8 +453,8 @@ TEST_F(PlacementTest, LayoutEightsCutPlatesArePlacedOnlyWhileItsSheetIsInTheDraw
 
 // Left with Esc, layout 8's cut-plate placement typed again places the sheet's plates, after a
 // change of the drawing too, as often as it is typed. The rest of the run stays ended (the
-// parts-list placement refuses), another drawing shown refuses, and the next run's tally gets no
-// plates of this sheet.
+// parts-list placement refuses), another drawing shown refuses, and after the next run's tally,
+// which has no sheet yet, it refuses too: no plates of this sheet.
 TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
   ThreePlates();
   Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
@@ -503,7 +503,7 @@ TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
   refused("GasetSakuzu");
   engine_.Activate(doc_);
   TallyThreePlates();
-  place(0);
+  refused("GasetSakuzu");
 }
 
 TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {
