@@ -137,7 +137,11 @@ std::optional<RunRecord> ComMenu_Form::CheckRun() {
   // panel's values as they passed the checks.
   const DrawingStamp shown = ShownDrawingStamp();
   if (shown.serial == 0) return std::nullopt;
-  return RunRecord{shown, SnapshotTallySettings(*this), SnapshotSheetSettings(*this)};
+  RunRecord run;
+  run.drawing = shown;
+  run.tally = SnapshotTallySettings(*this);
+  run.sheet = SnapshotSheetSettings(*this);
+  return run;
 }
 
 const RunRecord* ComMenu_Form::LiveRun() const {

@@ -38,7 +38,7 @@ struct RunRecord {
   bool tallied = false;
   // Set once the run's sheet is drawn with cut plates to place (layout 8): the record then
   // outlives the run's commands, for the cut-plate placement typed again on the same drawing.
-  std::optional<CutPlateSheet> cut_plates = std::nullopt;
+  std::optional<CutPlateSheet> cut_plates;
   // Set when the run's commands have ended with its sheet's cut plates drawn: the run is not
   // live (the output-target gate follows the box, the other commands refuse) but its cut-plate
   // placement can take it up again.
