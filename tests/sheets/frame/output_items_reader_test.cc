@@ -101,13 +101,17 @@ TEST(OutputItemsReaderTest, ValuesHoldingAListSeparatorAreWrittenFullWidth) {
     SCOPED_TRACE(c.separator);
     const std::string value = std::string("梁") + c.separator + "継手";
     const std::string name = CsvTableName(1, {{value}, {"d"}});
-    if (c.separator != '$') EXPECT_EQ(name.find(c.separator), std::string::npos) << name;
+    if (c.separator != '$') {
+      EXPECT_EQ(name.find(c.separator), std::string::npos) << name;
+    }
     const std::optional<CsvTable> table = ReadCsvTableName(name);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->lines,
               (std::vector<std::string>{std::string("梁") + c.wide + "継手", "d", ""}));
     const std::string area = PrintAreaName(1, value, 420, 297, {}, 1);
-    if (c.separator != ',') EXPECT_EQ(area.find(c.separator), std::string::npos) << area;
+    if (c.separator != ',') {
+      EXPECT_EQ(area.find(c.separator), std::string::npos) << area;
+    }
   }
 }
 
