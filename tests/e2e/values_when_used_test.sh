@@ -53,7 +53,7 @@ point 0 -3000
 expect running
 save placed.zrw
 click ComMenu_Form.Command47
-expect text CsvSave_Form.Text1 梁！継手[0]
+expect text CsvSave_Form.Text1 梁！継手[1]
 set CsvSave_Form.Text2 $out/csv
 set CsvSave_Form.Text1 sheet
 expect box 確認 保存しました!! answer ok
