@@ -199,6 +199,13 @@ if(TARGET zelvart AND TARGET zelvart_sheet_export)
     # The 21 000 plates are a scale test: run in the optimised build, first of all, and left out
     # of the sanitizer build's run (its test preset excludes the label "scale").
     set_tests_properties(e2e_sheet_dxf_round_trip_21000 PROPERTIES LABELS "e2e;scale" COST 1000)
+    # A layout-8 run's 工事名 typed at the base point, DXF出力 at the cut-plate prompt and the
+    # cut plates of an undone sheet (tests/e2e/values_when_used_test.sh).
+    zelvart_e2e_test(NAME e2e_values_when_used
+                     COMMAND "${CMAKE_CURRENT_LIST_DIR}/e2e/values_when_used_test.sh"
+                             $<TARGET_FILE:zelvart> $<TARGET_FILE:zelvart_sheet_export>
+                             $<TARGET_FILE:zelvart_generated_drawing> "${PROJECT_SOURCE_DIR}"
+                             "${zelvart_e2e_out}")
   endif()
 
   # The layout-7 sketch sheet (tests/e2e/layout7_sheet_test.sh).

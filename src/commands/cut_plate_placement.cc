@@ -97,12 +97,6 @@ std::shared_ptr<engine::EngineRubberBand>& CutPlateRubber() {
   static std::shared_ptr<engine::EngineRubberBand> rubber;
   return rubber;
 }
-// DXF出力 of the running command's run: the files to write after the placement, or none.
-std::optional<PlateDxfSettings>& RunningExport() {
-  static std::optional<PlateDxfSettings> settings;
-  return settings;
-}
-
 }  // namespace
 
 CutPlateBlock BuildCutPlateBlock(const engine::EngineDocument& doc, std::string_view page_lists,
@@ -249,7 +243,7 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
       return;
     }
     engine.CancelInput();
-    // The plates come from the run's tally of this drawing, the export from its record; a run
+    // The plates are those the run's sheet lists, while that sheet is in this drawing; a run
     // whose placement was left takes it up again.
     const RunRecord* run = CutPlateRun();
     if (run == nullptr || engine.ActiveDocument() != doc) {
@@ -257,8 +251,7 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
       PanelRequest().RequestCode = std::string(kRequestIdle);
       return;
     }
-    RunningExport().reset();
-    if (run->sheet.export_plates) RunningExport() = PlateDxfSettingsOf(run->sheet);
+    const std::string lists = run->cut_plates->page_plate_lists;
     if (ui::App* forms = Globals().Forms) {
       GuidMsgProgress progress(*forms);
       try {
@@ -269,11 +262,11 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
         PanelRequest().RequestCode = std::string(kRequestIdle);
         return;
       }
-      RunningBlock() = BuildCutPlateBlock(*doc, PanelRequest().PagePlateLists, SessionTally());
+      RunningBlock() = BuildCutPlateBlock(*doc, lists, SessionTally());
       progress.Close();
       forms->MsgBox(kCutPlateReadyMessage, ui::Buttons::kOk, "確認");
     } else {
-      RunningBlock() = BuildCutPlateBlock(*doc, PanelRequest().PagePlateLists, SessionTally());
+      RunningBlock() = BuildCutPlateBlock(*doc, lists, SessionTally());
     }
     engine.SetPrompt(kCutPlatePrompt);
     engine.SetInputMode(engine::kModePointOrPick, input.Document(), engine::kFilterAnyElement, 1);
@@ -290,13 +283,18 @@ void cmdGasetSakuzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*com
   const std::int16_t code = input.EventCode();
   if (code != kEventPoint && code != kEventPick && code != kEventCancel) return;
   engine.CancelInput();
-  // Only a point or a pick places the block; Esc leaves the drawing as it was.
+  // Only a point or a pick places the block, and only while the sheet is still there; Esc
+  // leaves the drawing as it was.
   if (code != kEventCancel) {
-    PlaceCutPlates(RunningBlock(), input.PickedPoint().X(), input.PickedPoint().Y());
-    // DXF出力: one file per plate of the tally for the cutting machines.
-    engine::EngineDocument* doc = engine.ActiveDocument();
-    if (doc != nullptr && RunningExport()) {
-      ExportPlatesAsDxf(*doc, SessionTally(), *RunningExport());
+    if (const RunRecord* run = PlaceableCutPlateRun()) {
+      // DXF出力 and its folder as the panel holds them now, typed at the prompt included.
+      const std::optional<PlateDxfSettings> dxf = CutPlateExportNow(*run);
+      PlaceCutPlates(RunningBlock(), input.PickedPoint().X(), input.PickedPoint().Y());
+      // DXF出力: one file per plate of the tally for the cutting machines.
+      engine::EngineDocument* doc = engine.ActiveDocument();
+      if (doc != nullptr && dxf) ExportPlatesAsDxf(*doc, SessionTally(), *dxf);
+    } else if (ui::App* forms = Globals().Forms) {
+      forms->MsgBox(kNoLiveRunMessage, ui::Buttons::kOk, "警告");
     }
   }
   FocusEngineWindow(&engine);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "commands/kukei_rubber.h"
 #include "commands/tally_session.h"
@@ -139,6 +141,28 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
   return true;
 }
 
+// The print area item of output block `block` among the elements from `first_id` on: the sheet
+// drawn there, with its point's id and group name; nullopt when no sheet was drawn (its checks
+// refused it, or the output target holds no drawing).
+std::optional<CutPlateSheet> DrawnSheet(const engine::EngineDocument& doc, std::int32_t first_id,
+                                        std::int32_t block) {
+  const std::string head = "PArea," + std::to_string(block);
+  // The print area item is among the sheet's last elements.
+  for (std::int32_t id = doc.ElementCount(); id >= first_id; --id) {
+    const engine::EngineElement* e = doc.PeekElement(id);
+    if (e == nullptr || e->Kind() != engine::kKindPoint) continue;
+    std::string name = doc.GetElementGroupName(id, 0);
+    if (name.starts_with(head) && name.size() > head.size() &&
+        (name[head.size()] == ',' || name[head.size()] == ' ')) {
+      CutPlateSheet sheet;
+      sheet.print_area_id = id;
+      sheet.print_area_name = std::move(name);
+      return sheet;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 SheetParameters ReadSheetParameters(const std::vector<TemplateEntity>& table, DollarGate gate) {
@@ -201,15 +225,21 @@ void cmdBuhinzu_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command
   engine.CancelInput();
   double x = input.PickedPoint().X();
   double y = input.PickedPoint().Y();
+  const std::int32_t first_id = doc->ElementCount() + 1;
+  const std::int32_t block = Globals().OutputBlockCounter;
   DispatchOutputWithPanel(x, y, SessionTally());
-  if (engine.ActiveDocument() == doc) {
-    doc->RefreshView(0, nullptr, 1, 0, 0, 0);
-    doc->Redraw();
-  }
+  // Layout 8's page lists go with the sheet drawn, into the run's record.
+  std::string lists = std::exchange(PanelRequest().PagePlateLists, std::string());
   state = kStateFinish;
-  if (Globals().LayoutNumber == 8) {
+  if (engine.ActiveDocument() != doc) return;
+  doc->RefreshView(0, nullptr, 1, 0, 0, 0);
+  doc->Redraw();
+  // Only a sheet that is in the drawing has cut plates to place.
+  if (Globals().LayoutNumber != 8) return;
+  if (std::optional<CutPlateSheet> sheet = DrawnSheet(*doc, first_id, block)) {
+    sheet->page_plate_lists = std::move(lists);
     PanelRequest().RequestCode = std::string(kRequestCutPlates);
-    MarkRunCutPlatesDrawn();
+    MarkRunCutPlatesDrawn(std::move(*sheet));
   }
 }
 

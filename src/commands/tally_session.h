@@ -4,7 +4,10 @@
 // commands of the run reach it here.
 #pragma once
 
+#include <optional>
+
 #include "engine/runtime/engine_app.h"
+#include "output/plate_dxf_export.h"
 #include "panel/run_record.h"
 #include "tally/plate_table.h"
 
@@ -21,14 +24,20 @@ void ClearSessionTally();
 // the run has not tallied yet.
 const RunRecord* TalliedRun();
 
-// The record the cut-plate placement places from: the live run's, as TalliedRun gives it, or the
-// ended run whose sheet's cut plates were drawn on the drawing shown, which it makes live again
-// for the placement (the user left the placement and typed it again). Null after TalliedRun's
-// box.
+// The record the cut-plate placement places from, only while its sheet is in the drawing shown
+// (RunRecord::CutPlatesInShownDrawing): the live run's, or the ended run's, which it makes live
+// again for the placement (the user left the placement and typed it again). Null after one box
+// ("警告", kNoLiveRunMessage).
 const RunRecord* CutPlateRun();
+// The live run whose cut plates can be placed now, without a box; null when there is none.
+const RunRecord* PlaceableCutPlateRun();
 // The run's sheet is drawn with cut plates to place: its placement stays available on the
 // drawing after the run's commands end, until the next run.
-void MarkRunCutPlatesDrawn();
+void MarkRunCutPlatesDrawn(CutPlateSheet sheet);
+// The per-plate export of the cut-plate placement as the panel holds it when the plates are
+// placed (ReadPlateExportFields over the run's values; the run's values without a panel):
+// nullopt when DXF出力 is off.
+std::optional<PlateDxfSettings> CutPlateExportNow(const RunRecord& run);
 
 // The end of every command of the tally flow: a command that ends without leaving the request
 // for the next one (the request codes "1", "8", "9") ends the run, whether it finished, was

@@ -29,10 +29,12 @@ std::string NarrowKeepingCommas(const std::string& line) {
   return platform::Join(parts, "，");
 }
 
-// The CSV table of sheet `block` among those listed for the drawing shown. Only that sheet's
-// table is split into lines: a big drawing's other tables are passed over by their block number.
-std::optional<CsvTable> ListedCsvTable(const std::string& block) {
-  for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
+// The CSV table of sheet `block` among the names listed for the drawing shown, each name whole
+// (a "!" a drawing of an earlier version holds in a value cuts nothing). Only that sheet's table
+// is split into lines: a big drawing's other tables are passed over by their block number.
+std::optional<CsvTable> ListedCsvTable(const std::vector<std::string>& names,
+                                       const std::string& block) {
+  for (const std::string& item : names) {
     const std::size_t at = item.find("CArea");
     if (at == std::string::npos || item.compare(at + 5, block.size() + 1, block + "$") != 0) {
       continue;
@@ -133,16 +135,13 @@ void CsvSave_Form::OnLoad() {
   }
 }
 
-std::string CsvSave_Form::CsvTableNames(const engine::EngineDocument& doc) {
-  return platform::Join(FindOutputItemNames(doc, "CArea"), "!");
-}
-
 void CsvSave_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
   listed_ = StampOf(doc);
   List1.Clear();
   if (doc != nullptr) FillPrintAreaList(List1, *doc);
-  PanelRequest().CsvTableItems = doc != nullptr ? CsvTableNames(*doc) : std::string();
+  csv_tables_ = doc != nullptr ? FindOutputItemNames(*doc, "CArea") : std::vector<std::string>();
+  PanelRequest().CsvTableItems = platform::Join(csv_tables_, "!");
 }
 
 bool CsvSave_Form::FollowShownDrawing() {
@@ -151,7 +150,7 @@ bool CsvSave_Form::FollowShownDrawing() {
   if (shown == listed_) return true;
   // A change of the drawing listed that left its sheets as listed keeps the choices made.
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items() &&
-      CsvTableNames(*doc) == PanelRequest().CsvTableItems) {
+      FindOutputItemNames(*doc, "CArea") == csv_tables_) {
     listed_ = shown;
     return true;
   }
@@ -177,7 +176,7 @@ void CsvSave_Form::List1_Click() {
     // sheet without a table (which has nothing to save).
     const std::string block = EntryBlockNumber(entry);
     std::string project;
-    if (const std::optional<CsvTable> table = ListedCsvTable(block);
+    if (const std::optional<CsvTable> table = ListedCsvTable(csv_tables_, block);
         table && !table->lines.empty()) {
       project = table->lines.front();
     } else if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) {
@@ -228,7 +227,7 @@ void CsvSave_Form::Command10_Click() {
   // The folder as it passed the test; the name as typed (blanks in it are the user's choice).
   const std::string path = platform::JoinPath(folder, Text1.Text() + ".csv");
   const std::optional<CsvTable> table =
-      ListedCsvTable(EntryBlockNumber(List1.List(List1.ListIndex())));
+      ListedCsvTable(csv_tables_, EntryBlockNumber(List1.List(List1.ListIndex())));
   if (!table) {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;

@@ -68,10 +68,11 @@ class CsvSave_Form : public ui::Form {
   void Command10_Click();
   // Fills the list and the CSV table names from the drawing shown and remembers it.
   void ListShownDrawing();
-  // The names of the drawing's CSV table items, joined as PanelRequest().CsvTableItems holds them.
-  static std::string CsvTableNames(const engine::EngineDocument& doc);
 
   bool activated_ = false;
+  // The names of the drawing's CSV table items, as PanelRequest().CsvTableItems lists them
+  // joined by "!".
+  std::vector<std::string> csv_tables_;
   DrawingStamp listed_;  // the drawing listed, as it was then
 };
 

@@ -157,15 +157,16 @@ class ComMenu_Form : public ui::Form {
   const RunRecord* LiveRun() const;
   // The range selection has handed the run's plates to the tally.
   void MarkRunTallied();
-  // The run's sheet is drawn and its cut plates wait for their placement (layout 8).
-  void MarkRunCutPlatesDrawn();
+  // The live, tallied run's sheet is drawn and its cut plates wait for their placement (layout
+  // 8): the record keeps the sheet's page lists and print area item.
+  void MarkRunCutPlatesDrawn(CutPlateSheet sheet);
   // The run ended or was stopped: its record is dropped, or, once its sheet's cut plates are
   // drawn, kept for their placement alone (RunRecord::ended). Either way the run is no longer
   // live and the output-target gate of the drawing wrappers follows the box again.
   void EndRun();
   // The record of the ended run whose cut plates can be placed again on the drawing shown, made
   // live again for that placement; null when there is none (no such run, another drawing shown,
-  // a run still live).
+  // its sheet no longer in the drawing, a run still live).
   const RunRecord* ResumeCutPlateRun();
 
   // ---- operations other parts call --------------------------------------------------------

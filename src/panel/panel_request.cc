@@ -23,7 +23,6 @@ void EndPendingRequests() {
     record.RequestCode = std::string(kRequestIdle);
   }
   record.DuplicateNameGroups.clear();
-  record.PagePlateLists.clear();
   record.CountTextIds.clear();
 }
 

@@ -60,7 +60,8 @@ struct PanelRequestRecord {
   // Id of the text picked by the text-size command, as text.
   std::string PickedTextId;
   // Layout 8: representative plate indices per sheet page, pages joined by "$", plates by ",".
-  // Only the layout-8 sheet writes it and the cut-plate placement reads it.
+  // Only the layout-8 sheet writes it; the parts-list placement that drew the sheet takes it into
+  // the run's record (CutPlateSheet), from which the cut-plate placement places the plates.
   std::string PagePlateLists;
   // The open CSV dialog's CSV table item names, joined by "!", of the drawing it lists (kept
   // apart from the page lists: the dialog and a layout-8 sheet each keep their own).
@@ -81,8 +82,8 @@ void ResetPanelRequest();
 
 // Another drawing is taken up, or a request was left for another drawing than the one shown:
 // the run requests ("1", "8", "9": the placements and the duplicate display) become idle, and
-// what they would have drawn from (the duplicate groups, the layout-8 page lists, the count
-// texts) is emptied.
+// what they would have drawn from (the duplicate groups, the count texts) is emptied. A sheet's
+// cut plates belong to its run's record, which holds them for its own drawing alone.
 void EndPendingRequests();
 
 }  // namespace zelvart

@@ -80,9 +80,7 @@ bool ComMenu_Form::BeginRun() {
 }
 
 void ComMenu_Form::TakeRun(RunRecord run) {
-  // The plates the previous run's sheet left for its cut-plate placement name plates of that
-  // run's tally: the new run's sheet leaves its own.
-  PanelRequest().PagePlateLists.clear();
+  // The previous run's cut plates (plates of its tally) go with its record.
   run_ = std::move(run);
 }
 
@@ -139,7 +137,11 @@ std::optional<RunRecord> ComMenu_Form::CheckRun() {
   // panel's values as they passed the checks.
   const DrawingStamp shown = ShownDrawingStamp();
   if (shown.serial == 0) return std::nullopt;
-  return RunRecord{shown, SnapshotTallySettings(*this), SnapshotSheetSettings(*this)};
+  RunRecord run;
+  run.drawing = shown;
+  run.tally = SnapshotTallySettings(*this);
+  run.sheet = SnapshotSheetSettings(*this);
+  return run;
 }
 
 const RunRecord* ComMenu_Form::LiveRun() const {
@@ -151,14 +153,14 @@ void ComMenu_Form::MarkRunTallied() {
   if (run_) run_->tallied = true;
 }
 
-void ComMenu_Form::MarkRunCutPlatesDrawn() {
-  if (LiveRun() != nullptr && run_->tallied) run_->cut_plates_drawn = true;
+void ComMenu_Form::MarkRunCutPlatesDrawn(CutPlateSheet sheet) {
+  if (LiveRun() != nullptr && run_->tallied) run_->cut_plates = std::move(sheet);
 }
 
 void ComMenu_Form::EndRun() {
   // A user who left the cut-plate placement (Esc) can still place the sheet's plates: the
-  // record stays until the next run replaces it or its drawing is no longer shown.
-  if (run_ && run_->cut_plates_drawn) {
+  // record stays until the next run replaces it.
+  if (run_ && run_->cut_plates) {
     run_->ended = true;
   } else {
     run_.reset();
@@ -166,9 +168,7 @@ void ComMenu_Form::EndRun() {
 }
 
 const RunRecord* ComMenu_Form::ResumeCutPlateRun() {
-  if (!run_ || !run_->ended || !run_->cut_plates_drawn || !run_->BelongsToShownDrawing()) {
-    return nullptr;
-  }
+  if (!run_ || !run_->ended || !run_->CutPlatesInShownDrawing()) return nullptr;
   run_->ended = false;
   return &*run_;
 }

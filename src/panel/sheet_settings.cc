@@ -92,10 +92,7 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.use_scribe_colour = panel.Check31.Value() == 1;
   s.scribe_colour = ColourNumber(panel.Text55.Text());
   s.show_quantity_total = panel.Check30.Value() == 1;
-  s.use_outline_colour = panel.Check17.Value() == 1;
-  s.outline_colour = ColourNumber(panel.Text8.Text());
-  s.use_cutout_colour = panel.Check16.Value() == 1;
-  s.cutout_colour = ColourNumber(panel.Text7.Text());
+  ReadPlateExportFields(panel, s);
   s.rotate_part_sketch = panel.Check14.Value() == 1;
   s.page_direction = panel.Combo6.Text();
   s.output_target = panel.Combo7.Text();
@@ -104,8 +101,6 @@ SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel) {
   s.name_in_brackets = panel.Check20.Value() == 1;
   s.name_brackets = panel.Text12.Text();
   s.layout4_extra_item = panel.Check25.Value() == 1;
-  s.export_plates = panel.Check27.Value() == 1;
-  s.plate_export_folder = panel.Text41.Text();
   s.marking_colour = MarkingColourOf(panel);
   s.material_keywords = panel.Combo1.Items();
   s.thickness_keywords = panel.Combo2.Items();
@@ -126,6 +121,17 @@ void ReadSheetHeaderFields(const ComMenu_Form& panel, SheetSettings& s) {
   // Layouts 5 and 7 cut their rows out of the part names between 頭記号 and 発注書番号: the
   // rows and pages the preview showed keep the values the run took.
   ReadHeaderValues(panel, s, s.layout_number != 5 && s.layout_number != 7);
+  // 工事名 as 集計実行 checks it: a box emptied since leaves the name that passed the check.
+  if (!platform::Trim(panel.Text2.Text()).empty()) s.project_name = panel.Text2.Text();
+}
+
+void ReadPlateExportFields(const ComMenu_Form& panel, SheetSettings& s) {
+  s.export_plates = panel.Check27.Value() == 1;
+  s.plate_export_folder = panel.Text41.Text();
+  s.use_outline_colour = panel.Check17.Value() == 1;
+  s.outline_colour = ColourNumber(panel.Text8.Text());
+  s.use_cutout_colour = panel.Check16.Value() == 1;
+  s.cutout_colour = ColourNumber(panel.Text7.Text());
 }
 
 }  // namespace zelvart

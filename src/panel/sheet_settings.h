@@ -124,13 +124,18 @@ struct SheetSettings {
 
 // Reads the settings from the panel's controls; colour texts that are not whole numbers read 0.
 // A run takes them once, when 集計実行's checks pass (RunRecord), and draws from that copy but
-// for the header fields.
+// for the header fields (ReadSheetHeaderFields) and the per-plate export
+// (ReadPlateExportFields).
 SheetSettings SnapshotSheetSettings(const ComMenu_Form& panel);
 
 // Reads into `s` the header fields its sheet prints, as the panel holds them when the sheet is
-// drawn: 作成者, 日付, 発注先, 工番, 明細番号, ﾘｽﾄNo, 通し番号 and the rest of the header table but
-// 工事名 (which 集計実行 checked, and which stays as the run took it). 頭記号 and 発注書番号 stay
-// as taken for layouts 5 and 7, whose rows and pages they shape.
+// drawn: 工事名, 作成者, 日付, 発注先, 工番, 明細番号, ﾘｽﾄNo, 通し番号 and the rest of the header
+// table. 工事名 blank then keeps the name 集計実行 checked. 頭記号 and 発注書番号 stay as taken
+// for layouts 5 and 7, whose rows and pages they shape.
 void ReadSheetHeaderFields(const ComMenu_Form& panel, SheetSettings& s);
+
+// Reads into `s` what the per-plate export of the cut-plate placement takes when the plates are
+// placed: DXF出力 (Check27), its folder (Text41) and the outline and cut-out colours.
+void ReadPlateExportFields(const ComMenu_Form& panel, SheetSettings& s);
 
 }  // namespace zelvart

@@ -74,6 +74,12 @@ std::string MakeSeparatorsSafe(std::string_view text) {
       case '&':
         out += "＆";
         break;
+      case '!':
+        out += "！";
+        break;
+      case '^':
+        out += "＾";
+        break;
       default:
         out.push_back(c);
     }

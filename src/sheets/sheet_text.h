@@ -22,8 +22,9 @@ bool IsAnyBlank(char32_t c);
 // Removes half-width and full-width blanks at both ends.
 std::string TrimBlanks(std::string_view text);
 
-// Replaces the separators "," "$" "&" by their full-width forms, so a value written into a named
-// output item or a spreadsheet line is never split by its readers.
+// Replaces the list separators "," "$" "&" "!" "^" by their full-width forms, so a value written
+// into a named output item or a spreadsheet line is never split by its readers (the CSV dialog
+// joins the drawing's CSV table names with "!").
 std::string MakeSeparatorsSafe(std::string_view text);
 
 // A keyword list searched in texts without regard to character width: the keywords are widened

@@ -363,8 +363,8 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
   EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
 }
 
-// Header fields corrected at the base point are those the sheet prints, and the running number
-// written back counts on from the one printed; 工事名 stays as 集計実行 checked it. Layout 0's
+// Header fields corrected at the base point are those the sheet prints, 工事名 among them, and
+// the running number written back counts on from the one printed. Layout 0's
 // parts list prints no running number and writes none back; layout 4 (option 1) does.
 TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
   const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
@@ -406,8 +406,8 @@ TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
     const std::string texts = platform::Join(AddedTexts(*saved.document), "|");
     EXPECT_NE(texts.find("BETA"), std::string::npos) << texts;
     EXPECT_EQ(texts.find("ALPHA"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("工事A"), std::string::npos) << texts;
-    EXPECT_EQ(texts.find("工事B"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("工事B"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("工事A"), std::string::npos) << texts;
     EXPECT_NE(texts.find(c.printed), std::string::npos) << texts;
   }
 }

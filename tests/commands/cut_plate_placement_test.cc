@@ -6,6 +6,7 @@
 #include "output/plate_dxf_export.h"
 #include "panel/panel_request.h"
 #include "platform/files.h"
+#include "sheets/frame/output_items.h"
 #include "tally_flow_fixture.h"
 
 namespace zelvart::testing {
@@ -36,6 +37,17 @@ class CutPlateTest : public TallyFlowTest {
       }
     }
     return s;
+  }
+  // The run's layout-8 sheet as drawn with page lists `lists`: its print area item in the
+  // drawing, and the record's mark that its cut plates wait.
+  void SheetDrawn(const std::string& lists) {
+    CutPlateSheet sheet;
+    sheet.print_area_name = "PArea,0 [1],420,297,0,0";
+    WriteOutputItem(*doc_, sheet.print_area_name, 0, 0);
+    sheet.print_area_id = doc_->ElementCount();
+    ASSERT_EQ(doc_->GetElementGroupName(sheet.print_area_id, 0), sheet.print_area_name);
+    sheet.page_plate_lists = lists;
+    panel_->MarkRunCutPlatesDrawn(std::move(sheet));
   }
   // The left edge and the top of the four sides from item `first` on.
   template <typename Items>
@@ -117,7 +129,7 @@ TEST_F(CutPlateTest, PlateTextsAreTextsAndDeletedOnesAreSkipped) {
 // The command: the fill's box, the prompt and the block at the cursor; a point places it with
 // the labels in colour 8, three times the tallest text; request "0" afterwards.
 TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
-  PanelRequest().PagePlateLists = Lists({{"G1", "G2"}, {"G3"}});
+  SheetDrawn(Lists({{"G1", "G2"}, {"G3"}}));
   boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
   driver_->Exec("GasetSakuzu");
   EXPECT_EQ(driver_->Running(), "GasetSakuzu");
@@ -155,7 +167,7 @@ TEST_F(CutPlateTest, PointPlacesTheBlockThere) {
 // and label just as the preview drawn at that point.
 TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
   const std::string lists = Lists({{"G1", "G2"}, {"G3"}});
-  PanelRequest().PagePlateLists = lists;
+  SheetDrawn(lists);
   boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
   driver_->Exec("GasetSakuzu");
   driver_->Move(1000, 500);
@@ -199,22 +211,23 @@ TEST_F(CutPlateTest, AMoveShowsTheBlockAtTheCursor) {
   driver_->Cancel();
 }
 
-// With DXF出力 on when the run was checked, placing the block writes one file per plate into the
-// run's folder; the user's drawing stays active with the block in it. Off, nothing is written.
-// The box ticked or cleared since the run was checked counts only for the next run.
-TEST_F(CutPlateTest, DxfOutputWritesAFilePerPlateAfterThePlacement) {
+// DXF出力 and its folder are read as the plates are placed: the box ticked or cleared and the
+// folder typed after the run was checked, at the prompt included, count. On, placing the block
+// writes one file per plate into that folder and the user's drawing stays active with the block
+// in it; off, nothing is written.
+TEST_F(CutPlateTest, DxfOutputIsReadWhenThePlatesArePlaced) {
   const std::string out = Path("dxf");
   ASSERT_TRUE(platform::CreateFolders(out));
   for (int on : {0, 1}) {
     SCOPED_TRACE(on);
-    panel_->Text41.SetText(out);
-    panel_->Check27.SetValue(on);
-    TallyThreePlates();
-    panel_->Check27.SetValue(1 - on);
     panel_->Text41.SetText(Path("elsewhere"));
-    PanelRequest().PagePlateLists = Lists({{"G1", "G2"}, {"G3"}});
+    panel_->Check27.SetValue(1 - on);
+    TallyThreePlates();
+    SheetDrawn(Lists({{"G1", "G2"}, {"G3"}}));
     boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
     driver_->Exec("GasetSakuzu");
+    panel_->Check27.SetValue(on);
+    panel_->Text41.SetText(out);
     if (on) boxes().Expect("確認", kPlateDxfDoneMessage, ui::Answer::kOk);
     const std::int32_t before = doc_->ElementCount();
     driver_->Point(2000, 0);
@@ -230,7 +243,7 @@ TEST_F(CutPlateTest, DxfOutputWritesAFilePerPlateAfterThePlacement) {
 
 // Esc places nothing and still ends with request "0"; without a drawing nothing starts.
 TEST_F(CutPlateTest, EscPlacesNothing) {
-  PanelRequest().PagePlateLists = Lists({{"G1"}});
+  SheetDrawn(Lists({{"G1"}}));
   PanelRequest().RequestCode = "8";
   boxes().Expect("確認", "処理完了!!", ui::Answer::kOk);
   driver_->Exec("GasetSakuzu");

@@ -7,6 +7,8 @@
 #include "commands/cut_plate_placement.h"
 #include "commands/kukei_rubber.h"
 #include "engine/io/native_format.h"
+#include "output/plate_dxf_export.h"
+#include "platform/files.h"
 #include "sheets/cut_method_code.h"
 #include "tally_flow_fixture.h"
 
@@ -239,8 +241,21 @@ TEST_F(PlacementTest, HeaderFieldsTypedAtTheBasePointAreThoseDrawn) {
   };
   EXPECT_TRUE(drawn("作成:BETA"));
   EXPECT_FALSE(drawn("作成:ALPHA"));
-  EXPECT_TRUE(drawn("工事名:工事"));
-  EXPECT_FALSE(drawn("工事名:工事B"));
+  EXPECT_TRUE(drawn("工事名:工事B"));
+  EXPECT_FALSE(drawn("工事名:工事"));
+}
+
+// 工事名 emptied at the base point: the sheet takes the name 集計実行 checked.
+TEST_F(PlacementTest, AProjectNameEmptiedAtTheBasePointLeavesTheOneChecked) {
+  Tally();
+  const std::int32_t before = doc_->ElementCount();
+  driver_->Exec("Buhinzu");
+  ASSERT_EQ(driver_->PromptText(), kBasePointPrompt);
+  panel_->Text2.SetText("   ");
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  driver_->Point(1000, 0);
+  const std::vector<std::string> texts = TextsFrom(before + 1);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "工事名:工事"), texts.end());
 }
 
 TEST_F(PlacementTest, EscDrawsNothingAndOtherInputsKeepItWaiting) {
@@ -369,13 +384,77 @@ TEST_F(PlacementTest, LayoutEightAsksForTheCutPlatesNext) {
   driver_->Point(1000, 0);
   EXPECT_EQ(driver_->Running(), "");
   EXPECT_EQ(PanelRequest().RequestCode, "8");
-  EXPECT_FALSE(PanelRequest().PagePlateLists.empty());
+  // The sheet's page lists are the run's, with its print area item.
+  const RunRecord* run = panel_->LiveRun();
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(run->cut_plates);
+  EXPECT_FALSE(run->cut_plates->page_plate_lists.empty());
+  EXPECT_TRUE(PanelRequest().PagePlateLists.empty());
+  EXPECT_EQ(doc_->GetElementGroupName(run->cut_plates->print_area_id, 0).rfind("PArea,", 0), 0u);
+}
+
+// The cut plates of a sheet are placed only while that sheet is in the drawing: after an undo or
+// an erase that removed it the placement says there is nothing to place and writes nothing; a
+// redo that brings it back makes them placeable again.
+TEST_F(PlacementTest, LayoutEightsCutPlatesArePlacedOnlyWhileItsSheetIsInTheDrawing) {
+  ThreePlates();
+  Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
+  UseLayout(8);
+  const std::string out = Path("dxf");
+  ASSERT_TRUE(platform::CreateFolders(out));
+  panel_->Text41.SetText(out);
+  panel_->Check27.SetValue(1);
+  TallyThreePlates();
+  panel_->Timer1.SetEnabled(false);
+  boxes().Expect("確認", "作図完了!!", ui::Answer::kOk);
+  const std::int32_t sheet_from = doc_->ElementCount() + 1;
+  driver_->Exec("Buhinzu");
+  driver_->Point(1000, 0);
+  const std::int32_t sheet_to = doc_->ElementCount();
+  ASSERT_EQ(PanelRequest().RequestCode, "8");
+  PanelRequest().RequestCode = "0";  // as the step sequencer leaves it when it starts the command
+  boxes().Expect("確認", kCutPlateReadyMessage, ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  driver_->Cancel();
+  ASSERT_EQ(driver_->Running(), "");
+  const auto files = [&out] {
+    std::size_t n = 0;
+    for (const char* name : {"Ｇ１ 12t 2.DXF", "Ｇ２ 12t 2.DXF", "Ｇ３ 12t 2.DXF"}) {
+      if (platform::FileExists(platform::JoinPath(out, name))) ++n;
+    }
+    return n;
+  };
+  const auto refused = [&] {
+    const std::int32_t before = doc_->ElementCount();
+    boxes().Expect("警告", kNoLiveRunMessage, ui::Answer::kOk);
+    driver_->Exec("GasetSakuzu");
+    EXPECT_EQ(driver_->Running(), "");
+    EXPECT_EQ(doc_->ElementCount(), before);
+    EXPECT_EQ(files(), 0u);
+  };
+  ASSERT_EQ(doc_->Undo().success, 1);
+  ASSERT_EQ(doc_->PeekElement(sheet_to), nullptr);
+  refused();
+  ASSERT_EQ(doc_->Redo().success, 1);
+  const std::int32_t before = doc_->ElementCount();
+  boxes().Expect("確認", kCutPlateReadyMessage, ui::Answer::kOk);
+  driver_->Exec("GasetSakuzu");
+  boxes().Expect("確認", kPlateDxfDoneMessage, ui::Answer::kOk);
+  driver_->Point(2000, -1000);
+  EXPECT_EQ(doc_->ElementCount() - before, 3 * 9 + 1);
+  EXPECT_EQ(files(), 3u);
+  for (const char* name : {"Ｇ１ 12t 2.DXF", "Ｇ２ 12t 2.DXF", "Ｇ３ 12t 2.DXF"}) {
+    ASSERT_TRUE(platform::DeleteFile(platform::JoinPath(out, name)));
+  }
+  for (std::int32_t id = sheet_from; id <= sheet_to; ++id) doc_->DeleteElement(id);
+  doc_->CommitEdit(0, nullptr);
+  refused();
 }
 
 // Left with Esc, layout 8's cut-plate placement typed again places the sheet's plates, after a
 // change of the drawing too, as often as it is typed. The rest of the run stays ended (the
-// parts-list placement refuses), another drawing shown refuses, and the next run's tally gets no
-// plates of this sheet.
+// parts-list placement refuses), another drawing shown refuses, and after the next run's tally,
+// which has no sheet yet, it refuses too: no plates of this sheet.
 TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
   ThreePlates();
   Template({"＄行数＝18", "＄行高さ＝10", "＄横幅＝420", "＄縦幅＝297", "＄１"});
@@ -386,8 +465,10 @@ TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
   driver_->Exec("Buhinzu");
   driver_->Point(1000, 0);
   ASSERT_EQ(PanelRequest().RequestCode, "8");
+  ASSERT_TRUE(panel_->LiveRun() && panel_->LiveRun()->cut_plates);
   const std::size_t block =
-      BuildCutPlateBlock(*doc_, PanelRequest().PagePlateLists, SessionTally()).items.size();
+      BuildCutPlateBlock(*doc_, panel_->LiveRun()->cut_plates->page_plate_lists, SessionTally())
+          .items.size();
   ASSERT_EQ(block, 3u * 9 + 1);  // three plates, one label
   const auto place = [this](std::int32_t placed) {
     const std::int32_t before = doc_->ElementCount();
@@ -422,7 +503,7 @@ TEST_F(PlacementTest, LayoutEightsCutPlatesCanBePlacedAgainAfterEsc) {
   refused("GasetSakuzu");
   engine_.Activate(doc_);
   TallyThreePlates();
-  place(0);
+  refused("GasetSakuzu");
 }
 
 TEST_F(PlacementTest, WithoutADrawingTheCommandFinishesAtOnce) {

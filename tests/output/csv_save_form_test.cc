@@ -310,6 +310,30 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   }
 }
 
+// A table whose values hold "!", the separator between the listed table names (as a drawing
+// of an earlier version holds it), is read whole: the sheet's own name is proposed and every
+// line is saved.
+TEST_F(CsvSaveFormTest, ATableHoldingTheListSeparatorIsSavedWhole) {
+  Globals().LayoutNumber = 8;
+  WriteOutputItem(doc, "PArea,9 [F],420,297,5000,0", 1, 1);
+  WriteOutputItem(doc, "CArea9$梁!継手$d$ﾏｰｸ,材質$F1!,SS400$", 1, 1);
+  WriteOutputItem(doc, CsvTableName(2, {{"a"}}), 1, 1);
+  WriteOutputItem(doc, "PArea,2 [G],420,297,6000,0", 1, 1);
+  CsvSave_Form& form = Open();
+  int index = -1;
+  for (int i = 0; i < form.List1.ListCount(); ++i) {
+    if (form.List1.List(i).starts_with("9 [F] ")) index = i;
+  }
+  ASSERT_GE(index, 0);
+  form.List1.UserSelect(index);
+  EXPECT_EQ(form.Text1.Text(), "梁!継手[9]");
+  form.Text2.SetText(out);
+  boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "梁!継手[9].csv")),
+            platform::JoinFileLines({"梁!継手", "d", "ﾏｰｸ,材質", "F1!,SS400", ""}).bytes);
+}
+
 TEST_F(CsvSaveFormTest, OtherLayoutsHideTheChecksAndClosingClearsTheHighlight) {
   // The panel (layout 0) holds the project name.
   platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);

@@ -62,16 +62,20 @@ TEST_F(SheetSettingsTest, HeaderFieldsAreReadAgainWhenTheSheetIsDrawn) {
     fill("2");
     ReadSheetHeaderFields(panel, s);
     for (const std::string* typed :
-         {&s.author, &s.supplier, &s.job_number, &s.detail_number, &s.list_number,
+         {&s.project_name, &s.author, &s.supplier, &s.job_number, &s.detail_number, &s.list_number,
           &s.running_number, &s.sheet_date, &s.remarks, &s.company_name, &s.job_number2}) {
       EXPECT_EQ(*typed, "2");
     }
-    for (const std::string* taken : {&s.project_name, &s.workbook_name, &s.plate_export_folder}) {
+    for (const std::string* taken : {&s.workbook_name, &s.plate_export_folder}) {
       EXPECT_EQ(*taken, "1");
     }
     const std::string delimiters = layout == 4 ? "2" : "1";
     EXPECT_EQ(s.head_symbol, delimiters);
     EXPECT_EQ(s.order_sheet_number, delimiters);
+    // 工事名 emptied since keeps the name 集計実行 checked.
+    panel.Text2.SetText("  ");
+    ReadSheetHeaderFields(panel, s);
+    EXPECT_EQ(s.project_name, "2");
   }
 }
 

@@ -89,6 +89,32 @@ TEST(OutputItemsReaderTest, CsvTablesSplitAtDollarWithTheirBlock) {
   EXPECT_FALSE(ReadCsvTableName("PArea,3,1,1"));
 }
 
+// A value holding a list separator is written full width, so the item's name is never split
+// where the value is: "," within a line, "$" between lines, "&", "!" between the listed names
+// and "^".
+TEST(OutputItemsReaderTest, ValuesHoldingAListSeparatorAreWrittenFullWidth) {
+  const struct {
+    char separator;
+    const char* wide;
+  } kCases[] = {{',', "，"}, {'$', "＄"}, {'&', "＆"}, {'!', "！"}, {'^', "＾"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.separator);
+    const std::string value = std::string("梁") + c.separator + "継手";
+    const std::string name = CsvTableName(1, {{value}, {"d"}});
+    if (c.separator != '$') {
+      EXPECT_EQ(name.find(c.separator), std::string::npos) << name;
+    }
+    const std::optional<CsvTable> table = ReadCsvTableName(name);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->lines,
+              (std::vector<std::string>{std::string("梁") + c.wide + "継手", "d", ""}));
+    const std::string area = PrintAreaName(1, value, 420, 297, {}, 1);
+    if (c.separator != ',') {
+      EXPECT_EQ(area.find(c.separator), std::string::npos) << area;
+    }
+  }
+}
+
 TEST(OutputItemsReaderTest, FindsLiveItemsInIdOrder) {
   engine::EngineDocument doc;
   engine::EngineAttributes attrs;

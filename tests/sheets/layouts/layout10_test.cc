@@ -96,7 +96,7 @@ TEST_F(Layout10Test, RowRecordAndTotalsOfTheTable) {
   const std::int32_t before = doc.ElementCount();
   const Layout10Run run = Run();
   EXPECT_EQ(run.csv_table_name,
-            "CArea1$工事，A＄1Q!!???$ 2026/04/05 $"
+            "CArea1$工事，A＄1Q！！???$ 2026/04/05 $"
             "ﾏｰｸ,材質,板厚,横,縦,枚数,ﾃﾞｰﾀ,孔,ﾒｯｷ,先ﾒｯｷ,開先,ｼｮｯﾄ,曲げ,重量,NET重量$"
             "Ａ１２,ＳＳ４００,9,2400,1200,　２枚,○,○,,,,,○,406.9,406.9$"
             ",,,,,　２枚,,,,,,,,406.9,406.9$");
