@@ -32,8 +32,9 @@ std::string NarrowKeepingCommas(const std::string& line) {
 // table is split into lines: a big drawing's other tables are passed over by their block number.
 std::optional<CsvTable> ListedCsvTable(const std::string& block) {
   for (const std::string& item : platform::Split(PanelRequest().CsvTableItems, "!")) {
-    const std::size_t at = item.find("CArea");
-    if (at == std::string::npos || item.compare(at + 5, block.size() + 1, block + "$") != 0) {
+    const std::size_t at = item.find(kCsvTableItem);
+    if (at == std::string::npos ||
+        item.compare(at + kCsvTableItem.size(), block.size() + 1, block + "$") != 0) {
       continue;
     }
     std::optional<CsvTable> t = ReadCsvTableName(item);
@@ -133,7 +134,7 @@ void CsvSave_Form::OnLoad() {
 }
 
 std::string CsvSave_Form::CsvTableNames(const engine::EngineDocument& doc) {
-  return platform::Join(FindOutputItemNames(doc, "CArea"), "!");
+  return platform::Join(FindOutputItemNames(doc, kCsvTableItem), "!");
 }
 
 void CsvSave_Form::ListShownDrawing() {
