@@ -44,6 +44,7 @@ std::int32_t EngineDocument::FirstElementId(int /*unused1*/, int /*unused2*/) co
 }
 
 std::int32_t EngineDocument::NextElementId(std::int32_t id, int /*unused*/) const {
+  ++walk_steps_;
   if (id < 0) id = 0;
   for (std::size_t i = slots_.NextInMemory(static_cast<std::size_t>(id)); i < slots_.size();
        i = slots_.NextInMemory(i + 1)) {

@@ -120,6 +120,9 @@ class EngineDocument {
   // Walk over live ids in ascending order; 0 at the end.
   std::int32_t FirstElementId(int unused1 = 0, int unused2 = 0) const;
   std::int32_t NextElementId(std::int32_t id, int unused = 0) const;
+  // The steps taken by those walks so far (one a call), for the tests and benches of what a
+  // pass over the drawing costs.
+  std::uint64_t WalkSteps() const { return walk_steps_; }
   // A copy of the element; nullopt for an id without live element.
   std::optional<EngineElement> GetElement(std::int32_t id) const;
   // The stored element without copying; null for an id without live element. Valid until the
@@ -318,6 +321,7 @@ class EngineDocument {
 
   SlotTable slots_;  // slots_[id - 1]
   std::int32_t live_count_ = 0;
+  mutable std::uint64_t walk_steps_ = 0;
   GroupStacks group_stacks_;
   UndoJournal journal_;
   // Caught up with the changes at a query, which may come through a const drawing.

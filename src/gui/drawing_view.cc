@@ -111,7 +111,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
   }
   painter.drawImage(0, 0, cache_);
   // What the engine shows over this drawing (highlights, markers), from its record.
-  renderer_.PaintShown(painter, *doc, t, Engine()->Shown().Entries());
+  renderer_.PaintShown(painter, *doc, t, Engine()->Shown());
   renderer_.PaintTemporary(painter, t, temp_);
 }
 

@@ -35,8 +35,9 @@ std::string NarrowKeepingCommas(const std::string& line) {
 std::optional<CsvTable> ListedCsvTable(const std::vector<std::string>& names,
                                        const std::string& block) {
   for (const std::string& item : names) {
-    const std::size_t at = item.find("CArea");
-    if (at == std::string::npos || item.compare(at + 5, block.size() + 1, block + "$") != 0) {
+    const std::size_t at = item.find(kCsvTableItem);
+    if (at == std::string::npos ||
+        item.compare(at + kCsvTableItem.size(), block.size() + 1, block + "$") != 0) {
       continue;
     }
     std::optional<CsvTable> t = ReadCsvTableName(item);
@@ -140,7 +141,8 @@ void CsvSave_Form::ListShownDrawing() {
   listed_ = StampOf(doc);
   List1.Clear();
   if (doc != nullptr) FillPrintAreaList(List1, *doc);
-  csv_tables_ = doc != nullptr ? FindOutputItemNames(*doc, "CArea") : std::vector<std::string>();
+  csv_tables_ =
+      doc != nullptr ? FindOutputItemNames(*doc, kCsvTableItem) : std::vector<std::string>();
   PanelRequest().CsvTableItems = platform::Join(csv_tables_, "!");
 }
 
@@ -150,7 +152,7 @@ bool CsvSave_Form::FollowShownDrawing() {
   if (shown == listed_) return true;
   // A change of the drawing listed that left its sheets as listed keeps the choices made.
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items() &&
-      FindOutputItemNames(*doc, "CArea") == csv_tables_) {
+      FindOutputItemNames(*doc, kCsvTableItem) == csv_tables_) {
     listed_ = shown;
     return true;
   }

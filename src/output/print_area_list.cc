@@ -11,7 +11,7 @@ namespace zelvart {
 
 std::vector<std::string> PrintAreaEntries(const engine::EngineDocument& doc) {
   std::vector<std::string> entries;
-  for (const std::string& name : FindOutputItemNames(doc, "PArea")) {
+  for (const std::string& name : FindOutputItemNames(doc, kPrintAreaItem)) {
     entries.push_back(PrintAreaListEntry(name));
   }
   return entries;

@@ -3,6 +3,7 @@
 // command of a tally run by the request code the tally and the commands leave.
 #include <optional>
 
+#include "engine/output_items.h"
 #include "engine/runtime/engine_app.h"
 #include "host/drawing_view.h"
 #include "host/globals.h"
@@ -28,7 +29,7 @@ std::int16_t NextPAreaNumber() {
   for (std::int32_t id = 1; id <= count; ++id) {
     for (int level = 0; level <= 1; ++level) {
       const std::string name = doc->GetElementGroupName(id, level);
-      if (name.find("PArea") == std::string::npos) continue;
+      if (!engine::NamesOutputItem(name, engine::kPrintAreaItem)) continue;
       const std::vector<std::string> pieces = platform::Split(name, ",");
       if (pieces.size() < 2) continue;
       std::string number = pieces[1];

@@ -4,6 +4,7 @@
 // pointer enters them.
 #include <algorithm>
 
+#include "engine/output_items.h"
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
 #include "panel/com_menu_form.h"
@@ -29,7 +30,9 @@ bool DrawingHasPrintArea(const engine::EngineDocument& doc) {
   const std::int32_t count = doc.ElementCount();
   for (std::int32_t id = 1; id <= count; ++id) {
     if (!doc.IsElementAlive(id)) continue;
-    if (doc.GetElementGroupName(id, 0).find("PArea") != std::string::npos) return true;
+    if (engine::NamesOutputItem(doc.GetElementGroupName(id, 0), engine::kPrintAreaItem)) {
+      return true;
+    }
   }
   return false;
 }

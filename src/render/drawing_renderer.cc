@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/font_table.h"
+#include "engine/output_items.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
 
@@ -311,6 +312,10 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
   last_visited_ = 0;
   auto paint = [&](std::int32_t id, const EngineElement& el) {
     if (std::binary_search(options_.left_out.begin(), options_.left_out.end(), id)) return;
+    if (options_.leave_out_item_points && el.Kind() == engine::kKindPoint &&
+        engine::IsOutputItemPoint(doc, id)) {
+      return;
+    }
     std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
     ++last_visited_;
     PaintElement(canvas, el, attrs ? attrs->Colour() : 1, attrs ? attrs->LineType() : 1);
@@ -328,33 +333,85 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
 
 void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument& doc,
                                  const engine::ViewTransform& view,
-                                 const std::vector<engine::ShownEntry>& shown) {
-  for (const engine::ShownEntry& s : shown) {
-    if (s.kind != engine::ShownEntry::Kind::kElement || s.doc != &doc) continue;
-    const EngineElement* el = doc.PeekElement(s.id);
-    if (el == nullptr) continue;
-    std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(s.id);
+                                 const engine::ShownRecord& record) {
+  const std::vector<engine::ShownEntry>& shown = record.Entries();
+  // One canvas per pen: a soft orange halo under the highlighted elements, the elements drawn
+  // bold over all the halos; the other display style dashed.
+  QPen halo_pen(QColor(255, 150, 0, 150), std::max(5.0, options_.line_width * 5));
+  halo_pen.setCapStyle(Qt::RoundCap);
+  halo_pen.setJoinStyle(Qt::RoundJoin);
+  Canvas halo(painter, view, options_, text_, halo_pen);
+  std::optional<Canvas> bold[kColours];
+  Canvas dashed(painter, view, options_, text_,
+                QPen(QColor(220, 0, 160), std::max(2.0, options_.line_width * 2), Qt::DashLine));
+  const engine::EngineBox world = halo.WorldBox();
+  const double scale = halo.scale();
+  // An element smaller than a pixel is a dot, and a pixel takes one dot whatever lies on it.
+  std::vector<bool> dotted;
+  const auto paint = [&](std::int32_t id, const EngineElement& el, int style) {
+    std::optional<engine::EngineBox> box = el.Extents();
+    if (!box || !box->Overlaps(world)) return;
+    std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
     const int colour = attrs ? attrs->Colour() : 1;
-    if (s.style == 2) {
-      // A soft orange halo under the element, the element itself drawn bold on top.
-      QPen halo(QColor(255, 150, 0, 150), std::max(5.0, options_.line_width * 5));
-      halo.setCapStyle(Qt::RoundCap);
-      halo.setJoinStyle(Qt::RoundJoin);
-      Canvas under(painter, view, options_, text_, halo);
-      PaintElement(under, *el, colour, 1);
-      under.Flush();
-      Canvas over(painter, view, options_, text_,
-                  QPen(DisplayColour(options_.colours, colour, true),
-                       std::max(2.0, options_.line_width * 2)));
-      PaintElement(over, *el, colour, 1);
-      over.Flush();
+    const int slot = colour < 1 || colour > 16 ? 1 : colour;
+    std::optional<Canvas>& over = bold[slot];
+    if (style == 2 && !over) {
+      over.emplace(painter, view, options_, text_,
+                   QPen(DisplayColour(options_.colours, colour, true),
+                        std::max(2.0, options_.line_width * 2)));
+    }
+    const double size_px = std::max(box->max.x - box->min.x, box->max.y - box->min.y) * scale;
+    if (el.Kind() != engine::kKindPoint && size_px < 1.0) {
+      const QPointF at = halo.Map((box->min + box->max) * 0.5);
+      const int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
+      if (x < 0 || y < 0 || x >= view.width() || y >= view.height()) return;
+      if (dotted.empty())
+        dotted.assign(static_cast<std::size_t>(view.width()) * view.height(), false);
+      const std::size_t pixel = static_cast<std::size_t>(y) * view.width() + x;
+      if (dotted[pixel]) return;
+      dotted[pixel] = true;
+      if (style == 2) {
+        halo.Dot(at, colour);
+        over->Dot(at, colour);
+      } else {
+        dashed.Dot(at, colour);
+      }
+      return;
+    }
+    if (style == 2) {
+      PaintElement(halo, el, colour, 1);
+      PaintElement(*over, el, colour, 1);
     } else {
-      QPen dashed(QColor(220, 0, 160), std::max(2.0, options_.line_width * 2), Qt::DashLine);
-      Canvas c(painter, view, options_, text_, dashed);
-      PaintElement(c, *el, colour, 1);
-      c.Flush();
+      PaintElement(dashed, el, colour, 1);
+    }
+  };
+  // The elements shown, ids ascending: through the drawing's places when many are shown (only
+  // those in view are looked up), else straight from the record.
+  constexpr std::size_t kFewShown = 4096;
+  if (shown.size() > kFewShown) {
+    doc.ElementsNear(world, ids_);
+    for (std::int32_t id : ids_) {
+      const engine::ShownEntry* s = record.FindElement(&doc, id);
+      if (s == nullptr) continue;
+      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el, s->style);
+    }
+  } else {
+    std::vector<std::pair<std::int32_t, int>> elements;
+    for (const engine::ShownEntry& s : shown) {
+      if (s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc) {
+        elements.emplace_back(s.id, s.style);
+      }
+    }
+    std::sort(elements.begin(), elements.end());
+    for (const auto& [id, style] : elements) {
+      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el, style);
     }
   }
+  halo.Flush();
+  for (std::optional<Canvas>& over : bold) {
+    if (over) over->Flush();
+  }
+  dashed.Flush();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   const QColor colour(220, 0, 60);

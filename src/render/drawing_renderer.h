@@ -34,6 +34,9 @@ struct RenderOptions {
   // Elements not painted (ids in ascending order): what a drawing keeps for its own use but a
   // printed page does not show.
   std::vector<std::int32_t> left_out;
+  // Pages on paper: the points of the output items are not painted either (each point painted
+  // is tested, so no page looks through the whole drawing for them).
+  bool leave_out_item_points = false;
 };
 
 class DrawingRenderer {
@@ -49,9 +52,12 @@ class DrawingRenderer {
                      const engine::ViewTransform& view);
   // What is shown over the painted drawing (the engine's record; the entries of other drawings
   // are passed over): the elements in their display styles (2 highlighted, 0 the stretch
-  // style), then the markers (1001 point marker, 1004 point, 1007 point with direction).
+  // style), then the markers (1001 point marker, 1004 point, 1007 point with direction). As the
+  // drawing is painted: only the elements the view shows are visited, each pen's strokes are
+  // drawn together (the halos of all highlighted elements under all of them), and elements
+  // smaller than a pixel are dots, one a pixel.
   void PaintShown(QPainter& painter, const engine::EngineDocument& doc,
-                  const engine::ViewTransform& view, const std::vector<engine::ShownEntry>& shown);
+                  const engine::ViewTransform& view, const engine::ShownRecord& shown);
   // The rubber-band elements, the drag preview and the rubber box or line.
   void PaintTemporary(QPainter& painter, const engine::ViewTransform& view,
                       const engine::TemporaryDrawing& temp);

@@ -13,30 +13,6 @@
 namespace zelvart::render {
 namespace {
 
-// The points that carry the program's output items (a point whose level-0 group name holds
-// "PArea", a print area, or "CArea", a CSV table): they mark where the output finds its pages,
-// they are no part of a sheet, so no page shows them. Merged into `left_out` (ascending).
-std::vector<std::int32_t> WithItemPoints(const engine::EngineDocument& doc,
-                                         std::vector<std::int32_t> left_out) {
-  const std::size_t given = left_out.size();
-  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
-    const engine::EngineElement* el = doc.PeekElement(id);
-    if (el == nullptr || el->Kind() != engine::kKindPoint) continue;
-    const std::string name = doc.GetElementGroupName(id, 0);
-    if (name.find("PArea") != std::string::npos || name.find("CArea") != std::string::npos) {
-      left_out.push_back(id);
-    }
-  }
-  if (left_out.size() == given) return left_out;
-  std::sort(left_out.begin(), left_out.end());
-  left_out.erase(std::unique(left_out.begin(), left_out.end()), left_out.end());
-  return left_out;
-}
-
-void PaintPaper(QPainter& painter, const QRectF& page, double device_per_mm,
-                const engine::EngineDocument& doc, const PaperRect& paper, double factor,
-                RenderOptions options);
-
 std::optional<engine::EngineBox> ExtentsBox(const engine::EngineDocument& doc) {
   std::optional<engine::EngineBox> box;
   for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
@@ -116,15 +92,6 @@ double FitFactor(const PaperRect& paper, double page_w_mm, double page_h_mm, dou
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options) {
-  options.left_out = WithItemPoints(doc, std::move(options.left_out));
-  PaintPaper(painter, page, device_per_mm, doc, paper, factor, std::move(options));
-}
-
-namespace {
-
-void PaintPaper(QPainter& painter, const QRectF& page, double device_per_mm,
-                const engine::EngineDocument& doc, const PaperRect& paper, double factor,
-                RenderOptions options) {
   const engine::EngineLayerGroup g = doc.GetLayerGroup(0);
   const double sx = g.ScaleX() != 0 && std::isfinite(g.ScaleX()) ? g.ScaleX() : 1.0;
   const double sy = g.ScaleY() != 0 && std::isfinite(g.ScaleY()) ? g.ScaleY() : sx;
@@ -156,12 +123,11 @@ void PaintPaper(QPainter& painter, const QRectF& page, double device_per_mm,
   painter.save();
   painter.translate(page.topLeft() + QPointF(left, top));
   painter.setClipRect(clip.translated(-left, -top));
+  options.leave_out_item_points = true;
   DrawingRenderer renderer(std::move(options));
   renderer.PaintDocument(painter, doc, view);
   painter.restore();
 }
-
-}  // namespace
 
 PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
                      double margin_mm, bool turn_to_sheet) {
@@ -215,8 +181,6 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
     render.line_width = 0.18 * device_per_mm;
     render.chord_error = engine::kPaperChordErrorMm * device_per_mm;
     render.min_text_height = 0.3 * device_per_mm;
-    // Found once for the run: each page leaves them out with its own.
-    const std::vector<std::int32_t> item_points = WithItemPoints(doc, {});
     for (std::size_t i = 0; i < pages.size(); ++i) {
       const PlacedPage& p = pages[i];
       if (i > 0) {
@@ -225,10 +189,9 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
         writer.newPage();
       }
       render.left_out = p.left_out;
-      render.left_out.insert(render.left_out.end(), item_points.begin(), item_points.end());
       std::sort(render.left_out.begin(), render.left_out.end());
-      PaintPaper(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
-                 p.sheet, p.factor, render);
+      PaintPaperRect(painter, QRectF(0, 0, writer.width(), writer.height()), device_per_mm, doc,
+                     p.sheet, p.factor, render);
     }
     painter.end();
   }

@@ -43,7 +43,8 @@ std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc);
 // Paints `paper` of the drawing centred on `page` (device units; `device_per_mm` of them per
 // millimetre), at paper scale times `factor`, clipped to the paper rectangle (widened by the
 // pen's width, so that a rule on its edge is whole) and the page. Besides `options.left_out`,
-// the points of the program's print area and CSV table items stay off every page (paper, PDF).
+// the points of the program's print area and CSV table items stay off every page (paper, PDF):
+// each point the page paints is tested (RenderOptions::leave_out_item_points).
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options);
@@ -82,7 +83,8 @@ struct PlacedPage {
 PlacedPage PlacePage(const PaperRect& sheet, double factor, double paper_w_mm, double paper_h_mm,
                      double margin_mm = 5.0, bool turn_to_sheet = true);
 
-// Writes the pages as one vector PDF (texts kept as text), a page each. The old file stays when
+// Writes the pages as one vector PDF (texts kept as text), a page each, the points of the
+// output items left off every page. The old file stays when
 // writing fails; the drawing's own file, under any name, is never written ("開いている図面の
 // ﾌｧｲﾙです").
 bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,

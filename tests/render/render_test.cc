@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/output_items.h"
 #include "engine/text_box.h"
 #include "platform/files.h"
 #include "platform/temp_dir.h"
@@ -262,18 +263,10 @@ TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
   QPainter painter(&image);
   // The engine's record: line 1 highlighted and a marker on this drawing, a marker on another.
   engine::EngineDocument other;
-  std::vector<engine::ShownEntry> shown(3);
-  shown[0].doc = &doc;
-  shown[0].id = 1;
-  shown[0].style = 2;
-  shown[1].kind = shown[2].kind = engine::ShownEntry::Kind::kMarker;
-  shown[1].marker_kind = shown[2].marker_kind = 1001;
-  shown[1].doc = &doc;
-  shown[1].x = 100;
-  shown[1].y = 80;
-  shown[2].doc = &other;
-  shown[2].x = 60;
-  shown[2].y = 80;
+  engine::ShownRecord shown;
+  shown.ShowElement(doc, 1, 2);
+  shown.ShowMarker(doc, 1001, 100, 80, 0);
+  shown.ShowMarker(other, 1001, 60, 80, 0);
   renderer.PaintShown(painter, doc, view, shown);
   engine::TemporaryDrawing temp;
   temp.shape = {engine::RubberShape::Kind::kBox, 0, {150, 10}, {190, 30}};
@@ -580,6 +573,45 @@ TEST_F(RenderTest, NoPageShowsTheOutputItemsPoints) {
   EXPECT_FALSE(WritePdf(named, (dir / "plan.pdf").string(), {}, &error));
   EXPECT_EQ(error, "開いている図面のﾌｧｲﾙです");
   EXPECT_EQ(zelvart::testing::TempDir::Get(own), "drawing");
+  std::filesystem::remove_all(dir);
+}
+
+// A print run's pages look at what lies on them: neither a page on paper nor a PDF file of many
+// pages walks the whole drawing again per page for the output items' points, which still stay
+// off (a sheet of many pages over a big drawing would visit every element for every page).
+TEST_F(RenderTest, APrintRunWalksTheDrawingAtMostOnce) {
+  engine::EngineDocument doc;
+  constexpr int kPages = 12;
+  for (int i = 0; i < 400; ++i)
+    AddLine(doc, i % 20 * 60.0, i / 20 * 5.0, i % 20 * 60.0 + 40, i / 20 * 5.0);
+  engine::EngineElement point;
+  point.Define(0, 0);
+  doc.BeginGroup("PArea,1 [A],100,50,0,0");
+  const std::int32_t item = doc.AddElement(point, engine::EngineAttributes(0, 3, 1, 1));
+  doc.EndGroup("PArea,1 [A],100,50,0,0");
+  const std::uint64_t live = static_cast<std::uint64_t>(doc.LiveElementCount());
+
+  const double px_per_mm = 2;
+  std::vector<PlacedPage> pages;
+  const std::uint64_t before = doc.WalkSteps();
+  for (int p = 0; p < kPages; ++p) {
+    const PaperRect sheet{p * 100.0, 0, 100, 50};
+    pages.push_back(PlacePage(sheet, 1.0, 297, 210));
+    QImage image(static_cast<int>(297 * px_per_mm), static_cast<int>(210 * px_per_mm),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPaperRect(painter, QRectF(0, 0, image.width(), image.height()), px_per_mm, doc, sheet, 1.0,
+                   {});
+  }
+  const std::uint64_t on_paper = doc.WalkSteps() - before;
+  const auto dir = TempDir();
+  std::string error;
+  ASSERT_TRUE(WritePdfPages(doc, (dir / "run.pdf").string(), pages, "run", &error)) << error;
+  const std::uint64_t in_pdf = doc.WalkSteps() - before - on_paper;
+  EXPECT_LE(on_paper, live + 1) << "steps over " << live << " elements for " << kPages << " pages";
+  EXPECT_LE(in_pdf, live + 1) << "steps over " << live << " elements for " << kPages << " pages";
+  EXPECT_EQ(engine::FindOutputItemPoints(doc), std::vector<std::int32_t>{item});
   std::filesystem::remove_all(dir);
 }
 

@@ -17,7 +17,7 @@ std::string OutputBlockName(std::int32_t block) { return "Action," + std::to_str
 std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& label,
                           double sheet_width, double sheet_height,
                           const std::vector<engine::Vec2>& page_origins, int y_decimals) {
-  std::string name = "PArea," + std::to_string(block);
+  std::string name = std::string(kPrintAreaItem) + "," + std::to_string(block);
   if (label) name += " [" + MakeSeparatorsSafe(*label) + "]";
   name += "," + platform::FormatNumber(sheet_width) + "," + platform::FormatNumber(sheet_height);
   for (const engine::Vec2& o : page_origins) {
@@ -28,7 +28,7 @@ std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& 
 }
 
 std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::string>>& rows) {
-  std::string name = "CArea" + std::to_string(block) + "$";
+  std::string name = std::string(kCsvTableItem) + std::to_string(block) + "$";
   for (const std::vector<std::string>& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) name += ",";
@@ -79,39 +79,7 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
   }
 }
 
-// Calls f(id, element, level-0 group name) for every live element, ids ascending.
-template <class F>
-void ForEachGroupName(const engine::EngineDocument& doc, F&& f) {
-  const std::int32_t count = doc.ElementCount();
-  for (std::int32_t id = 1; id <= count; ++id) {
-    if (const engine::EngineElement* el = doc.PeekElement(id)) {
-      f(id, *el, doc.GetElementGroupName(id, 0));
-    }
-  }
-}
-
 }  // namespace
-
-std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
-                                             std::string_view kind) {
-  std::vector<std::string> names;
-  ForEachGroupName(doc, [&](std::int32_t, const engine::EngineElement&, std::string name) {
-    if (name.find(kind) != std::string::npos) names.push_back(std::move(name));
-  });
-  return names;
-}
-
-std::vector<std::int32_t> FindOutputItemPoints(const engine::EngineDocument& doc) {
-  std::vector<std::int32_t> ids;
-  ForEachGroupName(
-      doc, [&](std::int32_t id, const engine::EngineElement& el, const std::string& name) {
-        if (el.Kind() == engine::kKindPoint &&
-            (name.find("PArea") != std::string::npos || name.find("CArea") != std::string::npos)) {
-          ids.push_back(id);
-        }
-      });
-  return ids;
-}
 
 std::string PrintAreaListEntry(std::string_view item_name) {
   const std::vector<std::string_view> fields = SplitFields(item_name, ',');
@@ -149,12 +117,13 @@ std::string EntryBlockNumber(std::string_view entry) {
 }
 
 std::optional<CsvTable> ReadCsvTableName(std::string_view item_name) {
-  const std::size_t at = item_name.find("CArea");
+  const std::size_t at = item_name.find(kCsvTableItem);
   if (at == std::string_view::npos) return std::nullopt;
   const std::size_t dollar = item_name.find('$', at);
   if (dollar == std::string_view::npos) return std::nullopt;
   CsvTable table;
-  table.block = std::string(item_name.substr(at + 5, dollar - at - 5));
+  const std::size_t block = at + kCsvTableItem.size();
+  table.block = std::string(item_name.substr(block, dollar - block));
   for (std::string_view line : SplitFields(item_name.substr(dollar + 1), '$')) {
     table.lines.emplace_back(line);
   }

@@ -11,6 +11,7 @@
 
 #include "engine/document.h"
 #include "engine/geom.h"
+#include "engine/output_items.h"
 
 namespace zelvart {
 
@@ -59,14 +60,13 @@ class CsvTableBuilder {
 // The print, CSV and PDF output find the items again through their group names. Fields are split
 // at the ASCII separators "," and "$" only (the writers made those inside values full-width).
 
-// The names of the print area items ("PArea") or CSV table items ("CArea"): the level-0 group
-// name of every live element, from id 1 up, that contains `kind` (case-sensitive), in id order.
-std::vector<std::string> FindOutputItemNames(const engine::EngineDocument& doc,
-                                             std::string_view kind);
-
-// The elements that carry the print area and CSV table items (live points whose level-0 group
-// name contains "PArea" or "CArea"), ids ascending: printed pages leave them out.
-std::vector<std::int32_t> FindOutputItemPoints(const engine::EngineDocument& doc);
+// Which items there are, and which points carry them, has one rule, in the engine's
+// output_items.h: the names of the print area or CSV table items in id order
+// (FindOutputItemNames), and the points printed pages leave out (FindOutputItemPoints).
+using engine::FindOutputItemNames;
+using engine::FindOutputItemPoints;
+using engine::kCsvTableItem;
+using engine::kPrintAreaItem;
 
 // The list entry of a print area item name: field 1 (block number and label), 30 blanks, then
 // "," and the remaining fields joined by ",".
