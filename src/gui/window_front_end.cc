@@ -19,6 +19,7 @@
 #include "engine/document.h"
 #include "engine/runtime/engine_app.h"
 #include "gui/qt_dialogs.h"
+#include "host/globals.h"
 #include "platform/files.h"
 #include "render/exports.h"
 #include "ui/app.h"
@@ -241,7 +242,7 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
   // The run lets events run between its pages: its drawing is looked for among those open now,
   // and a run whose drawing was closed meanwhile writes no file.
   engine::EngineDocument* doc = nullptr;
-  if (engine::EngineApp* engine = window_.Engine()) {
+  if (const engine::EngineApp* engine = Globals().EngineRoot) {
     for (engine::EngineDocument* open : engine->Documents()) {
       if (StampOf(open).SameDrawing(run_drawing_)) doc = open;
     }
