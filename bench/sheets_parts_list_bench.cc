@@ -3,6 +3,7 @@
 // the same drawing, the row orders and page counts the order sheets use, the undo and redo of
 // the list, and what a session of tallies, lists and undos keeps.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -99,22 +100,36 @@ double PeakMemoryMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
+// The heap's bytes in use and held from the system (in the main arena's pages and in mappings
+// of their own), in MB.
+struct HeapBytes {
+  double in_use = 0, held = 0;
+};
+HeapBytes HeapNow() {
+  const struct mallinfo2 m = mallinfo2();
+  return {static_cast<double>(m.uordblks + m.hblkhd) / 1e6,
+          static_cast<double>(m.arena + m.hblkhd) / 1e6};
+}
+
 // A window around every plate of the generated drawings.
 const engine::Vec2 kAroundEverything[] = {{-1e8, -1e8}, {1e8, -1e8}, {1e8, 1e8}, {-1e8, 1e8}};
 
 // A session on the drawing: rounds of window marking, tally, parts list and undo of the list, as
 // a user who redraws the list. Each round's tally and list go to the same drawing; the undone
-// list can be redone until the next round's edits. Counters (taken after the first round and
-// after all of them): the process's peak memory (the drawing and its tally, made before the
-// first round, included), the drawing's element ids and live elements, the bytes of its element
-// table, of its places and of its per-sign lists, and the history's size. Run it alone (a
-// filter), so that the peak is this session's.
+// list can be redone until the next round's edits. Counters (taken after the first round, after
+// half of them and after all of them): the process's peak memory (the drawing and its tally,
+// made before the first round, included) and its ratio to the first round's, the heap's bytes in
+// use and held after the first round and after all of them, the drawing's
+// element ids and live elements, the bytes of its element table, of its places and of its
+// per-sign lists, and the history's size. Run each length alone (a filter such as
+// BM_PartsListRounds/2000/48), so that the peak is that session's.
 void BM_PartsListRounds(benchmark::State& state) {
   Session s;
   const Tallied& t = TalliedDrawing(s, static_cast<int>(state.range(0)));
   const int rounds = static_cast<int>(state.range(1));
   const SheetSettings settings = PartsListSettings();
-  double first_peak = 0, last_peak = 0;
+  double first_peak = 0, half_peak = 0, last_peak = 0;
+  HeapBytes first_heap, last_heap;
   engine::EngineDocument::HistorySize history;
   std::int32_t elements = 0, live = 0;
   std::size_t table_bytes = 0, places_bytes = 0, sign_bytes = 0;
@@ -135,7 +150,11 @@ void BM_PartsListRounds(benchmark::State& state) {
       DispatchOutput(x, y, result, settings, {});
       doc.CommitEdit();
       doc.Undo();
-      if (round == 0) first_peak = PeakMemoryMiB();
+      if (round == 0) {
+        first_peak = PeakMemoryMiB();
+        first_heap = HeapNow();
+      }
+      if (round + 1 == rounds / 2) half_peak = PeakMemoryMiB();
     }
     last_peak = PeakMemoryMiB();
     history = doc.UndoHistorySize();
@@ -144,11 +163,18 @@ void BM_PartsListRounds(benchmark::State& state) {
     table_bytes = doc.ElementTableBytes();
     places_bytes = doc.ElementPlacesBytes();
     sign_bytes = doc.SignListsBytes();
+    last_heap = HeapNow();
     s.engine.CloseDocument(&doc, false);
   }
   state.counters["peak_first_MiB"] = first_peak;
+  state.counters["peak_half_MiB"] = half_peak;
   state.counters["peak_last_MiB"] = last_peak;
+  state.counters["half_ratio"] = first_peak > 0 ? half_peak / first_peak : 0;
   state.counters["peak_ratio"] = first_peak > 0 ? last_peak / first_peak : 0;
+  state.counters["heap_in_use_first_MB"] = first_heap.in_use;
+  state.counters["heap_in_use_last_MB"] = last_heap.in_use;
+  state.counters["heap_held_first_MB"] = first_heap.held;
+  state.counters["heap_held_last_MB"] = last_heap.held;
   state.counters["element_ids"] = elements;
   state.counters["live_elements"] = live;
   state.counters["history_steps"] = static_cast<double>(history.steps);
@@ -160,6 +186,7 @@ void BM_PartsListRounds(benchmark::State& state) {
 }
 BENCHMARK(BM_PartsListRounds)
     ->Args({2000, 24})
+    ->Args({2000, 48})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -289,7 +289,7 @@ bool MainWindow::SaveDrawingAs() {
   } else {
     // The dialog asks about the file written: the chosen filter's extension already added.
     int filter = static_cast<int>(type);
-    path = AskSaveFile(this, "名前を付けて保存", QString(), filters, &filter,
+    path = AskSaveFile(forms_, this, "名前を付けて保存", QString(), filters, &filter,
                        QString::fromStdString(ProposedSaveName(*doc, type)),
                        [](const std::string& chosen, int chosen_filter) {
                          return PathForType(chosen, static_cast<DrawingFileType>(chosen_filter));
@@ -315,8 +315,8 @@ void MainWindow::ExportPdf() {
     return chosen.empty() ? chosen : platform::WithExtension(chosen, "pdf");
   };
   std::string path = choose_save_path ? with_pdf(choose_save_path("PDFに出力", filter), 0)
-                                      : AskSaveFile(this, "PDFに出力", QString(), {filter}, nullptr,
-                                                    QString(), with_pdf);
+                                      : AskSaveFile(forms_, this, "PDFに出力", QString(), {filter},
+                                                    nullptr, QString(), with_pdf);
   if (path.empty()) return;
   std::string error;
   render::PdfOptions options;

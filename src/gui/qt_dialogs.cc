@@ -387,9 +387,10 @@ std::string OverwriteQuestion(const std::string& path) {
   return path + "\rは既に存在します。上書きしますか?";
 }
 
-std::string AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
-                        const QStringList& filters, int* filter, const QString& proposed,
-                        const FinalSaveName& final_name) {
+std::string AskSaveFile(ui::App* forms, QWidget* parent, const QString& title,
+                        const QString& folder, const QStringList& filters, int* filter,
+                        const QString& proposed, const FinalSaveName& final_name) {
+  const ui::App::HeldDialog held(forms);
   const ActivationBack back(parent);
   auto* dialog = new SaveFileDialog(parent, title, final_name);
   if (!folder.isEmpty()) dialog->setDirectory(folder);
@@ -407,9 +408,10 @@ std::string AskSaveFile(QWidget* parent, const QString& title, const QString& fo
 std::string QtFileDialogs::OpenFile(const ui::OpenFileRequest& request) {
   QWidget* over = ParentOf(parent_, request.owner);
   if (request.for_saving) {
-    // The file gets the request's extension before the user is asked about it.
+    // The file gets the request's extension before the user is asked about it. The forms hold
+    // the dialog already (ui::App::OpenFileDialog).
     const std::string ext = request.extension;
-    return AskSaveFile(over, QString::fromStdString(request.title),
+    return AskSaveFile(nullptr, over, QString::fromStdString(request.title),
                        QString::fromStdString(request.initial_folder),
                        FilterString(request.filters).split(";;"), nullptr, QString(),
                        [ext](const std::string& chosen, int) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/app.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 
@@ -50,10 +51,12 @@ using FinalSaveName = std::function<std::string(const std::string& chosen, int f
 // Qt's own save-file dialog over `parent` in `folder` with `filters` (`filter` chosen first, and
 // on return the one chosen) proposing `proposed`: the chosen name's file is `final_name`'s, and
 // that file, when it exists, is the one the user is asked about (OverwriteQuestion, "いいえ" keeps
-// the dialog open), never the name as typed. The file's path, "" on cancel.
-std::string AskSaveFile(QWidget* parent, const QString& title, const QString& folder,
-                        const QStringList& filters, int* filter, const QString& proposed,
-                        const FinalSaveName& final_name);
+// the dialog open), never the name as typed. The file's path, "" on cancel. While it is open the
+// dialog is the innermost modal window of `forms` (ui::App::HeldDialog; null: no forms to hold it
+// in, or the caller holds it already).
+std::string AskSaveFile(ui::App* forms, QWidget* parent, const QString& title,
+                        const QString& folder, const QStringList& filters, int* filter,
+                        const QString& proposed, const FinalSaveName& final_name);
 
 // The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is
 // cut (with "…"), and so are the lines after the 40th.

@@ -17,7 +17,9 @@
 
 #include "engine/constants.h"
 #include "engine/document.h"
+#include "engine/runtime/engine_app.h"
 #include "gui/qt_dialogs.h"
+#include "host/globals.h"
 #include "platform/files.h"
 #include "render/exports.h"
 #include "ui/app.h"
@@ -169,6 +171,7 @@ bool WindowFrontEnd::Print(engine::EngineDocument& doc, const engine::PrintReque
     preview.setWindowTitle("印刷ﾌﾟﾚﾋﾞｭｰ");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* p) { PaintOnPrinter(*p, doc, &request, true); });
+    const ui::App::HeldDialog held(forms_);
     preview.exec();
     return true;
   }
@@ -200,8 +203,8 @@ std::string WindowFrontEnd::AskPdfPath() {
     return chosen.empty() ? chosen : platform::WithExtension(chosen, "pdf");
   };
   return choose_pdf_path ? with_pdf(choose_pdf_path(), 0)
-                         : AskSaveFile(&window_, "印刷 (PDFに出力)", QString(), {"PDF (*.pdf)"},
-                                       nullptr, QString(), with_pdf);
+                         : AskSaveFile(forms_, &window_, "印刷 (PDFに出力)", QString(),
+                                       {"PDF (*.pdf)"}, nullptr, QString(), with_pdf);
 }
 
 bool WindowFrontEnd::WritePdfPages(engine::EngineDocument& doc, const std::string& path,
@@ -228,7 +231,7 @@ std::string WindowFrontEnd::PrinterName() {
 
 void WindowFrontEnd::BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) {
   run_active_ = true;
-  run_doc_ = &doc;
+  run_drawing_ = StampOf(&doc);
   run_pdf_path_ = pdf_path;
   run_pages_.clear();
   run_printed_ = 0;
@@ -243,8 +246,21 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
     return true;
   }
   pages = static_cast<int>(run_pages_.size());
-  if (pages == 0 || run_doc_ == nullptr) return true;
-  const bool ok = WritePdfPages(*run_doc_, run_pdf_path_, run_pages_, true, &error);
+  if (pages == 0) return true;
+  // The run lets events run between its pages: its drawing is looked for among those open now,
+  // and a run whose drawing was closed meanwhile writes no file.
+  engine::EngineDocument* doc = nullptr;
+  if (const engine::EngineApp* engine = Globals().EngineRoot) {
+    for (engine::EngineDocument* open : engine->Documents()) {
+      if (StampOf(open).SameDrawing(run_drawing_)) doc = open;
+    }
+  }
+  if (doc == nullptr) {
+    run_pages_.clear();
+    error = kPrintedDrawingClosed;
+    return false;
+  }
+  const bool ok = WritePdfPages(*doc, run_pdf_path_, run_pages_, true, &error);
   run_pages_.clear();
   if (ok) {
     window_.statusBar()->showMessage("PDFに出力しました: " + QString::fromStdString(run_pdf_path_),
@@ -283,7 +299,7 @@ bool WindowFrontEnd::PrintInteractive(engine::EngineDocument& doc,
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(page_layout_);
   QPrintDialog dialog(&printer, &window_);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (const ui::App::HeldDialog held(forms_); dialog.exec() != QDialog::Accepted) return false;
   page_layout_ = printer.pageLayout();
   if (!PaintOnPrinter(printer, doc, range, false)) {
     ReportError("ｴﾗｰ", "印刷できませんでした: " + printer.printerName().toStdString());
@@ -297,7 +313,7 @@ bool WindowFrontEnd::PageSetup() {
   if (!HasPrinter()) printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setPageLayout(page_layout_);
   QPageSetupDialog dialog(&printer, &window_);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (const ui::App::HeldDialog held(forms_); dialog.exec() != QDialog::Accepted) return false;
   page_layout_ = printer.pageLayout();
   return true;
 }
@@ -314,7 +330,10 @@ engine::SaveChoice WindowFrontEnd::AskSaveChanges(engine::EngineDocument& doc) {
   QPushButton* cancel = box.addButton("ｷｬﾝｾﾙ", QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
-  box.exec();
+  {
+    const ui::App::HeldDialog held(forms_);
+    box.exec();
+  }
   if (box.clickedButton() == save) return engine::SaveChoice::kSave;
   if (box.clickedButton() == discard) return engine::SaveChoice::kDiscard;
   return engine::SaveChoice::kCancel;

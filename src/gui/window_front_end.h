@@ -10,6 +10,7 @@
 
 #include "engine/runtime/front_end.h"
 #include "gui/main_window.h"
+#include "host/shown_drawing.h"
 
 class QPrinter;
 
@@ -18,6 +19,10 @@ class App;
 }
 
 namespace zelvart::gui {
+
+// Why a print run into a PDF file wrote no file: its drawing was closed while the run let events
+// run.
+inline constexpr char kPrintedDrawingClosed[] = "印刷中に図面が閉じられました。";
 
 class WindowFrontEnd final : public engine::FrontEnd {
  public:
@@ -83,7 +88,7 @@ class WindowFrontEnd final : public engine::FrontEnd {
   std::vector<std::string> pdf_prints_;
   // The print run under way.
   bool run_active_ = false;
-  engine::EngineDocument* run_doc_ = nullptr;
+  DrawingStamp run_drawing_;  // the drawing the run prints (its pages are written from it)
   std::string run_pdf_path_;
   std::vector<engine::PrintRequest> run_pages_;
   int run_printed_ = 0;

@@ -405,7 +405,6 @@ void ComMenu_Form::ReportProfileFaults() {
 void ComMenu_Form::OnLoad() {
   PanelLive = 0;
   DateRefreshed = 0;
-  TemplateLoading() = 0;
   DrawingSeen = 0;
   ImportScalePending = 1;
   activated_ = false;

@@ -12,7 +12,6 @@
 #include "panel/com_menu_form.h"
 #include "panel/panel_dialogs.h"
 #include "panel/panel_request.h"
-#include "panel/template_loader.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -71,7 +70,9 @@ void ComMenu_Form::Timer1_Timer() {
   if (Text9.Enabled() != workbook) Text9.SetEnabled(workbook);
   if (Combo4.ListCount() > 0) SelectTemplateOfLayoutOption();
 
-  if (TemplateLoading() == 0) {
+  // A run that lets events run (the template's load, a tally, a print run) has the drawing and
+  // the engine: the drawing and the request are looked at once it has ended.
+  if (!app().Busy()) {
     // The tick may have let events run (a message box): look at the drawing again.
     doc = engine->ActiveDocument();
     if (doc != nullptr && (DrawingSeen == 0 || !StampOf(doc).SameDrawing(TakenUpDrawing))) {

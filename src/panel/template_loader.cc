@@ -1,7 +1,7 @@
 // The sheet template loader.
 #include "panel/template_loader.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "engine/element.h"
@@ -74,26 +74,12 @@ std::vector<TemplateEntity> ReadEntities(engine::EngineApp& engine, engine::Engi
   return entities;
 }
 
-// Sets TemplateLoading() for the scope of the load.
-class LoadingFlag {
- public:
-  LoadingFlag() { TemplateLoading() = 1; }
-  LoadingFlag(const LoadingFlag&) = delete;
-  LoadingFlag& operator=(const LoadingFlag&) = delete;
-  ~LoadingFlag() { TemplateLoading() = 0; }
-};
-
 }  // namespace
 
 const SheetTemplate& LoadedTemplate() { return Loaded(); }
 const std::vector<TemplateEntity>& TemplateTable() { return Loaded().entities; }
 std::int32_t TemplateCount() { return static_cast<std::int32_t>(Loaded().entities.size()); }
 void ClearTemplateTable() { Loaded() = {}; }
-
-std::int16_t& TemplateLoading() {
-  static std::int16_t flag = 0;
-  return flag;
-}
 
 std::string TemplatePathOfChoice(const std::string& app_folder, std::string_view choice) {
   const std::size_t dollar = choice.find('$');
@@ -105,7 +91,6 @@ std::string TemplatePathOfChoice(const std::string& app_folder, std::string_view
 
 TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_view choice,
                                          const std::string& app_folder, ui::App* forms) {
-  LoadingFlag loading;
   TemplateLoadResult result;
   result.path = TemplatePathOfChoice(app_folder, choice);
   if (result.path.empty()) return result;
@@ -117,7 +102,9 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
   // the user does meanwhile reaches a drawing (開く and the close box wait for the end).
   std::optional<ui::App::BusyScope> busy;
   if (forms != nullptr) busy.emplace(*forms, "");
-  engine::EngineDocument* const user_drawing = engine.ActiveDocument();
+  // The user's drawing is known by its serial: events run while the template is open.
+  const engine::EngineDocument* const user_drawing = engine.ActiveDocument();
+  const std::uint64_t user_serial = user_drawing != nullptr ? user_drawing->Serial() : 0;
   const bool was_open = engine.FindDocument(result.path) != nullptr;
   engine::EngineArgList args;
   args.SetItem(0, result.path);
@@ -134,7 +121,7 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
     result.outcome = TemplateLoadOutcome::kLoaded;
     result.read_in_part = loaded.read_in_part;
     PumpEvents(forms);
-    if (!was_open && d != user_drawing) {
+    if (!was_open && d->Serial() != user_serial) {
       engine::EngineArgList close_args;
       close_args.SetItem(0, result.path);
       engine.ExecCommand("%DeleteModel", &close_args, true);
@@ -143,9 +130,8 @@ TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_
   } else {
     result.outcome = TemplateLoadOutcome::kOpenFailed;
   }
-  const std::vector<engine::EngineDocument*> open = engine.Documents();
-  if (user_drawing != nullptr && std::find(open.begin(), open.end(), user_drawing) != open.end()) {
-    engine.Activate(user_drawing);
+  for (engine::EngineDocument* open : engine.Documents()) {
+    if (user_serial != 0 && open->Serial() == user_serial) engine.Activate(open);
   }
   return result;
 }

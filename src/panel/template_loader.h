@@ -57,10 +57,6 @@ std::int32_t TemplateCount();
 // Empties the table (tests, and a second start in one process).
 void ClearTemplateTable();
 
-// 1 while the loader has the template drawing open (the step sequencer then neither looks for a
-// new drawing nor handles a request), else 0.
-std::int16_t& TemplateLoading();
-
 enum class TemplateLoadOutcome {
   kLoaded,       // the table holds the template's entities
   kNoChoice,     // the choice holds no "$" (no template chosen)
@@ -83,7 +79,9 @@ std::string TemplatePathOfChoice(const std::string& app_folder, std::string_view
 // table is rebuilt only when the template file exists and the engine made exactly that drawing
 // active; otherwise it keeps its entities. A template that was already open stays open; the
 // drawing active before becomes active again. `forms`, when given, lets pending window events
-// run while the template is open. TemplateLoading() is 1 during the call.
+// run while the template is open, with a run of its own (ui::App::BusyScope) living from before
+// the template opens until it is closed: the forms and the panel's tick ask it whether they may
+// act.
 TemplateLoadResult LoadSheetTemplateFrom(engine::EngineApp& engine, std::string_view choice,
                                          const std::string& app_folder, ui::App* forms);
 

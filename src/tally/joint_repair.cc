@@ -85,50 +85,48 @@ bool MovedToJoint(const EngineElement& e, Vec2 s, Vec2 t, Vec2 j, const JointTol
 }
 
 // The repaired geometry of the elements phase 2 has changed so far, written to the drawing once
-// at the end; every repair reads an element's latest geometry through it.
+// at the end; every repair reads an element's latest geometry through it. Elements are known by
+// their position in the list repaired, so it holds room for the list, not for every id the
+// drawing has handed out.
 class RepairedElements {
  public:
-  RepairedElements(const engine::EngineDocument& doc, std::size_t expected)
-      : doc_(doc), slot_of_(static_cast<std::size_t>(doc.ElementCount()) + 1, -1) {
-    changed_.reserve(expected);
+  RepairedElements(const engine::EngineDocument& doc, std::size_t count)
+      : doc_(doc), slot_of_(count, -1) {
+    changed_.reserve(count);
   }
 
-  // The latest geometry without a copy; null for an id without live element. Valid until the
-  // next Set.
-  const EngineElement* Get(std::int32_t id) const {
-    if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) return nullptr;
-    const std::int32_t slot = slot_of_[static_cast<std::size_t>(id)];
-    if (slot >= 0) return &changed_[static_cast<std::size_t>(slot)].second;
+  // The latest geometry of element `id` at `pos` without a copy; null for an id without live
+  // element. Valid until the next Set.
+  const EngineElement* Get(std::int32_t id, std::int32_t pos) const {
+    const std::int32_t slot = slot_of_[static_cast<std::size_t>(pos)];
+    if (slot >= 0) return &changed_[static_cast<std::size_t>(slot)].element;
     return doc_.PeekElement(id);
   }
-  // The ends of the element's latest geometry: those found before the repairs (by the element's
-  // position in the list) while it is unchanged.
-  EndPair Ends(std::int32_t id, std::int32_t pos, const EngineElement& e,
+  // The ends of the element's latest geometry: those found before the repairs while it is
+  // unchanged.
+  EndPair Ends(std::int32_t pos, const EngineElement& e,
                const std::vector<EndPair>& first_ends) const {
-    if (slot_of_[static_cast<std::size_t>(id)] < 0)
+    if (slot_of_[static_cast<std::size_t>(pos)] < 0)
       return first_ends[static_cast<std::size_t>(pos)];
     EndPair ends;
     ElementEndpoints(e, ends[0], ends[1]);
     return ends;
   }
-  void Set(std::int32_t id, const EngineElement& e) {
-    std::int32_t& slot = slot_of_[static_cast<std::size_t>(id)];
+  void Set(std::int32_t id, std::int32_t pos, const EngineElement& e) {
+    std::int32_t& slot = slot_of_[static_cast<std::size_t>(pos)];
     if (slot < 0) {
       slot = static_cast<std::int32_t>(changed_.size());
-      changed_.emplace_back(id, e);
+      changed_.push_back(Changed{id, pos, e});
     } else {
-      changed_[static_cast<std::size_t>(slot)].second = e;
+      changed_[static_cast<std::size_t>(slot)].element = e;
     }
   }
-  // The ends of each changed element's new geometry into `ends` (by position in `ids`).
-  void UpdateEnds(const std::vector<std::int32_t>& ids, ElementEnds& ends) const {
-    for (std::size_t j = 0; j < ids.size(); ++j) {
-      const std::int32_t id = ids[j];
-      if (id <= 0 || static_cast<std::size_t>(id) >= slot_of_.size()) continue;
-      const std::int32_t slot = slot_of_[static_cast<std::size_t>(id)];
-      if (slot < 0) continue;
-      EndPair& e = ends.ends[j];
-      ElementEndpoints(changed_[static_cast<std::size_t>(slot)].second, e[0], e[1]);
+  // The ends of each changed element's new geometry into `ends` (by position).
+  void UpdateEnds(ElementEnds& ends) const {
+    for (const Changed& c : changed_) {
+      if (slot_of_[static_cast<std::size_t>(c.pos)] < 0) continue;  // refused by the drawing
+      EndPair& e = ends.ends[static_cast<std::size_t>(c.pos)];
+      ElementEndpoints(c.element, e[0], e[1]);
     }
   }
   // Replaces each changed element in the drawing (same id, its attributes); the number written.
@@ -137,33 +135,40 @@ class RepairedElements {
     std::int32_t written = 0;
     doc.ReserveEdits(changed_.size());
     for (std::size_t k = 0; k < changed_.size(); ++k) {
-      if (k + 8 < changed_.size()) doc.PrefetchElement(changed_[k + 8].first);
-      const auto& [id, e] = changed_[k];
-      const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
-      if (attrs && doc.ReplaceElement(id, e, *attrs)) {
+      if (k + 8 < changed_.size()) doc.PrefetchElement(changed_[k + 8].id);
+      const Changed& c = changed_[k];
+      const std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(c.id);
+      if (attrs && doc.ReplaceElement(c.id, c.element, *attrs)) {
         ++written;
       } else {
-        slot_of_[static_cast<std::size_t>(id)] = -1;
+        slot_of_[static_cast<std::size_t>(c.pos)] = -1;
       }
     }
     return written;
   }
 
  private:
+  struct Changed {
+    std::int32_t id;
+    std::int32_t pos;
+    EngineElement element;
+  };
   const engine::EngineDocument& doc_;
-  std::vector<std::int32_t> slot_of_;  // by id: index into changed_, -1 = unchanged
-  std::vector<std::pair<std::int32_t, EngineElement>> changed_;  // in order of first change
+  std::vector<std::int32_t> slot_of_;  // by position: index into changed_, -1 = unchanged
+  std::vector<Changed> changed_;       // in order of first change
 };
 
 void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_ends,
                  const JointRecord& r, const JointTolerance& tol, double slack) {
-  const EngineElement* a = elements.Get(r.element_id);
-  const EngineElement* b = elements.Get(r.partner_id);
+  const EngineElement* a = elements.Get(r.element_id, r.element_pos);
+  const EngineElement* b = elements.Get(r.partner_id, r.partner_pos);
   if (!a || !b) return;
-  EndPair ends1 = elements.Ends(r.element_id, r.element_pos, *a, first_ends);
-  EndPair ends2 = elements.Ends(r.partner_id, r.partner_pos, *b, first_ends);
+  EndPair ends1 = elements.Ends(r.element_pos, *a, first_ends);
+  EndPair ends2 = elements.Ends(r.partner_pos, *b, first_ends);
   std::int32_t first_id = r.element_id;
   std::int32_t second_id = r.partner_id;
+  std::int32_t first_pos = r.element_pos;
+  std::int32_t second_pos = r.partner_pos;
   bool key1 = r.element_start;
   bool key2 = r.partner_start;
   // A line goes first.
@@ -171,6 +176,7 @@ void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_e
     std::swap(a, b);
     std::swap(ends1, ends2);
     std::swap(first_id, second_id);
+    std::swap(first_pos, second_pos);
     std::swap(key1, key2);
   }
   const EngineElement& first = *a;
@@ -201,8 +207,8 @@ void RepairJoint(RepairedElements& elements, const std::vector<EndPair>& first_e
   const bool first_moves = MovedToJoint(first, ends1[0], ends1[1], joint, tol, slack, new_first);
   const bool second_moves = MovedToJoint(second, ends2[0], ends2[1], joint, tol, slack, new_second);
   // first and second may point into the repaired set: no use of them after the first Set.
-  if (first_moves) elements.Set(first_id, new_first);
-  if (second_moves) elements.Set(second_id, new_second);
+  if (first_moves) elements.Set(first_id, first_pos, new_first);
+  if (second_moves) elements.Set(second_id, second_pos, new_second);
 }
 
 }  // namespace
@@ -295,7 +301,7 @@ JointRepairStats RepairJointErrors(engine::EngineDocument& doc,
     RepairJoint(repaired, first_ends, joints[k], tolerance, slack);
   }
   stats.replaced = repaired.WriteTo(doc);
-  repaired.UpdateEnds(ids, ends);
+  repaired.UpdateEnds(ends);
   return stats;
 }
 

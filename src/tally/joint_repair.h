@@ -25,8 +25,8 @@ struct JointRepairStats {
 double RepairedArcSweep(engine::Vec2 centre, engine::Vec2 new_start, engine::Vec2 new_end,
                         double old_sweep);
 
-// Repairs the joints among the lines and arcs `ids` (in this order; other kinds and dead ids are
-// left alone).
+// Repairs the joints among the lines and arcs `ids` (distinct, in this order; other kinds and
+// dead ids are left alone).
 //
 // Phase 1 walks the list once: each end is matched with the nearest earlier unmatched end of
 // the same colour whose distance, rounded to the tolerance's rounding digits, is at most the

@@ -62,34 +62,34 @@ void FillLoopRecord(PlateRecord& r, std::vector<EngineElement> copies,
   r.MaxY = box.MaxY;
 }
 
-// The transitions between two elements a run has followed, by the element they leave. The
-// search from each end of an element is fixed, so an element leads to at most two others: they
-// sit beside it (near the slots of its neighbours in the drawing, unlike the entries of a hash
-// table), and only a further one would go to the hash set.
+// The transitions between two elements a run has followed, by the position (in the list traced)
+// of the element they leave. The search from each end of an element is fixed, so an element
+// leads to at most two others: they sit beside it (near the entries of its neighbours in the
+// list, unlike the entries of a hash table), and only a further one would go to the hash set.
 class FollowedTransitions {
  public:
-  explicit FollowedTransitions(std::size_t id_limit) : next_(id_limit, {0, 0}) {}
+  explicit FollowedTransitions(std::size_t positions) : next_(positions, {0, 0}) {}
 
-  // Notes from -> to; false when it was noted before.
+  // Notes from -> to (positions); false when it was noted before.
   bool Insert(std::int32_t from, std::int32_t to) {
-    if (from > 0 && static_cast<std::size_t>(from) < next_.size() && to > 0) {
-      std::array<std::int32_t, 2>& n = next_[static_cast<std::size_t>(from)];
-      if (n[0] == to || n[1] == to) return false;
-      if (n[0] == 0) {
-        n[0] = to;
-        return true;
-      }
-      if (n[1] == 0) {
-        n[1] = to;
-        return true;
-      }
+    std::array<std::int32_t, 2>& n = next_[static_cast<std::size_t>(from)];
+    const std::int32_t stored = to + 1;
+    if (n[0] == stored || n[1] == stored) return false;
+    if (n[0] == 0) {
+      n[0] = stored;
+      return true;
+    }
+    if (n[1] == 0) {
+      n[1] = stored;
+      return true;
     }
     return more_.Insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
                         static_cast<std::uint32_t>(to));
   }
 
  private:
-  std::vector<std::array<std::int32_t, 2>> next_;  // by id: up to two elements led to, 0 = none
+  // By position: up to two positions led to, each plus one (0 = none).
+  std::vector<std::array<std::int32_t, 2>> next_;
   tally_internal::FlatHashSet<std::uint64_t, tally_internal::Mix64> more_;
 };
 
@@ -120,18 +120,14 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
                                  const std::vector<std::int32_t>& unique_ids,
                                  const LoopElementIndex& index, double tolerance,
                                  TallyProgress* progress, std::vector<PlateRecord>& table) {
-  const std::size_t id_limit = static_cast<std::size_t>(doc.ElementCount()) + 1;
-  std::vector<char> used(id_limit, 0);       // never starts a trace
-  std::vector<char> in_record(id_limit, 0);  // went into a record
-  FollowedTransitions transitions(id_limit);
-  auto mark = [&](std::vector<char>& set, std::int32_t id) {
-    if (id > 0 && static_cast<std::size_t>(id) < id_limit) set[static_cast<std::size_t>(id)] = 1;
-  };
-  auto has = [&](const std::vector<char>& set, std::int32_t id) {
-    return id > 0 && static_cast<std::size_t>(id) < id_limit && set[static_cast<std::size_t>(id)];
-  };
-
+  // Everything below is kept by position in the list (the index's positions), so a run needs
+  // room for the elements it takes in, however many ids the drawing has handed out.
   const std::size_t k = unique_ids.size();
+  std::vector<char> used(k, 0);       // never starts a trace
+  std::vector<char> in_record(k, 0);  // went into a record
+  FollowedTransitions transitions(k);
+  std::vector<std::int32_t> traced_pos;  // the positions of a trace's elements after the start
+
   // Every record starts at its own element (k records at most); a loop has several.
   table.reserve(table.size() + k / 2 + 1);
   int last_percent = -1;
@@ -149,29 +145,31 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
       continue;
     }
     const int colour = index.ColourAt(m);
-    if (tally_internal::IsFullCircle(*start) && !has(used, start_id)) {
+    if (tally_internal::IsFullCircle(*start) && !used[m]) {
       FillCircleRecord(table.emplace_back(), *start, colour, start_id);
-      mark(used, start_id);
-      mark(in_record, start_id);
+      used[m] = 1;
+      in_record[m] = 1;
       continue;
     }
-    if (has(used, start_id)) continue;
+    if (used[m]) continue;
 
     Vec2 p0 = index.EndsAt(m)[0];
     Vec2 p = index.EndsAt(m)[1];
     std::int32_t current = start_id;
+    auto current_pos = static_cast<std::int32_t>(m);
     // Most loops are short: one allocation each instead of a run of doublings.
     std::vector<EngineElement> copies;
     std::vector<std::int32_t> traced;
     copies.reserve(8);
     traced.reserve(8);
+    traced_pos.clear();
     bool closed = false;
     bool abandoned = false;
     for (;;) {
       // Every element of a trace has the start element's colour.
       const std::optional<NextLoopElement> next = index.FindNextLoopElement(current, colour, p);
       if (!next) break;
-      if (!transitions.Insert(current, next->id)) {
+      if (!transitions.Insert(current_pos, next->position)) {
         abandoned = true;
         break;
       }
@@ -179,28 +177,31 @@ LoopTraceOutcome TracePlateLoops(const engine::EngineDocument& doc,
       copies.push_back(next->element);
       p = next->end;
       current = next->id;
-      mark(used, current);
+      current_pos = next->position;
+      used[static_cast<std::size_t>(current_pos)] = 1;
       traced.push_back(current);
+      traced_pos.push_back(current_pos);
       if (std::fabs(p0.x - p.x) <= tolerance && std::fabs(p0.y - p.y) <= tolerance) {
         closed = true;
         break;
       }
     }
     if (abandoned) continue;
-    mark(used, start_id);
+    used[m] = 1;
     if (!closed) continue;
     copies.push_back(*start);
     // A loop that winds more than once is no outline: its elements stay loose, as an open
     // chain's do.
     if (WindsMoreThanOnce(copies)) continue;
     traced.push_back(start_id);
-    for (const std::int32_t id : traced) mark(in_record, id);
+    in_record[m] = 1;
+    for (const std::int32_t pos : traced_pos) in_record[static_cast<std::size_t>(pos)] = 1;
     FillLoopRecord(table.emplace_back(), std::move(copies), std::move(traced), colour);
   }
 
   LoopTraceOutcome out;
   for (std::size_t m = 0; m < k; ++m) {
-    if (index.ColourAt(m) != 0 && !has(in_record, unique_ids[m])) {
+    if (index.ColourAt(m) != 0 && !in_record[m]) {
       out.loose_ids.push_back(unique_ids[m]);
     }
   }

@@ -71,6 +71,7 @@ std::optional<NextLoopElement> LoopElementIndex::FindNextLoopElement(std::int32_
   NextLoopElement found;
   found.kind = e->Kind();
   found.id = c.id;
+  found.position = best;
   if (Joins(c.ends[0], p)) {
     found.element = *e;
     found.end = c.ends[1];

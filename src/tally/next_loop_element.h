@@ -17,6 +17,7 @@ struct NextLoopElement {
   int kind = 0;                   // 2 line, 3 arc
   engine::EngineElement element;  // the found geometry, oriented to start at the joining end
   std::int32_t id = 0;
+  std::int32_t position = 0;  // its place in the index's list of candidates
   engine::Vec2 end;  // the end point of `element` (as tally_internal::ElementEndpoints gives it)
 };
 

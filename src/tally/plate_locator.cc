@@ -30,8 +30,7 @@ std::vector<PlateLocator::Hit> PlateLocator::Locate(engine::Vec2 p) const {
 }
 
 const std::vector<PlateLocator::Hit>* PlateLocator::Remembered(std::int32_t id) const {
-  if (id < 0 || static_cast<std::size_t>(id) >= memo_slot_.size()) return nullptr;
-  const std::int32_t slot = memo_slot_[static_cast<std::size_t>(id)];
+  const std::int32_t slot = id < 0 ? -1 : memo_slot_.Find(id);
   return slot < 0 ? nullptr : &memo_[static_cast<std::size_t>(slot)];
 }
 
@@ -40,13 +39,10 @@ const std::vector<PlateLocator::Hit>& PlateLocator::LocateOnce(std::int32_t id, 
     memo_.push_back(Locate(p));
     return memo_.back();
   }
-  const std::size_t k = static_cast<std::size_t>(id);
-  if (k >= memo_slot_.size()) memo_slot_.resize(std::max(k + 1, memo_slot_.size() * 2), -1);
-  if (memo_slot_[k] < 0) {
-    memo_slot_[k] = static_cast<std::int32_t>(memo_.size());
-    memo_.push_back(Locate(p));
-  }
-  return memo_[static_cast<std::size_t>(memo_slot_[k])];
+  const auto next = static_cast<std::int32_t>(memo_.size());
+  const std::int32_t slot = memo_slot_.Insert(id, next);
+  if (slot == next) memo_.push_back(Locate(p));
+  return memo_[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace zelvart

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geom.h"
+#include "tally/flat_id_map.h"
 #include "tally/plate_table.h"
 #include "tally/record_grid.h"
 #include "tally/record_loops.h"
@@ -55,7 +56,7 @@ class PlateLocator {
 
   const std::vector<PlateRecord>& table_;
   tally_internal::RecordGrid grid_;
-  std::vector<std::int32_t> memo_slot_;  // by element id: index into memo_, -1 = not yet
+  tally_internal::FlatIdMap memo_slot_;  // by element id: index into memo_
   std::vector<std::vector<Hit>> memo_;
   const RecordLoops& loops_;
 };

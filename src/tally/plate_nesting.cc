@@ -11,6 +11,7 @@
 #include "engine/constants.h"
 #include "host/point_in_loop.h"
 #include "tally/flat_hash_set.h"
+#include "tally/flat_id_map.h"
 #include "tally/record_grid.h"
 #include "tally/tally_geometry.h"
 
@@ -238,16 +239,20 @@ void AssignContainedElements(const engine::EngineDocument& doc,
                              PlateLocator& locator, TallyProgress* progress) {
   // A plate's own outline elements have test points on its loop, so they are never contained
   // in it: that plate need not be tested for them.
-  // By element id: the first plate listing it, -1 for none.
-  std::vector<std::int32_t> own_plate(static_cast<std::size_t>(doc.ElementCount()) + 1, -1);
+  // By element id: the first plate listing it (none: not listed).
+  auto own_outline = [&](const PlateRecord& r) {
+    return r.Colour == settings.outline_colour && r.ParentIndex < 0;
+  };
+  std::size_t listed = 0;
+  for (const PlateRecord& r : table) {
+    if (own_outline(r)) listed += r.ElementIds.size();
+  }
+  tally_internal::FlatIdMap own_plate(listed);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const PlateRecord& r = table[i];
-    if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
+    if (!own_outline(r)) continue;
     for (const std::int32_t id : r.ElementIds) {
-      if (id < 0) continue;
-      const std::size_t k = static_cast<std::size_t>(id);
-      if (k >= own_plate.size()) own_plate.resize(k + 1, -1);
-      if (own_plate[k] < 0) own_plate[k] = static_cast<std::int32_t>(i);
+      if (id >= 0) own_plate.Insert(id, static_cast<std::int32_t>(i));
     }
   }
   PercentReporter percent(progress, sorted_ids.size());
@@ -279,9 +284,7 @@ void AssignContainedElements(const engine::EngineDocument& doc,
       // candidate that gets as far as needing them.
       CurveTestPoints c = FirstCurveTestPoint(*e);
       bool all_points = false;
-      const std::int32_t skip = id >= 0 && static_cast<std::size_t>(id) < own_plate.size()
-                                    ? own_plate[static_cast<std::size_t>(id)]
-                                    : -1;
+      const std::int32_t skip = own_plate.Find(id);
       // A point strictly inside a loop lies in its box, so the plates whose box holds the first
       // point are the only candidates.
       locator.ForEachCandidate(c.points.front(), [&](std::int32_t j) {

@@ -69,18 +69,18 @@ void App::CollectUnloaded() {
 
 // ---- message boxes and dialogs ----------------------------------------------------------------
 
-// Marks a message box or dialog as the innermost modal window while it is open; its closing
-// lets a request that waited for the top level run.
-class App::ModalBox {
- public:
-  explicit ModalBox(App& app) : app_(app) { app_.modal_.push_back(nullptr); }
-  ModalBox(const ModalBox&) = delete;
-  ModalBox& operator=(const ModalBox&) = delete;
-  ~ModalBox() { app_.ModalClosed(nullptr); }
+App::HeldDialog::HeldDialog(App* app) : app_(app) {
+  if (app_ == nullptr) return;
+  app_->modal_.push_back(nullptr);
+  ++app_->pump_depth_;  // the dialog's loop lets events run
+}
 
- private:
-  App& app_;
-};
+App::HeldDialog::~HeldDialog() {
+  if (app_ == nullptr) return;
+  --app_->pump_depth_;
+  // Its closing lets a request that waited for the top level run.
+  app_->ModalClosed(nullptr);
+}
 
 void App::ModalClosed(const Form* form) {
   // The innermost entry that stands for it: a box or form opened over it has closed already.
@@ -108,8 +108,7 @@ Answer App::MsgBox(std::string text, Buttons buttons, std::string title, int def
                      BoxOwner(WindowRef::None())};
   Answer answer;
   {
-    ModalBox modal(*this);
-    PumpScope scope(*this);
+    const HeldDialog held(this);
     answer = boxes_.Show(request);
   }
   if (ended_) throw ProgramEnded();
@@ -122,8 +121,7 @@ std::string App::OpenFileDialog(const OpenFileRequest& request) {
   {
     OpenFileRequest owned = request;
     owned.owner = BoxOwner(request.owner);
-    ModalBox modal(*this);
-    PumpScope scope(*this);
+    const HeldDialog held(this);
     path = dialogs_.OpenFile(owned);
   }
   if (ended_) throw ProgramEnded();
@@ -136,8 +134,7 @@ std::optional<std::string> App::BrowseFolderDialog(const BrowseFolderRequest& re
   {
     BrowseFolderRequest owned = request;
     owned.owner = BoxOwner(request.owner);
-    ModalBox modal(*this);
-    PumpScope scope(*this);
+    const HeldDialog held(this);
     folder = dialogs_.BrowseFolder(owned);
   }
   if (ended_) throw ProgramEnded();
@@ -346,32 +343,38 @@ void App::Raise(Form& form, const std::function<void()>& handler) {
   const std::function<void()> run = handler;
   ++dispatch_depth_;
   handler_forms_.push_back(&form);
+  // However the handler ends, a request that waited for it runs once the program is at its top
+  // level (a handler raised outside any event, by a script or a load, may be the last thing on
+  // the stack).
   struct Leave {
-    int& depth;
-    std::vector<Form*>& forms;
+    App& app;
     ~Leave() {
-      --depth;
-      forms.pop_back();
+      --app.dispatch_depth_;
+      app.handler_forms_.pop_back();
+      app.ScheduleWaiting();
     }
-  } leave{dispatch_depth_, handler_forms_};
+  } leave{*this};
   run();
 }
 
 void App::Entry(const std::function<void()>& action) {
   if (entry_depth_ == 0) CollectUnloaded();
   ++entry_depth_;
+  // However the event ends (an exception included), a request that waited for it is scheduled
+  // once the program is at its top level.
+  struct Leave {
+    App& app;
+    ~Leave() {
+      --app.entry_depth_;
+      app.ScheduleWaiting();
+    }
+  } leave{*this};
   try {
     action();
   } catch (const ProgramEnded&) {
-    --entry_depth_;
-    if (entry_depth_ > 0) throw;
-    return;
-  } catch (...) {
-    --entry_depth_;
-    throw;
+    // Stops at the outermost event.
+    if (entry_depth_ > 1) throw;
   }
-  --entry_depth_;
-  if (entry_depth_ == 0) ScheduleWaiting();
 }
 
 bool App::TimerMayFire(const Timer& timer) const {

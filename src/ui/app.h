@@ -115,6 +115,21 @@ class App {
     std::string exempt_form_;
     bool stop_requested_ = false;
   };
+  // A dialog a front end shows by itself (the main window's save dialogs, its print dialogs and
+  // boxes) is held as the innermost modal window while this lives, as MsgBox and the file
+  // dialogs hold theirs: no form takes user input, no form's timer fires, and a request made
+  // meanwhile waits for the dialog's end. A null app holds nothing.
+  class HeldDialog {
+   public:
+    explicit HeldDialog(App* app);
+    HeldDialog(const HeldDialog&) = delete;
+    HeldDialog& operator=(const HeldDialog&) = delete;
+    ~HeldDialog();
+
+   private:
+    App* app_;
+  };
+
   // Whether a run lives: a BusyScope, or the code that `SetCallbackProbe` names (an engine
   // command's callback, which may let events run) is on the stack. The one answer to "is the
   // program busy" for the panel's buttons and the main window's menu and close box.
@@ -192,7 +207,6 @@ class App {
   // The owner a box or dialog shown now gets when its request names none (see MsgBox), and the
   // window that stands for `owner` while it is off the screen.
   WindowRef BoxOwner(WindowRef owner) const;
-  class ModalBox;
   // A box (nullptr) or a modal form leaves the modal stack; a request that waited for the top
   // level is scheduled when the program is there now.
   void ModalClosed(const Form* form);

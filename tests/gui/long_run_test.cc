@@ -315,7 +315,7 @@ TEST_F(LongRunTest, ARequestDuringTheTemplateLoadIsNotLostInTheRefusalBox) {
     bool armed = true;  // until 集計実行 has returned
     std::function<void()> act_in_the_load = [&] {
       if (!armed) return;
-      if (TemplateLoading() == 0) {
+      if (!Forms().Busy()) {
         QTimer::singleShot(0, &Window(), act_in_the_load);  // the load has not begun yet
         return;
       }

@@ -3,10 +3,12 @@
 // the program adds, and "いいえ" keeps the dialog open.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,9 @@
 
 #include "app/program_folder.h"
 #include "engine/io/drawing_files.h"
+#include "engine/runtime/engine_app.h"
 #include "gui/qt_dialogs.h"
+#include "gui/window_front_end.h"
 #include "gui_fixture.h"
 #include "host/document_files.h"
 #include "host/globals.h"
@@ -235,6 +239,69 @@ TEST_F(SaveDialogsTest, EnterOnTheLossesQuestionKeepsTheFile) {
   EXPECT_FALSE(saved);
   EXPECT_NE(asked.find("HATCH 2 件"), std::string::npos) << asked;
   EXPECT_EQ(zelvart::testing::TempDir::Get(path), lossy);
+}
+
+// The window's own save dialogs are modal windows of the forms while they are open, as the forms'
+// boxes and dialogs are: neither the engine window nor a form takes input, and a request made
+// meanwhile (開く, the close box after a run) waits for the dialog's end instead of running in
+// its loop.
+TEST_F(SaveDialogsTest, TheWindowsSaveDialogsAreModalInTheForms) {
+  MainWindow& w = session_->window();
+  ui::App& forms = session_->forms();
+  struct Way {
+    const char* title;
+    std::function<void()> open;
+  } ways[] = {
+      {"名前を付けて保存", [&] { EXPECT_FALSE(w.SaveDrawingAs()); }},
+      {"PDFに出力", [&] { w.ExportPdf(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.title);
+    int depth = -1;
+    bool engine_window_took = true;
+    bool ran = false;
+    bool ran_inside = false;
+    {
+      AnswerWhenShown user("the save dialog", [&](QWidget* shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(shown);
+        if (dialog == nullptr || !dialog->isVisible()) return false;
+        depth = forms.ModalDepth();
+        engine_window_took = forms.AcceptsUserInput(nullptr);
+        forms.AfterBusy([&] { ran = true; });
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        ran_inside = ran;
+        dialog->reject();
+        return true;
+      });
+      way.open();
+    }
+    EXPECT_EQ(depth, 1);
+    EXPECT_FALSE(engine_window_took);
+    EXPECT_FALSE(ran_inside) << "the request ran inside the dialog";
+    EXPECT_TRUE(WaitUntil("the request to run once the dialog has closed", [&] { return ran; }));
+    EXPECT_EQ(forms.ModalDepth(), 0);
+  }
+}
+
+// A print run into a PDF file whose drawing is closed before the run ends writes no file and
+// says why; the run's pages are not drawn from whatever drawing is open then.
+TEST_F(SaveDialogsTest, APrintRunWhoseDrawingClosedWritesNoFile) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "pages go to the printer";
+  engine::EngineApp& engine = *Globals().EngineRoot;
+  engine::EngineDocument* doc = engine.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string pdf = dir_.File("run.pdf");
+  engine.BeginPrintRun(*doc, pdf);
+  ASSERT_TRUE(engine.PrintDocument(*doc, 0, 0, 420, 297, 0.95));
+  ASSERT_EQ(engine.CloseDocument(doc, false), engine::ExecStatus::kOk);
+  engine::EngineArgList args;
+  args.SetItem(0, drawing_);  // the same file again: another drawing
+  ASSERT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
+  int pages = -1;
+  std::string error;
+  EXPECT_FALSE(engine.EndPrintRun(pages, error));
+  EXPECT_EQ(error, kPrintedDrawingClosed);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace

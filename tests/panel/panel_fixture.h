@@ -53,7 +53,6 @@ class PanelTest : public ::testing::Test {
     ResetPanelRequest();
     ClearFormStateStore();
     ClearTemplateTable();
-    TemplateLoading() = 0;
     SetAppFolder(dir_.path());
     platform::SetClock(
         std::make_shared<platform::FixedClock>(platform::LocalDateTime{2026, 12, 12, 9, 30, 0}));

@@ -1,5 +1,7 @@
 // The step sequencer: the chain of a tally run by request codes, the new-drawing step with its
 // saved inputs and block counter, the layout-dependent controls and the import scale.
+#include <optional>
+
 #include "panel/panel_fixture.h"
 
 namespace zelvart::testing {
@@ -79,20 +81,33 @@ TEST_F(StepSequencerTest, ATallyRunChainsTheCommandsByRequestCode) {
   EXPECT_TRUE(boxes().Log().empty());
 }
 
-TEST_F(StepSequencerTest, RequestsWaitForATemplateLoadAndUnknownCodesStand) {
+// While a run lets events run (the template's load, a tally, a print run) the tick neither
+// starts a waiting request nor takes up a drawing opened meanwhile; both follow on the first
+// tick after the run. A code nobody acts on stands.
+TEST_F(StepSequencerTest, RequestsAndNewDrawingsWaitForARunAndUnknownCodesStand) {
   int& parts_list = StubCommand("Buhinzu");
   OpenDrawing(WriteDrawing("plan.zrw"));
-  OpenPanel();
+  ComMenu_Form& panel = OpenPanel();
   loop().Advance(200);
+  const DrawingStamp first = panel.TakenUpDrawing;
+  ASSERT_NE(first.serial, 0u);
 
-  TemplateLoading() = 1;
+  std::optional<ui::App::BusyScope> run(std::in_place, app(), "");
   PanelRequest().RequestCode = "1";
   loop().Advance(1000);
   EXPECT_EQ(parts_list, 0);
-  TemplateLoading() = 0;
+  run.reset();
   loop().Advance(200);
   EXPECT_EQ(parts_list, 1);
   EXPECT_EQ(PanelRequest().RequestCode, "0");
+
+  run.emplace(app(), "");
+  const engine::EngineDocument& other = OpenDrawing(WriteDrawing("other.zrw"));
+  loop().Advance(1000);
+  EXPECT_TRUE(panel.TakenUpDrawing.SameDrawing(first)) << "taken up inside the run";
+  run.reset();
+  loop().Advance(200);
+  EXPECT_TRUE(panel.TakenUpDrawing.SameDrawing(StampOf(&other)));
 
   PanelRequest().RequestCode = "5";
   loop().Advance(1000);

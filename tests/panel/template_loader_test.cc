@@ -66,7 +66,7 @@ TEST_F(TemplateLoaderTest, FillsTheTableAndClosesTheTemplate) {
   const TemplateLoadResult r = LoadSheetTemplateFrom(engine_, kChoice, dir_.path(), &app());
   EXPECT_EQ(r.outcome, TemplateLoadOutcome::kLoaded);
   EXPECT_EQ(r.path, path);
-  EXPECT_EQ(TemplateLoading(), 0);
+  EXPECT_FALSE(app().Busy());
   EXPECT_EQ(engine_.ActiveDocument(), user_);
   EXPECT_EQ(engine_.FindDocument(path), nullptr);
   ASSERT_EQ(TemplateCount(), 4);  // the ellipse and the deleted line are left out
@@ -110,7 +110,7 @@ TEST_F(TemplateLoaderTest, FailuresKeepTheTableAndTheUsersDrawing) {
     SCOPED_TRACE(c.choice);
     EXPECT_EQ(LoadSheetTemplateFrom(engine_, c.choice, dir_.path(), &app()).outcome, c.outcome);
     EXPECT_EQ(TemplateCount(), 4);
-    EXPECT_EQ(TemplateLoading(), 0);
+    EXPECT_FALSE(app().Busy());
     EXPECT_EQ(engine_.ActiveDocument(), user_);
     EXPECT_EQ(engine_.Documents().size(), 1u);
   }

@@ -163,6 +163,59 @@ TEST_P(GapTest, GapsWithinTheToleranceCloseTheLoop) {
 INSTANTIATE_TEST_SUITE_P(Gaps, GapTest,
                          ::testing::Values(GapCase{0.05, 1}, GapCase{0.104, 1}, GapCase{0.106, 0}));
 
+// A drawing that has handed out many ids before its plates were drawn (sheets drawn and undone
+// through a session) tallies as a fresh one: joints repaired, loops traced, texts and inner
+// elements placed alike, whatever the ids.
+TEST_F(TallyTest, ADrawingThatHandedOutManyIdsTalliesAsAFreshOne) {
+  auto draw = [](DrawingBuilder& b) {
+    StandardPlate(b);
+    Placement beside;
+    beside.offset = {400, 0};
+    b.SetPlacement(beside);
+    b.Line({0, 0}, {199.95, 0}, kOutline);  // a joint to repair
+    b.Polygon({{200, 0}, {200, 100}, {0, 100}, {0, 0}}, kOutline);
+    b.Line({20, 20}, {60, 20}, kCutout);  // an inner line
+    b.Text({20, 80}, "SS400");
+  };
+  struct Summary {
+    std::vector<std::string> records;  // area, material, own elements, contained elements
+    std::vector<double> repaired_end;
+  };
+  auto run = [&](engine::EngineDocument& d) {
+    DrawingBuilder b(d);
+    draw(b);
+    std::vector<std::int32_t> ids = b.ids();
+    d.DeleteElement(ids[ids.size() - 3]);  // the second plate's closing side
+    ids.erase(ids.end() - 3);
+    TallyResult r;
+    TallyRequests q;
+    EXPECT_EQ(RunTally(&d, ids, settings, app, nullptr, r, q), TallyOutcome::kCompleted);
+    Summary out;
+    for (const PlateRecord& p : r.PlateTable) {
+      out.records.push_back(std::to_string(std::lround(p.Area)) + " " + p.Material + " " +
+                            std::to_string(p.ElementIds.size()) + " " +
+                            std::to_string(p.ContainedElementIds.size()));
+    }
+    for (const std::int32_t id : ids) {
+      const std::optional<engine::EngineElement> e = d.GetElement(id);
+      if (e && e->Kind() == engine::kKindLine) out.repaired_end.push_back(e->EndX());
+    }
+    return out;
+  };
+  engine::EngineDocument fresh;
+  const Summary expected = run(fresh);
+  engine::EngineElement spent;
+  spent.Define(0, 0, 1, 1);
+  for (int k = 0; k < 100000; ++k) {
+    doc.DeleteElement(doc.AddElement(spent, engine::EngineAttributes(0, kOutline, 1, 1)));
+  }
+  doc.ClearUndoHistory();
+  const Summary after = run(doc);
+  ASSERT_EQ(expected.records.size(), 4u);
+  EXPECT_EQ(after.records, expected.records);
+  EXPECT_EQ(after.repaired_end, expected.repaired_end);
+}
+
 TEST_F(TallyTest, RepairsFormOneUndoStep) {
   const std::int32_t a = builder.Line({0, 0}, {100, 0}, kOutline);
   builder.Line({100.05, 0}, {200, 0}, kOutline);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,6 +264,49 @@ TEST_F(UiTest, ARequestStopsEveryRunAndWaitsForTheTopLevel) {
   EXPECT_THAT(done, ElementsAre("request", "request"));
   App::BusyScope next(app, "");
   EXPECT_FALSE(next.StopRequested());
+}
+
+// A request made while a run lives in a handler is scheduled once the program is at its top
+// level again, however the handler got there or ended: raised outside any event (a value set by
+// a script), or ended by an exception that leaves the event.
+TEST_F(UiTest, ARequestMadeInAHandlerRunsAtTheTopLevelHoweverTheHandlerEnds) {
+  FormA& panel = ShownA();
+  std::vector<std::string> done;
+  auto ask_in_a_run = [&] {
+    const App::BusyScope run(app, "");
+    app.AfterBusy([&] { done.push_back("request"); });
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a handler raised outside any event",
+       [&] {
+         panel.Check1.OnClick(ask_in_a_run);
+         panel.Check1.SetValue(panel.Check1.Value() == 0 ? 1 : 0);
+       }},
+      {"an event that throws",
+       [&] {
+         panel.Command1.OnClick([&] {
+           ask_in_a_run();
+           throw std::runtime_error("handler failed");
+         });
+         EXPECT_THROW(panel.Command1.UserClick(), std::runtime_error);
+       }},
+      {"a handler that throws outside any event",
+       [&] {
+         panel.Check1.OnClick([&] {
+           ask_in_a_run();
+           throw std::runtime_error("handler failed");
+         });
+         EXPECT_THROW(panel.Check1.SetValue(panel.Check1.Value() == 0 ? 1 : 0), std::runtime_error);
+       }},
+  };
+  for (const auto& [what, raise] : cases) {
+    SCOPED_TRACE(what);
+    done.clear();
+    raise();
+    EXPECT_TRUE(done.empty()) << "ran inside the handler";
+    loop.Advance(0);
+    EXPECT_THAT(done, ElementsAre("request"));
+  }
 }
 
 // A modal form opened inside a run (a dialog of a run button's work) takes the user's input;
