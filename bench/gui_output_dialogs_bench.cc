@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/program_hooks.h"
+#include "big_sheet_drawing.h"
 #include "engine/io/drawing_files.h"
 #include "gui/main_window.h"
 #include "gui/window_session.h"
@@ -61,26 +62,16 @@ struct Files {
     std::ofstream(root / "program" / "mykey.dat", std::ios::binary | std::ios::trunc)
         << layout << "\r\n";
     engine::EngineDocument doc = tally_testing::GeneratePlateDrawing(kPlates).doc;
-    const std::optional<render::PaperRect> extents = render::DrawingPaperExtents(doc);
-    const int columns = static_cast<int>(std::ceil(std::sqrt(kPages)));
-    const int rows = (kPages + columns - 1) / columns;
-    const double w = extents ? extents->width / columns : 1000;
-    const double h = extents ? extents->height / rows : 1000;
-    const double x0 = extents ? extents->x : 0, y0 = extents ? extents->y : 0;
-    std::vector<engine::Vec2> origins;
-    for (int p = 0; p < kPages; ++p)
-      origins.push_back({x0 + p % columns * w, y0 + p / columns * h});
-    const auto add_item = [&doc](const std::string& name, double x, double y) {
-      engine::EngineElement marker;
-      marker.Define(x, y);
-      doc.BeginGroup(name);
-      doc.AddElement(marker, {});
-      doc.EndGroup(name);
-    };
-    add_item(PrintAreaName(1, std::string("A-1"), w, h, origins, 1), x0, y0);
+    const bench::SheetGrid grid = bench::AddSheetOverAll(doc, kPages);
     // The second sheet: one page beside the drawing, over nothing.
-    const double x2 = x0 + columns * w + w;
-    add_item(PrintAreaName(2, std::string("A-2"), w, h, {{x2, y0}}, 1), x2, y0);
+    const double x2 = grid.x0 + (grid.columns + 1) * grid.width;
+    const std::string name =
+        PrintAreaName(2, std::string("A-2"), grid.width, grid.height, {{x2, grid.y0}}, 1);
+    engine::EngineElement marker;
+    marker.Define(x2, grid.y0);
+    doc.BeginGroup(name);
+    doc.AddElement(marker, {});
+    doc.EndGroup(name);
     drawing = (root / "big.zrw").string();
     engine::io::SaveDrawing(doc, drawing);
   }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "big_sheet_drawing.h"
 #include "engine/headless/headless_front_end.h"
 #include "engine/runtime/engine_app.h"
 #include "host/globals.h"
@@ -99,22 +100,7 @@ BENCHMARK(BM_OpenPrintDialog)->Unit(benchmark::kMillisecond);
 const engine::EngineDocument& BigSheetDrawing() {
   static const engine::EngineDocument* doc = [] {
     auto* d = new engine::EngineDocument(tally_testing::GeneratePlateDrawing(20400).doc);
-    const std::optional<render::PaperRect> extents = render::DrawingPaperExtents(*d);
-    constexpr int kPages = 1361;
-    const int columns = static_cast<int>(std::ceil(std::sqrt(kPages)));
-    const int rows = (kPages + columns - 1) / columns;
-    const double w = extents ? extents->width / columns : 1000;
-    const double h = extents ? extents->height / rows : 1000;
-    const double x0 = extents ? extents->x : 0, y0 = extents ? extents->y : 0;
-    std::vector<engine::Vec2> origins;
-    for (int p = 0; p < kPages; ++p)
-      origins.push_back({x0 + p % columns * w, y0 + p / columns * h});
-    const std::string name = PrintAreaName(1, std::string("A-1"), w, h, origins, 1);
-    engine::EngineElement marker;
-    marker.Define(x0, y0);
-    d->BeginGroup(name);
-    d->AddElement(marker, {});
-    d->EndGroup(name);
+    bench::AddSheetOverAll(*d, 1361);
     return d;
   }();
   return *doc;
