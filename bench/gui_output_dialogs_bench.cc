@@ -8,7 +8,9 @@
 // openings, from the click on the panel's button): list_ms, until the dialog's list is painted;
 // ready_ms, until the dialog has done all its opening and the window takes the next event;
 // answer_ms, until the click on the second entry is answered (its highlight done and the window
-// taking events again). Argument: the layout number (3: 印 刷, 8: CSV出力).
+// taking events again). Then, from a click on an entry of the open dialog until it is answered
+// and painted: to_big_ms, to the big sheet (every element highlighted), from_big_ms, back to the
+// small one. Argument: the layout number (3: 印 刷, 8: CSV出力).
 // The generator names a field "slots", which Qt's keyword macros would take over.
 #define QT_NO_KEYWORDS
 #include <benchmark/benchmark.h>
@@ -106,21 +108,21 @@ void Click(QWidget* w, QPoint at, bool post) {
   }
 }
 
-// Notes when the list widget is first painted with its entries.
+// Notes the paints of the program's widgets: from before the click that opens a dialog, so
+// that a paint inside that click's handler is seen too.
 class PaintWatch : public QObject {
  public:
-  PaintWatch(QListWidget* list, std::function<void()> painted)
-      : list_(list), painted_(std::move(painted)) {}
+  explicit PaintWatch(std::function<void(QObject*)> painted) : painted_(std::move(painted)) {
+    qApp->installEventFilter(this);
+  }
+  ~PaintWatch() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched == list_->viewport() && list_->count() >= 2) {
-      painted_();
-    }
+    if (event->type() == QEvent::Paint) painted_(watched);
     return false;
   }
 
  private:
-  QListWidget* list_;
-  std::function<void()> painted_;
+  std::function<void(QObject*)> painted_;
 };
 
 double Median(std::vector<double> v) {
@@ -158,31 +160,29 @@ void OpenDialogs(benchmark::State& state, int layout) {
     return;
   }
   RunUntil([&] { return session.window().view().cached_paints() > 0; });
-  std::vector<double> list_ms, ready_ms, answer_ms;
+  std::vector<double> list_ms, ready_ms, answer_ms, to_big_ms, from_big_ms;
   for (auto _ : state) {
     QElapsedTimer clock;
     double listed = -1;
-    std::unique_ptr<PaintWatch> watch;
     Dialog* dialog = nullptr;
     QListWidget* list = nullptr;
-    clock.start();
-    Click(push, push->rect().center(), false);
     // The dialog's list widget, watched for its first paint with the entries; the click on the
     // second entry goes in as soon as it is painted.
-    const bool opened = RunUntil([&] {
+    PaintWatch watch([&](QObject* painted) {
+      if (listed >= 0) return;
       if (list == nullptr) {
         dialog = session.forms().Loaded<Dialog>();
         if (dialog != nullptr)
           list = qobject_cast<QListWidget*>(session.binder().WidgetOf(dialog->List1));
-        if (list != nullptr) {
-          watch = std::make_unique<PaintWatch>(list, [&] {
-            if (listed >= 0) return;
-            listed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-            Click(list->viewport(), list->visualItemRect(list->item(1)).center(), true);
-          });
-          list->viewport()->installEventFilter(watch.get());
-        }
       }
+      if (list == nullptr || painted != list->viewport() || list->count() < 2) return;
+      listed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      Click(list->viewport(), list->visualItemRect(list->item(1)).center(), true);
+    });
+    clock.start();
+    Click(push, push->rect().center(), false);
+    const bool opened = RunUntil([&] {
+      dialog = session.forms().Loaded<Dialog>();
       return dialog != nullptr && dialog->Activated() && listed >= 0;
     });
     const double ready = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -197,7 +197,20 @@ void OpenDialogs(benchmark::State& state, int layout) {
     list_ms.push_back(listed);
     ready_ms.push_back(ready);
     answer_ms.push_back(answer);
-    if (list != nullptr) list->viewport()->removeEventFilter(watch.get());
+    // A click on the entry `index` of the open dialog, timed until it is answered and painted.
+    const auto choose = [&](int index, std::vector<double>& times) {
+      QElapsedTimer chosen;
+      chosen.start();
+      Click(list->viewport(), list->visualItemRect(list->item(index)).center(), true);
+      if (!RunUntil([&] { return dialog->List1.ListIndex() == index; })) return false;
+      QCoreApplication::processEvents();
+      times.push_back(static_cast<double>(chosen.nsecsElapsed()) / 1e6);
+      return true;
+    };
+    if (!choose(0, to_big_ms) || !choose(1, from_big_ms)) {
+      state.SkipWithError("the dialog did not answer a click on an entry");
+      break;
+    }
     dialog->Unload();
     RunUntil([&] { return session.forms().Loaded<Dialog>() == nullptr; });
     QCoreApplication::processEvents();
@@ -205,6 +218,8 @@ void OpenDialogs(benchmark::State& state, int layout) {
   state.counters["list_ms"] = Median(list_ms);
   state.counters["ready_ms"] = Median(ready_ms);
   state.counters["answer_ms"] = Median(answer_ms);
+  state.counters["to_big_ms"] = Median(to_big_ms);
+  state.counters["from_big_ms"] = Median(from_big_ms);
 }
 
 void BM_PrintDialogInTheWindow(benchmark::State& state) { OpenDialogs<Print_Form>(state, 3); }

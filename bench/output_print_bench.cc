@@ -96,11 +96,13 @@ void BM_OpenPrintDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenPrintDialog)->Unit(benchmark::kMillisecond);
 
 // The generated 20 400 plates (284 880 elements) and one print area item of 1 361 pages in a
-// grid over all of them.
+// grid over all of them; its places are caught up, as those of a drawing opened and shown are.
 const engine::EngineDocument& BigSheetDrawing() {
   static const engine::EngineDocument* doc = [] {
     auto* d = new engine::EngineDocument(tally_testing::GeneratePlateDrawing(20400).doc);
     bench::AddSheetOverAll(*d, 1361);
+    std::vector<std::int32_t> ids;
+    d->ElementsNear({{-1e300, -1e300}, {1e300, 1e300}}, ids);
     return d;
   }();
   return *doc;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/runtime/shown_record.h"
 #include "plate_drawing_generator.h"
 #include "render/drawing_renderer.h"
 #include "render/exports.h"
@@ -83,6 +84,38 @@ void BM_PaintZoomedIn(benchmark::State& state) {
   Paint(state, view, state.range(0) != 0);
 }
 BENCHMARK(BM_PaintZoomedIn)->Arg(1)->Arg(0)->ArgName("antialias")->Unit(benchmark::kMillisecond);
+
+// The whole drawing highlighted over its painted image, as a print area over all of it is shown
+// while the print dialog is open: every element in the shown record in the highlight style.
+// Argument 1: the record changes before each paint (shown again); 0: it does not, as while a
+// rubber band moves over the highlight.
+void BM_PaintShownWholeDrawing(benchmark::State& state) {
+  EnsureGuiApp();
+  static engine::EngineDocument* doc = new engine::EngineDocument(Drawing().doc);
+  static engine::ShownRecord* record = [] {
+    auto* r = new engine::ShownRecord();
+    for (std::int32_t id = doc->FirstElementId(); id != 0; id = doc->NextElementId(id)) {
+      r->ShowElement(*doc, id, 2);
+    }
+    return r;
+  }();
+  const engine::ViewTransform view = render::ExtentsView(*doc, kWidth, kHeight, 0.02);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  render::DrawingRenderer renderer;
+  for (auto _ : state) {
+    if (state.range(0) == 1) record->ShowElement(*doc, doc->FirstElementId(), 2);
+    QPainter painter(&image);
+    renderer.PaintShown(painter, *doc, view, *record);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["shown"] = static_cast<double>(record->Entries().size());
+}
+BENCHMARK(BM_PaintShownWholeDrawing)
+    ->ArgName("changed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 // A parts list on screen: 60 rows of 12 readable Japanese and ASCII cells (720 texts).
 void BM_PaintPartsListTexts(benchmark::State& state) {

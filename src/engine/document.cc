@@ -462,6 +462,18 @@ void EngineDocument::ShowElement(std::int32_t id, int style) {
   if (display_ && IsElementAlive(id)) display_->ShowElement(*this, id, style);
 }
 
+void EngineDocument::ShowElements(std::span<const std::int32_t> ids, int style) {
+  if (!display_) return;
+  const auto dead = [this](std::int32_t id) { return !IsElementAlive(id); };
+  if (std::none_of(ids.begin(), ids.end(), dead)) {
+    display_->ShowElements(*this, ids, style);
+    return;
+  }
+  std::vector<std::int32_t> alive(ids.begin(), ids.end());
+  std::erase_if(alive, dead);
+  display_->ShowElements(*this, alive, style);
+}
+
 void EngineDocument::ShowMarker(int kind, const EngineMarker& marker) {
   if (display_) display_->ShowMarker(*this, kind, marker);
 }

@@ -288,6 +288,9 @@ class EngineDocument {
   void RefreshView(int unused1 = 0, const void* unused2 = nullptr, int unused3 = 1, int unused4 = 0,
                    int unused5 = 0, int unused6 = 0);
   void ShowElement(std::int32_t id, int style);
+  // ShowElement for each id, in one call to the display (the ids of dead elements are passed
+  // over): what a window selection of many thousands of elements shows.
+  void ShowElements(std::span<const std::int32_t> ids, int style);
   void ShowMarker(int kind, const EngineMarker& marker);
   // Draws one temporary element into a rubber band's drawing environment.
   void DrawTemp(EngineDrawEnv& env, const EngineAttributes& attrs, const EngineElement& el,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/attributes.h"
 #include "engine/element.h"
@@ -45,6 +46,11 @@ class EngineDocumentDisplay {
   virtual void RefreshView(EngineDocument& doc) = 0;
   // Style 1 normal, 2 highlighted, 0 the stretch command's style.
   virtual void ShowElement(EngineDocument& doc, std::int32_t id, int style) = 0;
+  // Many live elements in one style, as ShowElement for each of them in turn; a display that
+  // has a cheaper way for many takes it.
+  virtual void ShowElements(EngineDocument& doc, std::span<const std::int32_t> ids, int style) {
+    for (std::int32_t id : ids) ShowElement(doc, id, style);
+  }
   // Kind 1001 point marker, 1004 point, 1007 point with direction.
   virtual void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) = 0;
 };

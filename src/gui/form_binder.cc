@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -18,6 +21,33 @@
 
 namespace zelvart::gui {
 namespace {
+
+// How long a form that is to be painted at once waits for the window manager to map it.
+constexpr int kExposeWaitMs = 500;
+
+// Runs events, but no user input, until `window` is exposed or the time is up.
+class ExposeWait : public QObject {
+ public:
+  explicit ExposeWait(QWindow& window) : window_(&window) { window.installEventFilter(this); }
+  ~ExposeWait() override {
+    if (window_ != nullptr) window_->removeEventFilter(this);
+  }
+  void Run(int ms) {
+    if (window_ == nullptr || window_->isExposed()) return;
+    QTimer::singleShot(ms, &loop_, &QEventLoop::quit);
+    loop_.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Expose) loop_.quit();
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> window_;
+  QEventLoop loop_;
+};
 
 // A form's top-level window: the close box asks the model, activation tells it.
 class FormWindow : public QWidget {
@@ -455,6 +485,20 @@ void FormBinder::FormShown(ui::Form& form, bool modal) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void FormBinder::PaintForm(ui::Form& form) {
+  QPointer<QWidget> window = WindowOf(form);
+  if (window == nullptr || !window->isVisible()) return;
+  QWindow* handle = window->windowHandle();
+  if (handle != nullptr && !handle->isExposed()) {
+    // The window manager maps a new window after a round trip or two: the events run meanwhile,
+    // but no user input.
+    ExposeWait wait(*handle);
+    ui::App::PumpScope scope(app_);
+    wait.Run(kExposeWaitMs);
+  }
+  if (window != nullptr && !app_.Ended()) window->repaint();
 }
 
 void FormBinder::PlaceOverOwner(ui::Form& form) {

@@ -33,6 +33,7 @@ class FormBinder final : public ui::Binding {
 
   void FormLoaded(ui::Form& form) override;
   void FormShown(ui::Form& form, bool modal) override;
+  void PaintForm(ui::Form& form) override;
   void FormHidden(ui::Form& form) override;
   void FormUnloaded(ui::Form& form) override;
   void FormChanged(ui::Form& form, ui::FormProperty what) override;

@@ -100,6 +100,10 @@ void WindowFrontEnd::ShowElement(engine::EngineDocument&, std::int32_t, int) {
   window_.view().ShownChanged();
 }
 
+void WindowFrontEnd::ShowElements(engine::EngineDocument&, std::span<const std::int32_t>, int) {
+  window_.view().ShownChanged();
+}
+
 void WindowFrontEnd::ShowMarker(engine::EngineDocument&, int, const engine::EngineMarker&) {
   window_.view().ShownChanged();
 }

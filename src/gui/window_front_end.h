@@ -35,6 +35,8 @@ class WindowFrontEnd final : public engine::FrontEnd {
   void Redraw(engine::EngineDocument& doc) override;
   void RefreshView(engine::EngineDocument& doc) override;
   void ShowElement(engine::EngineDocument& doc, std::int32_t id, int style) override;
+  void ShowElements(engine::EngineDocument& doc, std::span<const std::int32_t> ids,
+                    int style) override;
   void ShowMarker(engine::EngineDocument& doc, int kind,
                   const engine::EngineMarker& marker) override;
 

@@ -82,10 +82,8 @@ std::int32_t HighlightWindow(engine::EngineDocument& doc, double x1, double y1, 
                              double y2, bool replace) {
   if (replace) {
     const engine::EngineEntySet previous = doc.GatherSignedEntys(1);
-    for (std::int32_t id : previous.Ids()) {
-      doc.SetEntySign(id, 1, false);
-      doc.ShowElement(id, 1);
-    }
+    doc.AllClearEntySign(1);
+    doc.ShowElements(previous.Ids(), 1);
   }
   engine::EngineDoubleList xs, ys;
   const double corner_x[] = {x1, x2, x2, x1, x1};
@@ -96,7 +94,7 @@ std::int32_t HighlightWindow(engine::EngineDocument& doc, double x1, double y1, 
   }
   doc.SignEntysInArea(4, xs, ys, 1, true, 2, kInsideKindMask, nullptr, 0, 0, 0);
   const engine::EngineEntySet marked = doc.GatherSignedEntys(1);
-  for (std::int32_t id : marked.Ids()) doc.ShowElement(id, 2);
+  doc.ShowElements(marked.Ids(), 2);
   return static_cast<std::int32_t>(marked.Ids().size());
 }
 

@@ -164,7 +164,9 @@ bool CsvSave_Form::FollowShownDrawing() {
 void CsvSave_Form::OnActivate() {
   if (activated_) return;
   activated_ = true;
-  app().loop().Pump();  // painted before the first highlight, as the print dialog is
+  // Painted before the first highlight, as the print dialog is.
+  Refresh();
+  app().loop().Pump();
   if (IsLoaded()) List1_Click();
 }
 

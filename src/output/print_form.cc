@@ -127,6 +127,7 @@ void Print_Form::OnActivate() {
   activated_ = true;
   // The dialog and its list paint before the first highlight, which on a sheet over a big
   // drawing marks and shows every element under its pages.
+  Refresh();
   app().loop().Pump();
   if (!IsLoaded()) return;  // closed meanwhile
   List1_Click();

@@ -36,6 +36,45 @@ int ArcSegments(double r_px, double sweep, double chord_px) {
   return static_cast<int>(std::clamp(n, 2.0, 8192.0));
 }
 
+// Puts `colour` under the ink of `image` within `area`, as far as `radius` pixels around it (a
+// square around each pixel), its alpha following the ink's.
+void AddHalo(QImage& image, const QRect& area, int radius, const QColor& colour) {
+  const int w = area.width(), h = area.height();
+  if (w <= 0 || h <= 0) return;
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const QRgb* line =
+        reinterpret_cast<const QRgb*>(image.constScanLine(area.top() + y)) + area.left();
+    std::uint8_t* out = &across[static_cast<std::size_t>(y) * w];
+    for (int x = 0; x < w; ++x) {
+      int most = 0;
+      for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i) {
+        most = std::max(most, qAlpha(line[i]));
+      }
+      out[x] = static_cast<std::uint8_t>(most);
+    }
+  }
+  const int alpha = colour.alpha();
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
+    const int y0 = std::max(0, y - radius), y1 = std::min(h - 1, y + radius);
+    for (int x = 0; x < w; ++x) {
+      int most = 0;
+      for (int j = y0; j <= y1; ++j)
+        most = std::max<int>(most, across[static_cast<std::size_t>(j) * w + x]);
+      if (most == 0) continue;
+      // The halo under the ink: both premultiplied, the ink over the halo.
+      const int a = most * alpha / 255;
+      const QRgb ink = line[x];
+      const int left = 255 - qAlpha(ink);
+      line[x] =
+          qRgba(qRed(ink) + colour.red() * a / 255 * left / 255,
+                qGreen(ink) + colour.green() * a / 255 * left / 255,
+                qBlue(ink) + colour.blue() * a / 255 * left / 255, qAlpha(ink) + a * left / 255);
+    }
+  }
+}
+
 }  // namespace
 
 // Collects what one paint pass draws, batched by pen, and draws it in Flush(): solid lines per
@@ -331,21 +370,34 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
   canvas.Flush();
 }
 
-void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument& doc,
-                                 const engine::ViewTransform& view,
-                                 const engine::ShownRecord& record) {
+void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
+                                      const engine::ViewTransform& view,
+                                      const engine::ShownRecord& record, qreal ratio) {
+  layer_used_ = QRect();
   const std::vector<engine::ShownEntry>& shown = record.Entries();
-  // One canvas per pen: a soft orange halo under the highlighted elements, the elements drawn
-  // bold over all the halos; the other display style dashed.
-  QPen halo_pen(QColor(255, 150, 0, 150), std::max(5.0, options_.line_width * 5));
-  halo_pen.setCapStyle(Qt::RoundCap);
-  halo_pen.setJoinStyle(Qt::RoundJoin);
-  Canvas halo(painter, view, options_, text_, halo_pen);
+  if (std::none_of(shown.begin(), shown.end(), [&](const engine::ShownEntry& s) {
+        return s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc;
+      })) {
+    layer_ = QImage();  // a big highlight's layer is not kept once it is gone
+    return;
+  }
+  const QSize device_size(static_cast<int>(std::ceil(view.width() * ratio)),
+                          static_cast<int>(std::ceil(view.height() * ratio)));
+  if (layer_.size() != device_size) {
+    layer_ = QImage(device_size, QImage::Format_ARGB32_Premultiplied);
+  }
+  layer_.setDevicePixelRatio(ratio);
+  layer_.fill(Qt::transparent);
+  const double bold_width = std::max(2.0, options_.line_width * 2);
+  const double halo_width = std::max(5.0, options_.line_width * 5);
+  QPainter painter(&layer_);
   std::optional<Canvas> bold[kColours];
   Canvas dashed(painter, view, options_, text_,
-                QPen(QColor(220, 0, 160), std::max(2.0, options_.line_width * 2), Qt::DashLine));
-  const engine::EngineBox world = halo.WorldBox();
-  const double scale = halo.scale();
+                QPen(QColor(220, 0, 160), bold_width, Qt::DashLine));
+  const engine::EngineBox world = dashed.WorldBox();
+  const double scale = dashed.scale();
+  // Where anything was drawn, in view pixels.
+  double used_x0 = view.width(), used_y0 = view.height(), used_x1 = 0, used_y1 = 0;
   // An element smaller than a pixel is a dot, and a pixel takes one dot whatever lies on it.
   std::vector<bool> dotted;
   const auto paint = [&](std::int32_t id, const EngineElement& el, int style) {
@@ -357,12 +409,17 @@ void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument
     std::optional<Canvas>& over = bold[slot];
     if (style == 2 && !over) {
       over.emplace(painter, view, options_, text_,
-                   QPen(DisplayColour(options_.colours, colour, true),
-                        std::max(2.0, options_.line_width * 2)));
+                   QPen(DisplayColour(options_.colours, colour, true), bold_width));
     }
+    Canvas& canvas = style == 2 ? *over : dashed;
+    const QPointF a = dashed.Map(box->min), b = dashed.Map(box->max);
+    used_x0 = std::min({used_x0, a.x(), b.x()});
+    used_y0 = std::min({used_y0, a.y(), b.y()});
+    used_x1 = std::max({used_x1, a.x(), b.x()});
+    used_y1 = std::max({used_y1, a.y(), b.y()});
     const double size_px = std::max(box->max.x - box->min.x, box->max.y - box->min.y) * scale;
     if (el.Kind() != engine::kKindPoint && size_px < 1.0) {
-      const QPointF at = halo.Map((box->min + box->max) * 0.5);
+      const QPointF at = dashed.Map((box->min + box->max) * 0.5);
       const int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
       if (x < 0 || y < 0 || x >= view.width() || y >= view.height()) return;
       if (dotted.empty())
@@ -370,26 +427,17 @@ void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument
       const std::size_t pixel = static_cast<std::size_t>(y) * view.width() + x;
       if (dotted[pixel]) return;
       dotted[pixel] = true;
-      if (style == 2) {
-        halo.Dot(at, colour);
-        over->Dot(at, colour);
-      } else {
-        dashed.Dot(at, colour);
-      }
+      canvas.Dot(at, colour);
       return;
     }
-    if (style == 2) {
-      PaintElement(halo, el, colour, 1);
-      PaintElement(*over, el, colour, 1);
-    } else {
-      PaintElement(dashed, el, colour, 1);
-    }
+    PaintElement(canvas, el, colour, 1);
   };
-  // The elements shown, ids ascending: through the drawing's places when many are shown (only
-  // those in view are looked up), else straight from the record.
+  // The elements shown, ids ascending: through the drawing's places when many are shown and the
+  // view holds fewer (only those in view are looked up), else straight from the record.
   constexpr std::size_t kFewShown = 4096;
-  if (shown.size() > kFewShown) {
-    doc.ElementsNear(world, ids_);
+  ids_.clear();
+  if (shown.size() > kFewShown) doc.ElementsNear(world, ids_);
+  if (shown.size() > kFewShown && ids_.size() < shown.size()) {
     for (std::int32_t id : ids_) {
       const engine::ShownEntry* s = record.FindElement(&doc, id);
       if (s == nullptr) continue;
@@ -402,16 +450,52 @@ void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument
         elements.emplace_back(s.id, s.style);
       }
     }
-    std::sort(elements.begin(), elements.end());
+    // A window's elements are shown in id order.
+    if (!std::is_sorted(elements.begin(), elements.end())) {
+      std::sort(elements.begin(), elements.end());
+    }
     for (const auto& [id, style] : elements) {
       if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el, style);
     }
   }
-  halo.Flush();
   for (std::optional<Canvas>& over : bold) {
     if (over) over->Flush();
   }
+  painter.end();
+  if (used_x1 < used_x0) return;  // nothing in view
+  // Wide enough for the strokes, the texts' ink and the halo.
+  const double pad = halo_width + 2;
+  layer_used_ = QRectF(QPointF(used_x0 - pad, used_y0 - pad), QPointF(used_x1 + pad, used_y1 + pad))
+                    .toAlignedRect()
+                    .intersected(QRect(0, 0, view.width(), view.height()));
+  // The soft orange halo around every highlighted stroke, under them all: their ink widened.
+  const int radius =
+      std::max(1, static_cast<int>(std::lround((halo_width - bold_width) / 2 * ratio)));
+  const QRect device_used =
+      QRectF(QPointF(layer_used_.topLeft()) * ratio, QSizeF(layer_used_.size()) * ratio)
+          .toAlignedRect()
+          .intersected(layer_.rect());
+  AddHalo(layer_, device_used, radius, QColor(255, 150, 0, 150));
+  painter.begin(&layer_);
   dashed.Flush();
+}
+
+void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument& doc,
+                                 const engine::ViewTransform& view,
+                                 const engine::ShownRecord& record) {
+  const std::vector<engine::ShownEntry>& shown = record.Entries();
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+  const LayerKey key{record.Revision(), doc.Serial(),    doc.Revision(),
+                     view.centre_x(),   view.centre_y(), view.scale(),
+                     view.width(),      view.height(),   ratio};
+  if (key != layer_key_) {
+    PaintShownLayer(doc, view, record, ratio);
+    layer_key_ = key;
+  }
+  if (!layer_used_.isEmpty()) {
+    const QRectF source(layer_used_.topLeft() * ratio, layer_used_.size() * ratio);
+    painter.drawImage(QRectF(layer_used_), layer_, source);
+  }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   const QColor colour(220, 0, 60);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <array>
@@ -44,7 +45,11 @@ class DrawingRenderer {
   explicit DrawingRenderer(RenderOptions options = {}) : options_(std::move(options)) {}
 
   const RenderOptions& options() const { return options_; }
-  RenderOptions& options() { return options_; }
+  // Changing the options repaints what the renderer keeps (the highlight's layer).
+  RenderOptions& options() {
+    layer_key_.reset();
+    return options_;
+  }
 
   // Fills the view with the background and paints the elements the view shows, in id order
   // within each pen. Only the elements near the view are visited (the drawing's places).
@@ -68,11 +73,30 @@ class DrawingRenderer {
  private:
   class Canvas;
   void PaintElement(Canvas& canvas, const engine::EngineElement& el, int colour, int line_type);
+  // Paints the elements `record` shows over `doc` into layer_, transparent elsewhere.
+  void PaintShownLayer(const engine::EngineDocument& doc, const engine::ViewTransform& view,
+                       const engine::ShownRecord& record, qreal ratio);
+
+  // What the layer shows: the record, the drawing and the view it was painted from.
+  struct LayerKey {
+    std::uint64_t shown_revision;
+    std::uint64_t drawing;
+    std::uint64_t drawing_revision;
+    double cx, cy, scale;
+    int width, height;
+    qreal ratio;
+    bool operator==(const LayerKey&) const = default;
+  };
 
   RenderOptions options_;
   TextPainter text_;
   std::vector<std::int32_t> ids_;
   std::size_t last_visited_ = 0;
+  // The elements shown, painted once for as long as nothing they come from changes; the part
+  // with anything on it, in view pixels.
+  QImage layer_;
+  QRect layer_used_;
+  std::optional<LayerKey> layer_key_;
 };
 
 }  // namespace zelvart::render

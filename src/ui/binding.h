@@ -40,6 +40,9 @@ class Binding {
   virtual void FormLoaded(Form& /*form*/) {}
   virtual void FormShown(Form& /*form*/, bool /*modal*/) {}
   virtual void FormHidden(Form& /*form*/) {}
+  // The shown form is painted now, once its window is on the screen (waited for a moment at
+  // most), before the code that asked goes on.
+  virtual void PaintForm(Form& /*form*/) {}
   // After this call the form's controls must no longer be referenced by the binding.
   virtual void FormUnloaded(Form& /*form*/) {}
   virtual void FormChanged(Form& /*form*/, FormProperty /*what*/) {}

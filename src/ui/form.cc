@@ -139,6 +139,11 @@ void Form::Show() {
   app_.ActivateForm(*this);
 }
 
+void Form::Refresh() {
+  if (app_.Ended() || !IsLoaded() || !visible_) return;
+  if (Binding* b = app_.binding()) b->PaintForm(*this);
+}
+
 void Form::ShowModal() {
   if (app_.Ended() || IsUnloaded()) return;
   if (state_ == State::kNew) LoadNow();

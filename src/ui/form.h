@@ -138,6 +138,9 @@ class Form {
   // form takes user input and no timer of another form ticks.
   void ShowModal();
   void Hide();
+  // Paints the shown form now, before the code that follows: what a long step right after its
+  // opening would otherwise keep blank until it ends. Nothing without a screen.
+  void Refresh();
   // QueryUnload (may cancel: returns false), Unload, then the instance is finished. Unloading
   // from inside one of the form's own handlers is safe. A second Unload while QueryUnload or
   // Unload runs is ignored (false).

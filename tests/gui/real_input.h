@@ -16,7 +16,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "gui_fixture.h"
@@ -46,9 +48,32 @@ class RealInputTest : public ::testing::Test {
   static void X(const std::string& args) {
     ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << "xdotool " << args;
   }
-  // Moves the pointer to `at` in `w` (its centre by default) and clicks the left button there.
+  // Whether `w`'s window is on the screen where Qt has it: mapped and exposed, at the place the
+  // X server gives it. A window the window manager has just listed may not be mapped yet, and a
+  // click sent then goes to the window under it.
+  static bool OnScreen(const QWidget* w) {
+    const QWidget* window = w->window();
+    if (!window->isVisible() || window->windowHandle() == nullptr ||
+        !window->windowHandle()->isExposed()) {
+      return false;
+    }
+    const std::string info =
+        zelvart::testing::RunCommandLine("xwininfo -id " + std::to_string(window->winId())).output;
+    const auto absolute = [&](const char* label) {
+      const std::size_t at = info.find(label);
+      return at == std::string::npos ? -1000000 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    return absolute("Absolute upper-left X:") == origin.x() &&
+           absolute("Absolute upper-left Y:") == origin.y();
+  }
+  // Moves the pointer to `at` in `w` (its centre by default) and clicks the left button there,
+  // once `w`'s window is on the screen.
   static void ClickOn(QWidget* w, QPoint at = QPoint(-1, -1)) {
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil(std::string("the window of the ") + w->metaObject()->className() +
+                              " clicked on to be on the screen",
+                          [&] { return OnScreen(w); }));
     if (at.x() < 0) at = w->rect().center();
     const QPoint g = w->mapToGlobal(at);
     X("mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1");

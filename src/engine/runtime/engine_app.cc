@@ -164,6 +164,10 @@ class EngineApp::DisplayRelay final : public EngineDocumentDisplay {
     app_.shown_.ShowElement(doc, id, style);
     app_.front_end_->ShowElement(doc, id, style);
   }
+  void ShowElements(EngineDocument& doc, std::span<const std::int32_t> ids, int style) override {
+    app_.shown_.ShowElements(doc, ids, style);
+    app_.front_end_->ShowElements(doc, ids, style);
+  }
   void ShowMarker(EngineDocument& doc, int kind, const EngineMarker& marker) override {
     app_.shown_.ShowMarker(doc, kind, marker.Value1(), marker.Value2(), marker.Value3());
     app_.front_end_->ShowMarker(doc, kind, marker);

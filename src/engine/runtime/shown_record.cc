@@ -57,6 +57,7 @@ void ShownRecord::Unindex(std::size_t slot) {
 }
 
 void ShownRecord::ShowElement(EngineDocument& doc, std::int32_t id, int style) {
+  ++revision_;
   const std::size_t slot = slots_.empty() ? 0 : SlotOf(&doc, id);
   if (slots_.empty() || slots_[slot] == kFree) {
     // The normal style shows the element as the drawing does: nothing is over it.
@@ -87,7 +88,17 @@ void ShownRecord::ShowElement(EngineDocument& doc, std::int32_t id, int style) {
   entries_.pop_back();
 }
 
+void ShownRecord::ShowElements(EngineDocument& doc, std::span<const std::int32_t> ids, int style) {
+  if (style != 1 && !ids.empty()) {
+    // Room for all of them at once: no entry moves and the table is not rebuilt on the way.
+    entries_.reserve(entries_.size() + ids.size());
+    if ((indexed_ + ids.size()) * 2 > slots_.size()) Reindex(ids.size());
+  }
+  for (std::int32_t id : ids) ShowElement(doc, id, style);
+}
+
 void ShownRecord::ShowMarker(EngineDocument& doc, int kind, double x, double y, double angle) {
+  ++revision_;
   ShownEntry entry;
   entry.kind = ShownEntry::Kind::kMarker;
   entry.doc = &doc;
@@ -99,6 +110,7 @@ void ShownRecord::ShowMarker(EngineDocument& doc, int kind, double x, double y, 
 }
 
 void ShownRecord::Clear() {
+  ++revision_;
   // Given back, not kept: one highlight of a whole big drawing should not stay with the session.
   std::vector<ShownEntry>().swap(entries_);
   std::vector<std::uint32_t>().swap(slots_);
@@ -106,6 +118,7 @@ void ShownRecord::Clear() {
 }
 
 void ShownRecord::DropDrawing(const EngineDocument* doc) {
+  ++revision_;
   std::erase_if(entries_, [&](const ShownEntry& e) { return e.doc == doc; });
   if (entries_.capacity() > 2 * entries_.size()) entries_.shrink_to_fit();
   Reindex();
@@ -117,15 +130,15 @@ const ShownEntry* ShownRecord::FindElement(const EngineDocument* doc, std::int32
   return at == kFree ? nullptr : &entries_[at];
 }
 
-void ShownRecord::Reindex() {
+void ShownRecord::Reindex(std::size_t room) {
   std::size_t count = 0;
   for (const ShownEntry& e : entries_) count += e.kind == ShownEntry::Kind::kElement ? 1 : 0;
   indexed_ = 0;
-  if (count == 0) {
+  if (count + room == 0) {
     std::vector<std::uint32_t>().swap(slots_);
     return;
   }
-  slots_.assign(std::max<std::size_t>(16, std::bit_ceil(count * 2)), kFree);
+  slots_.assign(std::max<std::size_t>(16, std::bit_ceil((count + room) * 2)), kFree);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const ShownEntry& e = entries_[i];
     if (e.kind != ShownEntry::Kind::kElement) continue;

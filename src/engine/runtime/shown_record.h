@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zelvart::engine {
@@ -42,6 +43,8 @@ struct ShownEntry {
 class ShownRecord {
  public:
   void ShowElement(EngineDocument& doc, std::int32_t id, int style);
+  // ShowElement for each id in turn, with room made once for all of them.
+  void ShowElements(EngineDocument& doc, std::span<const std::int32_t> ids, int style);
   void ShowMarker(EngineDocument& doc, int kind, double x, double y, double angle);
   void Clear();
   void DropDrawing(const EngineDocument* doc);
@@ -50,6 +53,8 @@ class ShownRecord {
   const std::vector<ShownEntry>& Entries() const { return entries_; }
   // The element's entry; null when it is not shown in a display style.
   const ShownEntry* FindElement(const EngineDocument* doc, std::int32_t id) const;
+  // Counts the changes: what was painted from the record at one count is still what it shows.
+  std::uint64_t Revision() const { return revision_; }
 
  private:
   static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
@@ -58,13 +63,15 @@ class ShownRecord {
   std::size_t HomeSlot(const EngineDocument* doc, std::int32_t id) const;
   void Index(std::size_t position);
   void Unindex(std::size_t slot);
-  void Reindex();
+  // Builds the table anew for the element entries, with room for `room` more.
+  void Reindex(std::size_t room = 0);
 
   std::vector<ShownEntry> entries_;
   // Open addressing, linear probing: each slot holds the position in entries_ of an element
   // entry or kFree; its size is a power of two (or none while no element is shown).
   std::vector<std::uint32_t> slots_;
   std::size_t indexed_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace zelvart::engine
