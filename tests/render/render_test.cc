@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/output_items.h"
@@ -283,6 +285,68 @@ TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {
   EXPECT_GT(image.pixelColor(40, 80).red(), 200) << "rubber-band element";
   EXPECT_FALSE(IsWhite(image.pixel(150, 80))) << "rubber box edge";
   EXPECT_FALSE(IsWhite(image.pixel(170, 80))) << "rubber box fill";
+}
+
+// The highlight is painted once and kept while nothing it comes from changes: after each change
+// a renderer that painted before paints what a new one paints, and the highlight moves with it.
+TEST_F(RenderTest, AKeptHighlightFollowsEveryChangeItComesFrom) {
+  engine::EngineDocument doc;
+  const std::int32_t line = AddLine(doc, 20, 50, 180, 50, 2);
+  AddLine(doc, 20, 80, 180, 80, 1);
+  engine::ViewTransform view = UnitView(200, 100);
+  engine::ShownRecord shown;
+  shown.ShowElement(doc, line, 2);
+  DrawingRenderer kept;
+  const auto paint = [&](DrawingRenderer& renderer) {
+    QImage image = Paint(doc, view);
+    QPainter painter(&image);
+    renderer.PaintShown(painter, doc, view, shown);
+    return image;
+  };
+  const auto halo_at = [](const QImage& image, int y) {
+    const QColor c = image.pixelColor(100, y);
+    return c.red() > 200 && c.green() > 100 && c.green() < 230 && c.blue() < 150;
+  };
+  const QImage first = paint(kept);
+  ASSERT_TRUE(halo_at(first, 48)) << "the halo beside the highlighted line";
+  EXPECT_EQ(paint(kept), first) << "painted again from what it keeps";
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<int> halos;  // the rows of the column x = 100 with a halo beside a line
+  };
+  const Change changes[] = {
+      {"the other line highlighted as well", [&] { shown.ShowElement(doc, 2, 2); }, {18, 48}},
+      {"the highlight taken back",
+       [&] {
+         shown.ShowElement(doc, line, 1);
+         shown.ShowElement(doc, 2, 1);
+       },
+       {}},
+      {"highlighted again", [&] { shown.ShowElement(doc, line, 2); }, {48}},
+      {"the line moved",
+       [&] {
+         engine::EngineElement moved;
+         moved.Define(20, 30, 180, 30);
+         doc.ReplaceGeometry(line, moved);
+       },
+       {68}},
+      {"the view moved", [&] { view = engine::ViewTransform(200, 100, 100, 40, 1.0); }, {58}},
+      {"the colours changed", [&] { kept.options().colours[2] = 0x00ff00; }, {58}},
+      {"everything dropped", [&] { shown.Clear(); }, {}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    DrawingRenderer fresh(std::as_const(kept).options());
+    const QImage image = paint(kept);
+    EXPECT_EQ(image, paint(fresh));
+    for (int y : {18, 48, 58, 68}) {
+      const bool expected =
+          std::find(change.halos.begin(), change.halos.end(), y) != change.halos.end();
+      EXPECT_EQ(halo_at(image, y), expected) << "row " << y;
+    }
+  }
 }
 
 // A rubber band's items are shown moved by the temporary drawing's offset; a drag preview is not.

@@ -1,5 +1,6 @@
 // The shown record against a plain model of its rules, over enough elements of two drawings
-// that its index grows, collides and takes entries out from the middle of runs of neighbours.
+// that its index grows, collides and takes entries out from the middle of runs of neighbours,
+// with elements shown one by one and a window's worth at once.
 #include "engine/runtime/shown_record.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,25 @@ TEST(ShownRecordTest, FollowsItsRulesThroughGrowthRemovalsAndAClosedDrawing) {
   ShownRecord record;
   Model model;
   std::mt19937 random(75);
-  auto step = [&](int style_count) {
+  auto step = [&](int style_count, bool windows) {
     EngineDocument& doc = *docs[random() % 2];
     const auto id = static_cast<std::int32_t>(1 + random() % kIds);
+    const std::uint64_t revision = record.Revision();
+    if (windows) {
+      // A run of ids, some of them shown already, in one call.
+      std::vector<std::int32_t> ids;
+      const std::size_t count = random() % 600;
+      for (std::int32_t i = id; i <= kIds && ids.size() < count; i += 1 + random() % 3) {
+        ids.push_back(i);
+      }
+      const int style = static_cast<int>(random() % style_count);
+      record.ShowElements(doc, ids, style);
+      for (std::int32_t i : ids) model.ShowElement(doc, i, style);
+      if (!ids.empty()) {
+        EXPECT_GT(record.Revision(), revision);
+      }
+      return;
+    }
     if (random() % 50 == 0) {
       record.ShowMarker(doc, 1001, id, 0, 0);
       model.ShowMarker(doc, 1001, id);
@@ -88,18 +105,22 @@ TEST(ShownRecordTest, FollowsItsRulesThroughGrowthRemovalsAndAClosedDrawing) {
     const int style = static_cast<int>(random() % style_count);  // 0, 1 or 2
     record.ShowElement(doc, id, style);
     model.ShowElement(doc, id, style);
+    EXPECT_GT(record.Revision(), revision);
   };
   struct Phase {
     const char* what;
     int steps;
     int styles;  // 2: styles 0 and 1 only, 3: 0 to 2
+    bool windows;
   };
-  const Phase kPhases[] = {{"mostly shown, the index grows", 6000, 3},
-                           {"as many taken out as shown", 6000, 2},
-                           {"shown and restyled again", 4000, 3}};
+  const Phase kPhases[] = {{"mostly shown, the index grows", 6000, 3, false},
+                           {"as many taken out as shown", 6000, 2, false},
+                           {"shown and restyled again", 4000, 3, false},
+                           {"windows shown, restyled and taken out at once", 60, 3, true},
+                           {"one by one among them", 2000, 3, false}};
   for (const Phase& phase : kPhases) {
     SCOPED_TRACE(phase.what);
-    for (int i = 0; i < phase.steps; ++i) step(phase.styles);
+    for (int i = 0; i < phase.steps; ++i) step(phase.styles, phase.windows);
     ExpectSame(record, model, docs, kIds);
   }
   {
@@ -107,7 +128,7 @@ TEST(ShownRecordTest, FollowsItsRulesThroughGrowthRemovalsAndAClosedDrawing) {
     record.DropDrawing(&second);
     model.DropDrawing(&second);
     ExpectSame(record, model, docs, kIds);
-    for (int i = 0; i < 2000; ++i) step(3);
+    for (int i = 0; i < 2000; ++i) step(3, i % 100 == 0);
     ExpectSame(record, model, docs, kIds);
   }
   {
@@ -115,7 +136,7 @@ TEST(ShownRecordTest, FollowsItsRulesThroughGrowthRemovalsAndAClosedDrawing) {
     record.Clear();
     model = Model();
     ExpectSame(record, model, docs, kIds);
-    for (int i = 0; i < 500; ++i) step(3);
+    for (int i = 0; i < 500; ++i) step(3, i % 50 == 0);
     ExpectSame(record, model, docs, kIds);
   }
 }

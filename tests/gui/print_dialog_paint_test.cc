@@ -1,0 +1,71 @@
+// The print dialog opened in the window over a drawn sheet: its list is on the screen before the
+// sheet's pages are highlighted (on a big sheet that highlight takes a while), and the highlight
+// comes once it is.
+#include <QApplication>
+#include <QListWidget>
+
+#include "engine/runtime/engine_app.h"
+#include "host/globals.h"
+#include "output/print_form.h"
+#include "plates_window.h"
+#include "real_input.h"
+
+namespace zelvart::gui {
+namespace {
+
+using testing::WaitUntil;
+
+// Notes the first paint of the print dialog's list with its entries, and whether anything was
+// highlighted by then.
+class ListPaintWatch : public QObject {
+ public:
+  explicit ListPaintWatch(WindowSession& session) : session_(session) {
+    qApp->installEventFilter(this);
+  }
+  ~ListPaintWatch() override { qApp->removeEventFilter(this); }
+
+  bool painted = false;
+  bool highlighted_before = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (painted || event->type() != QEvent::Paint) return false;
+    Print_Form* print = session_.forms().Loaded<Print_Form>();
+    auto* list = print != nullptr
+                     ? qobject_cast<QListWidget*>(session_.binder().WidgetOf(print->List1))
+                     : nullptr;
+    if (list == nullptr || watched != list->viewport() || list->count() == 0) return false;
+    painted = true;
+    highlighted_before = !Globals().EngineRoot->Shown().Entries().empty();
+    return false;
+  }
+
+ private:
+  WindowSession& session_;
+};
+
+using PrintDialogPaintTest = testing::RealInputTest;
+
+TEST_F(PrintDialogPaintTest, TheListIsOnTheScreenBeforeTheSheetIsHighlighted) {
+  testing::PlatesWindow plates;
+  ComMenu_Form* panel = plates.Start();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(plates.DrawPartsList(), nullptr);
+  WindowSession& session = plates.session();
+  ASSERT_TRUE(Globals().EngineRoot->Shown().Entries().empty());
+
+  ListPaintWatch watch(session);
+  ClickOn(session.binder().WidgetOf(panel->Command10));  // 印 刷
+  Print_Form* print = nullptr;
+  ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
+    print = session.forms().Loaded<Print_Form>();
+    return print != nullptr && print->Activated() &&
+           !Globals().EngineRoot->Shown().Entries().empty();
+  }));
+  EXPECT_TRUE(watch.painted);
+  EXPECT_FALSE(watch.highlighted_before) << "the list was first painted over a highlight";
+  EXPECT_EQ(print->List1.ListCount(), 1);
+}
+
+}  // namespace
+}  // namespace zelvart::gui
