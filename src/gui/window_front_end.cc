@@ -233,15 +233,14 @@ std::string WindowFrontEnd::PrinterName() {
   return name.toStdString();
 }
 
-void WindowFrontEnd::BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) {
+void WindowFrontEnd::BeginPrintRun(engine::EngineDocument&, const std::string& pdf_path) {
   run_active_ = true;
-  run_drawing_ = StampOf(&doc);
   run_pdf_path_ = pdf_path;
   run_pages_.clear();
   run_printed_ = 0;
 }
 
-bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
+bool WindowFrontEnd::EndPrintRun(engine::EngineDocument* doc, int& pages, std::string& error) {
   pages = 0;
   if (!run_active_) return true;
   run_active_ = false;
@@ -251,17 +250,10 @@ bool WindowFrontEnd::EndPrintRun(int& pages, std::string& error) {
   }
   pages = static_cast<int>(run_pages_.size());
   if (pages == 0) return true;
-  // The run lets events run between its pages: its drawing is looked for among those open now,
-  // and a run whose drawing was closed meanwhile writes no file.
-  engine::EngineDocument* doc = nullptr;
-  if (const engine::EngineApp* engine = Globals().EngineRoot) {
-    for (engine::EngineDocument* open : engine->Documents()) {
-      if (StampOf(open).SameDrawing(run_drawing_)) doc = open;
-    }
-  }
+  // A run whose drawing was closed meanwhile writes no file.
   if (doc == nullptr) {
     run_pages_.clear();
-    error = kPrintedDrawingClosed;
+    error = engine::kPrintedDrawingClosed;
     return false;
   }
   const bool ok = WritePdfPages(*doc, run_pdf_path_, run_pages_, true, &error);

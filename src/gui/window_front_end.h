@@ -10,7 +10,6 @@
 
 #include "engine/runtime/front_end.h"
 #include "gui/main_window.h"
-#include "host/shown_drawing.h"
 
 class QPrinter;
 
@@ -19,10 +18,6 @@ class App;
 }
 
 namespace zelvart::gui {
-
-// Why a print run into a PDF file wrote no file: its drawing was closed while the run let events
-// run.
-inline constexpr char kPrintedDrawingClosed[] = "印刷中に図面が閉じられました。";
 
 class WindowFrontEnd final : public engine::FrontEnd {
  public:
@@ -54,7 +49,7 @@ class WindowFrontEnd final : public engine::FrontEnd {
   bool PageSetup() override;
   std::string PrinterName() override;
   void BeginPrintRun(engine::EngineDocument& doc, const std::string& pdf_path) override;
-  bool EndPrintRun(int& pages, std::string& error) override;
+  bool EndPrintRun(engine::EngineDocument* doc, int& pages, std::string& error) override;
   std::vector<engine::TopLevelWindow> TopLevelWindows() override;
   engine::SaveChoice AskSaveChanges(engine::EngineDocument& doc) override;
   void ReportError(std::string_view title, std::string_view message) override;
@@ -90,7 +85,6 @@ class WindowFrontEnd final : public engine::FrontEnd {
   std::vector<std::string> pdf_prints_;
   // The print run under way.
   bool run_active_ = false;
-  DrawingStamp run_drawing_;  // the drawing the run prints (its pages are written from it)
   std::string run_pdf_path_;
   std::vector<engine::PrintRequest> run_pages_;
   int run_printed_ = 0;

@@ -300,7 +300,7 @@ TEST_F(SaveDialogsTest, APrintRunWhoseDrawingClosedWritesNoFile) {
   int pages = -1;
   std::string error;
   EXPECT_FALSE(engine.EndPrintRun(pages, error));
-  EXPECT_EQ(error, kPrintedDrawingClosed);
+  EXPECT_EQ(error, engine::kPrintedDrawingClosed);
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 

@@ -30,19 +30,22 @@ bool HeadlessFrontEnd::Print(EngineDocument&, const PrintRequest& request) {
   return print_result;
 }
 
-void HeadlessFrontEnd::BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
-  run_doc_ = &doc;
+void HeadlessFrontEnd::BeginPrintRun(EngineDocument&, const std::string& pdf_path) {
   print_runs.push_back({pdf_path, {}, false});
 }
 
-bool HeadlessFrontEnd::EndPrintRun(int& pages, std::string& error) {
+bool HeadlessFrontEnd::EndPrintRun(EngineDocument* doc, int& pages, std::string& error) {
   pages = 0;
   if (print_runs.empty() || print_runs.back().ended) return true;
   PrintRun& run = print_runs.back();
   run.ended = true;
   pages = static_cast<int>(run.pages.size());
-  if (run.pdf_path.empty() || run.pages.empty() || !write_pdf || run_doc_ == nullptr) return true;
-  return write_pdf(*run_doc_, run.pdf_path, run.pages, &error);
+  if (run.pdf_path.empty() || run.pages.empty() || !write_pdf) return true;
+  if (doc == nullptr) {
+    error = kPrintedDrawingClosed;
+    return false;
+  }
+  return write_pdf(*doc, run.pdf_path, run.pages, &error);
 }
 
 bool HeadlessFrontEnd::PrintInteractive(EngineDocument&, const PrintRequest* range) {

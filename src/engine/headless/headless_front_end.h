@@ -35,7 +35,7 @@ class HeadlessFrontEnd : public FrontEnd {
   bool PageSetup() override;
   std::string PrinterName() override { return printer_name; }
   void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) override;
-  bool EndPrintRun(int& pages, std::string& error) override;
+  bool EndPrintRun(EngineDocument* doc, int& pages, std::string& error) override;
   std::vector<TopLevelWindow> TopLevelWindows() override { return windows; }
   SaveChoice AskSaveChanges(EngineDocument& doc) override;
   void ReportError(std::string_view title, std::string_view message) override;
@@ -79,7 +79,6 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<std::string> errors;          // "title: message"
 
  private:
-  EngineDocument* run_doc_ = nullptr;
   std::deque<SaveChoice> save_answers_;
 };
 

@@ -45,7 +45,7 @@ class SilentFrontEnd : public FrontEnd {
   bool PageSetup() override { return false; }
   std::string PrinterName() override { return {}; }
   void BeginPrintRun(EngineDocument&, const std::string&) override {}
-  bool EndPrintRun(int& pages, std::string&) override {
+  bool EndPrintRun(EngineDocument*, int& pages, std::string&) override {
     pages = 0;
     return true;
   }
@@ -215,6 +215,15 @@ void EngineApp::Shutdown() {
 // ------------------------------------------------------------------------------------
 
 EngineDocument* EngineApp::ActiveDocument() const { return active_; }
+
+bool EngineApp::EndPrintRun(int& pages, std::string& error) {
+  EngineDocument* printed = nullptr;
+  for (EngineDocument* doc : Documents()) {
+    if (doc->Serial() == print_run_drawing_) printed = doc;
+  }
+  print_run_drawing_ = 0;
+  return front_end_->EndPrintRun(printed, pages, error);
+}
 
 std::vector<EngineDocument*> EngineApp::Documents() const {
   std::vector<EngineDocument*> out;

@@ -336,13 +336,18 @@ class EngineApp {
   // The print-run bracket around PrintDocument calls (see FrontEnd::BeginPrintRun): the
   // printer's name ("" without one: the run then goes into the PDF file given).
   std::string PrinterName() { return front_end_->PrinterName(); }
+  // The run lets events run between its pages: at its end its drawing is looked for among those
+  // open then.
   void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) {
+    print_run_drawing_ = doc.Serial();
     front_end_->BeginPrintRun(doc, pdf_path);
   }
-  bool EndPrintRun(int& pages, std::string& error) { return front_end_->EndPrintRun(pages, error); }
+  bool EndPrintRun(int& pages, std::string& error);
 
  private:
   friend class EngineCommandTable;
+
+  std::uint64_t print_run_drawing_ = 0;  // the serial of the drawing a print run prints
 
   struct DragState {
     bool active = false;

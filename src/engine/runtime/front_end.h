@@ -80,6 +80,9 @@ struct TopLevelWindow {
 
 enum class SaveChoice { kSave, kDiscard, kCancel };
 
+// Why a print run into a PDF file wrote nothing: its drawing was closed before it ended.
+inline constexpr char kPrintedDrawingClosed[] = "印刷中に図面が閉じられました。";
+
 // Display calls for documents (Redraw, RefreshView, ShowElement, ShowMarker) arrive through the
 // EngineDocumentDisplay base: the engine attaches its front end to every drawing it opens.
 class FrontEnd : public EngineDocumentDisplay {
@@ -116,8 +119,9 @@ class FrontEnd : public EngineDocumentDisplay {
   // printed before a failure stay part of it.
   virtual void BeginPrintRun(EngineDocument& doc, const std::string& pdf_path) = 0;
   // Ends the run: the number of pages it holds; false with `error` when its file could not be
-  // written.
-  virtual bool EndPrintRun(int& pages, std::string& error) = 0;
+  // written. `doc` is the run's drawing, or null when it was closed before the run ended: its
+  // pages are then written from no other drawing (kPrintedDrawingClosed).
+  virtual bool EndPrintRun(EngineDocument* doc, int& pages, std::string& error) = 0;
   // The desktop's top-level windows (the print-job window among them while a job runs).
   virtual std::vector<TopLevelWindow> TopLevelWindows() = 0;
   // Asked before a modified drawing is closed.

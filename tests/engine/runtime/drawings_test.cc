@@ -428,6 +428,45 @@ TEST_F(DrawingsTest, HostCloseNotificationAndKeys) {
   EXPECT_EQ(probe_.log.back(), "WAIT release/-");
 }
 
+// A print run into a PDF file ends with its own drawing, found among those open at its end, and
+// writes nothing when that drawing was closed meanwhile, even with a drawing of the same file
+// open again in its place.
+TEST_F(DrawingsTest, APrintRunWritesItsPagesFromItsOwnDrawingOnly) {
+  std::vector<const EngineDocument*> written;
+  fe_.write_pdf = [&](EngineDocument& doc, const std::string&, const std::vector<PrintRequest>&,
+                      std::string*) {
+    written.push_back(&doc);
+    return true;
+  };
+  struct Case {
+    const char* what;
+    bool closed;
+  };
+  for (const Case c : {Case{"kept open", false}, Case{"closed and opened again", true}}) {
+    SCOPED_TRACE(c.what);
+    written.clear();
+    ASSERT_EQ(Open("a.zrw"), ExecStatus::kOk);
+    EngineDocument* doc = app_.ActiveDocument();
+    app_.BeginPrintRun(*doc, "run.pdf");
+    ASSERT_TRUE(app_.PrintDocument(*doc, 0, 0, 420, 297, 0.95));
+    if (c.closed) {
+      ASSERT_EQ(app_.CloseDocument(doc, false), ExecStatus::kOk);
+      ASSERT_EQ(Open("a.zrw"), ExecStatus::kOk);
+    }
+    int pages = -1;
+    std::string error;
+    EXPECT_EQ(app_.EndPrintRun(pages, error), !c.closed);
+    EXPECT_EQ(pages, 1);
+    if (c.closed) {
+      EXPECT_EQ(error, kPrintedDrawingClosed);
+      EXPECT_TRUE(written.empty());
+    } else {
+      EXPECT_EQ(written, std::vector<const EngineDocument*>{doc});
+    }
+    ASSERT_EQ(app_.CloseDocument(app_.ActiveDocument(), false), ExecStatus::kOk);
+  }
+}
+
 TEST_F(DrawingsTest, PrintingAndSelectionModeReachTheFrontEnd) {
   EXPECT_EQ(drv_.Exec("%Print"), ExecStatus::kFailed);  // no drawing to print
   ASSERT_EQ(fe_.errors.size(), 1u);
