@@ -19,7 +19,6 @@
 #include "engine/document.h"
 #include "engine/runtime/engine_app.h"
 #include "gui/qt_dialogs.h"
-#include "host/globals.h"
 #include "platform/files.h"
 #include "render/exports.h"
 #include "ui/app.h"

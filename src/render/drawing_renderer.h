@@ -59,8 +59,9 @@ class DrawingRenderer {
   // are passed over): the elements in their display styles (2 highlighted, 0 the stretch
   // style), then the markers (1001 point marker, 1004 point, 1007 point with direction). As the
   // drawing is painted: only the elements the view shows are visited, each pen's strokes are
-  // drawn together (the halos of all highlighted elements under all of them), and elements
-  // smaller than a pixel are dots, one a pixel.
+  // drawn together, and elements smaller than a pixel are dots, one a pixel. The elements go
+  // into a layer, with a halo under the highlighted ones widened from their ink, which is kept
+  // and drawn again while the record, the drawing, the view and the options stay as they were.
   void PaintShown(QPainter& painter, const engine::EngineDocument& doc,
                   const engine::ViewTransform& view, const engine::ShownRecord& shown);
   // The rubber-band elements, the drag preview and the rubber box or line.

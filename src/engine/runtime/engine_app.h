@@ -347,8 +347,6 @@ class EngineApp {
  private:
   friend class EngineCommandTable;
 
-  std::uint64_t print_run_drawing_ = 0;  // the serial of the drawing a print run prints
-
   struct DragState {
     bool active = false;
     EngineDocument* doc = nullptr;
@@ -452,6 +450,7 @@ class EngineApp {
   // The engine's own print command ("%Print") and its first corner.
   std::shared_ptr<EngineCommand> print_command_;
   Vec2 print_corner_;
+  std::uint64_t print_run_drawing_ = 0;  // the serial of the drawing a print run prints
   std::unique_ptr<FrontEnd> silent_front_end_;
   DrawingFiles files_;
   std::function<ExecStatus(EngineDocument&)> own_file_save_;
