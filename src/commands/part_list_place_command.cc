@@ -10,6 +10,7 @@
 
 #include "commands/kukei_rubber.h"
 #include "commands/tally_session.h"
+#include "engine/output_items.h"
 #include "engine/runtime/protocol.h"
 #include "host/drawing_layers.h"
 #include "host/engine_focus.h"
@@ -146,21 +147,12 @@ bool StartPlacement(engine::EngineApp& engine, engine::EngineDocument& doc) {
 // refused it, or the output target holds no drawing).
 std::optional<CutPlateSheet> DrawnSheet(const engine::EngineDocument& doc, std::int32_t first_id,
                                         std::int32_t block) {
-  const std::string head = "PArea," + std::to_string(block);
-  // The print area item is among the sheet's last elements.
-  for (std::int32_t id = doc.ElementCount(); id >= first_id; --id) {
-    const engine::EngineElement* e = doc.PeekElement(id);
-    if (e == nullptr || e->Kind() != engine::kKindPoint) continue;
-    std::string name = doc.GetElementGroupName(id, 0);
-    if (name.starts_with(head) && name.size() > head.size() &&
-        (name[head.size()] == ',' || name[head.size()] == ' ')) {
-      CutPlateSheet sheet;
-      sheet.print_area_id = id;
-      sheet.print_area_name = std::move(name);
-      return sheet;
-    }
-  }
-  return std::nullopt;
+  const std::int32_t id = engine::FindPrintAreaPoint(doc, block, first_id);
+  if (id == 0) return std::nullopt;
+  CutPlateSheet sheet;
+  sheet.print_area_id = id;
+  sheet.print_area_name = doc.GetElementGroupName(id, 0);
+  return sheet;
 }
 
 }  // namespace

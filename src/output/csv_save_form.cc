@@ -35,13 +35,7 @@ std::string NarrowKeepingCommas(const std::string& line) {
 std::optional<CsvTable> ListedCsvTable(const std::vector<std::string>& names,
                                        const std::string& block) {
   for (const std::string& item : names) {
-    const std::size_t at = item.find(kCsvTableItem);
-    if (at == std::string::npos ||
-        item.compare(at + kCsvTableItem.size(), block.size() + 1, block + "$") != 0) {
-      continue;
-    }
-    std::optional<CsvTable> t = ReadCsvTableName(item);
-    if (t && t->block == block) return t;
+    if (engine::OutputItemBlock(item, kCsvTableItem) == block) return ReadCsvTableName(item);
   }
   return std::nullopt;
 }
@@ -176,13 +170,13 @@ void CsvSave_Form::List1_Click() {
   const std::string entry = List1.List(List1.ListIndex());
   Text1.SetText("");
   if (entry.find('[') != std::string::npos) {
-    // The name of the sheet's own 工事名, as its table holds it; the panel's box only for a
-    // sheet without a table (which has nothing to save).
+    // The name of the 工事名 the sheet was drawn with, as its table holds it; the panel's box
+    // only for a sheet without a table (which has nothing to save).
     const std::string block = EntryBlockNumber(entry);
     std::string project;
     if (const std::optional<CsvTable> table = ListedCsvTable(csv_tables_, block);
         table && !table->lines.empty()) {
-      project = table->lines.front();
+      project = table->ProjectName();
     } else if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) {
       project = panel->Text2.Text();
     }
@@ -207,7 +201,6 @@ void CsvSave_Form::Command10_Click() {
   // for the drawing as it is; nothing is saved.
   const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
-  if (doc == nullptr) return;
   const std::string name = platform::Trim(Text1.Text());
   const std::string folder = platform::Trim(Text2.Text());
   if (name.empty() || folder.empty()) return;
@@ -223,7 +216,9 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvBadNameMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
-  if (List1.ListCount() == 0) {
+  // The drawing closed since the list was made leaves nothing to save, as another drawing
+  // without sheets does.
+  if (doc == nullptr || List1.ListCount() == 0) {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
     return;
   }
@@ -266,11 +261,7 @@ void CsvSave_Form::Command10_Click() {
   }
   ClearHighlight(*doc);
   Unload();
-  if (bytes.unmappable > 0) {
-    app().MsgBox(
-        std::string(kCsvReplacedMessage) + " (" + std::to_string(bytes.unmappable) + "文字)",
-        ui::Buttons::kOk, "警告");
-  }
+  WarnUnwritableCharacters(app(), bytes.unmappable, kCsvFileWord);
   app().MsgBox(kCsvSavedMessage, ui::Buttons::kOk, "確認");
 }
 

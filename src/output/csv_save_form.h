@@ -20,7 +20,7 @@ inline constexpr char kCsvOverwriteQuestion[] = "上書き保存しますか？"
 inline constexpr char kCsvNoDataMessage[] = "CSV出力ﾃﾞｰﾀがありません!!";
 inline constexpr char kCsvBadNameMessage[] = "ﾌｧｲﾙ名に\"/\"や\"\\\"は使えません!!";
 inline constexpr char kCsvWriteFailedMessage[] = "CSVﾌｧｲﾙを保存できませんでした!!";
-inline constexpr char kCsvReplacedMessage[] = "CSVﾌｧｲﾙに書けない文字を\"?\"にしました!!";
+inline constexpr char kCsvFileWord[] = "CSVﾌｧｲﾙ";  // what the file is, in its warnings
 
 // The conversions of the save.
 struct CsvOptions {

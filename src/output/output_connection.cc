@@ -32,15 +32,11 @@ void DispatchOutputWithPanel(double& x, double& y, TallyResult& tally) {
       }
     }
   }
-  // The hand-off's folder is settled before the sheet is drawn; its files are written after.
-  std::optional<HandoffPaths> paths;
+  // The hand-off's files follow the sheet: a failure of theirs is reported and leaves the sheet.
   SpreadsheetHandoff handoff;
-  handoff.prepare = [&] {
-    paths = InstallationHandoffPaths(settings.workbook_name);
-    return paths.has_value();
-  };
   handoff.write = [&](const CellList& cells,
                       const std::string& header) -> std::optional<std::string> {
+    const std::optional<HandoffPaths> paths = InstallationHandoffPaths(settings.workbook_name);
     if (!paths || WriteSpreadsheetHandoff(cells, header, *paths) != HandoffOutcome::kWritten) {
       return std::nullopt;
     }

@@ -173,8 +173,9 @@ void Print_Form::Command10_Click() {
   // the drawing as it is; nothing is printed.
   const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
-  if (doc == nullptr) return;
-  if (List1.ListCount() == 0) {
+  // The drawing closed since the list was made leaves nothing to print, as another drawing
+  // without sheets does.
+  if (doc == nullptr || List1.ListCount() == 0) {
     app().MsgBox(kNoPrintDataMessage, ui::Buttons::kOk, "警告");
     return;
   }

@@ -6,6 +6,7 @@
 #include "host/app_folder.h"
 #include "host/document_files.h"
 #include "host/globals.h"
+#include "output/output_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ui/app.h"
@@ -55,25 +56,23 @@ bool PrepareHandoffFolder(HandoffPaths& paths) {
     }
     paths.desktop_made = true;
   }
-  if (platform::FolderExists(paths.data_file)) {
-    ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです");
-    return false;
-  }
-  return !RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) &&
-         !RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy);
+  return true;
 }
 
 HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
                                        const HandoffPaths& paths) {
   // The template is looked for first, so the one box of the run can say all there is to say.
   const bool has_template = platform::FileExists(paths.workbook_template);
-  std::vector<std::string> lines{header};
+  std::vector<std::string> lines{MakeSeparatorsSafe(header, kCellSeparators)};
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
-  // Neither file is written when either is an open drawing's (a link may have come since).
+  // Neither file is written when either is an open drawing's.
   if (RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) ||
       (has_template && RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy))) {
     return HandoffOutcome::kFailed;
+  }
+  if (ui::App* forms = Globals().Forms) {
+    WarnUnwritableCharacters(*forms, bytes.unmappable, kHandoffDataWord, paths.data_file);
   }
   std::string error;
   if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes, &error)) {

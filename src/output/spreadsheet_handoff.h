@@ -34,15 +34,20 @@ enum class HandoffOutcome {
   kFailed,      // the data file or the copy failed ("ｴﾗｰ", naming the file and the reason)
 };
 
-// Makes sure the files can go where the paths say before anything is drawn: a missing desktop
-// folder is made (`desktop_made`), a folder where the data file belongs is refused. False after
-// a box ("ｴﾗｰ": "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!", the data file and the reason).
+inline constexpr char kHandoffDataWord[] = "ｴｸｾﾙ用ﾃﾞｰﾀ";  // the data file, in its warnings
+
+// Makes a missing desktop folder for the files (`desktop_made`). False after a box ("ｴﾗｰ":
+// "ｴｸｾﾙ用ﾃﾞｰﾀの書き込みに失敗しました!!", the data file and the reason).
 bool PrepareHandoffFolder(HandoffPaths& paths);
 
 // Writes the data file (CP932, CR LF): the header line, then "Sheet1," and each cell record
-// "row,column,text" (separators inside the text made full-width, so a record stays one line),
-// replacing the file through a temporary file; then replaces the workbook copy by the template,
-// the old copy staying until the new one is complete. Shows no box when both went through.
+// "row,column,text", the header and the texts with the cell separators made full-width (a
+// record stays one line, and a value reads alike in the header and in a cell), replacing the
+// file through a temporary file; then replaces the workbook copy by the template, the old copy
+// staying until the new one is complete. Characters CP932 lacks are written as "?" after a
+// warning that names the data file. A file that cannot be written (a folder or an open drawing's
+// file in its place) is one box, and neither is written into. Shows no other box when both went
+// through.
 HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
                                        const HandoffPaths& paths);
 

@@ -167,7 +167,6 @@ DispatchReport DispatchOutput(double& x, double& y, TallyResult& tally,
   if (doc == nullptr) return report;
   const bool handing_off =
       panel_settings.output_target.find("ｴｸｾﾙ") != std::string::npos && handoff.write;
-  if (handing_off && handoff.prepare && !handoff.prepare()) return report;
   // The generator's closing message waits for the hand-off.
   EndMessageHold end_message;
   SheetSettings settings = panel_settings;

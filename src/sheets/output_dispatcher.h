@@ -81,17 +81,15 @@ bool GeneratorFillsCells(SheetGeneratorId id);
 void RegisterSheetGenerator(SheetGeneratorId id, SheetGenerator generator);
 bool HasSheetGenerator(SheetGeneratorId id);
 
-// The spreadsheet hand-off of a run. `prepare` runs before the generator: false refuses the run
-// (it said why; nothing is drawn, no row picture written). `write` gets the run's cells and the
-// trimmed project name as header; it returns the note the run's end message carries, or nullopt
-// when it failed (it said why, and the end message is dropped).
+// The spreadsheet hand-off of a run, after its sheet is drawn. `write` gets the run's cells and
+// the trimmed project name as header; it returns the note the run's end message carries, or
+// nullopt when it failed (it said why, and the end message is dropped; the sheet stays).
 struct SpreadsheetHandoff {
-  std::function<bool()> prepare;
   std::function<std::optional<std::string>(const CellList& cells, const std::string& header)> write;
 };
 
 struct DispatchReport {
-  bool ran = false;  // false: no drawing open, or the hand-off refused the run; nothing done
+  bool ran = false;  // false: no drawing open; nothing done
   SheetGeneratorId generator = SheetGeneratorId::kNone;
   bool generator_ran = false;
   std::vector<std::int32_t> purged_ids;  // height-0 texts removed

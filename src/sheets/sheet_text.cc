@@ -60,29 +60,17 @@ std::string TrimBlanks(std::string_view text) {
   return FromCodePoints(std::u32string_view(cps).substr(b, e - b));
 }
 
-std::string MakeSeparatorsSafe(std::string_view text) {
+std::string MakeSeparatorsSafe(std::string_view text, std::string_view separators) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case ',':
-        out += "，";
-        break;
-      case '$':
-        out += "＄";
-        break;
-      case '&':
-        out += "＆";
-        break;
-      case '!':
-        out += "！";
-        break;
-      case '^':
-        out += "＾";
-        break;
-      default:
-        out.push_back(c);
+  for (const char c : text) {
+    // A byte of a multi-byte character is never an ASCII sign, so it is copied as it stands.
+    if (c < '!' || c > '~' || separators.find(c) == std::string_view::npos) {
+      out.push_back(c);
+      continue;
     }
+    // "!" to "~" have their full-width forms at U+FF01 to U+FF5E, in the same order.
+    out += FromCodePoints(std::u32string(1, U'\uFF01' + static_cast<char32_t>(c - '!')));
   }
   return out;
 }
@@ -121,7 +109,7 @@ std::vector<std::string> CellList::Lines() const {
   lines.reserve(cells_.size());
   for (const Cell& c : cells_) {
     lines.push_back(std::to_string(c.row) + "," + std::to_string(c.column) + "," +
-                    MakeSeparatorsSafe(c.text));
+                    MakeSeparatorsSafe(c.text, kCellSeparators));
   }
   return lines;
 }

@@ -22,10 +22,13 @@ bool IsAnyBlank(char32_t c);
 // Removes half-width and full-width blanks at both ends.
 std::string TrimBlanks(std::string_view text);
 
-// Replaces the list separators "," "$" "&" "!" "^" by their full-width forms, so a value written
-// into a named output item or a spreadsheet line is never split by its readers (the CSV dialog
-// joins the drawing's CSV table names with "!").
-std::string MakeSeparatorsSafe(std::string_view text);
+// Replaces each of `separators` (ASCII signs "!" to "~") in `text` by its full-width form, so a
+// value written into a format is never split by its readers where the format splits. Each format
+// names the signs it splits at and no others: every other character stays as typed.
+std::string MakeSeparatorsSafe(std::string_view text, std::string_view separators);
+
+// Where the spreadsheet hand-off splits its cell list: records at "&", fields at ",".
+inline constexpr std::string_view kCellSeparators = "&,";
 
 // A keyword list searched in texts without regard to character width: the keywords are widened
 // once, and empty keywords are dropped (they never match).
@@ -65,7 +68,7 @@ class CellList {
   const std::vector<Cell>& Cells() const { return cells_; }
   bool Empty() const { return cells_.empty(); }
   void Clear() { cells_.clear(); }
-  // The records as lines "row,column,text", the text with its separators made safe.
+  // The records as lines "row,column,text", the text with the cell separators made safe.
   std::vector<std::string> Lines() const;
   // The joined form "row,column,text&row,column,text" of the same safe lines.
   std::string ToText() const;

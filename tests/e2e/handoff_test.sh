@@ -7,8 +7,8 @@
 #             warning names the data file written on the desktop made for it; no 作成完了;
 #   template: a workbook template installed, no desktop folder yet: 作成完了 says where the files
 #             went; the data file, the workbook copy and the row pictures are there;
-#   blocked:  a file where the desktop folder belongs: one error before anything is drawn; no
-#             row picture is written and the drawing is left unchanged.
+#   blocked:  a file where the desktop folder belongs: the sheet is drawn, then one error says
+#             the data file cannot be written; no 作成完了, and the file is left as it was.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=sheet_steps.sh
@@ -80,10 +80,10 @@ for case in standard template blocked; do
     standard) [ ! -e "$desktop/発注.xls" ] || fail "standard: a workbook copy without a template" ;;
     template) [ -f "$desktop/発注.xls" ] || fail "template: no workbook copy" ;;
     blocked)
-      [ "$pictures" -eq 0 ] || fail "blocked: $pictures row pictures written for a refused run"
-      [ -f "$desktop" ] || fail "blocked: the file in the desktop's place was touched"
-      # Nothing drawn: the saved drawing holds no order-sheet block.
-      ! grep -q '切板発注書' "$out/sheet.zrw" || fail "blocked: the sheet was drawn"
+      [ -f "$desktop" ] && [ ! -s "$desktop" ] ||
+        fail "blocked: the file in the desktop's place was touched"
+      # The hand-off's failure leaves the sheet: the saved drawing holds its order-sheet block.
+      grep -q '切板発注書' "$out/sheet.zrw" || fail "blocked: the sheet was not drawn"
       ;;
   esac
 done

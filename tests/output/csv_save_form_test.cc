@@ -172,8 +172,8 @@ TEST_F(CsvSaveFormTest, AnotherDrawingShownIsListedBeforeAnythingIsSaved) {
 
 // A change of the drawing listed (an edit, undo or redo, no tick of the panel between) that
 // leaves its sheets as listed saves at once; one that changed them lists them again and saves
-// nothing; with no sheet left, or another drawing without one shown, it says there is nothing
-// to save.
+// nothing; with no sheet left, another drawing without one shown or no drawing open, it says
+// there is nothing to save.
 TEST_F(CsvSaveFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsSaved) {
   using testing::SheetsLeft;
   const auto draw_sheet = [](engine::EngineDocument& d) {
@@ -182,7 +182,8 @@ TEST_F(CsvSaveFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsSaved) {
   };
   int round = 0;
   for (const testing::DrawingChange& c :
-       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); })) {
+       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); },
+                               [this] { testing::CloseEveryDrawing(engine); })) {
     SCOPED_TRACE(c.what);
     engine::EngineDocument& d = NewDrawing("sheet.zrw");
     WriteOutputItem(d, "PArea,6 [C],420,297,0,0", 1, 1);
@@ -276,7 +277,7 @@ TEST_F(CsvSaveFormTest, CharactersWithoutACodePageFormAreCounted) {
   form.List1.UserSelect(3);
   form.Text2.SetText(out);
   form.Text1.SetText("u");
-  boxes.Expect("警告", "(2文字)", ui::Answer::kOk);
+  boxes.Expect("警告", "CSVﾌｧｲﾙに書けない文字を\"?\"にしました!! (2文字)", ui::Answer::kOk);
   boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
   form.Command10.UserClick();
   EXPECT_EQ(platform::ReadFile(platform::JoinPath(out, "u.csv")).value_or(""),
@@ -293,11 +294,19 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   WriteOutputItem(doc, "PArea,7 [D],420,297,3000,0", 1, 1);
   WriteOutputItem(doc, CsvTableName(7, {{" 工事Ａ "}, {"d"}, {"ﾏｰｸ"}, {"D1"}}), 1, 1);
   WriteOutputItem(doc, "PArea,8 [E],420,297,4000,0", 1, 1);
+  // Layout 11's project line is "工事名" and the name.
+  WriteOutputItem(doc, "PArea,11 [H],420,297,5000,0", 1, 1);
+  WriteOutputItem(doc, CsvTableName(11, {{"工事名", " 工事Ｃ "}, {"名称", "ﾏｰｸ"}, {"", "H1"}}),
+                  1, 1);
+  // "^" splits nothing and stays as typed; "!" splits the dialog's list of tables.
+  WriteOutputItem(doc, "PArea,12 [I],420,297,6000,0", 1, 1);
+  WriteOutputItem(doc, CsvTableName(12, {{"梁^継手!"}, {"d"}, {"ﾏｰｸ"}, {"I1"}}), 1, 1);
   CsvSave_Form& form = Open();
   const struct {
     const char* entry;
     const char* name;
-  } kCases[] = {{"7 [D]", "工事Ａ[7]"}, {"8 [E]", "工事B[8]"}, {"1", ""}, {"4 [B]", "工事[4]"}};
+  } kCases[] = {{"7 [D]", "工事Ａ[7]"},   {"8 [E]", "工事B[8]"},        {"1", ""},
+                {"4 [B]", "工事[4]"},     {"11 [H]", "工事Ｃ[11]"}, {"12 [I]", "梁^継手！[12]"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.entry);
     int index = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "engine/runtime/engine_app.h"
 #include "engine/element.h"
 
 namespace zelvart::testing {
@@ -19,9 +20,11 @@ struct DrawingChange {
 };
 
 // The changes of a drawing whose one sheet was drawn as its last undo step: `draw_sheet` draws
-// another sheet into it, `show_empty` shows another drawing without a sheet.
+// another sheet into it, `show_empty` shows another drawing without a sheet, `close_every`
+// closes every drawing (the last change: none is open after it).
 inline std::vector<DrawingChange> DrawingChanges(
-    std::function<void(engine::EngineDocument&)> draw_sheet, std::function<void()> show_empty) {
+    std::function<void(engine::EngineDocument&)> draw_sheet, std::function<void()> show_empty,
+    std::function<void()> close_every) {
   return {
       {"a line drawn",
        [](engine::EngineDocument& d) {
@@ -41,7 +44,15 @@ inline std::vector<DrawingChange> DrawingChanges(
       {"another drawing without a sheet shown",
        [show_empty = std::move(show_empty)](engine::EngineDocument&) { show_empty(); },
        SheetsLeft::kNone},
+      {"every drawing closed",
+       [close_every = std::move(close_every)](engine::EngineDocument&) { close_every(); },
+       SheetsLeft::kNone},
   };
+}
+
+// Closes every drawing `engine` has open, without a question.
+inline void CloseEveryDrawing(engine::EngineApp& engine) {
+  for (engine::EngineDocument* d : engine.Documents()) engine.CloseDocument(d, false);
 }
 
 }  // namespace zelvart::testing

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host/host_test_env.h"
+#include "output/spreadsheet_handoff.h"
 #include "panel/com_menu_form.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sheets/end_message.h"
 #include "sheets/output_dispatcher.h"
 #include "sheets/parts_list.h"
 #include "tally/output_dispatch_hook.h"
+#include "ui/desktop.h"
 
 namespace zelvart {
 namespace {
@@ -75,6 +80,67 @@ TEST_F(OutputConnectionTest, NumbersTheSheetCountedOnGoBackToThePanel) {
   EXPECT_EQ(panel.Text30.Text(), "12");
   EXPECT_EQ(panel.Text14.Text(), "L-1");
   RegisterSheetGenerator(SheetGeneratorId::kLayout6, {});
+}
+
+// A hand-off whose data file cannot be written (a folder in its place, an open drawing's file)
+// leaves the sheet drawn: the hand-off's one box says why, no end message claims it went
+// through, and nothing is written into the refused file.
+TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
+  for (const auto& [name, line] : std::vector<std::array<std::string, 2>>{
+           {"mykey.dat", "3"}, {"mylist.dat", "3$A$f3-1$$2"}}) {
+    ASSERT_TRUE(platform::WriteFileAtomic(platform::JoinPath(folder.path(), name),
+                                          platform::JoinFileLines({line}).bytes));
+  }
+  ui::FakeDesktop desktop;
+  desktop.desktop_folder = folder.File("desk");
+  forms.SetDesktop(&desktop);
+  ComMenu_Form& panel = forms.Get<ComMenu_Form>();
+  ASSERT_EQ(panel.Combo7.Text(), "図面とｴｸｾﾙ");
+  Globals().LayoutNumber = 3;
+  RegisterSheetGenerator(SheetGeneratorId::kLayout3,
+                         [](double&, double&, TallyResult&, const SheetSettings& settings,
+                            CellList& cells, PanelWriteBack&) {
+                           engine::EngineElement line;
+                           line.Define(0, 0, 100, 100);
+                           Globals().EngineRoot->ActiveDocument()->AddElement(line, {});
+                           cells.AppendCell(6, 3, "工事");
+                           ShowSheetEndMessage(kDrawingDoneMessage, settings.end_message);
+                         });
+  const std::string drawing = folder.Put("plan.zrw", "drawing");
+  struct Case {
+    const char* what;
+    const char* book;
+    std::function<void(const std::string& data_file)> block;
+  };
+  const Case cases[] = {
+      {"a folder in its place", "folder",
+       [](const std::string& data_file) { platform::CreateFolders(data_file); }},
+      {"an open drawing's file", "linked",
+       [&](const std::string& data_file) {
+         platform::CreateFolders(desktop.desktop_folder);
+         std::filesystem::create_symlink(drawing, data_file);
+       }},
+  };
+  TallyResult tally;
+  ConnectOutputDispatch(tally);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::EngineDocument& doc = NewDrawing(drawing);
+    const std::string data_file = platform::JoinPath(desktop.desktop_folder, c.book + std::string(".gst"));
+    c.block(data_file);
+    panel.Text9.SetText(c.book);
+    const std::size_t shown = boxes.Log().size();
+    boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
+    EXPECT_TRUE(CallOutputDispatch(0, 0));
+    EXPECT_EQ(doc.ElementCount(), 1) << "the sheet was not drawn";
+    EXPECT_EQ(boxes.Log().size(), shown + 1);
+    EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
+    EXPECT_FALSE(platform::FileExists(platform::JoinPath(desktop.desktop_folder, c.book + std::string(".xls"))));
+    engine.CloseDocument(&doc, false);
+  }
+  EXPECT_TRUE(platform::FolderExists(platform::JoinPath(desktop.desktop_folder, "folder.gst")));
+  RegisterSheetGenerator(SheetGeneratorId::kLayout3, {});
+  forms.SetDesktop(nullptr);
 }
 
 }  // namespace

@@ -166,13 +166,14 @@ TEST_F(PrintFormTest, AnotherDrawingShownIsListedBeforeAnythingIsPrinted) {
 
 // A change of the drawing listed (an edit, undo or redo, no tick of the panel between) that
 // leaves its print areas as listed prints at once, with the range chosen; one that changed them
-// lists them again and prints nothing; with no print area left, or another drawing without one
-// shown, it says there is nothing to print.
+// lists them again and prints nothing; with no print area left, another drawing without one
+// shown or no drawing open, it says there is nothing to print.
 TEST_F(PrintFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsPrinted) {
   using testing::SheetsLeft;
   const auto draw_sheet = [](engine::EngineDocument& d) { WriteOutputItem(d, "PArea,8", 1, 1); };
   for (const testing::DrawingChange& c :
-       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); })) {
+       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); },
+                               [this] { testing::CloseEveryDrawing(engine); })) {
     SCOPED_TRACE(c.what);
     front_end.prints.clear();
     engine::EngineDocument& d = NewDrawing("sheet.zrw");

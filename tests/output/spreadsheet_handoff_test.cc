@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/host_test_env.h"
+#include "output/output_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -74,6 +75,43 @@ TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
   EXPECT_EQ(*raw,
             platform::EncodeCp932("工事A\r\nSheet1,29,3,SS400\r\nSheet1,30,1,A＆B，C\r\n").bytes);
   EXPECT_EQ(platform::ReadFile(paths.workbook_copy).value_or(""), "workbook");
+}
+
+// A value reads alike in the header line and in a cell: only the cell list's separators ("&",
+// ",") are made full width, in both; every other sign stays as typed.
+TEST_F(HandoffTest, TheHeaderAndTheCellsSpellAValueAlike) {
+  const struct {
+    const char* typed;
+    const char* written;
+  } kCases[] = {{"A!B^C", "A!B^C"}, {"A&B,C$D", "A＆B，C$D"}};
+  const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    boxes.Expect("警告", kHandoffDataWrittenMessage, ui::Answer::kOk);  // no template
+    CellList cells;
+    cells.AppendCell(6, 3, c.typed);
+    ASSERT_EQ(WriteSpreadsheetHandoff(cells, c.typed, paths), HandoffOutcome::kNoTemplate);
+    EXPECT_EQ(DataLines(paths.data_file),
+              (std::vector<std::string>{c.written, std::string("Sheet1,6,3,") + c.written}));
+  }
+}
+
+// Characters CP932 lacks, in the header or a cell, are written as "?" after one warning that
+// says so and names the data file, shown before the file is written.
+TEST_F(HandoffTest, CharactersWithoutACodePageFormAreWarnedOfFirst) {
+  PutTemplate("workbook");
+  const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
+  CellList cells;
+  cells.AppendCell(6, 3, "板€");
+  bool written_before = true;
+  boxes.Expect("警告",
+               std::string(kHandoffDataWord) + kUnwritableCharactersMessage + " (2文字)\r\r" +
+                   paths.data_file,
+               ui::Answer::kOk, [&] { written_before = platform::FileExists(paths.data_file); });
+  ASSERT_EQ(WriteSpreadsheetHandoff(cells, "梁😀", paths), HandoffOutcome::kWritten);
+  EXPECT_FALSE(written_before);
+  EXPECT_EQ(DataLines(paths.data_file), (std::vector<std::string>{"梁?", "Sheet1,6,3,板?"}));
+  EXPECT_EQ(boxes.Log().size(), 1u);
 }
 
 TEST_F(HandoffTest, EmptyCellListStillWritesHeaderAndCopy) {
@@ -148,9 +186,8 @@ TEST_F(HandoffTest, InstallationUsesTheSystemsDesktopAndMakesItWhenMissing) {
   EXPECT_EQ(HandoffNote(*paths), "");
 }
 
-// What refuses the hand-off before anything is drawn: one box each, nothing written.
 // Neither file goes into an open drawing's file, under any name of it: one error names the
-// file, the run writes nothing, before the run (PrepareHandoffFolder) and at the write.
+// file, and the hand-off, whose folder is ready, writes nothing.
 TEST_F(HandoffTest, NeitherFileGoesIntoAnOpenDrawingsFile) {
   PutTemplate("workbook");
   const std::string drawing = folder.Put("plan.zrw", "drawing");
@@ -159,11 +196,7 @@ TEST_F(HandoffTest, NeitherFileGoesIntoAnOpenDrawingsFile) {
     const char* name;
     bool data_file;  // else the workbook copy is the drawing's
     bool hard_link;
-    bool before_the_run;
-  } cases[] = {{"a", true, false, false},
-               {"b", false, true, false},
-               {"c", true, true, true},
-               {"d", false, false, true}};
+  } cases[] = {{"a", true, false}, {"b", false, true}, {"c", true, true}, {"d", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), c.name);
@@ -174,12 +207,9 @@ TEST_F(HandoffTest, NeitherFileGoesIntoAnOpenDrawingsFile) {
       std::filesystem::create_symlink(drawing, linked);
     }
     const char* message = c.data_file ? kHandoffDataFailedMessage : kCloseSpreadsheetMessage;
+    EXPECT_TRUE(PrepareHandoffFolder(paths));
     boxes.Expect("ｴﾗｰ", message, ui::Answer::kOk);
-    if (c.before_the_run) {
-      EXPECT_FALSE(PrepareHandoffFolder(paths));
-    } else {
-      EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kFailed);
-    }
+    EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kFailed);
     EXPECT_EQ(LastBox(), std::string(message) + "\r\r" + linked +
                              "\r書き込めません: 開いている図面のﾌｧｲﾙです");
     EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
@@ -216,14 +246,17 @@ TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
       EXPECT_EQ(LastBox().substr(0, named.size()), named) << LastBox();
     }
   }
-  // A folder where the data file belongs is refused before the run, too.
-  platform::DeleteFile(folder.File("Desktop"));
-  platform::CreateFolders(folder.File("Desktop/book.gst"));
-  boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
-  EXPECT_FALSE(InstallationHandoffPaths("book"));
-  EXPECT_EQ(boxes.Log().size(), 5u);
+  EXPECT_EQ(boxes.Log().size(), 4u);
   EXPECT_FALSE(platform::FileExists(folder.File("book.gst")));
   EXPECT_FALSE(platform::FileExists(folder.File("Desktop/.gst")));
+  // A folder where the data file belongs is the write's to refuse (after the sheet is drawn).
+  platform::DeleteFile(folder.File("Desktop"));
+  platform::CreateFolders(folder.File("Desktop/book.gst"));
+  const std::optional<HandoffPaths> paths = InstallationHandoffPaths("book");
+  ASSERT_TRUE(paths);
+  boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
+  EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", *paths), HandoffOutcome::kFailed);
+  EXPECT_TRUE(platform::FolderExists(folder.File("Desktop/book.gst")));
 }
 
 }  // namespace

@@ -184,19 +184,19 @@ TEST_F(DispatchTest, PartsListRunsThroughTheDispatcher) {
 }
 
 // The run's end message comes only once the hand-off went through, with the hand-off's note;
-// a failed hand-off (it shows its own box) drops it, and a refused one draws nothing. A sheet its
-// own checks refused hands nothing off.
+// a failed hand-off (it shows its own box) drops it and leaves the sheet drawn. A sheet its own
+// checks refused hands nothing off.
 TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
   struct Case {
-    bool prepared;
     bool done;                        // the generator says it is done (false: its checks refused)
     std::optional<std::string> note;  // what the hand-off's write returns
     const char* shown;                // the end message after the hand-off; null: none
   };
   const Case cases[] = {
-      {true, true, "", "作図完了!!"},      {true, true, "ﾌｫﾙﾀﾞ", "作図完了!!\r\rﾌｫﾙﾀﾞ"},
-      {true, true, std::nullopt, nullptr}, {false, true, "", nullptr},
-      {true, false, "", nullptr},
+      {true, "", "作図完了!!"},
+      {true, "ﾌｫﾙﾀﾞ", "作図完了!!\r\rﾌｫﾙﾀﾞ"},
+      {true, std::nullopt, nullptr},
+      {false, "", nullptr},
   };
   settings.layout_number = 3;
   settings.output_target = "図面とｴｸｾﾙ";
@@ -214,7 +214,6 @@ TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
     std::size_t boxes_at_write = 0;
     bool written = false;
     SpreadsheetHandoff handoff;
-    handoff.prepare = [&] { return c.prepared; };
     handoff.write = [&](const CellList&, const std::string&) {
       written = true;
       boxes_at_write = boxes.Log().size();
@@ -224,8 +223,8 @@ TEST_F(DispatchTest, EndMessageWaitsForTheHandOff) {
     const std::size_t before = boxes.Log().size();
     double x = 0, y = 0;
     DispatchOutput(x, y, tally, settings, handoff);
-    EXPECT_EQ(calls.size(), c.prepared ? 1u : 0u) << c.prepared;
-    EXPECT_EQ(written, c.prepared && c.done);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(written, c.done);
     EXPECT_EQ(boxes_at_write, written ? before : 0u) << "a box came before the hand-off";
     EXPECT_EQ(boxes.Log().size(), before + (c.shown ? 1 : 0));
     if (c.shown) {

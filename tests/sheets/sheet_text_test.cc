@@ -126,8 +126,8 @@ TEST(SheetTextTest, CellListKeepsRecordsWhole) {
   cells.AppendCell(30, 2, "b&c,d$e");
   ASSERT_EQ(cells.Cells().size(), 2u);
   EXPECT_EQ(cells.Cells()[1].text, "b&c,d$e");
-  EXPECT_EQ(cells.ToText(), "29,17,a&30,2,b＆c，d＄e");
-  EXPECT_EQ(cells.Lines(), (std::vector<std::string>{"29,17,a", "30,2,b＆c，d＄e"}));
+  EXPECT_EQ(cells.ToText(), "29,17,a&30,2,b＆c，d$e");
+  EXPECT_EQ(cells.Lines(), (std::vector<std::string>{"29,17,a", "30,2,b＆c，d$e"}));
 }
 
 class PlatingKindTest : public testing::SheetsTest {};

@@ -18,7 +18,7 @@ std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& 
                           double sheet_width, double sheet_height,
                           const std::vector<engine::Vec2>& page_origins, int y_decimals) {
   std::string name = std::string(kPrintAreaItem) + "," + std::to_string(block);
-  if (label) name += " [" + MakeSeparatorsSafe(*label) + "]";
+  if (label) name += " [" + MakeSeparatorsSafe(*label, kPrintAreaSeparators) + "]";
   name += "," + platform::FormatNumber(sheet_width) + "," + platform::FormatNumber(sheet_height);
   for (const engine::Vec2& o : page_origins) {
     name += "," + platform::FormatNumber(RoundTo(o.x, 1)) + "," +
@@ -32,7 +32,7 @@ std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::
   for (const std::vector<std::string>& row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) name += ",";
-      name += MakeSeparatorsSafe(row[i]);
+      name += MakeSeparatorsSafe(row[i], kCsvTableSeparators);
     }
     name += "$";
   }
@@ -116,15 +116,21 @@ std::string EntryBlockNumber(std::string_view entry) {
   return platform::Trim(first.substr(0, first.find('[')));
 }
 
+std::string CsvTable::ProjectName() const {
+  if (lines.empty()) return "";
+  const std::string& line = lines.front();
+  return line.substr(line.rfind(',') + 1);  // the whole line when it has one field
+}
+
 std::optional<CsvTable> ReadCsvTableName(std::string_view item_name) {
-  const std::size_t at = item_name.find(kCsvTableItem);
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::size_t dollar = item_name.find('$', at);
-  if (dollar == std::string_view::npos) return std::nullopt;
+  const std::optional<std::string_view> block = engine::OutputItemBlock(item_name, kCsvTableItem);
+  if (!block) return std::nullopt;
   CsvTable table;
-  const std::size_t block = at + kCsvTableItem.size();
-  table.block = std::string(item_name.substr(block, dollar - block));
-  for (std::string_view line : SplitFields(item_name.substr(dollar + 1), '$')) {
+  table.block = std::string(*block);
+  // The lines follow the "$" after the block number.
+  const std::size_t lines = static_cast<std::size_t>(block->data() - item_name.data()) +
+                            block->size() + 1;
+  for (std::string_view line : SplitFields(item_name.substr(lines), '$')) {
     table.lines.emplace_back(line);
   }
   return table;

@@ -18,16 +18,21 @@ namespace zelvart {
 // "Action," and the block number.
 std::string OutputBlockName(std::int32_t block);
 
+// Where the items' readers split a value: a print area's fields at ","; a CSV table's lines at
+// "$", its fields at ",", and the CSV dialog's list of the tables at "!".
+inline constexpr std::string_view kPrintAreaSeparators = ",";
+inline constexpr std::string_view kCsvTableSeparators = "$,!";
+
 // "PArea," then the block number, " [label]" when a label is given (order sheets; the parts list
 // gives none), the sheet width and height, and x, y of each page origin, all joined by ",". x is
-// rounded to one decimal, y to `y_decimals` (the parts list: 0; order sheets: 1). Separators in
-// the label are made full-width so readers never split it.
+// rounded to one decimal, y to `y_decimals` (the parts list: 0; order sheets: 1). A "," in the
+// label is made full-width so readers never split it there.
 std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& label,
                           double sheet_width, double sheet_height,
                           const std::vector<engine::Vec2>& page_origins, int y_decimals);
 
 // "CArea", the block number, "$", then each row's fields joined by "," and followed by "$";
-// separators inside a field are made full-width.
+// the CSV table separators inside a field are made full-width.
 std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::string>>& rows);
 
 // Writes an item: the group `name` holding one point at (x, y) in `colour` (through the gated
@@ -90,6 +95,9 @@ std::string EntryBlockNumber(std::string_view entry);
 struct CsvTable {
   std::string block;
   std::vector<std::string> lines;
+  // The 工事名 the sheet was drawn with: the last field of the project line, which is the name
+  // alone on most layouts and "工事名" and the name on layout 11 ("" for a table without lines).
+  std::string ProjectName() const;
 };
 // nullopt for a name without "CArea" or without any "$".
 std::optional<CsvTable> ReadCsvTableName(std::string_view item_name);

@@ -7,6 +7,7 @@
 
 #include "engine/document.h"
 #include "sheets/frame/output_items.h"
+#include "sheets/sheet_text.h"
 
 namespace zelvart {
 namespace {
@@ -89,30 +90,100 @@ TEST(OutputItemsReaderTest, CsvTablesSplitAtDollarWithTheirBlock) {
   EXPECT_FALSE(ReadCsvTableName("PArea,3,1,1"));
 }
 
-// A value holding a list separator is written full width, so the item's name is never split
-// where the value is: "," within a line, "$" between lines, "&", "!" between the listed names
-// and "^".
-TEST(OutputItemsReaderTest, ValuesHoldingAListSeparatorAreWrittenFullWidth) {
+// Each format makes full width only the signs its readers split at, so a value is never split
+// where the value is and keeps every other sign as typed: a CSV table's "," (fields), "$"
+// (lines) and "!" (the CSV dialog's list of the tables), a print area label's "," (fields), a
+// hand-off cell's "&" (records) and "," (fields). "^" splits none of them.
+TEST(OutputItemsReaderTest, EachFormatWidensOnlyTheSignsItSplitsAt) {
   const struct {
-    char separator;
+    char sign;
     const char* wide;
-  } kCases[] = {{',', "，"}, {'$', "＄"}, {'&', "＆"}, {'!', "！"}, {'^', "＾"}};
+    bool in_csv_table, in_print_area, in_cell;  // written full width there
+  } kCases[] = {{',', "，", true, true, true},    {'$', "＄", true, false, false},
+                {'&', "＆", false, false, true},  {'!', "！", true, false, false},
+                {'^', "＾", false, false, false}, {'[', "［", false, false, false}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.separator);
-    const std::string value = std::string("梁") + c.separator + "継手";
-    const std::string name = CsvTableName(1, {{value}, {"d"}});
-    if (c.separator != '$') {
-      EXPECT_EQ(name.find(c.separator), std::string::npos) << name;
-    }
-    const std::optional<CsvTable> table = ReadCsvTableName(name);
+    SCOPED_TRACE(c.sign);
+    const std::string value = std::string("梁") + c.sign + "継手";
+    const std::string wide = std::string("梁") + c.wide + "継手";
+    const std::optional<CsvTable> table = ReadCsvTableName(CsvTableName(1, {{value}, {"d"}}));
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->lines,
-              (std::vector<std::string>{std::string("梁") + c.wide + "継手", "d", ""}));
-    const std::string area = PrintAreaName(1, value, 420, 297, {}, 1);
-    if (c.separator != ',') {
-      EXPECT_EQ(area.find(c.separator), std::string::npos) << area;
-    }
+    EXPECT_EQ(table->lines, (std::vector<std::string>{c.in_csv_table ? wide : value, "d", ""}));
+    EXPECT_EQ(table->ProjectName(), c.in_csv_table ? wide : value);
+    EXPECT_EQ(PrintAreaName(1, value, 420, 297, {}, 1),
+              "PArea,1 [" + (c.in_print_area ? wide : value) + "],420,297");
+    CellList cells;
+    cells.AppendCell(6, 3, value);
+    EXPECT_EQ(cells.Lines(), std::vector<std::string>{"6,3," + (c.in_cell ? wide : value)});
   }
+}
+
+// The 工事名 a table was drawn with is the last field of its project line: the line itself on
+// most layouts, the name after "工事名" on layout 11.
+TEST(OutputItemsReaderTest, TheProjectNameIsTheProjectLinesLastField) {
+  const struct {
+    std::vector<std::string> project_line;
+    const char* name;
+  } kCases[] = {{{" 工事Ａ "}, " 工事Ａ "}, {{"工事名", "梁,継手"}, "梁，継手"}, {{""}, ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<CsvTable> table =
+        ReadCsvTableName(CsvTableName(11, {c.project_line, {"h"}}));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->ProjectName(), c.name);
+  }
+  EXPECT_EQ(CsvTable{}.ProjectName(), "");
+}
+
+TEST(OutputItemsReaderTest, AnItemsBlockIsReadByOneRule) {
+  const struct {
+    const char* name;
+    std::string_view kind;
+    std::optional<std::string_view> block;
+  } kCases[] = {
+      {"PArea,3 [A-1],420,297,0,0", kPrintAreaItem, "3"},
+      {"PArea,12,209.9,297,0,0", kPrintAreaItem, "12"},
+      {"PArea,7", kPrintAreaItem, "7"},
+      {"PArea3,1,1", kPrintAreaItem, std::nullopt},
+      {"CArea3$工事$", kCsvTableItem, "3"},
+      {"CArea3", kCsvTableItem, std::nullopt},
+      {"PArea,3,1,1", kCsvTableItem, std::nullopt},
+      {"Action,3", kPrintAreaItem, std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::OutputItemBlock(c.name, c.kind), c.block);
+  }
+}
+
+// A block's print area point: the last live point of that block, never one of a block whose
+// number begins alike, nor an element that is no point, nor one below the first id asked.
+TEST(OutputItemsReaderTest, FindsTheLastPrintAreaPointOfABlock) {
+  engine::EngineDocument doc;
+  engine::EngineAttributes attrs;
+  auto add = [&](const std::string& group, bool point) {
+    engine::EngineElement e;
+    if (point) {
+      e.Define(0.0, 0.0);
+    } else {
+      e.Define(0.0, 0.0, 1.0, 1.0);
+    }
+    doc.BeginGroup(group);
+    const std::int32_t id = doc.AddElement(e, attrs);
+    doc.EndGroup(group);
+    return id;
+  };
+  const std::int32_t first = add("PArea,3,420,297,0,0", true);
+  const std::int32_t second = add("PArea,3 [A],420,297,0,0", true);
+  add("PArea,31 [B],420,297,0,0", true);
+  add("CArea3$p$", true);
+  add("PArea,3 [A],420,297,0,0", false);
+  EXPECT_EQ(engine::FindPrintAreaPoint(doc, 3), second);
+  EXPECT_EQ(engine::FindPrintAreaPoint(doc, 3, second + 1), 0);
+  EXPECT_EQ(engine::FindPrintAreaPoint(doc, 4), 0);
+  doc.DeleteElement(second);
+  EXPECT_EQ(engine::FindPrintAreaPoint(doc, 3), first);
+  EXPECT_EQ(engine::FindPrintAreaPoint(engine::EngineDocument(), 3), 0);
 }
 
 TEST(OutputItemsReaderTest, FindsLiveItemsInIdOrder) {

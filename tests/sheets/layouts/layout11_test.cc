@@ -11,6 +11,7 @@
 
 #include "panel/template_loader.h"
 #include "platform/text.h"
+#include "sheets/frame/output_items.h"
 #include "sheets/frame/template_builder.h"
 #include "sheets/sheets_fixture.h"
 
@@ -87,6 +88,8 @@ TEST_F(Layout11Test, TableOfTwoKeys) {
   EXPECT_EQ(cells.Lines(),
             (std::vector<std::string>{"6,3,工事A", "25,2,工事A", "25,10,A12", "29,1,M",
                                       "49,2,工事A", "49,10,A12", "53,1,N"}));
+  // CSV出力 names the file after the 工事名 the table was drawn with.
+  EXPECT_EQ(ReadCsvTableName(run.csv_table_name)->ProjectName(), "工事A");
   EXPECT_EQ(write_back.running_number, "9");
   // Per page: "$明細番号" with the page's running number, "$日付" as it stands, the key headings
   // turned upright; "切板発注書" alone is not drawn.
