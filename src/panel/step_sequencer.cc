@@ -28,15 +28,11 @@ std::int16_t NextPAreaNumber() {
   for (std::int32_t id = 1; id <= count; ++id) {
     for (int level = 0; level <= 1; ++level) {
       const std::string name = doc->GetElementGroupName(id, level);
-      if (!engine::NamesOutputItem(name, engine::kPrintAreaItem)) continue;
-      const std::vector<std::string> pieces = platform::Split(name, ",");
-      if (pieces.size() < 2) continue;
-      std::string number = pieces[1];
-      if (const std::size_t bracket = number.find('['); bracket != std::string::npos) {
-        number.resize(bracket);
-      }
+      const std::optional<std::string_view> number =
+          engine::OutputItemBlock(name, engine::kPrintAreaItem);
+      if (!number) continue;
       // A name from a foreign drawing whose number does not read as a block number is skipped.
-      const std::optional<double> parsed = platform::ParseDouble(number);
+      const std::optional<double> parsed = platform::ParseDouble(*number);
       if (!parsed) continue;
       const double v = platform::RoundHalfEven(*parsed);
       if (v < 0 || v > 32766) continue;

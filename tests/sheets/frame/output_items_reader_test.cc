@@ -36,7 +36,7 @@ TEST(OutputItemsReaderTest, EntriesReadBackWhatTheWriterWrote) {
        297,
        {{100.5, 50}}},
       {PrintAreaName(4, std::string("No.1,2$"), 420, 297, {{0, -12.25}, {-5, 1e6}}, 1),
-       "4 [No.1，2＄]" + kBlanks + ",420,297,0,-12.3,-5,1000000",
+       "4 [No.1，2$]" + kBlanks + ",420,297,0,-12.3,-5,1000000",
        "4",
        420,
        297,

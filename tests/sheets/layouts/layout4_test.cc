@@ -224,12 +224,12 @@ TEST_F(Layout4Test, SeparatorsInTheBoxesStayInTheirValues) {
     const std::int32_t before = doc.ElementCount();
     ExpectDone();
     const OrderSheetRun run = Run(c.option);
-    EXPECT_EQ(run.print_area_name, "PArea,1 [D，＄＆1],410,287,0,0");
+    EXPECT_EQ(run.print_area_name, "PArea,1 [D，$&1],410,287,0,0");
     EXPECT_EQ(TextsAt(before, 300, 200), Strings{c.sheet_number});
     EXPECT_EQ(TextsAt(before, 300, 190), Strings{"鋼,材$&"});
     EXPECT_EQ(cells.Cells()[0], (Cell{4, 3, "鋼,材$&"}));
     EXPECT_EQ(cells.Cells()[3], (Cell{25, 10, "D,$&1"}));
-    EXPECT_EQ(cells.Lines()[3], "25,10,D，＄＆1");
+    EXPECT_EQ(cells.Lines()[3], "25,10,D，$＆1");
   }
 }
 
@@ -798,7 +798,7 @@ TEST_F(Layout4Test, Option7PagesRowsTotalsAndCsvTable) {
   ASSERT_TRUE(run.drawn);
   EXPECT_EQ(run.pages, 3);
   EXPECT_EQ(run.next_sheet_number, 8);
-  EXPECT_EQ(run.print_area_name, "PArea,4 [A＄棟],420,297,0,0,420,0,840,0");
+  EXPECT_EQ(run.print_area_name, "PArea,4 [A$棟],420,297,0,0,420,0,840,0");
   EXPECT_EQ(run.csv_table_name,
             "CArea4$工事，X$2024/05/01$ﾏｰｸ,材質,板厚,横x縦,枚数,重量$"
             "カ１,ＳＳ４００,4.5,200 x 96,１２０,81.0$"

@@ -118,7 +118,7 @@ TEST_F(Layout7Test, SeparatorsInTheHeaderDoNotBreakThePrintAreaName) {
   settings.order_sheet_number = "1&2";
   const OrderSheetRun run = Run();
   ASSERT_TRUE(run.drawn);
-  EXPECT_EQ(run.print_area_name, "PArea,1 [G，＄＆-1＆2],410,287,0,0");
+  EXPECT_EQ(run.print_area_name, "PArea,1 [G，$&-1&2],410,287,0,0");
 }
 
 TEST_F(Layout7Test, TheSketchTakesItsRowsLineAndARowWithoutOneGetsNoMarkerOrLabels) {

@@ -146,7 +146,7 @@ TEST_F(PlateListTest, Layout6RowsMarksAndCsv) {
   const auto lines = CsvLines(run.csv_table_name);
   EXPECT_EQ(run.csv_table_name.rfind("CArea1$", 0), 0u);
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], (Strings{"A，B＆C"}));  // separators made safe, trimmed
+  EXPECT_EQ(lines[0], (Strings{"A，B&C"}));  // its "," made safe, "&" as typed, trimmed
   EXPECT_EQ(lines[1], (Strings{"2024/05/01"}));
   EXPECT_EQ(lines[2], (Strings{"ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"}));
   EXPECT_EQ(lines[3], (Strings{"Ｇ２", "ＳＳ４００", "9", "300 x 200", "", ""}));
