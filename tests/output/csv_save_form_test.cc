@@ -181,9 +181,9 @@ TEST_F(CsvSaveFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsSaved) {
     WriteOutputItem(d, CsvTableName(7, {{"p"}, {"d"}, {"h"}, {"D1"}}), 1, 1);
   };
   int round = 0;
-  for (const testing::DrawingChange& c :
-       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); },
-                               [this] { testing::CloseEveryDrawing(engine); })) {
+  for (const testing::DrawingChange& c : testing::DrawingChanges(
+           draw_sheet, [this] { NewDrawing("empty.zrw"); },
+           [this] { testing::CloseEveryDrawing(engine); })) {
     SCOPED_TRACE(c.what);
     engine::EngineDocument& d = NewDrawing("sheet.zrw");
     WriteOutputItem(d, "PArea,6 [C],420,297,0,0", 1, 1);
@@ -296,8 +296,8 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   WriteOutputItem(doc, "PArea,8 [E],420,297,4000,0", 1, 1);
   // Layout 11's project line is "工事名" and the name.
   WriteOutputItem(doc, "PArea,11 [H],420,297,5000,0", 1, 1);
-  WriteOutputItem(doc, CsvTableName(11, {{"工事名", " 工事Ｃ "}, {"名称", "ﾏｰｸ"}, {"", "H1"}}),
-                  1, 1);
+  WriteOutputItem(doc, CsvTableName(11, {{"工事名", " 工事Ｃ "}, {"名称", "ﾏｰｸ"}, {"", "H1"}}), 1,
+                  1);
   // "^" splits nothing and stays as typed; "!" splits the dialog's list of tables.
   WriteOutputItem(doc, "PArea,12 [I],420,297,6000,0", 1, 1);
   WriteOutputItem(doc, CsvTableName(12, {{"梁^継手!"}, {"d"}, {"ﾏｰｸ"}, {"I1"}}), 1, 1);
@@ -305,8 +305,8 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   const struct {
     const char* entry;
     const char* name;
-  } kCases[] = {{"7 [D]", "工事Ａ[7]"},   {"8 [E]", "工事B[8]"},        {"1", ""},
-                {"4 [B]", "工事[4]"},     {"11 [H]", "工事Ｃ[11]"}, {"12 [I]", "梁^継手！[12]"}};
+  } kCases[] = {{"7 [D]", "工事Ａ[7]"}, {"8 [E]", "工事B[8]"},    {"1", ""},
+                {"4 [B]", "工事[4]"},   {"11 [H]", "工事Ｃ[11]"}, {"12 [I]", "梁^継手！[12]"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.entry);
     int index = -1;

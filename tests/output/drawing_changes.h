@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/document.h"
-#include "engine/runtime/engine_app.h"
 #include "engine/element.h"
+#include "engine/runtime/engine_app.h"
 
 namespace zelvart::testing {
 

@@ -86,8 +86,8 @@ TEST_F(OutputConnectionTest, NumbersTheSheetCountedOnGoBackToThePanel) {
 // leaves the sheet drawn: the hand-off's one box says why, no end message claims it went
 // through, and nothing is written into the refused file.
 TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
-  for (const auto& [name, line] : std::vector<std::array<std::string, 2>>{
-           {"mykey.dat", "3"}, {"mylist.dat", "3$A$f3-1$$2"}}) {
+  for (const auto& [name, line] :
+       std::vector<std::array<std::string, 2>>{{"mykey.dat", "3"}, {"mylist.dat", "3$A$f3-1$$2"}}) {
     ASSERT_TRUE(platform::WriteFileAtomic(platform::JoinPath(folder.path(), name),
                                           platform::JoinFileLines({line}).bytes));
   }
@@ -126,7 +126,8 @@ TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::EngineDocument& doc = NewDrawing(drawing);
-    const std::string data_file = platform::JoinPath(desktop.desktop_folder, c.book + std::string(".gst"));
+    const std::string data_file =
+        platform::JoinPath(desktop.desktop_folder, c.book + std::string(".gst"));
     c.block(data_file);
     panel.Text9.SetText(c.book);
     const std::size_t shown = boxes.Log().size();
@@ -135,7 +136,8 @@ TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
     EXPECT_EQ(doc.ElementCount(), 1) << "the sheet was not drawn";
     EXPECT_EQ(boxes.Log().size(), shown + 1);
     EXPECT_EQ(platform::ReadFile(drawing).value_or(""), "drawing");
-    EXPECT_FALSE(platform::FileExists(platform::JoinPath(desktop.desktop_folder, c.book + std::string(".xls"))));
+    EXPECT_FALSE(platform::FileExists(
+        platform::JoinPath(desktop.desktop_folder, c.book + std::string(".xls"))));
     engine.CloseDocument(&doc, false);
   }
   EXPECT_TRUE(platform::FolderExists(platform::JoinPath(desktop.desktop_folder, "folder.gst")));

@@ -171,9 +171,9 @@ TEST_F(PrintFormTest, AnotherDrawingShownIsListedBeforeAnythingIsPrinted) {
 TEST_F(PrintFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsPrinted) {
   using testing::SheetsLeft;
   const auto draw_sheet = [](engine::EngineDocument& d) { WriteOutputItem(d, "PArea,8", 1, 1); };
-  for (const testing::DrawingChange& c :
-       testing::DrawingChanges(draw_sheet, [this] { NewDrawing("empty.zrw"); },
-                               [this] { testing::CloseEveryDrawing(engine); })) {
+  for (const testing::DrawingChange& c : testing::DrawingChanges(
+           draw_sheet, [this] { NewDrawing("empty.zrw"); },
+           [this] { testing::CloseEveryDrawing(engine); })) {
     SCOPED_TRACE(c.what);
     front_end.prints.clear();
     engine::EngineDocument& d = NewDrawing("sheet.zrw");

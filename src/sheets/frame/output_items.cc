@@ -128,8 +128,8 @@ std::optional<CsvTable> ReadCsvTableName(std::string_view item_name) {
   CsvTable table;
   table.block = std::string(*block);
   // The lines follow the "$" after the block number.
-  const std::size_t lines = static_cast<std::size_t>(block->data() - item_name.data()) +
-                            block->size() + 1;
+  const std::size_t lines =
+      static_cast<std::size_t>(block->data() - item_name.data()) + block->size() + 1;
   for (std::string_view line : SplitFields(item_name.substr(lines), '$')) {
     table.lines.emplace_back(line);
   }
