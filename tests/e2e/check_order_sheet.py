@@ -41,8 +41,8 @@ def half(s):
 
 
 def safe(label):
-    # The print area name keeps its separators only as full-width characters.
-    return label.replace(",", "，").replace("$", "＄").replace("&", "＆")
+    # The print area name splits at ",": a label keeps it only as a full-width character.
+    return label.replace(",", "，")
 
 
 # Layout 10 with option 2 (the 罫書き column) on samples/marked-plates: the processing marks each
@@ -170,7 +170,8 @@ def main():
         if not text.endswith("$"):
             fail("CSV table %r does not end in $" % tables[0])
         lines = list(csv.reader(text[:-1].split("$")))
-        if lines[0] != [project.strip().replace(",", "，")] or lines[1] != [half(date)]:
+        wide = project.strip().replace(",", "，").replace("$", "＄").replace("!", "！")
+        if lines[0] != [wide] or lines[1] != [half(date)]:
             fail("CSV head %r, expected the project name and the date" % lines[:2])
         if lines[2] != ["ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"]:
             fail("CSV column head %r" % lines[2])
