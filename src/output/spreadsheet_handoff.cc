@@ -61,12 +61,17 @@ bool PrepareHandoffFolder(HandoffPaths& paths) {
 
 HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
                                        const HandoffPaths& paths) {
-  // The template is looked for first, so the one box of the run can say all there is to say.
+  // The template is looked for first, so the box after the data file can say all there is to say.
   const bool has_template = platform::FileExists(paths.workbook_template);
   std::vector<std::string> lines{MakeSeparatorsSafe(header, kCellSeparators)};
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
-  // Neither file is written when either is an open drawing's.
+  // Neither file is written when either is an open drawing's, and a data file that cannot be
+  // written is said so before any warning about its characters.
+  if (platform::FolderExists(paths.data_file)) {
+    ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです");
+    return HandoffOutcome::kFailed;
+  }
   if (RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) ||
       (has_template && RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy))) {
     return HandoffOutcome::kFailed;

@@ -112,6 +112,12 @@ TEST_F(HandoffTest, CharactersWithoutACodePageFormAreWarnedOfFirst) {
   EXPECT_FALSE(written_before);
   EXPECT_EQ(DataLines(paths.data_file), (std::vector<std::string>{"梁?", "Sheet1,6,3,板?"}));
   EXPECT_EQ(boxes.Log().size(), 1u);
+  // A data file that cannot be written is one error, with no warning before it.
+  const HandoffPaths blocked = MakeHandoffPaths(desktop, folder.path(), "blocked");
+  platform::CreateFolders(blocked.data_file);
+  boxes.Expect("ｴﾗｰ", kHandoffDataFailedMessage, ui::Answer::kOk);
+  EXPECT_EQ(WriteSpreadsheetHandoff(cells, "梁😀", blocked), HandoffOutcome::kFailed);
+  EXPECT_EQ(boxes.Log().size(), 2u);
 }
 
 TEST_F(HandoffTest, EmptyCellListStillWritesHeaderAndCopy) {
