@@ -154,6 +154,9 @@ bool CsvSave_Form::FollowShownDrawing() {
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items() &&
       FindOutputItemNames(*doc, kCsvTableItem) == csv_tables_) {
     listed_ = shown;
+    if (activated_ && List1.ListIndex() >= 0) {
+      HighlightPrintAreaAgain(*ActiveDrawing(), List1.List(List1.ListIndex()));
+    }
     return true;
   }
   ListShownDrawing();

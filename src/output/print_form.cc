@@ -115,6 +115,9 @@ bool Print_Form::FollowShownDrawing() {
   // A change of the drawing listed that left its print areas as listed keeps the choices made.
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items()) {
     listed_ = shown;
+    if (activated_ && List1.ListIndex() >= 0) {
+      HighlightPrintAreaAgain(*ActiveDrawing(), List1.List(List1.ListIndex()));
+    }
     return true;
   }
   ListShownDrawing();
