@@ -193,7 +193,8 @@ void CsvSave_Form::List1_Click() {
   }
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
-  Text1.SetFocus();
+  // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.
+  if (app().ActiveForm() == this) Text1.SetFocus();
 }
 
 void CsvSave_Form::Command1_Click() {

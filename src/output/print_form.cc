@@ -146,7 +146,8 @@ void Print_Form::List1_Click() {
   Text2.SetText(std::to_string(EntryPageCount(entry)));
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
-  Text1.SetFocus();
+  // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.
+  if (app().ActiveForm() == this) Text1.SetFocus();
 }
 
 void Print_Form::FocusNextField(const std::string& control_name) {

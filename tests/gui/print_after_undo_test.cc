@@ -74,7 +74,6 @@ class PrintAfterUndoTest : public testing::RealInputTest {
 
 TEST_F(PrintAfterUndoTest, ASheetTakenBackLeavesNothingToPrint) {
   ASSERT_NO_FATAL_FAILURE(OpenOnTheDrawing());
-  MainWindow& w = plates.window();
   WindowSession& session = plates.session();
   Press("ctrl+z");
   ASSERT_TRUE(WaitUntil("Ctrl+Z to take the parts list back",
@@ -116,6 +115,8 @@ TEST_F(PrintAfterUndoTest, ASheetTakenBackAndRedoneIsHighlightedAgain) {
       << ListElementsHighlighted() << " of " << highlighted << " highlighted";
   ASSERT_EQ(print->List1.ListCount(), 1);
   EXPECT_EQ(print->List1.ListIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), &plates.window().view())
+      << "the keyboard stays in the drawing";
 }
 
 }  // namespace

@@ -44,24 +44,34 @@ class ListPaintWatch : public QObject {
   WindowSession& session_;
 };
 
-using PrintDialogPaintTest = testing::RealInputTest;
+// The parts list drawn in the window, then 印 刷 clicked on the panel.
+class PrintDialogPaintTest : public testing::RealInputTest {
+ protected:
+  void DrawTheList() {
+    panel = plates.Start();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(plates.DrawPartsList(), nullptr);
+  }
+  // The print dialog once it has highlighted its first sheet.
+  void OpenTheDialog() {
+    ClickOn(plates.session().binder().WidgetOf(panel->Command10));  // 印 刷
+    ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
+      print = plates.session().forms().Loaded<Print_Form>();
+      return print != nullptr && print->Activated() &&
+             !Globals().EngineRoot->Shown().Entries().empty();
+    }));
+  }
+
+  testing::PlatesWindow plates;
+  ComMenu_Form* panel = nullptr;
+  Print_Form* print = nullptr;
+};
 
 TEST_F(PrintDialogPaintTest, TheListIsOnTheScreenBeforeTheSheetIsHighlighted) {
-  testing::PlatesWindow plates;
-  ComMenu_Form* panel = plates.Start();
-  ASSERT_NE(panel, nullptr);
-  ASSERT_NE(plates.DrawPartsList(), nullptr);
-  WindowSession& session = plates.session();
+  ASSERT_NO_FATAL_FAILURE(DrawTheList());
   ASSERT_TRUE(Globals().EngineRoot->Shown().Entries().empty());
-
-  ListPaintWatch watch(session);
-  ClickOn(session.binder().WidgetOf(panel->Command10));  // 印 刷
-  Print_Form* print = nullptr;
-  ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
-    print = session.forms().Loaded<Print_Form>();
-    return print != nullptr && print->Activated() &&
-           !Globals().EngineRoot->Shown().Entries().empty();
-  }));
+  ListPaintWatch watch(plates.session());
+  ASSERT_NO_FATAL_FAILURE(OpenTheDialog());
   EXPECT_TRUE(watch.painted);
   EXPECT_FALSE(watch.highlighted_before) << "the list was first painted over a highlight";
   EXPECT_EQ(print->List1.ListCount(), 1);
@@ -70,19 +80,10 @@ TEST_F(PrintDialogPaintTest, TheListIsOnTheScreenBeforeTheSheetIsHighlighted) {
 // The wheel turned over a part of the drawing the open dialog leaves free, through the X server:
 // each notch zooms in, the highlight repainted at the new scale.
 TEST_F(PrintDialogPaintTest, TheWheelZoomsTheDrawingWithTheDialogOpen) {
-  testing::PlatesWindow plates;
-  ComMenu_Form* panel = plates.Start();
-  ASSERT_NE(panel, nullptr);
-  ASSERT_NE(plates.DrawPartsList(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(DrawTheList());
+  ASSERT_NO_FATAL_FAILURE(OpenTheDialog());
   WindowSession& session = plates.session();
   DrawingView& view = plates.window().view();
-  ClickOn(session.binder().WidgetOf(panel->Command10));  // 印 刷
-  Print_Form* print = nullptr;
-  ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
-    print = session.forms().Loaded<Print_Form>();
-    return print != nullptr && print->Activated() &&
-           !Globals().EngineRoot->Shown().Entries().empty();
-  }));
   QWidget* dialog = session.binder().WindowOf(*print);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(WaitUntil("the print dialog active for the window manager",
