@@ -110,11 +110,64 @@ void BM_PaintShownWholeDrawing(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["shown"] = static_cast<double>(record->Entries().size());
+  state.counters["layer_MB"] = static_cast<double>(renderer.shown_layer_bytes()) / 1e6;
 }
 BENCHMARK(BM_PaintShownWholeDrawing)
     ->ArgName("changed")
     ->Arg(1)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+
+// One sheet highlighted on a 3840 x 2160 screen, as the print dialog shows it: a frame of 420 x
+// 297 with 40 rules, 8 columns and a text a cell (about 370 elements) in the middle of the
+// screen at 4 pixels a unit, painted anew each time (the record changes). Argument: the pen's
+// width in pixels; the halo is five times as wide.
+void BM_PaintShownSheet(benchmark::State& state) {
+  EnsureGuiApp();
+  engine::EngineDocument doc;
+  engine::ShownRecord record;
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    engine::EngineElement el;
+    el.Define(x1, y1, x2, y2);
+    record.ShowElement(doc, doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1)), 2);
+  };
+  line(0, 0, 420, 0);
+  line(420, 0, 420, 297);
+  line(420, 297, 0, 297);
+  line(0, 297, 0, 0);
+  for (int r = 1; r <= 40; ++r) line(0, r * 7.0, 420, r * 7.0);
+  for (int c = 1; c <= 8; ++c) line(c * 50.0, 0, c * 50.0, 297);
+  for (int r = 0; r < 40; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      engine::EngineTextAttributes attrs;
+      attrs.SetX(c * 50.0 + 2);
+      attrs.SetY(r * 7.0 + 1.5);
+      attrs.SetHeight(4);
+      engine::EngineElement el;
+      el.Define(attrs, "PL-12", 1);
+      record.ShowElement(doc, doc.AddElement(el, engine::EngineAttributes(0, 1, 1, 1)), 2);
+    }
+  }
+  const engine::ViewTransform view(3840, 2160, 210, 148.5, 4.0);
+  QImage image(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+  render::RenderOptions options;
+  options.line_width = static_cast<double>(state.range(0));
+  render::DrawingRenderer renderer(options);
+  for (auto _ : state) {
+    record.ShowElement(doc, 1, 2);
+    QPainter painter(&image);
+    renderer.PaintShown(painter, doc, view, record);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["shown"] = static_cast<double>(record.Entries().size());
+  state.counters["layer_MB"] = static_cast<double>(renderer.shown_layer_bytes()) / 1e6;
+}
+BENCHMARK(BM_PaintShownSheet)
+    ->ArgName("pen_px")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
     ->Unit(benchmark::kMillisecond);
 
 // A parts list on screen: 60 rows of 12 readable Japanese and ASCII cells (720 texts).

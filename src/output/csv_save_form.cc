@@ -148,6 +148,9 @@ bool CsvSave_Form::FollowShownDrawing() {
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items() &&
       FindOutputItemNames(*doc, kCsvTableItem) == csv_tables_) {
     listed_ = shown;
+    if (activated_ && List1.ListIndex() >= 0) {
+      HighlightPrintAreaAgain(*ActiveDrawing(), List1.List(List1.ListIndex()));
+    }
     return true;
   }
   ListShownDrawing();
@@ -184,7 +187,8 @@ void CsvSave_Form::List1_Click() {
   }
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
-  Text1.SetFocus();
+  // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.
+  if (app().ActiveForm() == this) Text1.SetFocus();
 }
 
 void CsvSave_Form::Command1_Click() {

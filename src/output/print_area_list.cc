@@ -1,9 +1,12 @@
 // The print-area list of the output dialogs.
 #include "output/print_area_list.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "engine/runtime/engine_app.h"
 #include "host/drawing_layers.h"
+#include "host/globals.h"
 #include "host/window_selection.h"
 #include "sheets/frame/output_items.h"
 
@@ -44,6 +47,18 @@ std::int32_t HighlightPrintArea(engine::EngineDocument& doc, const std::string& 
     max_y = std::max(max_y, o.y + h);
   }
   return HighlightWindow(doc, min_x, min_y, max_x, max_y, /*replace=*/true);
+}
+
+void HighlightPrintAreaAgain(engine::EngineDocument& doc, const std::string& entry) {
+  const engine::EngineApp* engine = Globals().EngineRoot;
+  if (engine == nullptr) return;
+  const std::vector<engine::ShownEntry>& shown = engine->Shown().Entries();
+  if (std::any_of(shown.begin(), shown.end(), [&](const engine::ShownEntry& s) {
+        return s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc;
+      })) {
+    return;
+  }
+  HighlightPrintArea(doc, entry);
 }
 
 }  // namespace zelvart

@@ -23,5 +23,8 @@ std::int64_t EntryPageCount(const std::string& entry);
 // Highlights the elements inside the area of all the entry's pages (taking back the previous
 // highlight); an entry without pages highlights nothing. Returns the number highlighted.
 std::int32_t HighlightPrintArea(engine::EngineDocument& doc, const std::string& entry);
+// The same when nothing of `doc` is shown highlighted any more: a change that repainted the
+// drawing (an undo, a redo) took the highlight away, and a dialog's chosen entry shows it again.
+void HighlightPrintAreaAgain(engine::EngineDocument& doc, const std::string& entry);
 
 }  // namespace zelvart

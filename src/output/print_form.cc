@@ -115,6 +115,9 @@ bool Print_Form::FollowShownDrawing() {
   // A change of the drawing listed that left its print areas as listed keeps the choices made.
   if (shown.SameDrawing(listed_) && doc != nullptr && PrintAreaEntries(*doc) == List1.Items()) {
     listed_ = shown;
+    if (activated_ && List1.ListIndex() >= 0) {
+      HighlightPrintAreaAgain(*ActiveDrawing(), List1.List(List1.ListIndex()));
+    }
     return true;
   }
   ListShownDrawing();
@@ -143,7 +146,8 @@ void Print_Form::List1_Click() {
   Text2.SetText(std::to_string(EntryPageCount(entry)));
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
-  Text1.SetFocus();
+  // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.
+  if (app().ActiveForm() == this) Text1.SetFocus();
 }
 
 void Print_Form::FocusNextField(const std::string& control_name) {

@@ -494,6 +494,8 @@ class ComMenu_Form : public ui::Form {
   std::string reported_template_option_;
   // The layout-10 keys the tick keeps, as last written.
   std::map<std::string, std::string> layout10_written_;
+  // The drawing shown as the dialogs that show its contents last followed it.
+  DrawingStamp followed_;
 };
 
 // Start-up's last step: loads the one panel, makes the engine window its owner and shows it

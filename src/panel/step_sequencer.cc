@@ -73,6 +73,11 @@ void ComMenu_Form::Timer1_Timer() {
     doc = engine->ActiveDocument();
     if (doc != nullptr && (DrawingSeen == 0 || !StampOf(doc).SameDrawing(TakenUpDrawing))) {
       HandleNewDrawing(doc->FilePath());
+    } else if (doc != nullptr && StampOf(doc) != followed_) {
+      // A change of the drawing (an edit, undo, redo): what shows its contents follows it now,
+      // not at the next click there.
+      followed_ = StampOf(doc);
+      FollowShownDrawing();
     }
     RunRequest();
   }
@@ -111,6 +116,7 @@ void ComMenu_Form::HandleNewDrawing(const std::string& path) {
   // shows its contents follows the drawing now shown once its inputs are in the panel.
   const bool another = DrawingSeen == 1;
   TakenUpDrawing = ShownDrawingStamp();
+  followed_ = TakenUpDrawing;
   if (another) EndPendingRequests();
   DrawingSeen = 1;
   ZoomDrawing(2, 0.1);

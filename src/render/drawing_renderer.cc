@@ -36,41 +36,83 @@ int ArcSegments(double r_px, double sweep, double chord_px) {
   return static_cast<int>(std::clamp(n, 2.0, 8192.0));
 }
 
-// Puts `colour` under the ink of `image` within `area`, as far as `radius` pixels around it (a
-// square around each pixel), its alpha following the ink's.
-void AddHalo(QImage& image, const QRect& area, int radius, const QColor& colour) {
-  const int w = area.width(), h = area.height();
-  if (w <= 0 || h <= 0) return;
-  std::vector<std::uint8_t> across(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const QRgb* line =
-        reinterpret_cast<const QRgb*>(image.constScanLine(area.top() + y)) + area.left();
-    std::uint8_t* out = &across[static_cast<std::size_t>(y) * w];
-    for (int x = 0; x < w; ++x) {
-      int most = 0;
-      for (int i = std::max(0, x - radius); i <= std::min(w - 1, x + radius); ++i) {
-        most = std::max(most, qAlpha(line[i]));
-      }
-      out[x] = static_cast<std::uint8_t>(most);
+// The largest of each window of 2r + 1 values of a row, the values beyond its ends taken as 0:
+// van Herk / Gil-Werman, three comparisons a value whatever the window's width.
+class RunningMax {
+ public:
+  // out[i] = max(in[i - r], ..., in[i + r]) for i in [0, n).
+  void Apply(const std::uint8_t* in, int n, int r, std::uint8_t* out) {
+    if (n <= 0) return;
+    r = std::min(r, n);  // a wider window sees nothing more than zeros
+    const int k = 2 * r + 1;
+    const int padded = n + 2 * r;
+    ahead_.resize(static_cast<std::size_t>(padded));
+    behind_.resize(static_cast<std::size_t>(padded));
+    // The row padded with r zeros on each side, cut into blocks of k: the maximum from each
+    // block's start (ahead_) and up to its end (behind_).
+    const auto at = [&](int p) -> std::uint8_t {
+      const int i = p - r;
+      return i >= 0 && i < n ? in[i] : 0;
+    };
+    for (int p = 0, in_block = 0; p < padded;
+         ++p, in_block = in_block + 1 == k ? 0 : in_block + 1) {
+      ahead_[p] = in_block == 0 ? at(p) : std::max(ahead_[p - 1], at(p));
     }
+    for (int p = padded - 1; p >= 0; --p) {
+      behind_[p] = p % k == k - 1 || p == padded - 1 ? at(p) : std::max(behind_[p + 1], at(p));
+    }
+    // Window [i, i + k - 1] of the padded row: the end of one block and the start of the next.
+    for (int i = 0; i < n; ++i) out[i] = std::max(behind_[i], ahead_[i + k - 1]);
   }
-  const int alpha = colour.alpha();
+
+ private:
+  std::vector<std::uint8_t> ahead_, behind_;
+};
+
+// Puts `colour` under the ink of `image`, as far as `radius` pixels around it (a square around
+// each pixel), its alpha following the ink's. The cost does not grow with the radius.
+void AddHalo(QImage& image, int radius, const QColor& colour) {
+  const int w = image.width(), h = image.height();
+  if (w <= 0 || h <= 0) return;
+  RunningMax running;
+  // Across: the ink's alpha spread along each row.
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(w) * h);
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w));
   for (int y = 0; y < h; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
-    const int y0 = std::max(0, y - radius), y1 = std::min(h - 1, y + radius);
-    for (int x = 0; x < w; ++x) {
-      int most = 0;
-      for (int j = y0; j <= y1; ++j)
-        most = std::max<int>(most, across[static_cast<std::size_t>(j) * w + x]);
-      if (most == 0) continue;
-      // The halo under the ink: both premultiplied, the ink over the halo.
-      const int a = most * alpha / 255;
-      const QRgb ink = line[x];
-      const int left = 255 - qAlpha(ink);
-      line[x] =
-          qRgba(qRed(ink) + colour.red() * a / 255 * left / 255,
-                qGreen(ink) + colour.green() * a / 255 * left / 255,
-                qBlue(ink) + colour.blue() * a / 255 * left / 255, qAlpha(ink) + a * left / 255);
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w; ++x) alpha[x] = static_cast<std::uint8_t>(qAlpha(line[x]));
+    running.Apply(alpha.data(), w, radius, &across[static_cast<std::size_t>(y) * w]);
+  }
+  // Then down each column, a strip of columns at a time (rows of the strip read and written
+  // whole), and the halo put under the ink.
+  constexpr int kStrip = 64;
+  std::vector<std::uint8_t> column(static_cast<std::size_t>(kStrip) * h);
+  std::vector<std::uint8_t> spread(static_cast<std::size_t>(kStrip) * h);
+  const int alpha_of_colour = colour.alpha();
+  for (int x0 = 0; x0 < w; x0 += kStrip) {
+    const int strip = std::min(kStrip, w - x0);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = &across[static_cast<std::size_t>(y) * w + x0];
+      for (int i = 0; i < strip; ++i) column[static_cast<std::size_t>(i) * h + y] = row[i];
+    }
+    for (int i = 0; i < strip; ++i) {
+      running.Apply(&column[static_cast<std::size_t>(i) * h], h, radius,
+                    &spread[static_cast<std::size_t>(i) * h]);
+    }
+    for (int y = 0; y < h; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+      for (int i = 0; i < strip; ++i) {
+        const int most = spread[static_cast<std::size_t>(i) * h + y];
+        if (most == 0) continue;
+        // The halo under the ink: both premultiplied, the ink over the halo.
+        const int a = most * alpha_of_colour / 255;
+        const QRgb ink = line[i];
+        const int left = 255 - qAlpha(ink);
+        line[i] =
+            qRgba(qRed(ink) + colour.red() * a / 255 * left / 255,
+                  qGreen(ink) + colour.green() * a / 255 * left / 255,
+                  qBlue(ink) + colour.blue() * a / 255 * left / 255, qAlpha(ink) + a * left / 255);
+      }
     }
   }
 }
@@ -373,36 +415,89 @@ void DrawingRenderer::PaintDocument(QPainter& painter, const engine::EngineDocum
 void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
                                       const engine::ViewTransform& view,
                                       const engine::ShownRecord& record, qreal ratio) {
-  layer_used_ = QRect();
-  const std::vector<engine::ShownEntry>& shown = record.Entries();
-  if (std::none_of(shown.begin(), shown.end(), [&](const engine::ShownEntry& s) {
-        return s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc;
-      })) {
-    layer_ = QImage();  // a big highlight's layer is not kept once it is gone
-    return;
-  }
-  const QSize device_size(static_cast<int>(std::ceil(view.width() * ratio)),
-                          static_cast<int>(std::ceil(view.height() * ratio)));
-  if (layer_.size() != device_size) {
-    layer_ = QImage(device_size, QImage::Format_ARGB32_Premultiplied);
-  }
-  layer_.setDevicePixelRatio(ratio);
-  layer_.fill(Qt::transparent);
+  layer_at_ = QRect();
+  // The painter is bound to the layer once its size is known; the canvases keep it until then.
+  QPainter painter;
   const double bold_width = std::max(2.0, options_.line_width * 2);
   const double halo_width = std::max(5.0, options_.line_width * 5);
-  QPainter painter(&layer_);
-  std::optional<Canvas> bold[kColours];
   Canvas dashed(painter, view, options_, text_,
                 QPen(QColor(220, 0, 160), bold_width, Qt::DashLine));
   const engine::EngineBox world = dashed.WorldBox();
   const double scale = dashed.scale();
-  // Where anything was drawn, in view pixels.
+
+  // The elements shown that the view holds, ids ascending: through the drawing's places when
+  // many are shown and the view holds fewer (only those in view are looked up), else straight
+  // from the record. With them, where they lie in view pixels.
+  std::vector<std::pair<std::int32_t, int>> elements;
   double used_x0 = view.width(), used_y0 = view.height(), used_x1 = 0, used_y1 = 0;
-  // An element smaller than a pixel is a dot, and a pixel takes one dot whatever lies on it.
-  std::vector<bool> dotted;
-  const auto paint = [&](std::int32_t id, const EngineElement& el, int style) {
-    std::optional<engine::EngineBox> box = el.Extents();
+  const auto take = [&](std::int32_t id, int style) {
+    const EngineElement* el = doc.PeekElement(id);
+    if (el == nullptr) return;
+    const std::optional<engine::EngineBox> box = el->Extents();
     if (!box || !box->Overlaps(world)) return;
+    const QPointF a = dashed.Map(box->min), b = dashed.Map(box->max);
+    used_x0 = std::min({used_x0, a.x(), b.x()});
+    used_y0 = std::min({used_y0, a.y(), b.y()});
+    used_x1 = std::max({used_x1, a.x(), b.x()});
+    used_y1 = std::max({used_y1, a.y(), b.y()});
+    elements.emplace_back(id, style);
+  };
+  const std::vector<engine::ShownEntry>& shown = record.Entries();
+  constexpr std::size_t kFewShown = 4096;
+  ids_.clear();
+  if (shown.size() > kFewShown) doc.ElementsNear(world, ids_);
+  if (shown.size() > kFewShown && ids_.size() < shown.size()) {
+    for (std::int32_t id : ids_) {
+      if (const engine::ShownEntry* s = record.FindElement(&doc, id)) take(id, s->style);
+    }
+  } else {
+    std::vector<std::pair<std::int32_t, int>> listed;
+    for (const engine::ShownEntry& s : shown) {
+      if (s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc) {
+        listed.emplace_back(s.id, s.style);
+      }
+    }
+    // A window's elements are shown in id order.
+    if (!std::is_sorted(listed.begin(), listed.end())) std::sort(listed.begin(), listed.end());
+    for (const auto& [id, style] : listed) take(id, style);
+  }
+  if (elements.empty()) {
+    layer_ = QImage();  // nothing in view: a big highlight's layer is not kept
+    return;
+  }
+
+  // The layer covers the part in use: wide enough for the strokes, the texts' ink and the halo,
+  // in whole device pixels within the view.
+  const double pad = halo_width + 2;
+  const QRectF used(QPointF(std::max(used_x0 - pad, 0.0), std::max(used_y0 - pad, 0.0)),
+                    QPointF(std::min(used_x1 + pad, double(view.width())),
+                            std::min(used_y1 + pad, double(view.height()))));
+  const QRect device_view(0, 0, static_cast<int>(std::ceil(view.width() * ratio)),
+                          static_cast<int>(std::ceil(view.height() * ratio)));
+  layer_at_ =
+      QRectF(used.topLeft() * ratio, used.size() * ratio).toAlignedRect().intersected(device_view);
+  if (layer_at_.isEmpty()) {
+    layer_ = QImage();
+    return;
+  }
+  if (layer_.size() != layer_at_.size()) {
+    layer_ = QImage(layer_at_.size(), QImage::Format_ARGB32_Premultiplied);
+  }
+  layer_.setDevicePixelRatio(ratio);
+  layer_.fill(Qt::transparent);
+  const QPointF origin = QPointF(layer_at_.topLeft()) / ratio;  // in view pixels
+  const auto begin = [&] {
+    painter.begin(&layer_);
+    painter.translate(-origin);
+  };
+
+  begin();
+  std::optional<Canvas> bold[kColours];
+  // An element smaller than a pixel is a dot, and a pixel takes one dot whatever lies on it.
+  const QRect dot_area = QRectF(origin, QSizeF(layer_at_.size()) / ratio).toAlignedRect();
+  std::vector<bool> dotted;
+  for (const auto& [id, style] : elements) {
+    const EngineElement& el = *doc.PeekElement(id);
     std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
     const int colour = attrs ? attrs->Colour() : 1;
     const int slot = colour < 1 || colour > 16 ? 1 : colour;
@@ -412,72 +507,36 @@ void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
                    QPen(DisplayColour(options_.colours, colour, true), bold_width));
     }
     Canvas& canvas = style == 2 ? *over : dashed;
-    const QPointF a = dashed.Map(box->min), b = dashed.Map(box->max);
-    used_x0 = std::min({used_x0, a.x(), b.x()});
-    used_y0 = std::min({used_y0, a.y(), b.y()});
-    used_x1 = std::max({used_x1, a.x(), b.x()});
-    used_y1 = std::max({used_y1, a.y(), b.y()});
-    const double size_px = std::max(box->max.x - box->min.x, box->max.y - box->min.y) * scale;
+    const engine::EngineBox box = *el.Extents();
+    const double size_px = std::max(box.max.x - box.min.x, box.max.y - box.min.y) * scale;
     if (el.Kind() != engine::kKindPoint && size_px < 1.0) {
-      const QPointF at = dashed.Map((box->min + box->max) * 0.5);
+      const QPointF at = dashed.Map((box.min + box.max) * 0.5);
       const int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
-      if (x < 0 || y < 0 || x >= view.width() || y >= view.height()) return;
-      if (dotted.empty())
-        dotted.assign(static_cast<std::size_t>(view.width()) * view.height(), false);
-      const std::size_t pixel = static_cast<std::size_t>(y) * view.width() + x;
-      if (dotted[pixel]) return;
+      if (x < 0 || y < 0 || x >= view.width() || y >= view.height()) continue;
+      if (!dot_area.contains(x, y)) continue;
+      if (dotted.empty()) {
+        dotted.assign(static_cast<std::size_t>(dot_area.width()) * dot_area.height(), false);
+      }
+      const std::size_t pixel = static_cast<std::size_t>(y - dot_area.top()) * dot_area.width() +
+                                static_cast<std::size_t>(x - dot_area.left());
+      if (dotted[pixel]) continue;
       dotted[pixel] = true;
       canvas.Dot(at, colour);
-      return;
+      continue;
     }
     PaintElement(canvas, el, colour, 1);
-  };
-  // The elements shown, ids ascending: through the drawing's places when many are shown and the
-  // view holds fewer (only those in view are looked up), else straight from the record.
-  constexpr std::size_t kFewShown = 4096;
-  ids_.clear();
-  if (shown.size() > kFewShown) doc.ElementsNear(world, ids_);
-  if (shown.size() > kFewShown && ids_.size() < shown.size()) {
-    for (std::int32_t id : ids_) {
-      const engine::ShownEntry* s = record.FindElement(&doc, id);
-      if (s == nullptr) continue;
-      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el, s->style);
-    }
-  } else {
-    std::vector<std::pair<std::int32_t, int>> elements;
-    for (const engine::ShownEntry& s : shown) {
-      if (s.kind == engine::ShownEntry::Kind::kElement && s.doc == &doc) {
-        elements.emplace_back(s.id, s.style);
-      }
-    }
-    // A window's elements are shown in id order.
-    if (!std::is_sorted(elements.begin(), elements.end())) {
-      std::sort(elements.begin(), elements.end());
-    }
-    for (const auto& [id, style] : elements) {
-      if (const EngineElement* el = doc.PeekElement(id)) paint(id, *el, style);
-    }
   }
   for (std::optional<Canvas>& over : bold) {
     if (over) over->Flush();
   }
   painter.end();
-  if (used_x1 < used_x0) return;  // nothing in view
-  // Wide enough for the strokes, the texts' ink and the halo.
-  const double pad = halo_width + 2;
-  layer_used_ = QRectF(QPointF(used_x0 - pad, used_y0 - pad), QPointF(used_x1 + pad, used_y1 + pad))
-                    .toAlignedRect()
-                    .intersected(QRect(0, 0, view.width(), view.height()));
   // The soft orange halo around every highlighted stroke, under them all: their ink widened.
   const int radius =
       std::max(1, static_cast<int>(std::lround((halo_width - bold_width) / 2 * ratio)));
-  const QRect device_used =
-      QRectF(QPointF(layer_used_.topLeft()) * ratio, QSizeF(layer_used_.size()) * ratio)
-          .toAlignedRect()
-          .intersected(layer_.rect());
-  AddHalo(layer_, device_used, radius, QColor(255, 150, 0, 150));
-  painter.begin(&layer_);
+  AddHalo(layer_, radius, QColor(255, 150, 0, 150));
+  begin();
   dashed.Flush();
+  painter.end();
 }
 
 void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument& doc,
@@ -492,9 +551,9 @@ void DrawingRenderer::PaintShown(QPainter& painter, const engine::EngineDocument
     PaintShownLayer(doc, view, record, ratio);
     layer_key_ = key;
   }
-  if (!layer_used_.isEmpty()) {
-    const QRectF source(layer_used_.topLeft() * ratio, layer_used_.size() * ratio);
-    painter.drawImage(QRectF(layer_used_), layer_, source);
+  if (!layer_at_.isEmpty()) {
+    painter.drawImage(
+        QRectF(QPointF(layer_at_.topLeft()) / ratio, QSizeF(layer_at_.size()) / ratio), layer_);
   }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);

@@ -70,11 +70,14 @@ class DrawingRenderer {
 
   // Number of elements visited by the last PaintDocument (for tests of the culling).
   std::size_t last_visited() const { return last_visited_; }
+  // Bytes of the kept layer of what is shown.
+  std::size_t shown_layer_bytes() const { return static_cast<std::size_t>(layer_.sizeInBytes()); }
 
  private:
   class Canvas;
   void PaintElement(Canvas& canvas, const engine::EngineElement& el, int colour, int line_type);
-  // Paints the elements `record` shows over `doc` into layer_, transparent elsewhere.
+  // Paints the elements `record` shows over `doc` into layer_ (the part of the view they lie on,
+  // transparent where nothing is).
   void PaintShownLayer(const engine::EngineDocument& doc, const engine::ViewTransform& view,
                        const engine::ShownRecord& record, qreal ratio);
 
@@ -93,10 +96,10 @@ class DrawingRenderer {
   TextPainter text_;
   std::vector<std::int32_t> ids_;
   std::size_t last_visited_ = 0;
-  // The elements shown, painted once for as long as nothing they come from changes; the part
-  // with anything on it, in view pixels.
+  // The elements shown, painted once for as long as nothing they come from changes: the part of
+  // the view they lie on (with their halo), at layer_at_ in device pixels.
   QImage layer_;
-  QRect layer_used_;
+  QRect layer_at_;
   std::optional<LayerKey> layer_key_;
 };
 

@@ -1,6 +1,6 @@
 // The print dialog opened in the window over a drawn sheet: its list is on the screen before the
 // sheet's pages are highlighted (on a big sheet that highlight takes a while), and the highlight
-// comes once it is.
+// comes once it is; with the dialog open the drawing still zooms at the mouse wheel.
 #include <QApplication>
 #include <QListWidget>
 
@@ -44,27 +44,67 @@ class ListPaintWatch : public QObject {
   WindowSession& session_;
 };
 
-using PrintDialogPaintTest = testing::RealInputTest;
+// The parts list drawn in the window, then 印 刷 clicked on the panel.
+class PrintDialogPaintTest : public testing::RealInputTest {
+ protected:
+  void DrawTheList() {
+    panel = plates.Start();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(plates.DrawPartsList(), nullptr);
+  }
+  // The print dialog once it has highlighted its first sheet.
+  void OpenTheDialog() {
+    ClickOn(plates.session().binder().WidgetOf(panel->Command10));  // 印 刷
+    ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
+      print = plates.session().forms().Loaded<Print_Form>();
+      return print != nullptr && print->Activated() &&
+             !Globals().EngineRoot->Shown().Entries().empty();
+    }));
+  }
+
+  testing::PlatesWindow plates;
+  ComMenu_Form* panel = nullptr;
+  Print_Form* print = nullptr;
+};
 
 TEST_F(PrintDialogPaintTest, TheListIsOnTheScreenBeforeTheSheetIsHighlighted) {
-  testing::PlatesWindow plates;
-  ComMenu_Form* panel = plates.Start();
-  ASSERT_NE(panel, nullptr);
-  ASSERT_NE(plates.DrawPartsList(), nullptr);
-  WindowSession& session = plates.session();
+  ASSERT_NO_FATAL_FAILURE(DrawTheList());
   ASSERT_TRUE(Globals().EngineRoot->Shown().Entries().empty());
-
-  ListPaintWatch watch(session);
-  ClickOn(session.binder().WidgetOf(panel->Command10));  // 印 刷
-  Print_Form* print = nullptr;
-  ASSERT_TRUE(WaitUntil("the print dialog to highlight its first sheet", [&] {
-    print = session.forms().Loaded<Print_Form>();
-    return print != nullptr && print->Activated() &&
-           !Globals().EngineRoot->Shown().Entries().empty();
-  }));
+  ListPaintWatch watch(plates.session());
+  ASSERT_NO_FATAL_FAILURE(OpenTheDialog());
   EXPECT_TRUE(watch.painted);
   EXPECT_FALSE(watch.highlighted_before) << "the list was first painted over a highlight";
   EXPECT_EQ(print->List1.ListCount(), 1);
+}
+
+// The wheel turned over a part of the drawing the open dialog leaves free, through the X server:
+// each notch zooms in, the highlight repainted at the new scale.
+TEST_F(PrintDialogPaintTest, TheWheelZoomsTheDrawingWithTheDialogOpen) {
+  ASSERT_NO_FATAL_FAILURE(DrawTheList());
+  ASSERT_NO_FATAL_FAILURE(OpenTheDialog());
+  WindowSession& session = plates.session();
+  DrawingView& view = plates.window().view();
+  QWidget* dialog = session.binder().WindowOf(*print);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitUntil("the print dialog active for the window manager",
+                        [&] { return ActiveForTheManager(dialog); }));
+  const QRect free = view.rect().adjusted(30, 30, -30, -30);
+  QPoint at(-1, -1);
+  for (const QPoint p : {free.topLeft(), free.topRight(), free.bottomLeft(), free.bottomRight()}) {
+    if (!dialog->frameGeometry().contains(view.mapToGlobal(p))) {
+      at = view.mapToGlobal(p);
+      break;
+    }
+  }
+  ASSERT_GE(at.x(), 0) << "the print dialog covers every corner of the drawing";
+  X("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+  for (int notch = 1; notch <= 2; ++notch) {
+    const double scale = view.ActiveView()->transform().scale();
+    X("click 4");
+    EXPECT_TRUE(WaitUntil("notch " + std::to_string(notch) + " of the wheel to zoom in",
+                          [&] { return view.ActiveView()->transform().scale() > scale; }));
+  }
+  EXPECT_EQ(session.forms().Loaded<Print_Form>(), print) << "the dialog stays open";
 }
 
 }  // namespace

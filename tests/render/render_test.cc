@@ -349,6 +349,101 @@ TEST_F(RenderTest, AKeptHighlightFollowsEveryChangeItComesFrom) {
   }
 }
 
+// A sheet highlighted whole while it runs past the view's bottom (and past its sides, zoomed in),
+// as the output dialogs show it: every rule and column of it in view is inked bold with its halo
+// on both sides along all its length, on screens of 1 and 1.5 device pixels a pixel, with few
+// elements shown and with so many more elsewhere that those in view are found through the
+// drawing's places. The layer kept is no larger than the part of the view the sheet covers.
+TEST_F(RenderTest, AHighlightedSheetRunningPastTheViewIsInkedAlongEveryLine) {
+  engine::EngineDocument doc;
+  engine::ShownRecord shown;
+  const auto show = [&](std::int32_t id) { shown.ShowElement(doc, id, 2); };
+  std::vector<double> rules = {0, 297}, columns = {0, 420};
+  for (int r = 1; r < 27; ++r) rules.push_back(r * 11.0);
+  for (int c = 1; c < 7; ++c) columns.push_back(c * 60.0);
+  for (double y : rules) show(AddLine(doc, 420, y, 0, y));  // drawn leftwards, as frames are
+  for (double x : columns) show(AddLine(doc, x, 0, x, 297));
+  for (int r = 0; r < 26; ++r) show(AddText(doc, "PL-12", 64, r * 11.0 + 3, 5));
+  const auto elsewhere = [&] {
+    for (int i = 0; i < 5000; ++i)
+      show(AddLine(doc, 5000 + i % 100 * 8.0, i / 100 * 8.0, 5004 + i % 100 * 8.0,
+                   i / 100 * 8.0 + 4));
+  };
+  struct Case {
+    const char* what;
+    double cx, cy, scale;  // the view of 600 x 400 pixels
+    qreal ratio;
+    bool many;
+    double layer_at_most;  // of the image's bytes
+  };
+  const Case cases[] = {
+      {"the whole sheet in view", 210, 148.5, 1.0, 1.0, false, 0.6},
+      {"the bottom rows below the view", 210, 250, 2.2, 1.0, false, 1.0},
+      {"past the bottom and both sides", 210, 280, 3.1, 1.0, false, 1.0},
+      {"past the bottom, 1.5 device pixels a pixel", 200, 260, 2.2, 1.5, false, 1.0},
+      {"past the bottom, many shown elsewhere", 210, 250, 2.2, 1.0, true, 1.0},
+  };
+  const auto halo = [](QColor c) { return c.red() > 230 && c.green() < 235 && c.blue() < 200; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.many) elsewhere();
+    const engine::ViewTransform view(600, 400, c.cx, c.cy, c.scale);
+    QImage image(static_cast<int>(600 * c.ratio), static_cast<int>(400 * c.ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::white);
+    DrawingRenderer renderer;
+    QPainter painter(&image);
+    renderer.PaintShown(painter, doc, view, shown);
+    painter.end();
+    // The device pixel at view point p moved by d device pixels across the line.
+    const auto at = [&](QPointF p, QPoint d) {
+      return image.pixelColor(
+          QPoint(static_cast<int>(p.x() * c.ratio), static_cast<int>(p.y() * c.ratio)) + d);
+    };
+    // Along a line, at the points given (away from the lines crossing it) that lie in view (less
+    // the halo's width at the edges): dark ink on the line, the halo on both sides of it within 5
+    // device pixels. The number of points seen.
+    const auto inked = [&](const std::vector<engine::Vec2>& points, QPoint across) {
+      int seen = 0;
+      for (const engine::Vec2 w : points) {
+        const engine::WorldPoint v = view.ToScreenExact(w.x, w.y);
+        const QPointF p(v.x, v.y);
+        if (p.x() < 8 || p.y() < 8 || p.x() > 592 || p.y() > 392) continue;
+        ++seen;
+        bool ink = false, before = false, after = false;
+        for (int k = -5; k <= 5; ++k) {
+          const QColor px = at(p, across * k);
+          ink = ink || px.lightness() < 100;
+          (k < 0 ? before : after) = (k < 0 ? before : after) || halo(px);
+        }
+        if (!ink || !before || !after) {
+          ADD_FAILURE() << "at (" << w.x << ", " << w.y << "), pixel " << p.x() << ", " << p.y()
+                        << ": ink " << ink << ", halo " << before << " " << after;
+          break;
+        }
+      }
+      return seen;
+    };
+    int in_view = 0;
+    for (double y : rules) {
+      std::vector<engine::Vec2> points;
+      for (double x = 0; x < 420; x += 15) {
+        if (std::fmod(x, 60) != 0) points.push_back({x, y});
+      }
+      in_view += inked(points, QPoint(0, 1)) > 0;
+    }
+    for (double x : columns) {
+      std::vector<engine::Vec2> points;
+      for (int r = 0; r < 27; ++r) points.push_back({x, r * 11.0 + 5.5});
+      in_view += inked(points, QPoint(1, 0)) > 0;
+    }
+    EXPECT_GE(in_view, 10) << "lines seen in view";
+    EXPECT_LE(static_cast<double>(renderer.shown_layer_bytes()),
+              c.layer_at_most * static_cast<double>(image.sizeInBytes()));
+  }
+}
+
 // A rubber band's items are shown moved by the temporary drawing's offset; a drag preview is not.
 TEST_F(RenderTest, PreviewItemsAreShownAtTheirOffset) {
   engine::EngineDocument doc;
