@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zelvart::engine {
 class EngineApp;
@@ -101,6 +102,14 @@ enum class OpenOutcome {
   kUnreadable,
 };
 
+// Said (a box titled kStoppedSaveTitle) when a drawing is opened beside which a save stopped half
+// way left the file's old bytes (platform::OldBytesCopiesOf): the path, kStoppedSaveMessage and
+// each copy on a line of its own.
+inline constexpr char kStoppedSaveTitle[] = "警告";
+inline constexpr char kStoppedSaveMessage[] =
+    "前回の保存が途中で止まりました!!\n保存前の内容を次のﾌｧｲﾙに残してあります";
+std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies);
+
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
 // window's 開く, the script's `open`, start-up). The file is read first, into a drawing not
 // shown yet: a file that cannot be opened (missing, of a type the engine does not read, damaged
@@ -111,6 +120,8 @@ enum class OpenOutcome {
 // "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
 // path; new elements go to its own current layer. An empty path opens nothing and closes nothing.
+// A copy of the file's old bytes that a stopped save left beside it is named first
+// (StoppedSaveText), whatever the opening then does.
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // Closes every open drawing as the program ends: the shown one first (as CloseDrawing), then

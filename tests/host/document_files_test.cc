@@ -89,8 +89,8 @@ TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritt
     std::filesystem::create_directory(dir);
     const std::string own = dir + "/plan.dxf";
     const std::string other = dir + "/other.dxf";
-    ASSERT_TRUE(platform::WriteFileAtomic(own, kept));
-    ASSERT_TRUE(platform::WriteFileAtomic(other, kept));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, kept));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(other, kept));
     std::filesystem::create_symlink(own, dir + "/alias.dxf");
     if (c.target == kHardLink) std::filesystem::create_hard_link(own, dir + "/second.dxf");
     const std::string path = c.target == kOwn        ? own
@@ -204,7 +204,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
     engine::EngineElement line;
     line.Define(0, 0, 10, 10);
     drawn.AddElement(line, {});
-    ASSERT_TRUE(platform::WriteFileAtomic(own, engine::io::WriteNative(drawn)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, engine::io::WriteNative(drawn)));
     engine::EngineArgList args;
     args.SetItem(0, own);
     if (c.made_new) args.SetItem(1, "1");
@@ -218,7 +218,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
         break;
       case kBytes:
         before = theirs;
-        ASSERT_TRUE(platform::WriteFileAtomic(own, before));
+        ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, before));
         break;
       case kTimeOnly:  // the same size, written a second later
         std::filesystem::last_write_time(own, mtime + std::chrono::seconds(1));
@@ -228,7 +228,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
         break;
       case kLinked:
         before = theirs;
-        ASSERT_TRUE(platform::WriteFileAtomic(elsewhere, before));
+        ASSERT_TRUE(platform::WriteFileKeepingOldBytes(elsewhere, before));
         std::filesystem::remove(own);
         std::filesystem::create_symlink(elsewhere, own);
         break;
@@ -341,7 +341,7 @@ TEST_F(WriteDrawingTest, TheLossesQuestionNamesWhatTheSaveCannotWriteApartFromWh
       "DXF に書けない画層名の文字 1 件";
   for (const bool hatch : {true, false}) {
     SCOPED_TRACE(hatch);
-    ASSERT_TRUE(platform::WriteFileAtomic(own, dxf(hatch)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, dxf(hatch)));
     engine::EngineArgList args;
     args.SetItem(0, own);
     ASSERT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
@@ -363,7 +363,7 @@ class ReadDrawingTest : public WriteDrawingTest {
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nHATCH\n8\n0\n"
       "0\nENDSEC\n0\nEOF\n";
   engine::EngineDocument& Open(const std::string& path) {
-    EXPECT_TRUE(platform::WriteFileAtomic(path, kWithHatch));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(path, kWithHatch));
     engine::EngineArgList args;
     args.SetItem(0, path);
     EXPECT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
@@ -433,7 +433,7 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
   {
     engine::EngineDocument& doc = Open(path);
     boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes,
-                 [&] { ASSERT_TRUE(platform::WriteFileAtomic(path, theirs)); });
+                 [&] { ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, theirs)); });
     boxes.Expect("確認", path + changed, ui::Answer::kNo);
     EXPECT_EQ(SaveOnClosing(engine, doc), engine::ExecStatus::kCancelled);
     EXPECT_EQ(zelvart::testing::TempDir::Get(path), theirs);
@@ -448,7 +448,7 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
                               const engine::EngineRect* region, double scale, std::string* error,
                               platform::FileStamp* written) {
       return files.save(d, p, type, region, scale, error, written) &&
-             platform::WriteFileAtomic(p, theirs);
+             platform::WriteFileKeepingOldBytes(p, theirs);
     };
     engine.SetDrawingFiles(replaced_after);
     boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes);
@@ -472,7 +472,7 @@ TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
     engine::EngineDocument& doc = Open(path);
     if (due != kLoss) doc.SetReadLoss("");
     if (due == kChanged) {
-      ASSERT_TRUE(platform::WriteFileAtomic(path, "their drawing"));
+      ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, "their drawing"));
     }
     const std::string before = zelvart::testing::TempDir::Get(path);
     engine::EngineElement line;
