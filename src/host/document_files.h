@@ -53,17 +53,18 @@ enum class WriteOutcome {
 // than its name says. Questions "確認" may ask first, いいえ their default button, and anything
 // but yes writes nothing (kDeclined): before the drawing's own file (by its name or another, as
 // the file system identifies it) when another program changed it since this one last read or
-// wrote it (EngineApp::OwnFileChanged), asked again right before the write when it changed while
-// a question was open; before the file the drawing was read from (under any name, whatever name
-// the drawing has now: EngineApp::WritesOverReadFile) when the reader left something out of the
-// drawing or that file's type cannot write what was read (EngineDocument::ReadLoss). They name
-// the file that would be written when it is not the drawing's own file under its name. kOwnFile
-// makes the file the drawing's own (its path, absolute as an opened drawing's, its next 上書き保存
-// and proposal, and the program's current drawing path when that was the drawing's). A write of
-// the drawing's own file, under any name (every name holds it afterwards) or as it becomes its
-// own, leaves the drawing unmodified and notes the file as written
-// (EngineApp::NoteOwnFileWritten); a write of the file read clears the loss record. A copy
-// elsewhere, of any type, changes none of them: the drawing's changes are still unsaved.
+// wrote it (EngineApp::OwnFileChanged), asked again right before the file is touched (once the
+// drawing is turned into bytes: platform::PutCheck) when it changed since; before the file the
+// drawing was read from (under any name, whatever name the drawing has now:
+// EngineApp::WritesOverReadFile) when the reader left something out of the drawing or that file's
+// type cannot write what was read (EngineDocument::ReadLoss). They name the file that would be
+// written when it is not the drawing's own file under its name. kOwnFile makes the file the
+// drawing's own (its path, absolute as an opened drawing's, its next 上書き保存 and proposal, and
+// the program's current drawing path when that was the drawing's). A write of the drawing's own
+// file, under any name (every name holds it afterwards) or as it becomes its own, leaves the
+// drawing unmodified and notes the file as written (EngineApp::NoteOwnFileWritten); a write of the
+// file read clears the loss record. A copy elsewhere, of any type, changes none of them: the
+// drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 

@@ -140,7 +140,9 @@ class EngineApp {
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path and its
   // modified flag, whatever the type (only the write of its own file clears the flag, and that is
   // the caller's: a copy leaves the drawing's changes unsaved). A failure is reported and returns
-  // kFailed; a picture (EMF) is refused where it would reach an open drawing's file
+  // kFailed; a write the caller's platform::PutCheck declined returns kCancelled without a box
+  // (the user was asked). It may write the drawing's own file but no other open drawing's, and
+  // a picture (EMF) is refused where it would reach any open drawing's file
   // (kOpenDrawingFileReason). A native or
   // DXF file that holds elements outside the readers' coordinate range is still written, and a
   // warning names how many.
