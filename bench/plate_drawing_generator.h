@@ -193,8 +193,8 @@ inline bool WriteGeneratedDrawing(const GeneratedDrawing& g, const std::string& 
   const std::size_t dot = dxf_path.rfind('.');
   const std::string json_path =
       (dot == std::string::npos ? dxf_path : dxf_path.substr(0, dot)) + ".json";
-  return platform::WriteFileAtomic(dxf_path, engine::io::WriteDxf(g.doc), error) &&
-         platform::WriteFileAtomic(json_path, ExpectedPlatesJson(g), error);
+  return platform::WriteFileKeepingOldBytes(dxf_path, engine::io::WriteDxf(g.doc), error) &&
+         platform::WriteFileKeepingOldBytes(json_path, ExpectedPlatesJson(g), error);
 }
 
 namespace generator_internal {

@@ -41,10 +41,10 @@ void BM_OpenKeywordEditor(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("zelvart-bench-kw-" + std::to_string(texts)))
           .string();
   platform::CreateFolders(folder);
-  platform::WriteFileAtomic(folder + "/ZelvartPro.INI", "[InputData]\r\n");
+  platform::WriteFileKeepingOldBytes(folder + "/ZelvartPro.INI", "[InputData]\r\n");
   SetAppFolder(folder);
   const std::string drawing = folder + "/plan.zrw";
-  platform::WriteFileAtomic(drawing, engine::io::WriteNative(engine::EngineDocument()));
+  platform::WriteFileKeepingOldBytes(drawing, engine::io::WriteNative(engine::EngineDocument()));
 
   engine::HeadlessFrontEnd front_end;
   engine::EngineApp engine(&front_end);

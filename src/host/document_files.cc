@@ -1,6 +1,9 @@
 // The engine window's File menu for the active drawing.
 #include "host/document_files.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/io/drawing_files.h"
 #include "engine/runtime/engine_app.h"
 #include "engine/runtime/engine_host.h"
@@ -131,20 +134,29 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   const bool own_name_leads_away = platform::ResolvedPath(doc.FilePath()) != own_name;
   const std::string shown = own_file && !own_name_leads_away ? doc.FilePath() : target;
   const bool over_read_file = engine.WritesOverReadFile(doc, path);
+  std::optional<platform::FileStamp> seen;
   if (own_file) {
-    // Looked at again right before the write: a change made while a question was open counts.
-    const std::optional<platform::FileStamp> seen = platform::StampOf(target);
+    seen = platform::StampOf(target);
     if (engine.OwnFileChanged(doc) && !MayOverwriteChangedFile(shown)) {
       return WriteOutcome::kDeclined;
     }
-    if (over_read_file && !MayOverwriteReadFile(doc, shown)) return WriteOutcome::kDeclined;
-    if (platform::StampOf(target) != seen && !MayOverwriteChangedFile(shown)) {
-      return WriteOutcome::kDeclined;
-    }
-  } else if (over_read_file && !MayOverwriteReadFile(doc, shown)) {
-    return WriteOutcome::kDeclined;
   }
-  if (engine.SaveAs(doc, path, type) != engine::ExecStatus::kOk) return WriteOutcome::kFailed;
+  if (over_read_file && !MayOverwriteReadFile(doc, shown)) return WriteOutcome::kDeclined;
+  // Looked at again once the drawing is turned into bytes, right before the file is touched: a
+  // change made while a question was open, or while the bytes were made, is asked about too.
+  const platform::PutCheck unchanged([&](const std::optional<platform::FileStamp>& now) {
+    if (!own_file || now == seen) return true;
+    seen = now;  // asked once
+    return MayOverwriteChangedFile(shown);
+  });
+  switch (engine.SaveAs(doc, path, type)) {
+    case engine::ExecStatus::kOk:
+      break;
+    case engine::ExecStatus::kCancelled:
+      return WriteOutcome::kDeclined;
+    default:
+      return WriteOutcome::kFailed;
+  }
   if (how == DrawingWrite::kOwnFile) {
     // The same drawing under a new name: the panel must not take it up as a newly opened one
     // (zoom to its extents, its keyword boxes emptied and its inputs read again).
@@ -162,6 +174,12 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
     engine.NoteOwnFileWritten(doc);
   }
   return WriteOutcome::kWritten;
+}
+
+std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies) {
+  std::string text = path + "\n" + kStoppedSaveMessage;
+  for (const std::string& copy : copies) text += "\n" + copy;
+  return text;
 }
 
 bool WritesOverOpenDrawing(const std::string& path, std::string* error) {
@@ -212,6 +230,11 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
 
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
   if (path.empty()) return OpenOutcome::kNotOpened;
+  // A save of the file stopped half way (the program ended, the power went) left its old bytes
+  // in a copy beside it: said before anything else, also when the file no longer reads.
+  if (const std::vector<std::string> copies = platform::OldBytesCopiesOf(path); !copies.empty()) {
+    engine.front_end().ReportError(kStoppedSaveTitle, StoppedSaveText(path, copies));
+  }
   engine::EngineDocument* shown = engine.ActiveDocument();
   // A drawing open in the background under that path is only brought forward: nothing to read.
   const engine::EngineDocument* open = engine.FindDocument(path);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zelvart::engine {
 class EngineApp;
@@ -52,17 +53,18 @@ enum class WriteOutcome {
 // than its name says. Questions "確認" may ask first, いいえ their default button, and anything
 // but yes writes nothing (kDeclined): before the drawing's own file (by its name or another, as
 // the file system identifies it) when another program changed it since this one last read or
-// wrote it (EngineApp::OwnFileChanged), asked again right before the write when it changed while
-// a question was open; before the file the drawing was read from (under any name, whatever name
-// the drawing has now: EngineApp::WritesOverReadFile) when the reader left something out of the
-// drawing or that file's type cannot write what was read (EngineDocument::ReadLoss). They name
-// the file that would be written when it is not the drawing's own file under its name. kOwnFile
-// makes the file the drawing's own (its path, absolute as an opened drawing's, its next 上書き保存
-// and proposal, and the program's current drawing path when that was the drawing's). A write of
-// the drawing's own file, under any name (every name holds it afterwards) or as it becomes its
-// own, leaves the drawing unmodified and notes the file as written
-// (EngineApp::NoteOwnFileWritten); a write of the file read clears the loss record. A copy
-// elsewhere, of any type, changes none of them: the drawing's changes are still unsaved.
+// wrote it (EngineApp::OwnFileChanged), asked again right before the file is touched (once the
+// drawing is turned into bytes: platform::PutCheck) when it changed since; before the file the
+// drawing was read from (under any name, whatever name the drawing has now:
+// EngineApp::WritesOverReadFile) when the reader left something out of the drawing or that file's
+// type cannot write what was read (EngineDocument::ReadLoss). They name the file that would be
+// written when it is not the drawing's own file under its name. kOwnFile makes the file the
+// drawing's own (its path, absolute as an opened drawing's, its next 上書き保存 and proposal, and
+// the program's current drawing path when that was the drawing's). A write of the drawing's own
+// file, under any name (every name holds it afterwards) or as it becomes its own, leaves the
+// drawing unmodified and notes the file as written (EngineApp::NoteOwnFileWritten); a write of the
+// file read clears the loss record. A copy elsewhere, of any type, changes none of them: the
+// drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
@@ -101,6 +103,14 @@ enum class OpenOutcome {
   kUnreadable,
 };
 
+// Said (a box titled kStoppedSaveTitle) when a drawing is opened beside which a save stopped half
+// way left the file's old bytes (platform::OldBytesCopiesOf): the path, kStoppedSaveMessage and
+// each copy on a line of its own.
+inline constexpr char kStoppedSaveTitle[] = "警告";
+inline constexpr char kStoppedSaveMessage[] =
+    "前回の保存が途中で止まりました!!\n保存前の内容を次のﾌｧｲﾙに残してあります";
+std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies);
+
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
 // window's 開く, the script's `open`, start-up). The file is read first, into a drawing not
 // shown yet: a file that cannot be opened (missing, of a type the engine does not read, damaged
@@ -111,6 +121,8 @@ enum class OpenOutcome {
 // "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
 // path; new elements go to its own current layer. An empty path opens nothing and closes nothing.
+// A copy of the file's old bytes that a stopped save left beside it is named first
+// (StoppedSaveText), whatever the opening then does.
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // Closes every open drawing as the program ends: the shown one first (as CloseDrawing), then

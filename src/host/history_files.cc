@@ -28,7 +28,7 @@ HistoryFilesResult EnsureHistoryFiles(const std::string& app_folder) {
   for (const std::string& label : HistoryFileLabels()) {
     std::string path = platform::JoinPath(folder, label + ".txt");
     if (platform::FileExists(path)) continue;
-    if (platform::WriteFileAtomic(path, "\r\n", &error)) {
+    if (platform::WriteFileKeepingOldBytes(path, "\r\n", &error)) {
       ++result.created;
     } else {
       result.errors.push_back(error);

@@ -88,7 +88,7 @@ void MyMsg_Form::Command3_Click() {
   const std::string path = platform::JoinPath(AppFolder(), "tmp.txt");
   const std::string bytes = platform::Cp932OrUtf8Bom(platform::JoinFileLines(lines), lines);
   std::string error;
-  if (!platform::WriteFileAtomic(path, bytes, &error)) {
+  if (!platform::WriteFileKeepingOldBytes(path, bytes, &error)) {
     app().MsgBox("印刷用ﾌｧｲﾙを書き込めませんでした!!\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }

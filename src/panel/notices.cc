@@ -72,7 +72,7 @@ bool DownloadNewsFile(const std::function<void()>& on_block) {
 bool MarkNewsAsRead() {
   const std::optional<std::string> bytes = platform::ReadFile(NewsFilePath());
   if (!bytes) return false;
-  return platform::WriteFileAtomic(ReadNewsFilePath(), *bytes);
+  return platform::WriteFileKeepingOldBytes(ReadNewsFilePath(), *bytes);
 }
 
 bool CheckNotices(ui::App& app) {

@@ -81,7 +81,8 @@ bool SaveInputData(ui::App& app, const std::string& path) {
   const std::string stem =
       dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
   std::string error;
-  if (!platform::WriteFileAtomic(path, FormatSavedInputs(stem, FormStateRecords()), &error)) {
+  if (!platform::WriteFileKeepingOldBytes(path, FormatSavedInputs(stem, FormStateRecords()),
+                                          &error)) {
     app.MsgBox(
         "入力ﾃﾞｰﾀを保存できませんでした !!\r\r" + path + "\r" + platform::ErrorReason(error, path),
         ui::Buttons::kOk, "ｴﾗｰ報告");

@@ -1,6 +1,7 @@
 // Whole-file I/O over POSIX calls, atomic replacement through a temporary file, path helpers.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -47,6 +48,8 @@ std::string ErrnoText(int err) {
       return "ﾌｫﾙﾀﾞの場所にﾌｧｲﾙがあります";
     case ENAMETOOLONG:
       return "名前が長すぎます";
+    case ELOOP:
+      return "ﾘﾝｸが循環しています";
     case EMFILE:
     case ENFILE:
       return "開いているﾌｧｲﾙが多すぎます";
@@ -64,7 +67,12 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 // Set before every write (one system call), so nothing that resets it can bring the old end back.
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// The test seam of KillWritesAfterBytesForTesting: bytes left before the process ends itself.
+std::int64_t bytes_before_kill = -1;
+std::function<void(const std::string&)> after_rename;
+WriteGuard write_guard;
+
+bool WriteAllOf(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -77,6 +85,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  if (bytes_before_kill >= 0) {
+    if (static_cast<std::int64_t>(bytes.size()) >= bytes_before_kill) {
+      WriteAllOf(fd, bytes.substr(0, static_cast<std::size_t>(bytes_before_kill)));
+      ::kill(::getpid(), SIGKILL);
+    }
+    bytes_before_kill -= static_cast<std::int64_t>(bytes.size());
+  }
+  return WriteAllOf(fd, bytes);
 }
 
 }  // namespace
@@ -159,62 +178,34 @@ bool WriteTemporary(const std::string& path, const std::string& target, std::str
   return false;
 }
 
+// The message of a write of `path` that failed with `err`.
+std::string WriteError(const std::string& path, int err) {
+  return Quoted(path) + " に書き込めません: " + ErrnoText(err);
+}
+
+thread_local PutCheck* open_check = nullptr;
+
+// Asks the open PutCheck, if any, whether the file may be touched now. False (nothing written,
+// `tmp` removed, `error` naming `path`) when it declines.
+bool MayPut(const std::string& path, const std::optional<FileStamp>& now, const std::string& tmp,
+            std::string* error) {
+  if (open_check == nullptr || open_check->Ask(now)) return true;
+  ::unlink(tmp.c_str());
+  SetError(error, Quoted(path) + " を書き込みませんでした");
+  return false;
+}
+
 // Renames the temporary file over `target`; on failure it is removed and `error` names `path`.
 bool ReplaceWithTemporary(const std::string& path, const std::string& target,
                           const std::string& tmp, std::string* error) {
-  if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
-  int err = errno;
-  ::unlink(tmp.c_str());
-  SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-  return false;
-}
-
-// Writes the bytes into the existing file `target` itself, so every name of it (a hard link) holds
-// them: its old bytes go to a temporary file beside it first, and back into it when the write
-// fails. On failure `error` names `path`, and also the temporary file when the old bytes could
-// not go back (it is kept then).
-bool WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
-                  std::string* error, FileStamp* stamp) {
-  std::string read_error;
-  const std::optional<std::string> old = ReadFile(target, &read_error);
-  if (!old) {
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrorReason(read_error, target));
-    return false;
-  }
-  std::string backup;
-  if (!WriteTemporary(path, target, *old, 0600, /*flush=*/true, backup, error)) return false;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    ::unlink(backup.c_str());
-    SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
-    return false;
-  }
-  int err = 0;
-  if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
-  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
-  if (err == 0) {
-    ::close(fd);
-    ::unlink(backup.c_str());
+  if (::rename(tmp.c_str(), target.c_str()) == 0) {
+    if (after_rename) after_rename(target);
     return true;
   }
-  const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 &&
-                        WriteAll(fd, *old) && ::fsync(fd) == 0;
-  ::close(fd);
-  std::string message = Quoted(path) + " に書き込めません: " + ErrnoText(err);
-  if (restored) {
-    ::unlink(backup.c_str());
-  } else {
-    message += "\n元の内容は " + Quoted(backup) + " に残してあります";
-  }
-  SetError(error, message);
+  const int err = errno;
+  ::unlink(tmp.c_str());
+  SetError(error, WriteError(path, err));
   return false;
-}
-
-// Whether the existing file `target` has more than one name.
-bool HasOtherNames(const std::string& target) {
-  struct stat st {};
-  return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 // Makes the renames in a folder durable; a failure here does not undo them.
@@ -226,51 +217,240 @@ void FlushFolder(const std::string& folder) {
   }
 }
 
+// The rest of the open file from where it stands; false with errno set.
+bool ReadAll(int fd, std::string& out) {
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof(buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// `old` in a new file beside `target` under OldBytesCopyName, flushed together with the folder;
+// its path, or "" with errno set.
+std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t mode) {
+  const std::string tmpl = OldBytesCopyName(target);
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const std::string ext = Extension(target);
+  const int fd = ::mkstemps(name.data(), ext.empty() ? 0 : static_cast<int>(ext.size() + 1));
+  if (fd < 0) return "";
+  int err = 0;
+  if (!WriteAll(fd, old) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(name.data());
+    errno = err;
+    return "";
+  }
+  FlushFolder(FolderOrDot(target));
+  return name.data();
+}
+
+// Writes the bytes into the existing file `target` itself, so every name of it (a hard link)
+// holds them. `tmp` already holds them, flushed; it is removed in any case. The old bytes go to
+// a copy beside the file (flushed with the folder) before the file is touched; the copy goes once
+// the new bytes are flushed, or once the old bytes are back after a failure. On failure `error`
+// names `path`, and also the copy when the old bytes could not go back (it is kept then).
+bool WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
+                  const std::string& tmp, bool ask, std::string* error, FileStamp* stamp) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    SetError(error, WriteError(path, err));
+    return false;
+  }
+  struct stat st {};
+  std::string old;
+  std::string copy;
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && ask && !MayPut(path, StampOfStat(st), tmp, error)) {
+    ::close(fd);
+    return false;
+  }
+  if (err == 0 && !ReadAll(fd, old)) err = errno;
+  if (err == 0 && (copy = CopyOldBytes(target, old, st.st_mode & 07777)).empty()) err = errno;
+  if (err != 0) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    SetError(error, WriteError(path, err));
+    return false;
+  }
+  // From here to the flush the file may hold neither; the copy holds the old bytes meanwhile.
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) ||
+      ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+    err = errno;
+  }
+  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
+  bool restored = false;
+  if (err != 0) {
+    restored = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old) &&
+               ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+  }
+  ::close(fd);
+  ::unlink(tmp.c_str());
+  if (err == 0 || restored) {
+    ::unlink(copy.c_str());
+    FlushFolder(FolderOrDot(target));
+  }
+  if (err == 0) return true;
+  std::string message = WriteError(path, err);
+  if (!restored) message += "\n元の内容は " + Quoted(copy) + " に残してあります";
+  SetError(error, message);
+  return false;
+}
+
+constexpr int kMaxLinks = 40;  // as many as the system follows in one name
+
+// The text of the symbolic link at `link` (whose lstat is `st`); false with errno set.
+bool ReadLink(const std::string& link, const struct stat& st, std::string& out) {
+  std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+  while (true) {
+    const ssize_t n = ::readlink(link.c_str(), buf.data(), buf.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      out.assign(buf.data(), static_cast<std::size_t>(n));
+      return true;
+    }
+    buf.resize(buf.size() * 2);  // the link grew since it was looked at
+  }
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
-                     FileStamp* written) {
+std::optional<WriteTarget> TargetOfWrite(const std::string& path, std::string* error) {
+  WriteTarget target;
+  target.path = path;
+  struct stat st {};
+  for (int links = 0;; ++links) {
+    if (::lstat(target.path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return target;  // made by the write (or its folder is missing)
+      SetError(error, WriteError(path, errno));
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    std::string next;
+    if (links == kMaxLinks || !ReadLink(target.path, st, next)) {
+      SetError(error, WriteError(path, links == kMaxLinks ? ELOOP : errno));
+      return std::nullopt;
+    }
+    // A relative link is read from the folder it stands in.
+    target.path =
+        next.empty() || next.front() == '/' ? next : JoinPath(FolderOf(target.path), next);
+  }
+  target.exists = true;
+  target.device = static_cast<std::uint64_t>(st.st_dev);
+  target.inode = static_cast<std::uint64_t>(st.st_ino);
+  target.mode = static_cast<std::uint32_t>(st.st_mode);
+  target.names = static_cast<std::uint64_t>(st.st_nlink);
+  return target;
+}
+
+void SetWriteGuard(WriteGuard guard) { write_guard = std::move(guard); }
+
+std::string OldBytesCopyName(const std::string& target) {
+  const std::string name = FileName(target);
+  const std::string ext = Extension(name);
+  const std::string stem = ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
+  return JoinPath(FolderOf(target), stem + ".old-XXXXXX" + (ext.empty() ? "" : "." + ext));
+}
+
+std::vector<std::string> OldBytesCopiesOf(const std::string& path) {
+  std::vector<std::string> copies;
+  const std::optional<WriteTarget> target = TargetOfWrite(path);
+  if (!target) return copies;
+  const std::string pattern = FileName(OldBytesCopyName(target->path));
+  const std::size_t x = pattern.find("XXXXXX");
+  DIR* dir = ::opendir(FolderOrDot(target->path).c_str());
+  if (dir == nullptr) return copies;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() == pattern.size() && name.substr(0, x) == pattern.substr(0, x) &&
+        name.substr(x + 6) == std::string_view(pattern).substr(x + 6)) {
+      copies.push_back(JoinPath(FolderOf(target->path), name));
+    }
+  }
+  ::closedir(dir);
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+PutCheck::PutCheck(std::function<bool(const std::optional<FileStamp>& now)> may_put)
+    : may_put_(std::move(may_put)), outer_(open_check) {
+  open_check = this;
+}
+
+PutCheck::~PutCheck() { open_check = outer_; }
+
+PutCheck* PutCheck::Current() { return open_check; }
+
+bool PutCheck::Ask(const std::optional<FileStamp>& now) {
+  // A write made while it asks (a question's own) is not its business.
+  open_check = outer_;
+  const bool yes = may_put_(now);
+  open_check = this;
+  if (yes) return true;
+  declined_ = true;
+  return false;
+}
+
+void KillWritesAfterBytesForTesting(std::int64_t bytes) { bytes_before_kill = bytes; }
+
+void SetAfterRenameForTesting(std::function<void(const std::string& target)> call) {
+  after_rename = std::move(call);
+}
+
+bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes, std::string* error,
+                              FileStamp* written) {
   if (path.empty()) {
     SetError(error, "ﾌｧｲﾙ名がありません");
     return false;
   }
   IgnoreFileSizeSignal();
-  // Write through a symbolic link to the file it names, so the link stays.
-  std::string target = path;
-  {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-      auto resolved = std::filesystem::weakly_canonical(path, ec);
-      if (!ec) target = resolved.string();
+  const std::optional<WriteTarget> target = TargetOfWrite(path, error);
+  if (!target) return false;
+  if (write_guard) {
+    if (const std::string why = write_guard(*target); !why.empty()) {
+      SetError(error, Quoted(path) + " に書き込めません: " + why);
+      return false;
     }
   }
-  struct stat st {};
-  bool exists = ::stat(target.c_str(), &st) == 0;
   mode_t mode = 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) {
+  if (target->exists) {
+    if (S_ISDIR(target->mode)) {
       SetError(error, Quoted(path) + " に書き込めません: ﾌｫﾙﾀﾞです");
       return false;
     }
     // A read-only file stays as it is, also for a user whom the permissions would not stop.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    if ((target->mode & 0222) == 0 || ::access(target->path.c_str(), W_OK) != 0) {
       SetError(error, Quoted(path) + " に書き込めません: 読み取り専用のﾌｧｲﾙです");
       return false;
     }
-    mode = st.st_mode & 07777;
+    mode = target->mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (open_batch != nullptr) return open_batch->Stage(path, target, bytes, mode, error);
-  if (exists && st.st_nlink > 1) return WriteInPlace(path, target, bytes, error, written);
+  if (open_batch != nullptr) return open_batch->Stage(path, target->path, bytes, mode, error);
+  const bool in_place = target->exists && target->names > 1;
   std::string tmp;
-  if (!WriteTemporary(path, target, bytes, mode, /*flush=*/true, tmp, error, written) ||
-      !ReplaceWithTemporary(path, target, tmp, error)) {
+  if (!WriteTemporary(path, target->path, bytes, mode, /*flush=*/true, tmp, error,
+                      in_place ? nullptr : written)) {
     return false;
   }
-  FlushFolder(FolderOrDot(target));
+  if (in_place) {
+    return WriteInPlace(path, target->path, bytes, tmp, /*ask=*/true, error, written);
+  }
+  if (open_check != nullptr && !MayPut(path, StampOf(target->path), tmp, error)) return false;
+  if (!ReplaceWithTemporary(path, target->path, tmp, error)) return false;
+  FlushFolder(FolderOrDot(target->path));
   return true;
 }
 
@@ -386,11 +566,13 @@ std::vector<WriteBatch::Failure> WriteBatch::Commit() {
       }
     }
     std::string error;
-    if (HasOtherNames(s.target)) {
+    struct stat st {};
+    if (::stat(s.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
       // Every name of the file keeps holding it: written in place from the staged bytes.
       std::optional<std::string> bytes = ReadFile(s.temp, &error);
-      ::unlink(s.temp.c_str());
-      if (!bytes || !WriteInPlace(s.path, s.target, *bytes, &error, nullptr)) {
+      if (!bytes) ::unlink(s.temp.c_str());
+      if (!bytes ||
+          !WriteInPlace(s.path, s.target, *bytes, s.temp, /*ask=*/false, &error, nullptr)) {
         failures.push_back({s.path, error});
       }
     } else if (!ReplaceWithTemporary(s.path, s.target, s.temp, &error)) {
@@ -424,7 +606,7 @@ bool CreateFolders(const std::string& path, std::string* error) {
 bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
   std::optional<std::string> data = ReadFile(from, error);
   if (!data) return false;
-  return WriteFileAtomic(to, *data, error);
+  return WriteFileKeepingOldBytes(to, *data, error);
 }
 
 bool DeleteFile(const std::string& path, std::string* error) {
@@ -484,17 +666,13 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 std::string ResolvedPath(const std::string& path, bool follow_link) {
   std::string absolute = AbsolutePath(path);
   if (absolute.empty()) return absolute;
-  std::error_code ec;
-  // Link after link, also to a name no file has yet (a bound keeps a loop of links finite).
-  for (int links = 0; follow_link && links < 40 && std::filesystem::is_symlink(absolute, ec);
-       ++links) {
-    const std::filesystem::path next = std::filesystem::read_symlink(absolute, ec);
-    if (ec) break;
-    // A relative link is taken from the folder it stands in.
-    absolute = next.is_absolute()
-                   ? AbsolutePath(next.string())
-                   : (std::filesystem::path(FolderOf(absolute)) / next).lexically_normal().string();
+  // The links followed as a write follows them (a link loop stays the name itself).
+  if (follow_link) {
+    if (const std::optional<WriteTarget> target = TargetOfWrite(absolute)) {
+      absolute = AbsolutePath(target->path);
+    }
   }
+  std::error_code ec;
   const std::filesystem::path folder = std::filesystem::weakly_canonical(FolderOf(absolute), ec);
   if (ec) return absolute;
   return JoinPath(folder.string(), FileName(absolute));

@@ -1,8 +1,9 @@
-// Whole-file reading and writing, atomic replacement, and path helpers. Paths are UTF-8 strings
-// with "/" separators; code above this layer joins paths only through JoinPath.
+// Whole-file reading and writing that keeps the old bytes, and path helpers. Paths are UTF-8
+// strings with "/" separators; code above this layer joins paths only through JoinPath.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,24 +24,97 @@ std::string ErrorReason(std::string_view error, std::string_view path);
 
 struct FileStamp;
 
-// Writes the bytes to a temporary file in the same folder, flushes it to disk and renames it over
-// `path`; through a symbolic link, over the file it names, so the link stays. A file with more
-// than one name (hard links) is written in place instead, so every name keeps holding it: a copy
-// of its old bytes goes to a temporary file first and is written back when the write fails. On
-// any failure the temporary files are removed, the old file is left as it was and false is
-// returned with a message in `error` (should even the old bytes not go back, the message names
-// the file that holds them). `written` gets the stamp of the file as written, taken before it
-// was put in place (left alone in a WriteBatch). SIGXFSZ is ignored from the first call on, so a
-// file-size limit makes the write fail like a full disk instead of ending the program.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
-                     FileStamp* written = nullptr);
+// The file a write of a name reaches: the name itself, or, when it is a symbolic link, the file
+// the links lead to (a relative link read from the folder it stands in), whether that file exists
+// yet or not. Every check of a write and the write itself read a name through this alone, so the
+// file written is the file checked.
+struct WriteTarget {
+  std::string path;  // the name written; `path` as given when it is no link
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;  // when it exists
+  std::uint32_t mode = 0;               // type and permissions, when it exists
+  std::uint64_t names = 0;              // its hard links, when it exists
+};
+// The target of a write of `path`: one look at the name, a few more for each link on it.
+// Nullopt with `error` naming `path` when the links form a loop (or run longer than the system
+// follows) or the name cannot be looked at.
+std::optional<WriteTarget> TargetOfWrite(const std::string& path, std::string* error = nullptr);
 
-// Atomic writes of many files made durable together: while a WriteBatch::Scope is open on a
-// thread, WriteFileAtomic there stages each file and leaves the target as it is. A write the
-// target refuses, or whose folder is missing or closed to us, fails at once as without a batch.
-// The last file staged is held in memory until the next one, so one deleted again at once (a
-// scratch file) never reaches the disk; the others go to their temporary names unflushed.
-// Commit flushes the file systems once, then renames each staged file over its target and
+// The one question every write of a file asks about its target before it writes anything: the
+// reason it must not be written, "" when it may. The layer that knows which files are not to be
+// written (the engine: the files of the drawings it holds open) answers it; unset, every write
+// may go on.
+using WriteGuard = std::function<std::string(const WriteTarget& target)>;
+void SetWriteGuard(WriteGuard guard);
+
+// Writes the bytes to `path`, so that at every moment the file holds its old bytes whole, its
+// new bytes whole, or its old bytes stand in a copy beside it that a user finds:
+// - A file with one name (or none yet) gets the bytes in a temporary file beside it, flushed to
+//   disk and renamed over it: atomic. Through a symbolic link the file it leads to is written
+//   (made when it does not exist yet) and the link stays.
+// - A file with more than one name (hard links) is written in place, so every name keeps
+//   holding it. The new bytes go to a temporary file first and are flushed; then its old bytes
+//   go to a copy beside it under a name made from its own (OldBytesCopyName), flushed with the
+//   folder, and only then is the file itself written and flushed, and the copy removed. A write
+//   that fails there puts the old bytes back and removes the copy; should even that fail, the
+//   copy stays and the message names it. A write stopped there (the program killed, the power
+//   gone) leaves the copy, which OldBytesCopiesOf finds.
+// The guard's refusal (SetWriteGuard) and any failure before the file is touched write nothing
+// and leave the old file as it was; false is returned with a message naming `path` in `error`.
+// `written` gets the stamp of the file as written, taken before it was put in place (left alone
+// in a WriteBatch). SIGXFSZ is ignored from the first call on, so a file-size limit makes the
+// write fail like a full disk instead of ending the program.
+bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes,
+                              std::string* error = nullptr, FileStamp* written = nullptr);
+// The older name of the write above, kept while its last callers move over.
+inline bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                            std::string* error = nullptr, FileStamp* written = nullptr) {
+  return WriteFileKeepingOldBytes(path, bytes, error, written);
+}
+
+// The copies of a file's old bytes that in-place writes of it stopped half way left beside it
+// (the file a write of `path` reaches, links followed), sorted; none after a whole write.
+std::vector<std::string> OldBytesCopiesOf(const std::string& path);
+// The pattern of such a copy's name beside `target`: "plan.dxf" -> "plan.old-XXXXXX.dxf", six
+// characters chosen for each copy.
+std::string OldBytesCopyName(const std::string& target);
+
+// While it lives on a thread, every write there asks `may_put` once its new bytes are on disk,
+// right before the file is touched (renamed over, or its old bytes copied and written in place),
+// with the stamp of the file as it is then (nullopt: there is none). False writes nothing: the
+// write fails and declined() tells so. Not asked in a WriteBatch.
+class PutCheck {
+ public:
+  explicit PutCheck(std::function<bool(const std::optional<FileStamp>& now)> may_put);
+  ~PutCheck();
+  PutCheck(const PutCheck&) = delete;
+  PutCheck& operator=(const PutCheck&) = delete;
+  bool declined() const { return declined_; }
+  // The check open on this thread; null when none.
+  static PutCheck* Current();
+  bool Ask(const std::optional<FileStamp>& now);
+
+ private:
+  std::function<bool(const std::optional<FileStamp>&)> may_put_;
+  PutCheck* outer_;
+  bool declined_ = false;
+};
+
+// Test seams. The process kills itself (SIGKILL, as a user or the system would end it) once the
+// writes have written `bytes` bytes to files (temporary files, copies of old bytes and the files
+// themselves counted together from this call on); negative turns it off.
+void KillWritesAfterBytesForTesting(std::int64_t bytes);
+// Called right after a write has renamed its temporary file over its target, before the write
+// does anything else; empty turns it off.
+void SetAfterRenameForTesting(std::function<void(const std::string& target)> call);
+
+// Writes of many files made durable together: while a WriteBatch::Scope is open on a thread,
+// WriteFileKeepingOldBytes there stages each file (once the write guard let it) and leaves the
+// target as it is. A write the target refuses, or whose folder is missing or closed to us, fails
+// at once as without a batch. The last file staged is held in memory until the next one, so one
+// deleted again at once (a scratch file) never reaches the disk; the others go to their
+// temporary names unflushed. Commit flushes the file systems once, then renames each staged file
+// over its target (a file with more than one name is written in place from it, as above) and
 // flushes each folder once, so an old file is only ever replaced by a new one already on disk.
 // A target written again before the commit gets the new bytes; DeleteFile of a staged target
 // drops it. Until the commit, reading a target gives its old file. A batch destroyed without a
@@ -49,7 +123,7 @@ class WriteBatch {
  public:
   struct Failure {
     std::string path;
-    std::string error;  // the message WriteFileAtomic would give
+    std::string error;  // the message WriteFileKeepingOldBytes would give
   };
   // Stages the atomic writes of this thread into `batch` while it lives.
   class Scope {
@@ -72,7 +146,7 @@ class WriteBatch {
   // temporary file could not be written), each path once.
   std::vector<Failure> Commit();
 
-  // Used by WriteFileAtomic and DeleteFile.
+  // Used by WriteFileKeepingOldBytes and DeleteFile.
   bool Stage(const std::string& path, const std::string& target, std::string_view bytes,
              unsigned mode, std::string* error);
   void Drop(const std::string& path);

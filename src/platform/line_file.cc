@@ -93,7 +93,7 @@ bool LineFile::Save(const std::string& path, std::string* error) const {
     if (error != nullptr) *error = "\"" + path + "\" " + kUndecodedFileReason;
     return false;
   }
-  return WriteFileAtomic(path, *bytes, error);
+  return WriteFileKeepingOldBytes(path, *bytes, error);
 }
 
 }  // namespace zelvart::platform

@@ -124,7 +124,7 @@ bool WriteKeywordSet(const std::string& path, const KeywordStores& stores, std::
       !platform::CreateFolders(platform::FolderOf(path), error)) {
     return false;
   }
-  return platform::WriteFileAtomic(path, encoded.bytes, error);
+  return platform::WriteFileKeepingOldBytes(path, encoded.bytes, error);
 }
 
 std::optional<KeywordStores> ReadKeywordSetStores(const std::string& path, KeywordStores stores) {

@@ -22,7 +22,7 @@ inline bool WriteTestKeywordSet(const ProgramFolder& app) {
   categories[1] = "PL";
   categories[2] = "枚";
   categories[3] = "G";
-  return platform::WriteFileAtomic(
+  return platform::WriteFileKeepingOldBytes(
       app.File("data/試験.kwd"), platform::JoinFileLines({platform::Join(categories, "&")}).bytes);
 }
 

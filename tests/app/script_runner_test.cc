@@ -181,8 +181,8 @@ TEST_F(ScriptRunnerTest, ExpectedBoxesAndDialogsAreAnswered) {
 // expected box or not, before the modified drawing shown is closed: no save question comes.
 TEST_F(ScriptRunnerTest, OpenOfAFileThatCannotBeOpenedStopsTheRun) {
   const std::string not_native = folder.File("broken.zrw");
-  ASSERT_TRUE(platform::WriteFileAtomic(not_native, "garbage"));
-  ASSERT_TRUE(platform::WriteFileAtomic(folder.File("plan.jww"), "jww"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(not_native, "garbage"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(folder.File("plan.jww"), "jww"));
   for (const std::string& bad :
        {folder.File("plan.jww"), folder.File("gone.dxf"), Data("dxf/binary.dxf"), not_native}) {
     for (const char* expect : {"", "expect box ｴﾗｰ 図面を開けませんでした answer ok\n"}) {

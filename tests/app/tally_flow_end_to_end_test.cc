@@ -248,8 +248,8 @@ TEST_F(TallyFlowEndToEndTest, AnOpenedDrawingsNextSheetTakesABlockOfItsOwn) {
 
 TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {
   // Layout 0 may write to the drawing and the spreadsheet; the desktop is a temporary HOME's.
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"),
-                                        platform::JoinFileLines({"0$$$$02"}).bytes));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(app.File("mylist.dat"),
+                                                 platform::JoinFileLines({"0$$$$02"}).bytes));
   const std::string home = dir.File("home");
   ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
   const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
@@ -278,7 +278,7 @@ TEST_F(TallyFlowEndToEndTest, SpreadsheetTargetLeavesTheHandoffOnTheDesktop) {
   EXPECT_EQ(TempDir::Get(home + "/Desktop/book.gst"), platform::EncodeCp932("工事A\r\n").bytes);
   EXPECT_FALSE(platform::FileExists(home + "/Desktop/book.xls"));
   // With the installation's template: its copy beside the data file.
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("frm/f1-1.xls"), "workbook template"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(app.File("frm/f1-1.xls"), "workbook template"));
   run = Run(run_script +
                 "expect box 確認 作図完了!! answer ok\n"
                 "point 1000 0\n"
@@ -331,7 +331,7 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
       "point 1000 0\n";
   // Layout 4: option 7 ticked after a tally with option 1 draws option 1's sheet, as a run of
   // option 1 alone does.
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "4\r\n"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(app.File("mykey.dat"), "4\r\n"));
   const std::string drawing = Drawing({{100, "G1"}, {120, "G2"}});
   Outcome run;
   std::vector<std::string> sheets[2];
@@ -353,11 +353,12 @@ TEST_F(TallyFlowEndToEndTest, ChoicesMadeAfterTheTallyLeaveTheRunAsChecked) {
   // hand-off is written (no data file on the desktop).
   const std::string layouts = TempDir::Get(app.File("mylist.dat"));
   ASSERT_TRUE(layouts.starts_with("0$$$$0\r\n"));
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mylist.dat"), "0$$$$012" + layouts.substr(6)));
+  ASSERT_TRUE(
+      platform::WriteFileKeepingOldBytes(app.File("mylist.dat"), "0$$$$012" + layouts.substr(6)));
   const std::string home = dir.File("home");
   ASSERT_TRUE(platform::CreateFolders(home + "/Desktop"));
   const std::string env = "HOME=" + Quote(home) + " XDG_CONFIG_HOME= ";
-  ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), "0\r\n"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(app.File("mykey.dat"), "0\r\n"));
   run = Run(tally + "select ComMenu_Form.Combo7 ｴｸｾﾙ\n" + place + "answer discard\n", drawing, env);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(std::filesystem::is_empty(home + "/Desktop"));
@@ -377,7 +378,8 @@ TEST_F(TallyFlowEndToEndTest, HeaderFieldsTypedAtTheBasePointReachTheSheet) {
                       {"4", "click ComMenu_Form.Option3\nadvance 400\n", "51", "|－５０|"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.layout);
-    ASSERT_TRUE(platform::WriteFileAtomic(app.File("mykey.dat"), std::string(c.layout) + "\r\n"));
+    ASSERT_TRUE(
+        platform::WriteFileKeepingOldBytes(app.File("mykey.dat"), std::string(c.layout) + "\r\n"));
     const std::string out = dir.File(std::string("header-") + c.layout + ".zrw");
     const Outcome run = Run(std::string(c.option) +
                                 "set ComMenu_Form.Text3 ALPHA\n"

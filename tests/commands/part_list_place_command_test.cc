@@ -93,7 +93,8 @@ class PlacementTest : public TallyFlowTest {
       t.AddElement(el, {});
     }
     PutLines("frm/f0-1.zrw", {});
-    ASSERT_TRUE(platform::WriteFileAtomic(Path("frm/f0-1.zrw"), engine::io::WriteNative(t)));
+    ASSERT_TRUE(
+        platform::WriteFileKeepingOldBytes(Path("frm/f0-1.zrw"), engine::io::WriteNative(t)));
     ASSERT_EQ(LoadSheetTemplateFrom(engine_, "試験 $f0-1", dir_.path(), &app()).outcome,
               TemplateLoadOutcome::kLoaded);
     ASSERT_EQ(engine_.ActiveDocument(), doc_);

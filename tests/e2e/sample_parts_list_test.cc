@@ -118,7 +118,7 @@ TEST_P(SamplePartsListTest, EveryPlateFoundAndEveryRowAsDescribed) {
     bytes->replace(declared, 8, page);
     ASSERT_TRUE(platform::CreateFolders(kOut));
     dxf_path = kOut + "/" + name + "-" + page + ".dxf";
-    ASSERT_TRUE(platform::WriteFileAtomic(dxf_path, *bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dxf_path, *bytes));
   }
   // Both forms of the sample hold the same drawing.
   engine::io::OpenDrawingResult dxf = engine::io::OpenDrawing(dxf_path);

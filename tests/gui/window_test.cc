@@ -722,7 +722,7 @@ TEST_F(WindowTest, OpenOverAModifiedDrawingAsksAndTheOpenedOneCountsItsBlocks) {
     });
   };
   const std::string unreadable = dir_.File("sheets.jww");
-  ASSERT_TRUE(platform::WriteFileAtomic(unreadable, "jww"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(unreadable, "jww"));
   dialogs_.ExpectOpenFile(unreadable);
   boxes_.Expect("ｴﾗｰ", "図面を開けませんでした: " + unreadable, ui::Answer::kOk);
   {
@@ -1269,7 +1269,7 @@ TEST_F(WindowTest, SavingOverADxfThatLostEntitiesAsksFirst) {
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
       "0\nHATCH\n8\n0\n0\nHATCH\n8\n0\n0\nENDSEC\n0\nEOF\n";
   const std::string path = dir_.File("lossy.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, lossy));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, lossy));
   boxes_.Expect("警告", "HATCH 2 件を読み込みませんでした", ui::Answer::kOk);
   auto session = StartOn(path);
   MainWindow& w = session->window();

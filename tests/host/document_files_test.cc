@@ -3,10 +3,15 @@
 // what the reader left out.
 #include "host/document_files.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/document.h"
 #include "engine/io/drawing_files.h"
@@ -16,6 +21,15 @@
 
 namespace zelvart {
 namespace {
+
+// Another program's write, in place as an editor saves (no check of this program's stands in
+// its way); whether it was written.
+bool TheirWrite(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return out.good();
+}
 
 TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutADrawingType) {
   struct Case {
@@ -89,8 +103,8 @@ TEST_F(WriteDrawingTest, AsksBeforeTheOwnFileAndClearsTheRecordOnlyOnceItIsWritt
     std::filesystem::create_directory(dir);
     const std::string own = dir + "/plan.dxf";
     const std::string other = dir + "/other.dxf";
-    ASSERT_TRUE(platform::WriteFileAtomic(own, kept));
-    ASSERT_TRUE(platform::WriteFileAtomic(other, kept));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, kept));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(other, kept));
     std::filesystem::create_symlink(own, dir + "/alias.dxf");
     if (c.target == kHardLink) std::filesystem::create_hard_link(own, dir + "/second.dxf");
     const std::string path = c.target == kOwn        ? own
@@ -204,7 +218,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
     engine::EngineElement line;
     line.Define(0, 0, 10, 10);
     drawn.AddElement(line, {});
-    ASSERT_TRUE(platform::WriteFileAtomic(own, engine::io::WriteNative(drawn)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, engine::io::WriteNative(drawn)));
     engine::EngineArgList args;
     args.SetItem(0, own);
     if (c.made_new) args.SetItem(1, "1");
@@ -218,7 +232,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
         break;
       case kBytes:
         before = theirs;
-        ASSERT_TRUE(platform::WriteFileAtomic(own, before));
+        ASSERT_TRUE(TheirWrite(own, before));
         break;
       case kTimeOnly:  // the same size, written a second later
         std::filesystem::last_write_time(own, mtime + std::chrono::seconds(1));
@@ -228,7 +242,7 @@ TEST_F(WriteDrawingTest, AsksBeforeWritingOverAFileAnotherProgramChanged) {
         break;
       case kLinked:
         before = theirs;
-        ASSERT_TRUE(platform::WriteFileAtomic(elsewhere, before));
+        ASSERT_TRUE(platform::WriteFileKeepingOldBytes(elsewhere, before));
         std::filesystem::remove(own);
         std::filesystem::create_symlink(elsewhere, own);
         break;
@@ -341,7 +355,7 @@ TEST_F(WriteDrawingTest, TheLossesQuestionNamesWhatTheSaveCannotWriteApartFromWh
       "DXF に書けない画層名の文字 1 件";
   for (const bool hatch : {true, false}) {
     SCOPED_TRACE(hatch);
-    ASSERT_TRUE(platform::WriteFileAtomic(own, dxf(hatch)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, dxf(hatch)));
     engine::EngineArgList args;
     args.SetItem(0, own);
     ASSERT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
@@ -363,7 +377,7 @@ class ReadDrawingTest : public WriteDrawingTest {
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nHATCH\n8\n0\n"
       "0\nENDSEC\n0\nEOF\n";
   engine::EngineDocument& Open(const std::string& path) {
-    EXPECT_TRUE(platform::WriteFileAtomic(path, kWithHatch));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(path, kWithHatch));
     engine::EngineArgList args;
     args.SetItem(0, path);
     EXPECT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
@@ -433,7 +447,7 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
   {
     engine::EngineDocument& doc = Open(path);
     boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes,
-                 [&] { ASSERT_TRUE(platform::WriteFileAtomic(path, theirs)); });
+                 [&] { ASSERT_TRUE(TheirWrite(path, theirs)); });
     boxes.Expect("確認", path + changed, ui::Answer::kNo);
     EXPECT_EQ(SaveOnClosing(engine, doc), engine::ExecStatus::kCancelled);
     EXPECT_EQ(zelvart::testing::TempDir::Get(path), theirs);
@@ -447,8 +461,7 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
     replaced_after.save = [&](engine::EngineDocument& d, const std::string& p, int type,
                               const engine::EngineRect* region, double scale, std::string* error,
                               platform::FileStamp* written) {
-      return files.save(d, p, type, region, scale, error, written) &&
-             platform::WriteFileAtomic(p, theirs);
+      return files.save(d, p, type, region, scale, error, written) && TheirWrite(p, theirs);
     };
     engine.SetDrawingFiles(replaced_after);
     boxes.Expect("確認", path + "\r開いたときに読み込めなかった", ui::Answer::kYes);
@@ -459,6 +472,109 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
     EXPECT_EQ(zelvart::testing::TempDir::Get(path), theirs);
     engine.CloseDocument(&doc, /*ask=*/false);
   }
+}
+
+// The change check is made again once the drawing is turned into bytes, right before the file
+// is touched (renamed over, or written in place under its other names): a change made while
+// the bytes were made is asked about, no writes nothing and shows no failure, yes writes.
+TEST_F(ReadDrawingTest, AChangeWhileTheDrawingIsTurnedIntoBytesIsAskedAbout) {
+  const std::string theirs = "their drawing";
+  int n = 0;
+  for (const bool hard_link : {false, true}) {
+    for (const ui::Answer answer : {ui::Answer::kNo, ui::Answer::kYes}) {
+      SCOPED_TRACE(std::string(hard_link ? "in place" : "renamed") +
+                   (answer == ui::Answer::kYes ? ", yes" : ", no"));
+      const std::string path = folder.File("plan" + std::to_string(n++) + ".dxf");
+      engine::EngineDocument& doc = Open(path);
+      doc.SetReadLoss("");
+      engine::EngineElement line;
+      line.Define(0, 0, 10, 10);
+      doc.AddElement(line, {});
+      if (hard_link) std::filesystem::create_hard_link(path, path + ".second.dxf");
+      engine::DrawingFiles files = engine::DefaultDrawingFiles();
+      engine::DrawingFiles changed_meanwhile = files;
+      changed_meanwhile.save = [&](engine::EngineDocument& d, const std::string& p, int type,
+                                   const engine::EngineRect* region, double scale,
+                                   std::string* error, platform::FileStamp* written) {
+        TheirWrite(p, theirs);
+        return files.save(d, p, type, region, scale, error, written);
+      };
+      engine.SetDrawingFiles(changed_meanwhile);
+      front_end.errors.clear();
+      boxes.Expect("確認", path + "\rこのﾌｧｲﾙは、開いたあと", answer);
+      EXPECT_EQ(SaveDrawing(engine, doc), answer == ui::Answer::kYes);
+      engine.SetDrawingFiles(files);
+      EXPECT_TRUE(front_end.errors.empty());
+      EXPECT_EQ(zelvart::testing::TempDir::Get(path) == theirs, answer == ui::Answer::kNo);
+      EXPECT_EQ(doc.IsModified(), answer == ui::Answer::kNo);
+      EXPECT_TRUE(platform::OldBytesCopiesOf(path).empty());
+      boxes.ClearLog();
+      engine.CloseDocument(&doc, /*ask=*/false);
+    }
+  }
+}
+
+// A save through a link to a file not made yet makes that file and keeps the link; a save
+// through a loop of links is refused with the engine's box naming the file, and nothing is made.
+TEST_F(WriteDrawingTest, ASaveReadsALinkAsItsChecksDo) {
+  engine::EngineDocument& doc = NewDrawing(folder.File("plan.dxf"));
+  std::filesystem::create_directory(folder.File("ext"));
+  std::filesystem::create_symlink("ext/target.dxf", folder.File("new.dxf"));
+  std::filesystem::create_symlink("loop-b.dxf", folder.File("loop-a.dxf"));
+  std::filesystem::create_symlink("loop-a.dxf", folder.File("loop-b.dxf"));
+  EXPECT_EQ(WriteDrawing(engine, doc, folder.File("new.dxf"), DrawingWrite::kCopy),
+            WriteOutcome::kWritten);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("new.dxf")));
+  EXPECT_TRUE(engine::io::OpenDrawing(folder.File("ext/target.dxf")).ok());
+  front_end.errors.clear();
+  EXPECT_EQ(WriteDrawing(engine, doc, folder.File("loop-a.dxf"), DrawingWrite::kCopy),
+            WriteOutcome::kFailed);
+  ASSERT_EQ(front_end.errors.size(), 1u);
+  EXPECT_NE(front_end.errors[0].find("\"" + folder.File("loop-a.dxf") +
+                                     "\" に書き込めません: ﾘﾝｸが循環しています"),
+            std::string::npos)
+      << front_end.errors[0];
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("loop-a.dxf")));
+}
+
+// A save of a drawing whose file has other names, killed while it writes the file in place,
+// leaves the old bytes in a copy beside it; the next opening names the copy before anything
+// else, also when the file no longer reads whole.
+TEST_F(ReadDrawingTest, TheOpeningAfterASaveStoppedHalfWayNamesTheCopy) {
+  const std::string path = folder.File("plan.dxf");
+  engine::EngineDocument& doc = Open(path);
+  doc.SetReadLoss("");
+  std::filesystem::create_hard_link(path, folder.File("second.dxf"));
+  for (int i = 0; i < 200; ++i) {
+    engine::EngineElement line;
+    line.Define(0, i, 10, i);
+    doc.AddElement(line, {});
+  }
+  // As many bytes as the save writes: its temporary file, the copy, half the file itself.
+  ASSERT_EQ(engine.SaveAs(doc, folder.File("measure.dxf"), engine::io::kSaveDxf),
+            engine::ExecStatus::kOk);
+  const std::int64_t new_size = std::filesystem::file_size(folder.File("measure.dxf"));
+  const std::int64_t old_size = std::filesystem::file_size(path);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(30);  // a save that never ends ends the child all the same
+    platform::KillWritesAfterBytesForTesting(new_size + old_size + new_size / 2);
+    SaveDrawing(engine, doc);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ran to its end";
+  const std::vector<std::string> copies = platform::OldBytesCopiesOf(path);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(zelvart::testing::TempDir::Get(copies[0]), kWithHatch);
+  engine.CloseDocument(&doc, /*ask=*/false);
+  front_end.errors.clear();
+  OpenDrawingFile(engine, path);
+  ASSERT_FALSE(front_end.errors.empty());
+  EXPECT_EQ(front_end.errors[0],
+            std::string(kStoppedSaveTitle) + ": " + StoppedSaveText(path, copies));
 }
 
 // The engine's close save without the program's routine cannot ask: where a question would be
@@ -472,7 +588,7 @@ TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
     engine::EngineDocument& doc = Open(path);
     if (due != kLoss) doc.SetReadLoss("");
     if (due == kChanged) {
-      ASSERT_TRUE(platform::WriteFileAtomic(path, "their drawing"));
+      ASSERT_TRUE(TheirWrite(path, "their drawing"));
     }
     const std::string before = zelvart::testing::TempDir::Get(path);
     engine::EngineElement line;

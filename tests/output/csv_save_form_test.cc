@@ -228,7 +228,7 @@ TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) 
       {"a link to a drawing", out, "linked", 0, "ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです"},
       {"a hard link of a drawing", out, "second", 0, "ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです"},
   };
-  platform::WriteFileAtomic(folder.File("a.zrw.txt"), "x");
+  platform::WriteFileKeepingOldBytes(folder.File("a.zrw.txt"), "x");
   const std::string drawing = folder.Put("plan.zrw", "drawing");
   NewDrawing(drawing);
   engine.Activate(&doc);
@@ -255,7 +255,7 @@ TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) 
 
 TEST_F(CsvSaveFormTest, AnExistingFileIsReplacedOnlyAfterYes) {
   const std::string path = platform::JoinPath(out, "keep.csv");
-  platform::WriteFileAtomic(path, "old");
+  platform::WriteFileKeepingOldBytes(path, "old");
   CsvSave_Form& form = Open();
   form.Text2.SetText(out + "/");
   form.Text1.SetText("keep");
@@ -288,8 +288,10 @@ TEST_F(CsvSaveFormTest, CharactersWithoutACodePageFormAreCounted) {
 // panel's box, which may hold another since; only a sheet without a table (nothing to save)
 // takes the box's, and the parts list (no "[") none.
 TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
-  platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
-  platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
+  platform::WriteFileKeepingOldBytes(folder.File("mykey.dat"),
+                                     platform::JoinFileLines({"0"}).bytes);
+  platform::WriteFileKeepingOldBytes(folder.File("mylist.dat"),
+                                     platform::JoinFileLines({"0$$$$0"}).bytes);
   forms.Get<ComMenu_Form>().Text2.SetText(" 工事B ");
   WriteOutputItem(doc, "PArea,7 [D],420,297,3000,0", 1, 1);
   WriteOutputItem(doc, CsvTableName(7, {{" 工事Ａ "}, {"d"}, {"ﾏｰｸ"}, {"D1"}}), 1, 1);
@@ -345,8 +347,10 @@ TEST_F(CsvSaveFormTest, ATableHoldingTheListSeparatorIsSavedWhole) {
 
 TEST_F(CsvSaveFormTest, OtherLayoutsHideTheChecksAndClosingClearsTheHighlight) {
   // The panel (layout 0) holds the project name.
-  platform::WriteFileAtomic(folder.File("mykey.dat"), platform::JoinFileLines({"0"}).bytes);
-  platform::WriteFileAtomic(folder.File("mylist.dat"), platform::JoinFileLines({"0$$$$0"}).bytes);
+  platform::WriteFileKeepingOldBytes(folder.File("mykey.dat"),
+                                     platform::JoinFileLines({"0"}).bytes);
+  platform::WriteFileKeepingOldBytes(folder.File("mylist.dat"),
+                                     platform::JoinFileLines({"0$$$$0"}).bytes);
   forms.Get<ComMenu_Form>().Text2.SetText(" ABC ");
   CsvSave_Form& form = Open();
   EXPECT_EQ(form.Text1.Text(), "工事 A[3]");

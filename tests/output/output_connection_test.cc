@@ -60,8 +60,8 @@ TEST_F(OutputConnectionTest, NumbersTheSheetCountedOnGoBackToThePanel) {
   NewDrawing("a.zrw");
   for (const auto& [name, line] :
        std::vector<std::array<std::string, 2>>{{"mykey.dat", "6"}, {"mylist.dat", "6$A$f6-1$$0"}}) {
-    ASSERT_TRUE(platform::WriteFileAtomic(platform::JoinPath(folder.path(), name),
-                                          platform::JoinFileLines({line}).bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(platform::JoinPath(folder.path(), name),
+                                                   platform::JoinFileLines({line}).bytes));
   }
   ComMenu_Form& panel = forms.Get<ComMenu_Form>();
   panel.Text30.SetText("7");

@@ -261,7 +261,7 @@ TEST_F(PlateDxfExportTest, AMissingOrEmptyFolderIsRefusedBeforeAnyPlate) {
   Rectangle({0, 0}, 200, 100, "G1");
   const TallyResult tally = Tally();
   const std::string a_file = platform::JoinPath(scratch.path(), "plain");
-  ASSERT_TRUE(platform::WriteFileAtomic(a_file, "x"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(a_file, "x"));
   for (const std::string& folder : {std::string(""), std::string("   "),
                                     platform::JoinPath(scratch.path(), "missing"), a_file}) {
     SCOPED_TRACE(folder);

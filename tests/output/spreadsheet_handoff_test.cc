@@ -25,7 +25,8 @@ class HandoffTest : public testing::HostTest {
     return bytes ? platform::SplitFileLines(*bytes).lines : std::vector<std::string>{};
   }
   void PutTemplate(const std::string& content) {
-    platform::WriteFileAtomic(platform::JoinPath(folder.path(), "frm", "f1-1.xls"), content);
+    platform::WriteFileKeepingOldBytes(platform::JoinPath(folder.path(), "frm", "f1-1.xls"),
+                                       content);
   }
   std::string LastBox() const { return boxes.LastText(); }
   std::string desktop = platform::JoinPath(folder.path(), "desk");
@@ -59,7 +60,7 @@ class HomeScope {
 
 TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
   PutTemplate("workbook");
-  platform::WriteFileAtomic(platform::JoinPath(desktop, "集計.xls"), "old copy");
+  platform::WriteFileKeepingOldBytes(platform::JoinPath(desktop, "集計.xls"), "old copy");
   CellList cells;
   cells.AppendCell(29, 3, "SS400");
   cells.AppendCell(30, 1, "A&B,C");
@@ -132,7 +133,7 @@ TEST_F(HandoffTest, EmptyCellListStillWritesHeaderAndCopy) {
 // the template would be, and the old copy stays.
 TEST_F(HandoffTest, MissingTemplateIsOneWarningAfterTheDataFile) {
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
-  platform::WriteFileAtomic(paths.workbook_copy, "old copy");
+  platform::WriteFileKeepingOldBytes(paths.workbook_copy, "old copy");
   boxes.Expect("警告", kHandoffDataWrittenMessage, ui::Answer::kOk);
   EXPECT_EQ(WriteSpreadsheetHandoff(CellList{}, "h", paths), HandoffOutcome::kNoTemplate);
   ASSERT_EQ(boxes.Log().size(), 1u);
@@ -171,8 +172,8 @@ TEST_F(HandoffTest, InstallationUsesTheSystemsDesktopAndMakesItWhenMissing) {
   const HomeScope home(folder.path(), folder.File("config"));
   // The desktop the system names (XDG user dirs), missing until the hand-off needs it.
   ASSERT_TRUE(platform::CreateFolders(folder.File("config")));
-  ASSERT_TRUE(platform::WriteFileAtomic(folder.File("config/user-dirs.dirs"),
-                                        "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(folder.File("config/user-dirs.dirs"),
+                                                 "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"));
   std::optional<HandoffPaths> paths = InstallationHandoffPaths(" book ");
   ASSERT_TRUE(paths);
   EXPECT_EQ(paths->desktop, folder.File("デスクトップ"));
@@ -225,7 +226,7 @@ TEST_F(HandoffTest, NeitherFileGoesIntoAnOpenDrawingsFile) {
 
 TEST_F(HandoffTest, InstallationRefusesWhatCannotTakeTheFiles) {
   const HomeScope home(folder.path(), folder.File("config"));
-  platform::WriteFileAtomic(folder.File("Desktop"), "a file where the desktop belongs");
+  platform::WriteFileKeepingOldBytes(folder.File("Desktop"), "a file where the desktop belongs");
   struct Case {
     const char* name;
     const char* message;

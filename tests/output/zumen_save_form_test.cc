@@ -151,7 +151,7 @@ TEST_F(ZumenSaveFormTest, ChosenFolderIsRememberedAndAFailedSaveKeepsTheDialogOp
 
 TEST_F(ZumenSaveFormTest, ExportingOverTheDrawingsOwnFileAsksFirst) {
   const std::string own = platform::JoinPath(work, "plan.DXF");
-  ASSERT_TRUE(platform::WriteFileAtomic(own, "the user's own drawing"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, "the user's own drawing"));
   doc.SetFilePath(own);
   ZumenSave_Form& form = Open();
   boxes.Expect(kDrawingExportOverwriteTitle, kDrawingExportOverwriteQuestion, ui::Answer::kNo);

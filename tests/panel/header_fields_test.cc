@@ -132,7 +132,8 @@ TEST_F(HeaderFieldsTest, ReadingSkipsBlankLinesAndSplitsAtCommas) {
   EXPECT_THAT(ReadHistoryValues(HistoryFilePath("工事名")), ElementsAre(" A ", "B", "C"));
   EXPECT_EQ(ReadHistoryList(HistoryFilePath("作成者")), "");
   // A UTF-8 file written by an editor.
-  ASSERT_TRUE(platform::WriteFileAtomic(HistoryFilePath("発注先"), "\xEF\xBB\xBF鋼材商事\r\n"));
+  ASSERT_TRUE(
+      platform::WriteFileKeepingOldBytes(HistoryFilePath("発注先"), "\xEF\xBB\xBF鋼材商事\r\n"));
   EXPECT_EQ(ReadHistoryList(HistoryFilePath("発注先")), "鋼材商事");
   EXPECT_EQ(HistoryFilePath("備考(共通)"), Path("data/備考共通.txt"));
 }
@@ -222,8 +223,8 @@ TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
   for (const Case& c : forms) {
     SCOPED_TRACE(c.what);
     const std::string path = HistoryFilePath("工事名");
-    ASSERT_TRUE(
-        platform::WriteFileAtomic(path, platform::JoinFileLines({c.value, ""}, c.form).bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(
+        path, platform::JoinFileLines({c.value, ""}, c.form).bytes));
     EXPECT_EQ(ReadHistoryValues(path), (std::vector<std::string>{c.value}));
     panel.Text2.UserFocus();
     panel.Text2.SetText("新工事");
@@ -234,7 +235,7 @@ TEST_F(HeaderFieldsTest, HistoriesFromOtherEditorsAreKeptInTheirForm) {
 
   const std::string path = HistoryFilePath("工番");
   const std::string garbled = "J-1\r\n\x82\r\nJ\0-2\r\n"s;
-  ASSERT_TRUE(platform::WriteFileAtomic(path, garbled));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, garbled));
   boxes().Expect("ｴﾗｰ報告", path, ui::Answer::kOk);
   panel.Text5.UserFocus();
   panel.Text5.SetText("J-3");
@@ -254,7 +255,8 @@ TEST_F(HeaderFieldsTest, ACp932HistoryWithAStrayByteStillTakesValues) {
   const std::string stray = platform::EncodeCp932("梁継手").bytes + "\x80";
   const std::string kana = platform::EncodeCp932("あ").bytes;
   platform::CreateFolders(platform::FolderOf(path));
-  ASSERT_TRUE(platform::WriteFileAtomic(path, stray + "\r\n" + kana + "\r\n B\xFD \r\n\r\n"));
+  ASSERT_TRUE(
+      platform::WriteFileKeepingOldBytes(path, stray + "\r\n" + kana + "\r\n B\xFD \r\n\r\n"));
   ComMenu_Form& panel = OpenPanel();
   panel.Text2.UserFocus();
   panel.Text2.SetText("新工事");
@@ -295,7 +297,7 @@ TEST_F(HeaderFieldsTest, AHistoryThatIsNotCp932TextIsLeftAsItWas) {
   platform::CreateFolders(platform::FolderOf(path));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(platform::WriteFileAtomic(path, c.bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, c.bytes));
     std::string error;
     EXPECT_FALSE(AddHistoryValue(path, c.value, &error));
     EXPECT_EQ(error, "\"" + path + "\" " + platform::kUndecodedFileReason);

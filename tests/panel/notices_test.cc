@@ -94,7 +94,7 @@ TEST_F(NoticesTest, ReadingTakesTheLastWellFormedLine) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.bytes);
-    ASSERT_TRUE(platform::WriteFileAtomic(Path("news.txt"), c.bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(Path("news.txt"), c.bytes));
     const std::optional<NewsRecord> r = ReadNewsFile(Path("news.txt"));
     EXPECT_EQ(r.has_value(), *c.id != '\0');
     if (r) {

@@ -96,7 +96,7 @@ class PanelTest : public ::testing::Test {
   std::string PutLines(const std::string& relative, const std::vector<std::string>& lines) {
     const std::string path = platform::JoinPath(dir_.path(), relative);
     platform::CreateFolders(platform::FolderOf(path));
-    EXPECT_TRUE(platform::WriteFileAtomic(path, platform::JoinFileLines(lines).bytes));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(path, platform::JoinFileLines(lines).bytes));
     return path;
   }
   std::string Path(const std::string& relative) const {
@@ -143,7 +143,8 @@ class PanelTest : public ::testing::Test {
   std::string WriteDrawing(const std::string& relative) {
     const std::string path = Path(relative);
     platform::CreateFolders(platform::FolderOf(path));
-    EXPECT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(engine::EngineDocument())));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(
+        path, engine::io::WriteNative(engine::EngineDocument())));
     return path;
   }
   // Opens a drawing file in the engine, as start-up does.

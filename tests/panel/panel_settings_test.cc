@@ -185,8 +185,8 @@ TEST_F(PanelTest, EightColourButtonTicksTheFilterWithoutMovingTheFocus) {
 TEST_F(PanelTest, SettingsSurviveARestartThroughTheIniAndTheSavedInputs) {
   // A drawing in a folder whose name holds a dot, opened by the engine.
   platform::CreateFolders(Path("drawings.v1"));
-  ASSERT_TRUE(platform::WriteFileAtomic(Path("drawings.v1/plan.zrw"),
-                                        engine::io::WriteNative(engine::EngineDocument())));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(
+      Path("drawings.v1/plan.zrw"), engine::io::WriteNative(engine::EngineDocument())));
   engine::EngineArgList open;
   open.SetItem(0, Path("drawings.v1/plan.zrw"));
   ASSERT_EQ(engine_.ExecCommand("%CreateZRW_", &open), engine::ExecStatus::kOk);

@@ -430,7 +430,7 @@ TEST_F(RunCommandsTest, PanelActionsAtOnceAfterAnOpenSeeTheOpenedDrawingsInputs)
   sheets.AddElement(el, engine::EngineAttributes(0, 1, 1, 1));
   sheets.EndGroup("PArea,1");
   const std::string opened = Path("opened.zrw");
-  ASSERT_TRUE(platform::WriteFileAtomic(opened, engine::io::WriteNative(sheets)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(opened, engine::io::WriteNative(sheets)));
   const std::string saved_inputs = Path("opened.ADW");
 
   OpenDrawing(before);
@@ -513,7 +513,7 @@ TEST_F(RunCommandsTest, AnOpenedDrawingDrawsOnItsOwnCurrentLayer) {
   layered.AddLayer("壁");
   layered.AddLayer("M2-0");
   const std::string path = Path("layered.zrw");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(layered)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, engine::io::WriteNative(layered)));
   OpenDrawing(WriteDrawing("sheet.zrw"));
   Globals().CurrentLayerIndex = 3;  // what a sheet left as the target there
   ASSERT_EQ(OpenDrawingFile(engine_, path), OpenOutcome::kOpened);

@@ -67,7 +67,7 @@ TEST_F(SavedInputsTest, RoundTripKeepsEveryRecordAndTheFirstRecordWins) {
   EXPECT_EQ(bytes.substr(0, Path("plan").size() + 2), Path("plan") + "\r\n");
 
   // A later duplicate line does not replace the first record.
-  platform::WriteFileAtomic(path, bytes + "ComMenu_Form&Text2&later&\r\nno separator\r\n");
+  platform::WriteFileKeepingOldBytes(path, bytes + "ComMenu_Form&Text2&later&\r\nno separator\r\n");
   ComMenu_Form& panel = OpenPanel();
   ASSERT_TRUE(LoadInputData(path, panel));
   EXPECT_EQ(FormStateRecords(), records);

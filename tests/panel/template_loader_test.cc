@@ -54,7 +54,7 @@ class TemplateLoaderTest : public PanelTest {
     doc.DeleteElement(doc.AddElement(el, EngineAttributes(0, 1, 1, 1)));
     const std::string path = Path("frm/" + name + ".zrw");
     platform::CreateFolders(Path("frm"));
-    EXPECT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(doc)));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(path, engine::io::WriteNative(doc)));
     return path;
   }
 

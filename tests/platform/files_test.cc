@@ -1,6 +1,7 @@
 // Tests of whole-file I/O, atomic replacement and the path helpers.
 #include "platform/files.h"
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,13 +46,13 @@ TEST(ReadFileTest, ReadsBytesAndNamesThePathOnFailure) {
   EXPECT_EQ(ReadFile(dir.path(), &error), std::nullopt);  // a folder
 }
 
-TEST(WriteFileAtomicTest, CreatesAndReplacesWithoutLeavingTemporaries) {
+TEST(WriteFileKeepingOldBytesTest, CreatesAndReplacesWithoutLeavingTemporaries) {
   TempDir dir;
   std::string path = dir.File("out.txt");
-  ASSERT_TRUE(WriteFileAtomic(path, "first"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(path, "first"));
   EXPECT_EQ(TempDir::Get(path), "first");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  ASSERT_TRUE(WriteFileAtomic(path, "second"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(path, "second"));
   EXPECT_EQ(TempDir::Get(path), "second");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -58,27 +60,60 @@ TEST(WriteFileAtomicTest, CreatesAndReplacesWithoutLeavingTemporaries) {
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
-TEST(WriteFileAtomicTest, WritesThroughASymbolicLink) {
-  TempDir dir;
-  std::string target = dir.Put("target.txt", "old");
-  std::string link = dir.File("link.txt");
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-  ASSERT_TRUE(WriteFileAtomic(link, "new"));
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(TempDir::Get(target), "new");
+// A write through symbolic links writes the file they lead to and keeps every link: a relative
+// link is read from its own folder, and a file not made yet is made there. A loop of links is
+// refused with a message naming the file, and nothing is made.
+TEST(WriteFileKeepingOldBytesTest, WritesThroughSymbolicLinksAndRefusesALoop) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name -> what it holds
+    const char* written;
+    const char* target;  // "" for a loop
+  };
+  const Case cases[] = {
+      {"to a file", {{"link.txt", "target.txt"}}, "link.txt", "target.txt"},
+      {"to a file not made yet", {{"new.dxf", "ext/target.dxf"}}, "new.dxf", "ext/target.dxf"},
+      {"a chain", {{"one", "ext/two"}, {"ext/two", "../target.txt"}}, "one", "target.txt"},
+      {"a loop", {{"a.ini", "b.ini"}, {"b.ini", "a.ini"}}, "a.ini", ""},
+      {"to itself", {{"self.ini", "self.ini"}}, "self.ini", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("ext"));
+    dir.Put("target.txt", "old");
+    for (const auto& [name, to] : c.links) {
+      ASSERT_EQ(::symlink(to.c_str(), dir.File(name).c_str()), 0);
+    }
+    const std::vector<std::string> before = Entries(dir.path());
+    std::string error;
+    const std::string written = dir.File(c.written);
+    EXPECT_EQ(WriteFileKeepingOldBytes(written, "new", &error), *c.target != '\0') << error;
+    for (const auto& link : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link.first))) << link.first;
+    }
+    if (*c.target != '\0') {
+      EXPECT_EQ(TempDir::Get(dir.File(c.target)), "new");
+      EXPECT_EQ(ResolvedPath(written), ResolvedPath(dir.File(c.target)));
+    } else {
+      EXPECT_EQ(error, "\"" + written + "\" に書き込めません: ﾘﾝｸが循環しています");
+      EXPECT_EQ(Entries(dir.path()), before);
+    }
+  }
 }
 
-TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
+TEST(WriteFileKeepingOldBytesTest, FailuresAreReportedAndKeepTheOldFile) {
   TempDir dir;
   std::string plain = dir.Put("plain", "keep");
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(plain + "/child", "x", &error));  // parent is a regular file
+  EXPECT_FALSE(
+      WriteFileKeepingOldBytes(plain + "/child", "x", &error));  // parent is a regular file
   EXPECT_NE(error.find(plain + "/child"), std::string::npos) << error;
-  EXPECT_FALSE(WriteFileAtomic(dir.path(), "x", &error));  // a folder
-  EXPECT_FALSE(WriteFileAtomic("", "x", &error));
+  EXPECT_FALSE(WriteFileKeepingOldBytes(dir.path(), "x", &error));  // a folder
+  EXPECT_FALSE(WriteFileKeepingOldBytes("", "x", &error));
   std::string ro = dir.Put("ro", "keep");
   ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
-  EXPECT_FALSE(WriteFileAtomic(ro, "x", &error));
+  EXPECT_FALSE(WriteFileKeepingOldBytes(ro, "x", &error));
   EXPECT_EQ(TempDir::Get(ro), "keep");
   EXPECT_EQ(TempDir::Get(plain), "keep");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plain", "ro"}));
@@ -87,7 +122,7 @@ TEST(WriteFileAtomicTest, FailuresAreReportedAndKeepTheOldFile) {
 // A file with more than one name (hard links) is written in place, so every name holds the new
 // bytes, directly and through a batch; a write that fails puts the old bytes back under every
 // name and leaves nothing behind. The stamp handed back is the file's as written.
-TEST(WriteFileAtomicTest, EveryNameOfAFileWithManyNamesHoldsWhatWasWritten) {
+TEST(WriteFileKeepingOldBytesTest, EveryNameOfAFileWithManyNamesHoldsWhatWasWritten) {
   struct Case {
     const char* bytes;
     bool batch;
@@ -106,14 +141,14 @@ TEST(WriteFileAtomicTest, EveryNameOfAFileWithManyNamesHoldsWhatWasWritten) {
       WriteBatch batch;
       {
         WriteBatch::Scope staged(batch);
-        written = WriteFileAtomic(other, bytes);
+        written = WriteFileKeepingOldBytes(other, bytes);
       }
       EXPECT_EQ(TempDir::Get(own), "keep");
       EXPECT_TRUE(batch.Commit().empty());
     } else {
       std::optional<zelvart::testing::FileSizeLimit> limit;
       if (c.limited) limit.emplace(16);
-      written = WriteFileAtomic(other, bytes, nullptr, &stamp);
+      written = WriteFileKeepingOldBytes(other, bytes, nullptr, &stamp);
     }
     EXPECT_EQ(written, !c.limited);
     const std::string held = c.limited ? "keep" : bytes;
@@ -127,16 +162,95 @@ TEST(WriteFileAtomicTest, EveryNameOfAFileWithManyNamesHoldsWhatWasWritten) {
   }
 }
 
-// The stamp of a write through a temporary file is the file's as it was put in place: a file
-// another program puts there right after it has another stamp.
-TEST(WriteFileAtomicTest, TheStampIsThatOfTheFileWritten) {
+// The stamp of a write is the file's as it was put in place: a file another program puts there
+// right after the rename has another stamp, though it has the same size at the same moment.
+TEST(WriteFileKeepingOldBytesTest, TheStampIsThatOfTheFileWritten) {
   TempDir dir;
   const std::string path = dir.File("a.zrw");
+  bool replaced = false;
+  SetAfterRenameForTesting([&](const std::string& target) {
+    if (replaced) return;
+    replaced = true;
+    EXPECT_EQ(target, path);
+    EXPECT_TRUE(WriteFileKeepingOldBytes(path, "them"));
+  });
   FileStamp ours;
-  ASSERT_TRUE(WriteFileAtomic(path, "ours", nullptr, &ours));
-  EXPECT_EQ(StampOf(path), ours);
-  ASSERT_TRUE(WriteFileAtomic(path, "them"));  // the same size, at once
+  const bool written = WriteFileKeepingOldBytes(path, "ours", nullptr, &ours);
+  SetAfterRenameForTesting(nullptr);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(TempDir::Get(path), "them");
+  EXPECT_EQ(ours.size, 4);
   EXPECT_NE(StampOf(path), ours);
+}
+
+// Ends a child process in a write after `bytes` bytes, as a kill would; whether it was ended so.
+bool KilledInWrite(std::int64_t bytes, const std::function<void()>& write) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::alarm(30);  // a write that never ends ends the child all the same
+    KillWritesAfterBytesForTesting(bytes);
+    write();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A write killed after any number of bytes leaves the file holding its old bytes whole or its
+// new bytes whole, or, for a file with many names written in place, the old bytes whole in a copy
+// beside it that a user sees and OldBytesCopiesOf finds (its name made from the file's). A write
+// that ends leaves no copy.
+TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrInANamedCopy) {
+  const std::string old_bytes(1000, 'o'), new_bytes(1500, 'n');
+  constexpr std::int64_t kNever = 1 << 20;
+  struct Case {
+    const char* what;
+    std::int64_t bytes;  // written before the kill
+    bool hard_link;
+    bool copy_left;  // the file holds neither whole
+  } cases[] = {
+      {"new bytes in the temporary file", 700, true, false},
+      {"old bytes in the copy", 1500 + 500, true, false},
+      {"the file itself begun", 1500 + 1000 + 1, true, true},
+      {"the file itself half written", 1500 + 1000 + 700, true, true},
+      {"the file itself but its last byte", 1500 + 1000 + 1499, true, true},
+      {"never", kNever, true, false},
+      {"a file of one name, in the temporary file", 700, false, false},
+      {"a file of one name, never", kNever, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string own = dir.Put("plan.dxf", old_bytes);
+    const std::string other = dir.File("other.dxf");
+    if (c.hard_link) {
+      ASSERT_EQ(::link(own.c_str(), other.c_str()), 0);
+    }
+    const bool killed = KilledInWrite(c.bytes, [&] { WriteFileKeepingOldBytes(own, new_bytes); });
+    EXPECT_EQ(killed, c.bytes != kNever);
+    const std::string now = TempDir::Get(own);
+    const std::vector<std::string> copies = OldBytesCopiesOf(own);
+    if (!killed) {
+      EXPECT_EQ(now, new_bytes);
+    }
+    EXPECT_EQ(now != old_bytes && now != new_bytes, c.copy_left) << now.size();
+    if (c.copy_left) {
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(TempDir::Get(copies[0]), old_bytes);
+      const std::string name = FileName(copies[0]);
+      EXPECT_EQ(name.rfind("plan.old-", 0), 0u) << name;
+      EXPECT_EQ(Extension(name), "dxf");
+      const std::vector<std::string> listed = Entries(dir.path());
+      EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
+    } else if (!killed) {
+      EXPECT_TRUE(copies.empty());
+      EXPECT_EQ(Entries(dir.path()).size(), c.hard_link ? 2u : 1u);
+    }
+    EXPECT_TRUE(!c.hard_link || SameFile(own, other)) << "the names parted";
+  }
 }
 
 // An error's reason after its path in a message: the path and the particle it took go.
@@ -179,26 +293,26 @@ TEST(FileErrorsTest, ReasonsAreGivenInJapanese) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    const bool ok =
-        c.write ? WriteFileAtomic(c.path, "x", &error) : ReadFile(c.path, &error).has_value();
+    const bool ok = c.write ? WriteFileKeepingOldBytes(c.path, "x", &error)
+                            : ReadFile(c.path, &error).has_value();
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic("", "x", &error));
+  EXPECT_FALSE(WriteFileKeepingOldBytes("", "x", &error));
   EXPECT_EQ(error, "ﾌｧｲﾙ名がありません");
 }
 
 // Writes that the system refuses, also to the superuser: the reason is given, the old file stays
 // and no temporary file is left behind.
-TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
+TEST(WriteFileKeepingOldBytesTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
   TempDir dir;
   std::string path = dir.Put("f", "keep");
   std::string error;
   {
     zelvart::testing::FileSizeLimit limit(16);
-    EXPECT_FALSE(WriteFileAtomic(path, std::string(4096, 'x'), &error));
+    EXPECT_FALSE(WriteFileKeepingOldBytes(path, std::string(4096, 'x'), &error));
   }
   EXPECT_NE(error.find("ﾌｧｲﾙの大きさの上限を超えました"), std::string::npos) << error;
   EXPECT_NE(error.find(path), std::string::npos) << error;
@@ -206,7 +320,7 @@ TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"f"}));
   if (!zelvart::testing::RunningAsRoot()) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    EXPECT_FALSE(WriteFileAtomic(path, "x", &error));
+    EXPECT_FALSE(WriteFileKeepingOldBytes(path, "x", &error));
     EXPECT_NE(error.find("ｱｸｾｽ権がありません"), std::string::npos) << error;
     EXPECT_EQ(TempDir::Get(path), "keep");
   }
@@ -214,7 +328,7 @@ TEST(WriteFileAtomicTest, RefusedWritesKeepTheOldFileAndLeaveNothingBehind) {
 
 // A file-size limit does not end the program mid-write: SIGXFSZ is ignored and the write fails
 // like any other (a child process shows it, the signal would end it).
-TEST(WriteFileAtomicTest, AFileSizeLimitDoesNotEndTheProgram) {
+TEST(WriteFileKeepingOldBytesTest, AFileSizeLimitDoesNotEndTheProgram) {
   TempDir dir;
   std::string path = dir.Put("f", "keep");
   pid_t child = ::fork();
@@ -225,7 +339,7 @@ TEST(WriteFileAtomicTest, AFileSizeLimitDoesNotEndTheProgram) {
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = 16;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    bool written = WriteFileAtomic(path, std::string(4096, 'x'));
+    bool written = WriteFileKeepingOldBytes(path, std::string(4096, 'x'));
     ::_exit(written ? 1 : 0);
   }
   int status = 0;
@@ -248,14 +362,14 @@ TEST(WriteBatchTest, TargetsChangeOnlyAtTheCommit) {
   const std::string fresh = dir.File("new.dxf"), scratch = dir.File("tmp.zrw");
   WriteBatch batch;
   WriteBatch::Scope staged(batch);
-  ASSERT_TRUE(WriteFileAtomic(old, "first"));
-  ASSERT_TRUE(WriteFileAtomic(fresh, "plate"));
-  ASSERT_TRUE(WriteFileAtomic(old, "second"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(old, "first"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(fresh, "plate"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(old, "second"));
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(ro, "x", &error));
+  EXPECT_FALSE(WriteFileKeepingOldBytes(ro, "x", &error));
   EXPECT_NE(error.find("読み取り専用のﾌｧｲﾙです"), std::string::npos) << error;
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(WriteFileAtomic(scratch, "scratch"));
+    ASSERT_TRUE(WriteFileKeepingOldBytes(scratch, "scratch"));
     EXPECT_TRUE(DeleteFile(scratch));
   }
   EXPECT_EQ(TempDir::Get(old), "keep");
@@ -282,21 +396,21 @@ TEST(WriteBatchTest, FailuresAtTheCommitAndBatchesLeftUncommitted) {
     WriteBatch batch;
     {
       WriteBatch::Scope staged(batch);
-      ASSERT_TRUE(WriteFileAtomic(a, "a"));
-      ASSERT_TRUE(WriteFileAtomic(b, "b"));
+      ASSERT_TRUE(WriteFileKeepingOldBytes(a, "a"));
+      ASSERT_TRUE(WriteFileKeepingOldBytes(b, "b"));
     }
-    ASSERT_TRUE(WriteFileAtomic(dir.File("direct.dxf"), "x"));  // outside the scope
+    ASSERT_TRUE(WriteFileKeepingOldBytes(dir.File("direct.dxf"), "x"));  // outside the scope
     ASSERT_TRUE(DeleteFile(dir.File("direct.dxf")));
     ASSERT_TRUE(std::filesystem::create_directories(b + "/inside"));  // a folder takes its place
     const std::string big = dir.Put("big.dxf", "keep");
     {
       WriteBatch::Scope staged(batch);
       std::string error;
-      EXPECT_FALSE(WriteFileAtomic(dir.File("gone/c.dxf"), "x", &error));
+      EXPECT_FALSE(WriteFileKeepingOldBytes(dir.File("gone/c.dxf"), "x", &error));
       EXPECT_NE(error.find("ﾌｧｲﾙまたはﾌｫﾙﾀﾞが存在しません"), std::string::npos) << error;
       zelvart::testing::FileSizeLimit limit(16);
-      ASSERT_TRUE(WriteFileAtomic(big, std::string(4096, 'x')));
-      ASSERT_TRUE(WriteFileAtomic(dir.File("small.dxf"), "small"));
+      ASSERT_TRUE(WriteFileKeepingOldBytes(big, std::string(4096, 'x')));
+      ASSERT_TRUE(WriteFileKeepingOldBytes(dir.File("small.dxf"), "small"));
     }
     const std::vector<WriteBatch::Failure> failures = batch.Commit();
     ASSERT_EQ(failures.size(), 2u);
@@ -316,12 +430,12 @@ TEST(WriteBatchTest, FailuresAtTheCommitAndBatchesLeftUncommitted) {
   {
     WriteBatch batch;
     WriteBatch::Scope staged(batch);
-    ASSERT_TRUE(WriteFileAtomic(a, "lost"));
-    ASSERT_TRUE(WriteFileAtomic(dir.File("c.dxf"), "lost"));
+    ASSERT_TRUE(WriteFileKeepingOldBytes(a, "lost"));
+    ASSERT_TRUE(WriteFileKeepingOldBytes(dir.File("c.dxf"), "lost"));
   }
   EXPECT_EQ(TempDir::Get(a), "a");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.dxf", "b.dxf"}));
-  ASSERT_TRUE(WriteFileAtomic(a, "direct"));
+  ASSERT_TRUE(WriteFileKeepingOldBytes(a, "direct"));
   EXPECT_EQ(TempDir::Get(a), "direct");
 }
 

@@ -725,7 +725,7 @@ TEST_F(RenderTest, NoPageShowsTheOutputItemsPoints) {
   }
   // Nor is a PDF written into the drawing's own file under a name of it.
   const std::string own = (dir / "plan.zrw").string();
-  ASSERT_TRUE(platform::WriteFileAtomic(own, "drawing"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(own, "drawing"));
   std::filesystem::create_symlink(own, dir / "plan.pdf");
   engine::EngineDocument named(own);
   std::string error;

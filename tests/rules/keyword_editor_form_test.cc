@@ -26,8 +26,8 @@ class KeywordEditorTest : public RulesTest {
   }
   void PutSet(const std::string& name, const std::string& utf8_line) {
     platform::CreateFolders(dir_.File("data"));
-    ASSERT_TRUE(platform::WriteFileAtomic(dir_.File("data/" + name + ".kwd"),
-                                          platform::JoinFileLines({utf8_line}).bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir_.File("data/" + name + ".kwd"),
+                                                   platform::JoinFileLines({utf8_line}).bytes));
   }
   static void Type(ui::TextBox& box, const std::string& text) {
     box.SetText("");
@@ -220,7 +220,8 @@ TEST_F(KeywordEditorTest, SaveRecallAndDeleteSets) {
 
 TEST_F(KeywordEditorTest, AFailedSaveIsReportedAndChangesNothing) {
   panel_->all[kMaterial]->AddItem("SS400");
-  ASSERT_TRUE(platform::WriteFileAtomic(dir_.File("data"), "a file where the folder must be"));
+  ASSERT_TRUE(
+      platform::WriteFileKeepingOldBytes(dir_.File("data"), "a file where the folder must be"));
   KeyWord_Form& editor = Open();
   editor.Command10.UserClick();
   Type(editor.Text6, "new");

@@ -51,7 +51,7 @@ TEST(KeywordSetWriteTest, OneCp932LineOf22FieldsRoundTripsByteForByte) {
 TEST(KeywordSetWriteTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
   TempDir dir;
   // A file where the data folder must be.
-  ASSERT_TRUE(platform::WriteFileAtomic(dir.File("data"), "not a folder"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir.File("data"), "not a folder"));
   std::string error;
   EXPECT_FALSE(WriteKeywordSet(KeywordSetFilePath(dir.path(), "A"), Stores({}), &error));
   EXPECT_FALSE(error.empty());
@@ -90,7 +90,7 @@ TEST(KeywordSetReadTest, StoresStartEmptyAndLaterLinesReplaceTheirFields) {
   };
   for (const Case& c : cases) {
     const std::string path = dir.File(std::string(c.what) + ".kwd");
-    ASSERT_TRUE(platform::WriteFileAtomic(path, c.bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, c.bytes));
     EXPECT_EQ(ReadKeywordSetStores(path), c.expected) << c.what;
   }
   EXPECT_EQ(ReadKeywordSetStores(dir.File("missing.kwd")), std::nullopt);
@@ -102,10 +102,10 @@ TEST(KeywordSetReadTest, AShortFileKeepsTheStoresItLacks) {
   TempDir dir;
   const KeywordStores held = Stores({{0, "old"}, {1, "old"}, {5, "孔"}, {21, "備考"}});
   const std::string path = dir.File("short.kwd");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, platform::EncodeCp932("SS400&\r\n").bytes));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, platform::EncodeCp932("SS400&\r\n").bytes));
   EXPECT_EQ(ReadKeywordSetStores(path, held),
             Stores({{0, "SS400"}, {1, ""}, {5, "孔"}, {21, "備考"}}));
-  ASSERT_TRUE(platform::WriteFileAtomic(path, std::string("SS\0\x01&x", 6)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, std::string("SS\0\x01&x", 6)));
   EXPECT_EQ(ReadKeywordSetStores(path, held), std::nullopt);
 }
 

@@ -42,7 +42,7 @@ class KeywordFilesTest : public ::testing::Test {
                   std::chrono::seconds age = std::chrono::seconds(0)) {
     platform::CreateFolders(dir_.File("data"));
     const std::string path = dir_.File("data/" + name);
-    platform::WriteFileAtomic(path, platform::JoinFileLines({utf8_line}).bytes);
+    platform::WriteFileKeepingOldBytes(path, platform::JoinFileLines({utf8_line}).bytes);
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
     return path;
   }
@@ -97,7 +97,7 @@ TEST_F(KeywordFilesTest, LoadingReplacesTheListsOnlyOnceTheFileIsRead) {
   EXPECT_THAT(form.all[5]->Items(), IsEmpty());
 
   // A set saved by an editor in UTF-8 reads the same.
-  platform::WriteFileAtomic(dir_.File("data/utf8.kwd"), "材質A&&\r\n");
+  platform::WriteFileKeepingOldBytes(dir_.File("data/utf8.kwd"), "材質A&&\r\n");
   EXPECT_EQ(LoadKeywordSet(dir_.path(), "utf8", form.all), KeywordSetLoad::kLoaded);
   EXPECT_THAT(form.all[0]->Items(), ElementsAre("材質A"));
 

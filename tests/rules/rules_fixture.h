@@ -51,7 +51,7 @@ class RulesTest : public ::testing::Test {
     Globals().ColourTable = StandardColourTable();
     ClearFormStateStore();
     SetAppFolder(dir_.path());
-    ASSERT_TRUE(platform::WriteFileAtomic(dir_.File("ZelvartPro.INI"), "[InputData]\r\n"));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir_.File("ZelvartPro.INI"), "[InputData]\r\n"));
     engine_.Startup();
     Globals().EngineRoot = &engine_;
     Globals().Forms = &app_;
@@ -67,7 +67,8 @@ class RulesTest : public ::testing::Test {
   // Opens an empty drawing and returns it.
   engine::EngineDocument& OpenDrawing() {
     const std::string path = dir_.File("plan.zrw");
-    EXPECT_TRUE(platform::WriteFileAtomic(path, engine::io::WriteNative(engine::EngineDocument())));
+    EXPECT_TRUE(platform::WriteFileKeepingOldBytes(
+        path, engine::io::WriteNative(engine::EngineDocument())));
     engine::EngineArgList args;
     args.SetItem(0, path);
     EXPECT_EQ(engine_.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);

@@ -74,7 +74,7 @@ TEST_F(DxfTextEncodingsTest, QuantityMaterialAndNotesReadRightWhateverTheHeaderS
       platform::TempFolder(), "zelvart-encodings-" + std::to_string(::getpid()) + ".dxf");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(platform::WriteFileAtomic(path, c.file));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, c.file));
     engine::io::OpenDrawingResult opened = engine::io::OpenDrawing(path);
     ASSERT_TRUE(opened.ok()) << opened.error;
     EXPECT_EQ(engine::io::OpenWarningsMessage(opened), c.box);

@@ -173,7 +173,7 @@ SaveDrawingResult SaveDrawing(EngineDocument& doc, const std::string& path, std:
   }
   std::string write_error;
   platform::FileStamp written;
-  if (!platform::WriteFileAtomic(path, bytes, &write_error, &written)) {
+  if (!platform::WriteFileKeepingOldBytes(path, bytes, &write_error, &written)) {
     result.error = write_error.empty() ? Quoted(path) + " に書き込めません" : write_error;
     return result;
   }

@@ -20,6 +20,16 @@
 namespace zelvart::engine {
 namespace {
 
+// Every engine alive, which the write guard asks (tests and tools may hold more than one).
+std::vector<EngineApp*>& LiveEngines() {
+  static std::vector<EngineApp*> engines;
+  return engines;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr char kErrorTitle[] = "ｴﾗｰ";
 constexpr char kWarningTitle[] = "警告";
 // What a failed command's user reads: the command's name is the program's own business.
@@ -192,12 +202,16 @@ EngineApp::EngineApp(FrontEnd* front_end)
   print_command_ = std::make_shared<EngineCommand>("%Print", "%engine");
   print_command_->OnProc(
       [this](std::int16_t& state, const EngineInput& input) { PrintRangeProc(state, input); });
+  if (LiveEngines().empty()) platform::SetWriteGuard(&EngineApp::RefusalOfWrite);
+  LiveEngines().push_back(this);
 }
 
 // Destruction raises no handler (the objects they belong to may be gone): call Shutdown first
 // for an orderly release.
 EngineApp::~EngineApp() {
   for (auto& d : docs_) d.doc->SetDisplay(nullptr);
+  std::erase(LiveEngines(), this);
+  if (LiveEngines().empty()) platform::SetWriteGuard(nullptr);
 }
 
 void EngineApp::Startup() { shut_down_ = false; }
@@ -319,11 +333,55 @@ bool EngineApp::WritesOverReadFile(const EngineDocument& doc, const std::string&
   return now && now->device == entry->read_from->device && now->inode == entry->read_from->inode;
 }
 
-const EngineDocument* EngineApp::DrawingOfFile(const std::string& path) const {
+EngineApp::Doc::Identity& EngineApp::IdentityOf(const Doc& d) {
+  Doc::Identity& id = d.identity;
+  if (id.path == d.doc->FilePath() && !id.path.empty()) return id;
+  id = Doc::Identity{};
+  id.path = d.doc->FilePath();
+  if (id.path.empty()) return id;
+  const std::optional<platform::WriteTarget> target = platform::TargetOfWrite(id.path);
+  id.target = target ? target->path : id.path;
+  if (target && target->exists) {
+    id.exists = true;
+    id.device = target->device;
+    id.inode = target->inode;
+  }
+  return id;
+}
+
+const EngineDocument* EngineApp::DrawingReachedBy(const platform::WriteTarget& target,
+                                                  const EngineDocument* except) const {
+  std::string resolved;  // the target's, worked out once a name is to be compared
   for (const Doc& d : docs_) {
-    if (ReachesFile(path, d.doc->FilePath())) return d.doc.get();
+    if (d.doc.get() == except) continue;
+    Doc::Identity& id = IdentityOf(d);
+    if (id.path.empty()) continue;
+    if (target.exists && id.exists && target.device == id.device && target.inode == id.inode) {
+      return d.doc.get();
+    }
+    // The same name (as the folders on the way resolve), whether a file has it or not: the
+    // names are compared as text first, so most writes look at no folder.
+    if (platform::FileName(target.path) != platform::FileName(id.target)) continue;
+    if (id.resolved.empty()) id.resolved = platform::ResolvedPath(id.target, false);
+    if (resolved.empty()) resolved = platform::ResolvedPath(target.path, false);
+    if (resolved == id.resolved) return d.doc.get();
   }
   return nullptr;
+}
+
+const EngineDocument* EngineApp::DrawingOfFile(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  const std::optional<platform::WriteTarget> target = platform::TargetOfWrite(path);
+  return target ? DrawingReachedBy(*target, nullptr) : nullptr;
+}
+
+std::string EngineApp::RefusalOfWrite(const platform::WriteTarget& target) {
+  for (const EngineApp* engine : LiveEngines()) {
+    if (engine->DrawingReachedBy(target, engine->saving_) != nullptr) {
+      return kOpenDrawingFileReason;
+    }
+  }
+  return "";
 }
 
 EngineViewControl* EngineApp::ViewOf(const EngineDocument* doc) const {
@@ -409,6 +467,10 @@ ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int t
     }
     return ExecStatus::kOk;
   }
+  // The caller's check right before the write kept the file: the user was asked already.
+  if (const platform::PutCheck* check = platform::PutCheck::Current(); check && check->declined()) {
+    return ExecStatus::kCancelled;
+  }
   Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
   return ExecStatus::kFailed;
 }
@@ -430,11 +492,17 @@ ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int
     error = kOpenDrawingFileReason;
   } else {
     platform::FileStamp stamp;
+    // The drawing's own file is the one a drawing's file this write may reach.
+    const EngineDocument* outer = std::exchange(saving_, &doc);
     ok = files_.save(doc, path, type, region, scale, &error, &stamp);
+    saving_ = outer;
     if (ok && stamp != platform::FileStamp{}) written = stamp;
   }
   if (!ok) return ExecStatus::kFailed;
-  if (Doc* entry = EntryOf(&doc)) entry->last_written = written;
+  if (Doc* entry = EntryOf(&doc)) {
+    entry->last_written = written;
+    entry->identity.path.clear();  // its own file may be another file now
+  }
   // A drawing read ahead from this file is out of date (the shown drawing saved over the file
   // it is about to be opened from again).
   if (read_ahead_ && read_ahead_->path == platform::AbsolutePath(path)) read_ahead_.reset();

@@ -140,7 +140,9 @@ class EngineApp {
   // SaveAs(path, type, region, 0.0, scale): writes a copy; the drawing keeps its path and its
   // modified flag, whatever the type (only the write of its own file clears the flag, and that is
   // the caller's: a copy leaves the drawing's changes unsaved). A failure is reported and returns
-  // kFailed; a picture (EMF) is refused where it would reach an open drawing's file
+  // kFailed; a write the caller's platform::PutCheck declined returns kCancelled without a box
+  // (the user was asked). It may write the drawing's own file but no other open drawing's, and
+  // a picture (EMF) is refused where it would reach any open drawing's file
   // (kOpenDrawingFileReason). A native or
   // DXF file that holds elements outside the readers' coordinate range is still written, and a
   // warning names how many.
@@ -166,9 +168,15 @@ class EngineApp {
   bool WritesOverReadFile(const EngineDocument& doc, const std::string& path) const;
   // The open drawing whose own file a write of `path` would reach: under the drawing's name, or
   // another name of the same file (a hard link; a symbolic link as it stands now, also one to a
-  // drawing's file not written yet); null when none. Writers of files of another kind refuse
-  // such a path (kOpenDrawingFileReason).
+  // drawing's file not written yet); null when none. Every write of a file asks this of every
+  // engine alive before it writes anything (platform::SetWriteGuard, installed by the engine)
+  // and is refused with kOpenDrawingFileReason, but for a save of a drawing to its own file:
+  // no writer but the drawing's own save reaches a drawing's file. The drawings' identities are
+  // kept here, so a write's check costs the one look at its name that the write makes anyway.
   const EngineDocument* DrawingOfFile(const std::string& path) const;
+  // As DrawingOfFile for the target of a write, leaving out `except` (the drawing being saved).
+  const EngineDocument* DrawingReachedBy(const platform::WriteTarget& target,
+                                         const EngineDocument* except) const;
   // The view of a drawing (null for a drawing not open here) and the active view (a view
   // without drawing when none is open).
   EngineViewControl* ViewOf(const EngineDocument* doc) const;
@@ -401,7 +409,21 @@ class EngineApp {
     std::optional<platform::FileStamp> read_from;
     // The stamp the last save of it gave the file written (NoteOwnFileWritten).
     std::optional<platform::FileStamp> last_written;
+    // Its own file as DrawingReachedBy compares it, looked up again only when the drawing's
+    // path is not `path` any more (a save of the drawing empties `path`).
+    struct Identity {
+      std::string path;    // the drawing's path it was taken for
+      std::string target;  // the file a write of the path reaches (links followed)
+      bool exists = false;
+      std::uint64_t device = 0, inode = 0;
+      std::string resolved;  // ResolvedPath(target), worked out when a name is to be compared
+    };
+    mutable Identity identity;
   };
+  // The drawing's identity brought up to date with its path.
+  static Doc::Identity& IdentityOf(const Doc& d);
+  // Answers the write guard for every engine alive.
+  static std::string RefusalOfWrite(const platform::WriteTarget& target);
   Doc* EntryOf(const EngineDocument* doc);
   const Doc* EntryOf(const EngineDocument* doc) const;
 
@@ -454,6 +476,7 @@ class EngineApp {
   std::unique_ptr<FrontEnd> silent_front_end_;
   DrawingFiles files_;
   std::function<ExecStatus(EngineDocument&)> own_file_save_;
+  const EngineDocument* saving_ = nullptr;  // the drawing SaveCopy writes now: its own file is free
   EngineCommandTable table_;
   std::vector<Doc> docs_;
   std::vector<Doc> closed_docs_;  // closed under a running handler call (CloseDocument)

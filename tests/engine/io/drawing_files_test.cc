@@ -129,7 +129,8 @@ TEST(DrawingFiles, ADxfCutOffMidFileOpensWithAWarning) {
   const std::string path = TempPath("cut.dxf");
   for (int percent : {30, 50, 70, 90, 99}) {
     SCOPED_TRACE(percent);
-    ASSERT_TRUE(platform::WriteFileAtomic(path, whole->substr(0, whole->size() * percent / 100)));
+    ASSERT_TRUE(
+        platform::WriteFileKeepingOldBytes(path, whole->substr(0, whole->size() * percent / 100)));
     OpenDrawingResult r = OpenDrawing(path);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_NE(OpenWarningsMessage(r).find("途中で終わっています"), std::string::npos)
@@ -192,7 +193,7 @@ TEST(DrawingFiles, TheOpenBoxSaysWhenTextsAreNotReadInTheHeadersPage) {
         iotest::Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, c.page}});
     const std::string text =
         iotest::Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, c.bytes}});
-    ASSERT_TRUE(platform::WriteFileAtomic(path, iotest::DxfFile(text, "", header)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, iotest::DxfFile(text, "", header)));
     OpenDrawingResult r = OpenDrawing(path);
     ASSERT_TRUE(r.ok()) << r.error;
     const std::string box = OpenWarningsMessage(r);
@@ -220,7 +221,7 @@ TEST(DrawingFiles, AGbkDrawingOpensWholeAndItsSaveLosesOnlyWhatTheQuestionNames)
   };
   // "钢板" and "鋼板" on layers of those names: 钢 is no CP932 character, 鋼 is (8D 7C).
   const std::string path = TempPath("gbk.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(
       path, iotest::DxfFile(text("\xB8\xD6\xB0\xE5", "\xB8\xD6\xB0\xE5 2") +
                                 text("\xE4\x93\xB0\xE5", "\xE4\x93\xB0\xE5 3"),
                             "", header)));
@@ -304,7 +305,7 @@ TEST(DrawingFiles, SaveAsWritesACopyByTypeAndKeepsThePath) {
 TEST(DrawingFiles, FailedOrRefusedSavesReportAndKeepTheOldFile) {
   EngineDocument doc = iotest::RichDrawing();
   const std::string path = TempPath("keep.zrw");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, "old contents"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, "old contents"));
   for (int type : {kSaveDwg, kSaveJwc, kSaveJww, kSaveEmf, 99}) {
     SaveDrawingResult r = SaveDrawing(doc, path, type);
     EXPECT_FALSE(r.ok) << type;

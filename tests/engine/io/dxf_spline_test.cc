@@ -169,7 +169,7 @@ TEST(DxfSpline, SavedFitPointCurvesReadBackTheSameInEzdxf) {
   EngineDocument doc;
   ASSERT_TRUE(ImportDxf(file.bytes, doc).ok);
   const std::string path = TempPath("saved.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(doc)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(doc)));
   for (const char* script : {kEzdxfCurvePoints, kEzdxfFitCurvePoints}) {
     SCOPED_TRACE(script);
     std::string output;

@@ -30,7 +30,7 @@ std::string TempPath(const std::string& name) {
 std::string EzdxfPrints(const std::string& dxf, const std::string& name,
                         const std::string& script) {
   const std::string path = TempPath(name);
-  EXPECT_TRUE(platform::WriteFileAtomic(path, dxf));
+  EXPECT_TRUE(platform::WriteFileKeepingOldBytes(path, dxf));
   std::string output;
   EXPECT_EQ(RunPython(script, path, &output), 0) << output;
   platform::DeleteFile(path);
@@ -170,7 +170,7 @@ TEST(DxfWriter, EzdxfSeesOrdinaryGroupsAndKeepsTheirWholeNames) {
   const std::vector<NamedGroup> groups = GroupNamesOfEveryKind();
   const EngineDocument original = DrawingWithGroups(groups);
   const std::string path = TempPath("group-names.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(original)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(original)));
   std::string output;
   int rc = RunPython(R"(
 import sys, ezdxf
@@ -212,7 +212,7 @@ sys.exit(1 if auditor.has_errors else 0)
 TEST(DxfWriter, EzdxfLoadsTheFileAndItsAuditorFindsNoError) {
   ZELVART_REQUIRE_EZDXF();
   std::string path = TempPath("rich.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(RichDrawing())));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(RichDrawing())));
   std::string output;
   int rc = RunPython(R"(
 import sys, ezdxf
@@ -239,7 +239,7 @@ TEST(DxfWriter, ADrawingSavedByEzdxfReadsBackTheSame) {
   ZELVART_REQUIRE_EZDXF();
   EngineDocument original = RichDrawing();
   std::string path = TempPath("through-ezdxf.dxf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, WriteDxf(original)));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(original)));
   std::string output;
   ASSERT_EQ(RunPython(R"(
 import sys, ezdxf

@@ -371,7 +371,7 @@ TEST(EmfWriter, PictureOfARegionEqualsThePictureOfEveryElement) {
 TEST(EmfWriter, RefusedOrFailedSavesKeepTheOldFile) {
   EngineDocument doc = SampleDrawing();
   const std::string path = TempPath("keep.emf");
-  ASSERT_TRUE(platform::WriteFileAtomic(path, "old picture"));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, "old picture"));
   const double nan = std::nan("");
   EngineRect good = MakeRect(0, 0, 50, 50), bad = MakeRect(0, nan, 50, 50);
   struct Case {

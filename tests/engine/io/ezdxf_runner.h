@@ -48,7 +48,7 @@ inline std::string EzdxfTempPath(const std::string& prefix, const std::string& n
 inline int RunPython(const std::string& script, const std::string& path, std::string* output) {
   const std::string script_path = EzdxfTempPath("zelvart-ezdxf-", "check.py");
   const std::string out_path = EzdxfTempPath("zelvart-ezdxf-", "check.out");
-  EXPECT_TRUE(platform::WriteFileAtomic(script_path, script));
+  EXPECT_TRUE(platform::WriteFileKeepingOldBytes(script_path, script));
   const std::string command =
       std::string(kPython) + " " + script_path + " " + path + " >" + out_path + " 2>&1";
   const int rc = std::system(command.c_str());
