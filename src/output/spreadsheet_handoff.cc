@@ -63,7 +63,7 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
                                        const HandoffPaths& paths) {
   // The template is looked for first, so the box after the data file can say all there is to say.
   const bool has_template = platform::FileExists(paths.workbook_template);
-  std::vector<std::string> lines{MakeSeparatorsSafe(header, kCellSeparators)};
+  std::vector<std::string> lines{header};
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
   // Neither file is written when either is an open drawing's, and a data file that cannot be

@@ -41,8 +41,8 @@ inline constexpr char kHandoffDataWord[] = "ｴｸｾﾙ用ﾃﾞｰﾀ";  // th
 bool PrepareHandoffFolder(HandoffPaths& paths);
 
 // Writes the data file (CP932, CR LF): the header line, then "Sheet1," and each cell record
-// "row,column,text", the header and the texts with the cell separators made full-width (a
-// record stays one line, and a value reads alike in the header and in a cell), replacing the
+// "row,column,text", the header as given and the texts with the cell separators made
+// full-width (a record stays one line: "^" and "!" stay as typed in both), replacing the
 // file through a temporary file; then replaces the workbook copy by the template, the old copy
 // staying until the new one is complete. Characters CP932 lacks are written as "?" after a
 // warning that names the data file. A file that cannot be written (a folder or an open drawing's

@@ -78,13 +78,14 @@ TEST_F(HandoffTest, WritesHeaderAndOneLinePerCellAndCopiesTheWorkbook) {
   EXPECT_EQ(platform::ReadFile(paths.workbook_copy).value_or(""), "workbook");
 }
 
-// A value reads alike in the header line and in a cell: only the cell list's separators ("&",
-// ",") are made full width, in both; every other sign stays as typed.
-TEST_F(HandoffTest, TheHeaderAndTheCellsSpellAValueAlike) {
+// The header line is the project name as typed; a cell makes full width only the cell list's
+// separators ("&", ","): "^" and "!" read alike in both.
+TEST_F(HandoffTest, TheHeaderIsWrittenAsTypedAndACellWidensOnlyItsSeparators) {
   const struct {
     const char* typed;
-    const char* written;
-  } kCases[] = {{"A!B^C", "A!B^C"}, {"A&B,C$D", "A＆B，C$D"}};
+    const char* header;
+    const char* cell;
+  } kCases[] = {{"A!B^C", "A!B^C", "A!B^C"}, {"A&B,C$D", "A&B,C$D", "A＆B，C$D"}};
   const HandoffPaths paths = MakeHandoffPaths(desktop, folder.path(), "book");
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);
@@ -93,7 +94,7 @@ TEST_F(HandoffTest, TheHeaderAndTheCellsSpellAValueAlike) {
     cells.AppendCell(6, 3, c.typed);
     ASSERT_EQ(WriteSpreadsheetHandoff(cells, c.typed, paths), HandoffOutcome::kNoTemplate);
     EXPECT_EQ(DataLines(paths.data_file),
-              (std::vector<std::string>{c.written, std::string("Sheet1,6,3,") + c.written}));
+              (std::vector<std::string>{c.header, std::string("Sheet1,6,3,") + c.cell}));
   }
 }
 
