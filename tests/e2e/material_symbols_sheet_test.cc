@@ -145,8 +145,9 @@ TEST_F(MaterialSymbolsSheetTest, EachSetDrawsItsGradesInsideTheirCells) {
   WriteOutputItem(doc, PrintAreaName(1, "材質記号", kWidth, kHeight, {{0, 0}}, 1), 0, 0);
 
   ASSERT_TRUE(platform::CreateFolders(kOut));
-  const engine::io::SaveDrawingResult saved = engine::io::SaveDrawing(doc, doc.FilePath());
-  EXPECT_TRUE(saved.ok) << saved.error;
+  // Saved as the program saves a drawing (a drawing's own file is written by its save alone).
+  std::string error;
+  EXPECT_EQ(engine.SaveAsQuietly(doc, doc.FilePath(), 0, error), engine::ExecStatus::kOk) << error;
 }
 
 }  // namespace
