@@ -746,7 +746,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
       return 1;
     }
   }
-  if (!zelvart::platform::WriteFileAtomic(out_base + ".dxf", dxf, &error)) {
+  if (!zelvart::platform::WriteFileKeepingOldBytes(out_base + ".dxf", dxf, &error)) {
     std::cerr << "zelvart_samples: " << error << "\n";
     return 1;
   }
@@ -814,7 +814,7 @@ int Run(const std::string& description_path, const std::string& out_base) {
       << ", \"plates\": [" << members << "]}";
   }
   j << "\n  ]\n}\n";
-  if (!zelvart::platform::WriteFileAtomic(out_base + ".json", j.str(), &error)) {
+  if (!zelvart::platform::WriteFileKeepingOldBytes(out_base + ".json", j.str(), &error)) {
     std::cerr << "zelvart_samples: " << error << "\n";
     return 1;
   }

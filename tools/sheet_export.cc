@@ -353,8 +353,8 @@ int Run(const std::string& drawing, const std::string& out_base, double factor, 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     const std::string path = out_base + "-" + std::to_string(i + 1) + ".png";
-    if (!zelvart::platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()),
-                                            &error)) {
+    if (!zelvart::platform::WriteFileKeepingOldBytes(
+            path, std::string_view(bytes.constData(), bytes.size()), &error)) {
       std::cerr << "zelvart_sheet_export: " << error << "\n";
       return 1;
     }
@@ -390,7 +390,7 @@ int Run(const std::string& drawing, const std::string& out_base, double factor, 
       ++rows;
     }
   }
-  if (!zelvart::platform::WriteFileAtomic(out_base + "-rows.tsv", tsv, &error)) {
+  if (!zelvart::platform::WriteFileKeepingOldBytes(out_base + "-rows.tsv", tsv, &error)) {
     std::cerr << "zelvart_sheet_export: " << error << "\n";
     return 1;
   }

@@ -253,7 +253,7 @@ void CsvSave_Form::Command10_Click() {
   options.all_columns = Check3.Value() == ui::CheckBox::kChecked;
   const platform::EncodeResult bytes = platform::JoinFileLines(CsvFileLines(*table, options));
   if (WritesOverOpenDrawing(path, &error) ||
-      !platform::WriteFileAtomic(path, bytes.bytes, &error)) {
+      !platform::WriteFileKeepingOldBytes(path, bytes.bytes, &error)) {
     app().MsgBox(std::string(kCsvWriteFailedMessage) + "\r\r" + error, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }

@@ -80,7 +80,7 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
     WarnUnwritableCharacters(*forms, bytes.unmappable, kHandoffDataWord, paths.data_file);
   }
   std::string error;
-  if (!platform::WriteFileAtomic(paths.data_file, bytes.bytes, &error)) {
+  if (!platform::WriteFileKeepingOldBytes(paths.data_file, bytes.bytes, &error)) {
     ReportFile(kHandoffDataFailedMessage, paths.data_file, error);
     return HandoffOutcome::kFailed;
   }

@@ -66,11 +66,6 @@ void SetWriteGuard(WriteGuard guard);
 // write fail like a full disk instead of ending the program.
 bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes,
                               std::string* error = nullptr, FileStamp* written = nullptr);
-// The older name of the write above, kept while its last callers move over.
-inline bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                            std::string* error = nullptr, FileStamp* written = nullptr) {
-  return WriteFileKeepingOldBytes(path, bytes, error, written);
-}
 
 // The copies of a file's old bytes that in-place writes of it stopped half way left beside it
 // (the file a write of `path` reaches, links followed), sorted; none after a whole write.

@@ -65,7 +65,8 @@ bool WritePng(const engine::EngineDocument& doc, const std::string& path, int wi
     if (error) *error = "画像を作成できませんでした";
     return false;
   }
-  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
+  return platform::WriteFileKeepingOldBytes(path, std::string_view(bytes.constData(), bytes.size()),
+                                            error);
 }
 
 std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc) {
@@ -195,7 +196,8 @@ bool WritePdfPages(const engine::EngineDocument& doc, const std::string& path,
     }
     painter.end();
   }
-  return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), bytes.size()), error);
+  return platform::WriteFileKeepingOldBytes(path, std::string_view(bytes.constData(), bytes.size()),
+                                            error);
 }
 
 bool WritePdf(const engine::EngineDocument& doc, const std::string& path, const PdfOptions& options,

@@ -88,8 +88,8 @@ TEST_F(OutputConnectionTest, NumbersTheSheetCountedOnGoBackToThePanel) {
 TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
   for (const auto& [name, line] :
        std::vector<std::array<std::string, 2>>{{"mykey.dat", "3"}, {"mylist.dat", "3$A$f3-1$$2"}}) {
-    ASSERT_TRUE(platform::WriteFileAtomic(platform::JoinPath(folder.path(), name),
-                                          platform::JoinFileLines({line}).bytes));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(platform::JoinPath(folder.path(), name),
+                                                   platform::JoinFileLines({line}).bytes));
   }
   ui::FakeDesktop desktop;
   desktop.desktop_folder = folder.File("desk");
