@@ -16,8 +16,8 @@ std::string SettingsFilePath();
 // reads the file afresh.
 std::string ReadIniValue(std::string_view section, std::string_view key);
 
-// Writes the key at once (platform::WriteFileKeepingOldBytes). Returns false, leaving the file as it
-// was, when the file cannot be read or written or the names or value cannot be stored; `error`,
+// Writes the key at once (platform::WriteFileKeepingOldBytes). Returns false, leaving the file as
+// it was, when the file cannot be read or written or the names or value cannot be stored; `error`,
 // when given, receives a message naming the file.
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    std::string* error = nullptr);
