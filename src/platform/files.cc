@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "platform/text.h"
@@ -231,25 +232,35 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-// `old` in a new file beside `target` under OldBytesCopyName, flushed together with the folder;
-// its path, or "" with errno set.
+// `old` in a new file beside `target` under a name made from OldBytesCopyName, flushed together
+// with the folder. It is written and flushed under a hidden temporary name first and only then
+// given its visible name (a link, which never replaces a file), so a copy a user finds always
+// holds the old bytes whole. Its path, or "" with errno set.
 std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t mode) {
-  const std::string tmpl = OldBytesCopyName(target);
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const std::string ext = Extension(target);
-  const int fd = ::mkstemps(name.data(), ext.empty() ? 0 : static_cast<int>(ext.size() + 1));
-  if (fd < 0) return "";
-  int err = 0;
-  if (!WriteAll(fd, old) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
+  std::string hidden;
+  errno = 0;
+  if (!WriteTemporary(target, target, old, mode, /*flush=*/true, hidden, nullptr)) {
+    if (errno == 0) errno = EIO;
+    return "";
+  }
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const std::string pattern = OldBytesCopyName(target);
+  const std::size_t x = pattern.rfind("XXXXXX");
+  std::random_device random;
+  std::string copy;
+  int err = EEXIST;
+  for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
+    copy = pattern;
+    for (std::size_t i = 0; i < 6; ++i) copy[x + i] = kChars[random() % (sizeof(kChars) - 1)];
+    err = ::link(hidden.c_str(), copy.c_str()) == 0 ? 0 : errno;
+  }
+  ::unlink(hidden.c_str());
   if (err != 0) {
-    ::unlink(name.data());
     errno = err;
     return "";
   }
   FlushFolder(FolderOrDot(target));
-  return name.data();
+  return copy;
 }
 
 // Writes the bytes into the existing file `target` itself, so every name of it (a hard link)

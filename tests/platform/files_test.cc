@@ -245,9 +245,12 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
       EXPECT_EQ(Extension(name), "dxf");
       const std::vector<std::string> listed = Entries(dir.path());
       EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
-    } else if (!killed) {
+    } else {
+      // A copy a user finds holds the old bytes whole: none is left while the file does.
       EXPECT_TRUE(copies.empty());
-      EXPECT_EQ(Entries(dir.path()).size(), c.hard_link ? 2u : 1u);
+      if (!killed) {
+        EXPECT_EQ(Entries(dir.path()).size(), c.hard_link ? 2u : 1u);
+      }
     }
     EXPECT_TRUE(!c.hard_link || SameFile(own, other)) << "the names parted";
   }
