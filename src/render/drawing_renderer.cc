@@ -427,8 +427,14 @@ void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
 
   // The elements shown that the view holds, ids ascending: through the drawing's places when
   // many are shown and the view holds fewer (only those in view are looked up), else straight
-  // from the record. With them, where they lie in view pixels.
-  std::vector<std::pair<std::int32_t, int>> elements;
+  // from the record, each with its extents. With them, where they lie in view pixels.
+  struct InView {
+    std::int32_t id;
+    int style;
+    const EngineElement* el;
+    engine::EngineBox box;
+  };
+  std::vector<InView> elements;
   double used_x0 = view.width(), used_y0 = view.height(), used_x1 = 0, used_y1 = 0;
   const auto take = [&](std::int32_t id, int style) {
     const EngineElement* el = doc.PeekElement(id);
@@ -440,7 +446,7 @@ void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
     used_y0 = std::min({used_y0, a.y(), b.y()});
     used_x1 = std::max({used_x1, a.x(), b.x()});
     used_y1 = std::max({used_y1, a.y(), b.y()});
-    elements.emplace_back(id, style);
+    elements.push_back({id, style, el, *box});
   };
   const std::vector<engine::ShownEntry>& shown = record.Entries();
   constexpr std::size_t kFewShown = 4096;
@@ -496,8 +502,8 @@ void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
   // An element smaller than a pixel is a dot, and a pixel takes one dot whatever lies on it.
   const QRect dot_area = QRectF(origin, QSizeF(layer_at_.size()) / ratio).toAlignedRect();
   std::vector<bool> dotted;
-  for (const auto& [id, style] : elements) {
-    const EngineElement& el = *doc.PeekElement(id);
+  for (const auto& [id, style, element, box] : elements) {
+    const EngineElement& el = *element;
     std::optional<engine::EngineAttributes> attrs = doc.GetAttributes(id);
     const int colour = attrs ? attrs->Colour() : 1;
     const int slot = colour < 1 || colour > 16 ? 1 : colour;
@@ -507,7 +513,6 @@ void DrawingRenderer::PaintShownLayer(const engine::EngineDocument& doc,
                    QPen(DisplayColour(options_.colours, colour, true), bold_width));
     }
     Canvas& canvas = style == 2 ? *over : dashed;
-    const engine::EngineBox box = *el.Extents();
     const double size_px = std::max(box.max.x - box.min.x, box.max.y - box.min.y) * scale;
     if (el.Kind() != engine::kKindPoint && size_px < 1.0) {
       const QPointF at = dashed.Map((box.min + box.max) * 0.5);

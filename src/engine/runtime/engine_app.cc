@@ -26,10 +26,6 @@ std::vector<EngineApp*>& LiveEngines() {
   return engines;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr char kErrorTitle[] = "ｴﾗｰ";
 constexpr char kWarningTitle[] = "警告";
 // What a failed command's user reads: the command's name is the program's own business.
