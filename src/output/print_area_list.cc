@@ -46,6 +46,13 @@ std::int32_t HighlightPrintArea(engine::EngineDocument& doc, const std::string& 
     max_x = std::max(max_x, o.x + w);
     max_y = std::max(max_y, o.y + h);
   }
+  // The lines along the sheet's edges (a frame as wide as the area) end on the window's sides
+  // where the sheet stands exactly where its origins say, a little past them where its base point
+  // was rounded down for the name: the window takes the rounding in.
+  min_x -= kPrintAreaOriginSlack.x;
+  min_y -= kPrintAreaOriginSlack.y;
+  max_x += kPrintAreaOriginSlack.x;
+  max_y += kPrintAreaOriginSlack.y;
   return HighlightWindow(doc, min_x, min_y, max_x, max_y, /*replace=*/true);
 }
 

@@ -107,5 +107,39 @@ TEST_F(PrintDialogPaintTest, TheWheelZoomsTheDrawingWithTheDialogOpen) {
   EXPECT_EQ(session.forms().Loaded<Print_Form>(), print) << "the dialog stays open";
 }
 
+// Layout 4's first sheet placed with a click whose drawing point is off the 0.1 grid, so that its
+// print area names the origin rounded down, then 印 刷: every element of the sheet is highlighted,
+// the frame and the rules that run to the area's right and top sides with the rest.
+TEST_F(PrintDialogPaintTest, EveryLineOfASheetPlacedOffTheGridIsHighlighted) {
+  panel = plates.Start(4);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(plates.TypeProjectName("工事A"));
+  ASSERT_TRUE(plates.RunTally());
+  engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // A pixel a drawing unit, the view's centre 0.02 past whole units, as every pixel's point.
+  DrawingView& view = plates.window().view();
+  view.ActiveView()->transform().Set(1000.02, 100.02, 1.0);
+  view.Invalidate();
+  const QPoint base = plates.Pixel(1000.02, 100.02);
+  ASSERT_EQ(view.ActiveView()->transform().ToWorld(base.x(), base.y()).x, 1000.02);
+  ClickOn(&view, base);
+  ASSERT_TRUE(WaitUntil("the sheet placed and its command ended", [&] {
+    return doc->LiveElementCount() > plates.original() &&
+           Globals().EngineRoot->RunningCommand() == nullptr;
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenTheDialog());
+  std::int32_t drawn = 0, highlighted = 0;
+  for (std::int32_t id = plates.original() + 1; id <= doc->ElementCount(); ++id) {
+    if (!doc->IsElementAlive(id)) continue;
+    ++drawn;
+    const engine::ShownEntry* e = Globals().EngineRoot->Shown().FindElement(doc, id);
+    if (e != nullptr && e->style == 2) ++highlighted;
+  }
+  EXPECT_GT(drawn, 100);
+  EXPECT_EQ(highlighted, drawn);
+  testing::Screenshot(plates.window(), "print_dialog_sheet_off_the_grid");
+}
+
 }  // namespace
 }  // namespace zelvart::gui

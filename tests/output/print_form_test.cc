@@ -106,6 +106,49 @@ TEST_F(PrintFormTest, ClosingTakesTheHighlightBack) {
   EXPECT_TRUE(Highlighted().empty());
 }
 
+// A sheet is drawn at its exact base point; its print area names the page origins rounded (x to
+// 0.1, y to 0.1, the parts list's y to whole units). The frame and the rules reach the area's
+// right and top sides, or just past them where the rounding went down: they are highlighted with
+// the rest of the sheet, and what lies a unit beyond it is not.
+TEST_F(PrintFormTest, ASheetIsHighlightedToItsEdgesWhereverItsBasePointLies) {
+  struct Case {
+    const char* what;
+    engine::Vec2 base;
+    int y_decimals;
+  };
+  const Case cases[] = {
+      {"both rounded down", {100.04, 200.04}, 1},
+      {"both rounded up", {10100.06, 200.06}, 1},
+      {"x down, y to whole units down", {20100.04, 200.4}, 0},
+  };
+  std::vector<std::vector<std::int32_t>> sheets;
+  std::vector<std::int32_t> beyond;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto [x, y] = cases[i].base;
+    sheets.push_back({
+        Line(x + 10, y + 10, x + 410, y + 10),    // the frame
+        Line(x + 410, y + 10, x + 410, y + 287),  //
+        Line(x + 410, y + 287, x + 10, y + 287),  //
+        Line(x + 10, y + 287, x + 10, y + 10),    //
+        Line(x + 10, y + 200, x + 410, y + 200),  // a rule
+        Line(x + 60, y + 10, x + 60, y + 200),    // a column line
+    });
+    beyond.push_back(Line(x + 411, y + 10, x + 411, y + 100));
+    beyond.push_back(Line(x + 10, y + 288, x + 100, y + 288));
+    Item(PrintAreaName(static_cast<std::int32_t>(i + 1), "S", 410, 287, {{x, y}},
+                       cases[i].y_decimals));
+  }
+  Print_Form& form = Open();
+  ASSERT_EQ(form.List1.ListCount(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    form.List1.UserSelect(static_cast<int>(i));
+    const std::vector<std::int32_t> marked = Highlighted();
+    EXPECT_EQ(marked, sheets[i]);
+    for (std::int32_t id : beyond) EXPECT_EQ(std::count(marked.begin(), marked.end(), id), 0);
+  }
+}
+
 // The dialog shows (and, in the window, paints) its list before the first highlight, which on a
 // sheet over a big drawing takes a while; when the opening returns the highlight is there. The
 // CSV dialog opens over the same list the same way.

@@ -31,6 +31,11 @@ std::string PrintAreaName(std::int32_t block, const std::optional<std::string>& 
                           double sheet_width, double sheet_height,
                           const std::vector<engine::Vec2>& page_origins, int y_decimals);
 
+// How far a sheet may stand from the page origins its print area names: they are written
+// rounded (above), the sheet is drawn at its exact base point. Half the coarsest step, in
+// drawing units, for x and for y.
+inline constexpr engine::Vec2 kPrintAreaOriginSlack{0.05, 0.5};
+
 // "CArea", the block number, "$", then each row's fields joined by "," and followed by "$";
 // the CSV table separators inside a field are made full-width.
 std::string CsvTableName(std::int32_t block, const std::vector<std::vector<std::string>>& rows);
