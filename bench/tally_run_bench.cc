@@ -1,6 +1,7 @@
 // Benchmarks of the whole tally run (intake, joint repair, tracing, nesting, texts, grouping,
 // inner and contained elements) and of the plate sizes on generated drawings of 200, 2 000 and
-// 20 000 plates, beside reading the same drawings from DXF.
+// 20 000 plates, beside reading the same drawings from DXF; of the run and of the grouping alone
+// on 10 200 and 20 400 plates of a few types under names of their own.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -40,16 +41,20 @@ const bool kWarmHeap = [] {
 }();
 
 // One generated drawing per plate count, made once: with known answers (types repeated, names
-// shared), or as the end-to-end runs have it (every plate its own type and name).
-const GeneratedDrawing& Drawing(int plates, bool known_answers = true) {
-  static std::map<std::pair<int, bool>, std::unique_ptr<GeneratedDrawing>> cache;
-  std::unique_ptr<GeneratedDrawing>& g = cache[{plates, known_answers}];
+// shared) when `types` is 0, else of `types` plate types, each plate under a name of its own.
+const GeneratedDrawing& Drawing(int plates, int types = 0) {
+  static std::map<std::pair<int, int>, std::unique_ptr<GeneratedDrawing>> cache;
+  std::unique_ptr<GeneratedDrawing>& g = cache[{plates, types}];
   if (!g) {
-    g = std::make_unique<GeneratedDrawing>(
-        GeneratePlateDrawing(plates, 1, GeneratorOptions{.known_answers = known_answers}));
+    g = std::make_unique<GeneratedDrawing>(GeneratePlateDrawing(
+        plates, 1, GeneratorOptions{.known_answers = types == 0, .types = types}));
   }
   return *g;
 }
+
+// The plate types of the drawings of many plates of one size under names of their own: 1 700
+// plates a type on 20 400 plates.
+constexpr int kNamedApartTypes = 12;
 
 // A progress window that times the stages: the time from each stage's start to the next one's,
 // summed over the iterations by stage caption.
@@ -76,12 +81,12 @@ class StageClock : public TallyProgress {
 };
 
 // The whole run on a fresh copy of the drawing (the copy is not timed: the repair edits it).
-// `TallyRun` on the drawings with known answers; `TallyRunSplitByName` on those of every plate
-// its own type, with 同形状のｶﾞｾｯﾄを部品名で分ける ticked, as the end-to-end runs have them.
-void TimeTallyRun(benchmark::State& state, bool known_answers, bool split_by_name) {
+// `TallyRun` on the drawings with known answers; `TallyRunSplitByName` on those of 12 types, each
+// plate named apart, with 同形状のｶﾞｾｯﾄを部品名で分ける ticked.
+void TimeTallyRun(benchmark::State& state, int types, bool split_by_name) {
   if (!kWarmHeap) state.SkipWithError("the allocator refused the warm-heap settings");
   platform::PrepareTextTables();  // as the program does at start-up
-  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), known_answers);
+  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), types);
   TallySettings settings = TestSettings();
   settings.split_same_shape_by_name = split_by_name;
   ui::ManualLoop loop;
@@ -123,7 +128,7 @@ void TimeTallyRun(benchmark::State& state, bool known_answers, bool split_by_nam
   state.counters["groups"] = static_cast<double>(groups);
   state.counters["expected_groups"] = static_cast<double>(g.expected_groups.size());
 }
-void BM_TallyRun(benchmark::State& state) { TimeTallyRun(state, true, false); }
+void BM_TallyRun(benchmark::State& state) { TimeTallyRun(state, 0, false); }
 BENCHMARK(BM_TallyRun)
     ->Arg(200)
     ->Arg(2000)
@@ -131,7 +136,9 @@ BENCHMARK(BM_TallyRun)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-void BM_TallyRunSplitByName(benchmark::State& state) { TimeTallyRun(state, false, true); }
+void BM_TallyRunSplitByName(benchmark::State& state) {
+  TimeTallyRun(state, kNamedApartTypes, true);
+}
 BENCHMARK(BM_TallyRunSplitByName)
     ->Arg(10200)
     ->Arg(20400)
@@ -139,11 +146,11 @@ BENCHMARK(BM_TallyRunSplitByName)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The grouping of identical plates alone, on the table of a tally of the drawings of every plate
-// its own type: names splitting groups (range 1) or not. Twice the plates should take about twice
-// the time.
+// The grouping of identical plates alone, on the table of a tally of the drawings of 12 types,
+// each plate named apart: names splitting groups (range 1) or not. Twice the plates should take
+// about twice the time.
 void BM_GroupParts(benchmark::State& state) {
-  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), false);
+  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), kNamedApartTypes);
   ui::ManualLoop loop;
   ui::ScriptedMessageBoxes boxes(/*strict=*/false);
   ui::ScriptedFileDialogs dialogs(/*strict=*/false);

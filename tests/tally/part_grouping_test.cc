@@ -156,11 +156,15 @@ void ExpectGroupsAsEveryPairGives(const std::vector<PlateRecord>& table) {
   }
 }
 
+// Drawings with known answers (types repeated, turned, mirrored, unnamed, names shared) and of a
+// few types under names of their own.
 TEST_F(TallyTest, GroupsOfGeneratedDrawingsAreThoseOfComparingEveryPair) {
-  for (const std::uint32_t seed : {3u, 11u}) {
+  const std::pair<std::uint32_t, GeneratorOptions> drawings[] = {
+      {3, {.known_answers = true}}, {11, {.known_answers = true}}, {5, {.types = 4}}};
+  for (const auto& [seed, options] : drawings) {
     SCOPED_TRACE(seed);
-    GeneratedDrawing g = GeneratePlateDrawing(300, seed, GeneratorOptions{.known_answers = true});
-    boxes.Expect("警告", "部品名が重複する", ui::Answer::kNo);
+    GeneratedDrawing g = GeneratePlateDrawing(300, seed, options);
+    if (options.known_answers) boxes.Expect("警告", "部品名が重複する", ui::Answer::kNo);
     std::vector<std::int32_t> ids = g.ids;
     TallyResult r;
     ASSERT_EQ(RunTally(&g.doc, ids, settings, app, nullptr, r, requests), TallyOutcome::kCompleted);
