@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,16 @@ std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>
   // Two plates can only group when their names (when names split groups), element counts,
   // materials and thickness labels are equal: each plate gets the number of its class of those,
   // and is compared only with the plates of its class whose areas lie near its own.
+  struct Plate {
+    std::int32_t class_number;
+    std::int32_t index;
+    double area;
+  };
+  std::vector<Plate> plates;
   std::vector<std::int32_t> class_of(n, -1);
-  std::vector<std::int32_t> plates;
   {
     std::unordered_map<std::string, std::int32_t> classes;
+    classes.reserve(n);
     std::string key;
     for (std::size_t i = 0; i < n; ++i) {
       const PlateRecord& r = table[i];
@@ -48,22 +55,20 @@ std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>
       key += std::to_string(r.ElementCount());
       class_of[i] =
           classes.try_emplace(key, static_cast<std::int32_t>(classes.size())).first->second;
-      plates.push_back(static_cast<std::int32_t>(i));
+      plates.push_back({class_of[i], static_cast<std::int32_t>(i), r.Area});
     }
   }
   // By class, then by ascending area: the plates of a class form one run, and the plates that
   // may join a plate lie in one stretch of its run.
-  std::stable_sort(plates.begin(), plates.end(), [&](std::int32_t a, std::int32_t b) {
-    const std::size_t ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-    if (class_of[ua] != class_of[ub]) return class_of[ua] < class_of[ub];
-    return table[ua].Area < table[ub].Area;
+  std::stable_sort(plates.begin(), plates.end(), [](const Plate& a, const Plate& b) {
+    if (a.class_number != b.class_number) return a.class_number < b.class_number;
+    return a.area < b.area;
   });
   std::vector<std::size_t> place(n), run_end(plates.size());
   for (std::size_t k = plates.size(); k-- > 0;) {
-    place[static_cast<std::size_t>(plates[k])] = k;
+    place[static_cast<std::size_t>(plates[k].index)] = k;
     const bool last =
-        k + 1 == plates.size() || class_of[static_cast<std::size_t>(plates[k])] !=
-                                      class_of[static_cast<std::size_t>(plates[k + 1])];
+        k + 1 == plates.size() || plates[k].class_number != plates[k + 1].class_number;
     run_end[k] = last ? k + 1 : run_end[k + 1];
   }
   // The next place at or after k whose plate is not grouped yet: grouped plates are skipped over
@@ -77,33 +82,33 @@ std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>
     }
     return k;
   };
-  const ShapeComparer shapes(table, settings.bolt_hole_colour, settings.cutout_colour);
+  // Made when a first pair of plates comes to the shape test (none may: names apart).
+  std::optional<ShapeComparer> shapes;
   std::vector<bool> grouped(n, false);
   PercentReporter percent(progress, n);
   for (std::size_t ui = 0; ui < n; ++ui) {
     percent.At(ui);
-    const PlateRecord& ri = table[ui];
-    if (grouped[ui] || class_of[ui] < 0 || ri.PartName.empty()) continue;
+    if (grouped[ui] || class_of[ui] < 0 || table[ui].PartName.empty()) continue;
     const std::int32_t i = static_cast<std::int32_t>(ui);
+    const Plate& pi = plates[place[ui]];
     std::vector<std::int32_t> row{i};
     // Only plates whose area is within 0.1 of this one's can join.
+    const auto run = plates.begin() + static_cast<std::ptrdiff_t>(place[ui]);
+    const auto run_begin =
+        std::lower_bound(plates.begin(), run, pi.class_number,
+                         [](const Plate& a, std::int32_t c) { return a.class_number < c; });
     const std::size_t end = run_end[place[ui]];
     std::size_t k = static_cast<std::size_t>(
-        std::lower_bound(plates.begin(), plates.begin() + static_cast<std::ptrdiff_t>(end),
-                         ri.Area - 0.1,
-                         [&](std::int32_t a, double v) {
-                           const std::size_t ua = static_cast<std::size_t>(a);
-                           return class_of[ua] < class_of[ui] ||
-                                  (class_of[ua] == class_of[ui] && table[ua].Area < v);
-                         }) -
+        std::lower_bound(run_begin, run, pi.area - 0.1,
+                         [](const Plate& a, double v) { return a.area < v; }) -
         plates.begin());
     for (k = ungrouped_from(k); k < end; k = ungrouped_from(k + 1)) {
-      const std::int32_t j = plates[k];
-      const PlateRecord& rj = table[static_cast<std::size_t>(j)];
-      if (rj.Area >= ri.Area + 0.1) break;
-      if (j == i || !(std::fabs(ri.Area - rj.Area) < 0.1)) continue;
-      if (shapes.IsSameShape(i, j) != 1) continue;
-      row.push_back(j);
+      const Plate& pj = plates[k];
+      if (pj.area >= pi.area + 0.1) break;
+      if (pj.index == i || !(std::fabs(pi.area - pj.area) < 0.1)) continue;
+      if (!shapes) shapes.emplace(table, settings.bolt_hole_colour, settings.cutout_colour);
+      if (shapes->IsSameShape(i, pj.index) != 1) continue;
+      row.push_back(pj.index);
     }
     std::sort(row.begin() + 1, row.end());
     for (const std::int32_t m : row) {
