@@ -42,10 +42,9 @@ std::vector<double> CandidateAngles(const engine::EngineElementList& elements);
 
 // The smallest-area rectangle enclosing the loop of lines and arcs `elements`, over the
 // candidate directions in order (the earliest wins among equal areas: a later area must be
-// clearly smaller, ClearlySmaller). The extents are measured
-// from the axis lines through `centre` on both sides, from the lines' ends, the arcs' ends and
-// each arc's two extreme points across the axis that lie within its sweep. Any size, however
-// large, is found.
+// clearly smaller, ClearlySmaller). The extents are measured from the axis lines through
+// `centre` on both sides, from the lines' ends, the arcs' ends and each arc's two extreme points
+// across the axis that lie within its sweep. Any size, however large, is found.
 EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& elements,
                                               engine::Vec2 centre);
 
