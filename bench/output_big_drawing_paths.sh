@@ -17,8 +17,8 @@
 #   print3    印刷 to PDF of layout 3's sheet (its drawing opened from .zrw), beside opening it;
 #   print0    the same for the parts list.
 # -p names the paths to run ("dxf layout4 rowpics print3 print0" by default).
-# A path's time is its run's less the run beside it; its peak is its run's, the run beside it's
-# in brackets. A run over -t SECONDS (600) is stopped ("stopped after N s"); each run may take
+# A path's time is its run's less the run beside it; its peak is its run's; the time and peak of
+# the run beside it are in brackets. A run over -t SECONDS (600) is stopped ("stopped after N s"); each run may take
 # -m MIB of address space (6144), so a run past it fails as the program does out of memory.
 # Logs and files go to a temporary folder, removed afterwards (kept with KEEP=1).
 set -euo pipefail
@@ -164,7 +164,7 @@ print_case() {
   : >"$dir/beside.script"
 }
 
-# cell PATH_RESULT BESIDE_RESULT: "time s, peak MiB (beside MiB)".
+# cell PATH_RESULT BESIDE_RESULT: "time s (beside s), peak MiB (beside MiB)".
 cell() {
   case $1 in
     stopped) echo "stopped after $limit s" ;;
@@ -172,7 +172,7 @@ cell() {
     *) awk -v a="$1" -v b="$2" 'BEGIN {
          split(a, p, " "); split(b, q, " ")
          if (b == "stopped" || b == "failed") { printf "%.1f s, %.0f MiB", p[1], p[2] / 1024 }
-         else { printf "%.1f s, %.0f MiB (%.0f)", p[1] - q[1], p[2] / 1024, q[2] / 1024 }
+         else { printf "%.1f s (%.1f), %.0f MiB (%.0f)", p[1] - q[1], q[1], p[2] / 1024, q[2] / 1024 }
        }' ;;
   esac
 }

@@ -5,7 +5,8 @@
 // types repeat (turned, mirrored, unnamed, sharing a name, texts in half or full width), and the
 // expected plate list and part groups come with the drawing, in memory and as JSON. With sketch
 // notes, every other new type of rectangle or chamfered plate carries the note "ｽｹｯﾁ" (drawn as a
-// catalogue sketch by the sketch sheets).
+// catalogue sketch by the sketch sheets). With a number of types, the plates repeat that many
+// types, each plate under a name of its own (thousands of plates of one size, named apart).
 #pragma once
 
 #include <algorithm>
@@ -65,6 +66,9 @@ struct GeneratedDrawing {
 struct GeneratorOptions {
   bool known_answers = false;
   bool sketch_notes = false;
+  // Without known answers: more than 0 makes only the first `types` plates new types, and plate
+  // i a copy of type i % types (turned, each with a name of its own).
+  int types = 0;
 };
 
 namespace generator_internal {
@@ -244,6 +248,9 @@ inline GeneratedDrawing GeneratePlateDrawing(int plates, std::uint32_t seed = 1,
       copy.mirrored = chance(0.25);
       copy.named = copy.mirrored || !chance(0.25);
       shared_name = copy.named && !copy.mirrored && chance(0.2);
+    } else if (!options.known_answers && options.types > 0 &&
+               static_cast<int>(types.size()) >= options.types) {
+      copy.type = i % options.types;
     } else {
       PlateType t;
       t.w = uniform(150, 600);

@@ -1,6 +1,7 @@
 // Benchmarks of the whole tally run (intake, joint repair, tracing, nesting, texts, grouping,
 // inner and contained elements) and of the plate sizes on generated drawings of 200, 2 000 and
-// 20 000 plates, beside reading the same drawings from DXF.
+// 20 000 plates, beside reading the same drawings from DXF; of the run and of the grouping alone
+// on 10 200 and 20 400 plates of a few types under names of their own.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/document.h"
@@ -17,6 +19,7 @@
 #include "engine/io/dxf_writer.h"
 #include "plate_drawing_generator.h"
 #include "platform/text.h"
+#include "tally/part_grouping.h"
 #include "tally/plate_size.h"
 #include "tally/tally_run.h"
 #include "ui/app.h"
@@ -37,16 +40,21 @@ const bool kWarmHeap = [] {
   return mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) == 1;
 }();
 
-// One generated drawing per plate count, made once.
-const GeneratedDrawing& Drawing(int plates) {
-  static std::map<int, std::unique_ptr<GeneratedDrawing>> cache;
-  std::unique_ptr<GeneratedDrawing>& g = cache[plates];
+// One generated drawing per plate count, made once: with known answers (types repeated, names
+// shared) when `types` is 0, else of `types` plate types, each plate under a name of its own.
+const GeneratedDrawing& Drawing(int plates, int types = 0) {
+  static std::map<std::pair<int, int>, std::unique_ptr<GeneratedDrawing>> cache;
+  std::unique_ptr<GeneratedDrawing>& g = cache[{plates, types}];
   if (!g) {
-    g = std::make_unique<GeneratedDrawing>(
-        GeneratePlateDrawing(plates, 1, GeneratorOptions{.known_answers = true}));
+    g = std::make_unique<GeneratedDrawing>(GeneratePlateDrawing(
+        plates, 1, GeneratorOptions{.known_answers = types == 0, .types = types}));
   }
   return *g;
 }
+
+// The plate types of the drawings of many plates of one size under names of their own: 1 700
+// plates a type on 20 400 plates.
+constexpr int kNamedApartTypes = 12;
 
 // A progress window that times the stages: the time from each stage's start to the next one's,
 // summed over the iterations by stage caption.
@@ -73,11 +81,14 @@ class StageClock : public TallyProgress {
 };
 
 // The whole run on a fresh copy of the drawing (the copy is not timed: the repair edits it).
-void BM_TallyRun(benchmark::State& state) {
+// `TallyRun` on the drawings with known answers; `TallyRunSplitByName` on those of 12 types, each
+// plate named apart, with 同形状のｶﾞｾｯﾄを部品名で分ける ticked.
+void TimeTallyRun(benchmark::State& state, int types, bool split_by_name) {
   if (!kWarmHeap) state.SkipWithError("the allocator refused the warm-heap settings");
   platform::PrepareTextTables();  // as the program does at start-up
-  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)));
-  const TallySettings settings = TestSettings();
+  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), types);
+  TallySettings settings = TestSettings();
+  settings.split_same_shape_by_name = split_by_name;
   ui::ManualLoop loop;
   ui::ScriptedMessageBoxes boxes(/*strict=*/false);
   ui::ScriptedFileDialogs dialogs(/*strict=*/false);
@@ -117,12 +128,48 @@ void BM_TallyRun(benchmark::State& state) {
   state.counters["groups"] = static_cast<double>(groups);
   state.counters["expected_groups"] = static_cast<double>(g.expected_groups.size());
 }
+void BM_TallyRun(benchmark::State& state) { TimeTallyRun(state, 0, false); }
 BENCHMARK(BM_TallyRun)
     ->Arg(200)
     ->Arg(2000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
+    ->UseRealTime();
+void BM_TallyRunSplitByName(benchmark::State& state) {
+  TimeTallyRun(state, kNamedApartTypes, true);
+}
+BENCHMARK(BM_TallyRunSplitByName)
+    ->Arg(10200)
+    ->Arg(20400)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The grouping of identical plates alone, on the table of a tally of the drawings of 12 types,
+// each plate named apart: names splitting groups (range 1) or not. Twice the plates should take
+// about twice the time.
+void BM_GroupParts(benchmark::State& state) {
+  const GeneratedDrawing& g = Drawing(static_cast<int>(state.range(0)), kNamedApartTypes);
+  ui::ManualLoop loop;
+  ui::ScriptedMessageBoxes boxes(/*strict=*/false);
+  ui::ScriptedFileDialogs dialogs(/*strict=*/false);
+  ui::App app(loop, boxes, dialogs);
+  TallySettings settings = TestSettings();
+  auto doc = std::make_unique<engine::EngineDocument>(g.doc);
+  std::vector<std::int32_t> ids = g.ids;
+  TallyResult result;
+  TallyRequests requests;
+  RunTally(doc.get(), ids, settings, app, nullptr, result, requests);
+  settings.split_same_shape_by_name = state.range(1) != 0;
+  std::size_t groups = 0;
+  for (auto _ : state) groups = GroupParts(result.PlateTable, settings, nullptr).size();
+  state.counters["records"] = static_cast<double>(result.PlateCount());
+  state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_GroupParts)
+    ->ArgsProduct({{10200, 20400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // Reading the same drawing from DXF text written by the engine's writer.

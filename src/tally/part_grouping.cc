@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -12,54 +15,106 @@
 
 namespace zelvart {
 
+namespace {
+
+// Appends `text` to `key` so that keys of different texts always differ (its length first).
+void AppendKeyPart(std::string& key, std::string_view text) {
+  key += std::to_string(text.size());
+  key += ':';
+  key += text;
+}
+
+}  // namespace
+
 std::vector<std::vector<std::int32_t>> GroupParts(const std::vector<PlateRecord>& table,
                                                   const TallySettings& settings,
                                                   TallyProgress* progress) {
   std::vector<std::vector<std::int32_t>> groups;
   const std::size_t n = table.size();
-  // The compared texts, once per record (the names only when they are compared).
-  std::vector<std::string> name(n), material(n), label(n);
-  std::vector<std::int32_t> plates;  // plate indices by ascending area
-  for (std::size_t i = 0; i < n; ++i) {
-    const PlateRecord& r = table[i];
-    if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
-    if (settings.split_same_shape_by_name) name[i] = platform::ToFullWidth(r.PartName);
-    material[i] = platform::ToFullWidth(r.Material);
-    label[i] = platform::ToFullWidth(r.ThicknessLabel);
-    plates.push_back(static_cast<std::int32_t>(i));
+  // Two plates can only group when their names (when names split groups), element counts,
+  // materials and thickness labels are equal: each plate gets the number of its class of those,
+  // and is compared only with the plates of its class whose areas lie near its own.
+  struct Plate {
+    std::int32_t class_number;
+    std::int32_t index;
+    double area;
+  };
+  std::vector<Plate> plates;
+  std::vector<std::int32_t> class_of(n, -1);
+  {
+    std::unordered_map<std::string, std::int32_t> classes;
+    classes.reserve(n);
+    std::string key;
+    for (std::size_t i = 0; i < n; ++i) {
+      const PlateRecord& r = table[i];
+      if (r.Colour != settings.outline_colour || r.ParentIndex >= 0) continue;
+      key.clear();
+      if (settings.split_same_shape_by_name) AppendKeyPart(key, platform::ToFullWidth(r.PartName));
+      AppendKeyPart(key, platform::ToFullWidth(r.Material));
+      AppendKeyPart(key, platform::ToFullWidth(r.ThicknessLabel));
+      key += std::to_string(r.ElementCount());
+      class_of[i] =
+          classes.try_emplace(key, static_cast<std::int32_t>(classes.size())).first->second;
+      plates.push_back({class_of[i], static_cast<std::int32_t>(i), r.Area});
+    }
   }
-  std::vector<bool> is_plate(n, false);
-  for (const std::int32_t i : plates) is_plate[static_cast<std::size_t>(i)] = true;
-  std::stable_sort(plates.begin(), plates.end(), [&](std::int32_t a, std::int32_t b) {
-    return table[static_cast<std::size_t>(a)].Area < table[static_cast<std::size_t>(b)].Area;
+  // By class, then by ascending area: the plates of a class form one run, and the plates that
+  // may join a plate lie in one stretch of its run.
+  std::stable_sort(plates.begin(), plates.end(), [](const Plate& a, const Plate& b) {
+    if (a.class_number != b.class_number) return a.class_number < b.class_number;
+    return a.area < b.area;
   });
-  const ShapeComparer shapes(table, settings.bolt_hole_colour, settings.cutout_colour);
+  std::vector<std::size_t> place(n), run_end(plates.size());
+  for (std::size_t k = plates.size(); k-- > 0;) {
+    place[static_cast<std::size_t>(plates[k].index)] = k;
+    const bool last =
+        k + 1 == plates.size() || plates[k].class_number != plates[k + 1].class_number;
+    run_end[k] = last ? k + 1 : run_end[k + 1];
+  }
+  // The next place at or after k whose plate is not grouped yet: grouped plates are skipped over
+  // once, whichever plate's stretch they lie in.
+  std::vector<std::size_t> next(plates.size() + 1);
+  for (std::size_t k = 0; k < next.size(); ++k) next[k] = k;
+  const auto ungrouped_from = [&next](std::size_t k) {
+    while (next[k] != k) {
+      next[k] = next[next[k]];
+      k = next[k];
+    }
+    return k;
+  };
+  // Made when a first pair of plates comes to the shape test (none may: names apart).
+  std::optional<ShapeComparer> shapes;
   std::vector<bool> grouped(n, false);
   PercentReporter percent(progress, n);
   for (std::size_t ui = 0; ui < n; ++ui) {
     percent.At(ui);
-    const PlateRecord& ri = table[ui];
-    if (grouped[ui] || !is_plate[ui] || ri.PartName.empty()) continue;
+    if (grouped[ui] || class_of[ui] < 0 || table[ui].PartName.empty()) continue;
     const std::int32_t i = static_cast<std::int32_t>(ui);
+    const Plate& pi = plates[place[ui]];
     std::vector<std::int32_t> row{i};
     // Only plates whose area is within 0.1 of this one's can join.
-    auto first = std::lower_bound(
-        plates.begin(), plates.end(), ri.Area - 0.1,
-        [&](std::int32_t a, double v) { return table[static_cast<std::size_t>(a)].Area < v; });
-    for (auto it = first; it != plates.end(); ++it) {
-      const std::size_t uj = static_cast<std::size_t>(*it);
-      const PlateRecord& rj = table[uj];
-      if (rj.Area >= ri.Area + 0.1) break;
-      if (uj == ui || grouped[uj]) continue;
-      if (settings.split_same_shape_by_name && name[ui] != name[uj]) continue;
-      if (!(std::fabs(ri.Area - rj.Area) < 0.1)) continue;
-      if (ri.ElementCount() != rj.ElementCount()) continue;
-      if (material[ui] != material[uj] || label[ui] != label[uj]) continue;
-      if (shapes.IsSameShape(i, *it) != 1) continue;
-      row.push_back(*it);
+    const auto run = plates.begin() + static_cast<std::ptrdiff_t>(place[ui]);
+    const auto run_begin =
+        std::lower_bound(plates.begin(), run, pi.class_number,
+                         [](const Plate& a, std::int32_t c) { return a.class_number < c; });
+    const std::size_t end = run_end[place[ui]];
+    std::size_t k = static_cast<std::size_t>(
+        std::lower_bound(run_begin, run, pi.area - 0.1,
+                         [](const Plate& a, double v) { return a.area < v; }) -
+        plates.begin());
+    for (k = ungrouped_from(k); k < end; k = ungrouped_from(k + 1)) {
+      const Plate& pj = plates[k];
+      if (pj.area >= pi.area + 0.1) break;
+      if (pj.index == i || !(std::fabs(pi.area - pj.area) < 0.1)) continue;
+      if (!shapes) shapes.emplace(table, settings.bolt_hole_colour, settings.cutout_colour);
+      if (shapes->IsSameShape(i, pj.index) != 1) continue;
+      row.push_back(pj.index);
     }
     std::sort(row.begin() + 1, row.end());
-    for (const std::int32_t m : row) grouped[static_cast<std::size_t>(m)] = true;
+    for (const std::int32_t m : row) {
+      grouped[static_cast<std::size_t>(m)] = true;
+      next[place[static_cast<std::size_t>(m)]] = place[static_cast<std::size_t>(m)] + 1;
+    }
     groups.push_back(std::move(row));
   }
   return groups;

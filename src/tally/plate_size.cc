@@ -101,7 +101,9 @@ EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& e
     const double p = t * kPi / 180.0;
     const double w1 = width_across(p);
     const double w2 = width_across(p + kPi / 2);
-    if (w1 * w2 < smallest) {
+    // Equal areas along different directions come out a rounding apart (a right triangle's
+    // rectangles along a leg and along its hypotenuse): the earlier candidate keeps its place.
+    if (ClearlySmaller(w1 * w2, smallest)) {
       smallest = w1 * w2;
       best.found = true;
       best.angle_deg = t;
@@ -114,7 +116,7 @@ EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& e
 
 double EnclosingRectangle::SizeADirection() const {
   const double a = angle_deg * kPi / 180;
-  return along >= across ? a : a + kPi / 2;
+  return ClearlySmaller(along, across) ? a + kPi / 2 : a;
 }
 
 EnclosingRectangle ComputePlateSize(PlateRecord& plate) {

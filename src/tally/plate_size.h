@@ -12,6 +12,14 @@
 
 namespace zelvart {
 
+// Two extents or areas of a plate computed along different directions differ by the rounding of
+// their sums and products even where they are equal: one counts as smaller than another only when
+// it is smaller by more than this share of the other.
+inline constexpr double kSizeRelativeTolerance = 1e-9;
+// Whether `a` is smaller than `b` (both 0 or more, `b` may be infinite) by more than the
+// rounding of their computation.
+inline bool ClearlySmaller(double a, double b) { return a < b * (1 - kSizeRelativeTolerance); }
+
 // The smallest rectangle found and the direction it lies along.
 struct EnclosingRectangle {
   bool found = false;    // false only for a loop without lines or arcs
@@ -22,7 +30,8 @@ struct EnclosingRectangle {
   double SizeB() const { return along >= across ? across : along; }  // the shorter side
   double Area() const { return across * along; }
   // Direction of side A in radians: the candidate direction, or the one at right angles to it
-  // when the extent across is the longer.
+  // when the extent across is clearly the longer (equal extents give the candidate direction,
+  // however their rounding fell).
   double SizeADirection() const;
 };
 
@@ -32,10 +41,10 @@ struct EnclosingRectangle {
 std::vector<double> CandidateAngles(const engine::EngineElementList& elements);
 
 // The smallest-area rectangle enclosing the loop of lines and arcs `elements`, over the
-// candidate directions in order (the earliest wins among equal areas). The extents are measured
-// from the axis lines through `centre` on both sides, from the lines' ends, the arcs' ends and
-// each arc's two extreme points across the axis that lie within its sweep. Any size, however
-// large, is found.
+// candidate directions in order (the earliest wins among equal areas: a later area must be
+// clearly smaller, ClearlySmaller). The extents are measured from the axis lines through
+// `centre` on both sides, from the lines' ends, the arcs' ends and each arc's two extreme points
+// across the axis that lie within its sweep. Any size, however large, is found.
 EnclosingRectangle SmallestEnclosingRectangle(const engine::EngineElementList& elements,
                                               engine::Vec2 centre);
 

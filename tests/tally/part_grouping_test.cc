@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <set>
 
+#include "../../bench/plate_drawing_generator.h"
+#include "platform/text.h"
 #include "tally/output_dispatch_hook.h"
 #include "tally/same_shape.h"
 #include "tally_fixture.h"
@@ -102,6 +106,103 @@ TEST_F(TallyTest, SameShapeCasesOnHoles) {
   EXPECT_EQ(shapes.IsSameShape(2, 3), 0);  // a bolt hole against a cut-out
   const ShapeComparer colour_blind(result.PlateTable, 0, 0);
   EXPECT_EQ(colour_blind.IsSameShape(2, 3), 1);
+}
+
+// The groups as the rule states them: each named plate not yet grouped, in index order, is
+// compared with every other plate not yet grouped. The area test is the one the search by
+// ascending area makes: at least the area less 0.1, less than the area plus 0.1, and within 0.1.
+std::vector<Row> GroupsComparingEveryPair(const std::vector<PlateRecord>& table,
+                                          const TallySettings& s) {
+  const ShapeComparer shapes(table, s.bolt_hole_colour, s.cutout_colour);
+  const auto plate = [&](std::size_t k) {
+    return table[k].Colour == s.outline_colour && table[k].ParentIndex < 0;
+  };
+  using platform::ToFullWidth;
+  std::vector<bool> grouped(table.size(), false);
+  std::vector<Row> groups;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const PlateRecord& a = table[i];
+    if (grouped[i] || !plate(i) || a.PartName.empty()) continue;
+    Row row{static_cast<std::int32_t>(i)};
+    for (std::size_t j = 0; j < table.size(); ++j) {
+      const PlateRecord& b = table[j];
+      if (j == i || grouped[j] || !plate(j)) continue;
+      if (s.split_same_shape_by_name && ToFullWidth(a.PartName) != ToFullWidth(b.PartName))
+        continue;
+      if (!(b.Area >= a.Area - 0.1 && b.Area < a.Area + 0.1 && std::fabs(a.Area - b.Area) < 0.1))
+        continue;
+      if (a.ElementCount() != b.ElementCount() ||
+          ToFullWidth(a.Material) != ToFullWidth(b.Material) ||
+          ToFullWidth(a.ThicknessLabel) != ToFullWidth(b.ThicknessLabel)) {
+        continue;
+      }
+      if (shapes.IsSameShape(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)) == 1)
+        row.push_back(static_cast<std::int32_t>(j));
+    }
+    for (const std::int32_t m : row) grouped[static_cast<std::size_t>(m)] = true;
+    groups.push_back(row);
+  }
+  return groups;
+}
+
+void ExpectGroupsAsEveryPairGives(const std::vector<PlateRecord>& table) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "names split groups" : "names do not split groups");
+    TallySettings s = TestSettings();
+    s.split_same_shape_by_name = split;
+    const std::vector<Row> expected = GroupsComparingEveryPair(table, s);
+    EXPECT_EQ(GroupParts(table, s, nullptr), expected);
+    EXPECT_GT(expected.size(), 1u);
+  }
+}
+
+// Drawings with known answers (types repeated, turned, mirrored, unnamed, names shared) and of a
+// few types under names of their own.
+TEST_F(TallyTest, GroupsOfGeneratedDrawingsAreThoseOfComparingEveryPair) {
+  const std::pair<std::uint32_t, GeneratorOptions> drawings[] = {
+      {3, {.known_answers = true}}, {11, {.known_answers = true}}, {5, {.types = 4}}};
+  for (const auto& [seed, options] : drawings) {
+    SCOPED_TRACE(seed);
+    GeneratedDrawing g = GeneratePlateDrawing(300, seed, options);
+    if (options.known_answers) boxes.Expect("警告", "部品名が重複する", ui::Answer::kNo);
+    std::vector<std::int32_t> ids = g.ids;
+    TallyResult r;
+    ASSERT_EQ(RunTally(&g.doc, ids, settings, app, nullptr, r, requests), TallyOutcome::kCompleted);
+    ExpectGroupsAsEveryPairGives(r.PlateTable);
+  }
+}
+
+// Many plates of a few shapes and texts whose areas lie on and beside the 0.1 steps: a plate
+// joins those within 0.1 on either side of its area, however the areas fall.
+TEST(GroupPartsTest, AreasBesideTheToleranceGroupAsComparingEveryPairDoes) {
+  const std::vector<PlateRecord> shapes = {
+      LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}),
+      LoopRecord({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 37),
+      LoopRecord({{200, 0}, {200, 100}, {0, 100}, {0, 0}}),  // another first corner
+      LoopRecord({{0, 0}, {100, 0}, {100, 200}, {0, 200}}),
+      LoopRecord({{0, 0}, {400, 0}, {0, 100}}),
+      LoopRecord({{0, 0}, {400, 0}, {400, 50}, {0, 50}}),
+  };
+  const char* names[] = {"G1", "Ｇ１", "G2", ""};
+  const char* materials[] = {"SS400", "ＳＳ４００", "SM490A"};
+  const char* labels[] = {"PL12", "ＰＬ１２", "PL9"};
+  // Steps of 0.05 from 20 000, each also a hair above and below.
+  const double hair[] = {0, 1e-9, -1e-9, 1e-6, -1e-6};
+  std::mt19937 rng(5);
+  const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  std::vector<PlateRecord> table;
+  for (int k = 0; k < 600; ++k) {
+    PlateRecord r = shapes[pick(std::size(shapes))];
+    r.Colour = kOutline;
+    r.PartName = names[pick(std::size(names))];
+    r.Material = materials[pick(2) == 0 ? 0 : pick(std::size(materials))];
+    r.ThicknessLabel = labels[pick(2) == 0 ? 0 : pick(std::size(labels))];
+    r.Area = 20000 + 0.05 * static_cast<double>(pick(9)) + hair[pick(std::size(hair))];
+    if (k % 29 == 0) r.ParentIndex = 0;  // held by another plate: not a plate
+    if (k % 31 == 0) r.Colour = kBevel;
+    table.push_back(r);
+  }
+  ExpectGroupsAsEveryPairGives(table);
 }
 
 TEST(MatchEdgeSequenceTest, RoundedLengthsAndRotationOffset) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tally_fixture.h"
@@ -68,6 +69,62 @@ TEST(PlateSizeTest, SmallestRectangleOfTypicalPlates) {
     EXPECT_NEAR(p.SizeA, c.a, 0.002) << c.name;
     EXPECT_NEAR(p.SizeB, c.b, 0.002) << c.name;
     EXPECT_NEAR(p.NetPercent, c.net, 0.001) << c.name;
+  }
+}
+
+// Rectangles along different directions with equal areas compute a rounding apart: the earliest
+// candidate keeps its place, and side A lies along the candidate when the sides are equal. A
+// right triangle's rectangles along a leg and along its hypotenuse have the same area (leg x
+// leg, hypotenuse x height): a loop that starts on a leg is listed leg x leg, one that starts on
+// the hypotenuse along it.
+TEST(PlateSizeTest, EqualAreasKeepTheEarliestCandidate) {
+  const double hyp = 300 * std::sqrt(2.0);
+  struct Case {
+    const char* name;
+    std::vector<Vec2> v;
+    double deg;   // the loop turned by
+    double a, b;  // SizeA x SizeB
+    double a_direction_deg;
+  } const cases[] = {
+      {"300 leg, hypotenuse, leg", {{0, 0}, {300, 0}, {0, 300}}, 0, 300, 300, 0},
+      {"300 hypotenuse, leg, leg", {{300, 0}, {0, 300}, {0, 0}}, 0, hyp, hyp / 2, 135},
+      {"300 leg, leg, hypotenuse", {{0, 300}, {0, 0}, {300, 0}}, 0, 300, 300, 90},
+      {"300 clockwise from a leg", {{0, 0}, {0, 300}, {300, 0}}, 0, 300, 300, 90},
+      {"300 clockwise from the hypotenuse", {{0, 300}, {300, 0}, {0, 0}}, 0, hyp, hyp / 2, 135},
+      {"300 clockwise, leg last", {{300, 0}, {0, 0}, {0, 300}}, 0, 300, 300, 0},
+      {"300 turned 30", {{0, 0}, {300, 0}, {0, 300}}, 30, 300, 300, 30},
+      {"300 turned 45", {{0, 0}, {300, 0}, {0, 300}}, 45, 300, 300, 45},
+      {"100 x 200 from a leg", {{0, 0}, {200, 0}, {0, 100}}, 0, 200, 100, 0},
+      // The hypotenuse's direction rounded to 0.001 degree is not quite its own: the rectangle
+      // along it is larger than the legs' by more than rounding.
+      {"100 x 200 from the hypotenuse", {{200, 0}, {0, 100}, {0, 0}}, 0, 200, 100, 0},
+      {"200 x 300 from a leg", {{0, 0}, {300, 0}, {0, 200}}, 0, 300, 200, 0},
+      {"200 x 300 turned 60", {{0, 0}, {300, 0}, {0, 200}}, 60, 300, 200, 60},
+      {"200 x 300 from the hypotenuse", {{300, 0}, {0, 200}, {0, 0}}, 0, 300, 200, 0},
+      {"square", {{0, 0}, {250, 0}, {250, 250}, {0, 250}}, 0, 250, 250, 0},
+      {"square turned 45", {{0, 0}, {250, 0}, {250, 250}, {0, 250}}, 45, 250, 250, 45},
+      {"square turned 120", {{0, 0}, {250, 0}, {250, 250}, {0, 250}}, 120, 250, 250, 120},
+      {"rectangle turned 73", {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 73, 200, 100, 73},
+  };
+  // Where the plate lies changes the rounding, not the result (at the origin the areas of these
+  // shapes happen to come out equal).
+  const Vec2 places[] = {
+      {0, 0}, {-13.6, 44126.2}, {-47606.3, 463.2}, {99.1, -4890.6}, {32878.2, 16098.1}};
+  for (const Case& c : cases) {
+    for (const Vec2 at : places) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at.x) + ", " +
+                   std::to_string(at.y));
+      std::vector<Vec2> v;
+      for (const Vec2 corner : c.v) v.push_back(Placement{c.deg, false, at}.Apply(corner));
+      PlateRecord p = LoopRecord(v);
+      const EnclosingRectangle r = ComputePlateSize(p);
+      EXPECT_NEAR(p.SizeA, c.a, 1e-6);
+      EXPECT_NEAR(p.SizeB, c.b, 1e-6);
+      // The direction of side A, as an axis (180 degrees round).
+      const double deg = std::fmod(r.SizeADirection() * 180 / engine::kPi + 360, 180.0);
+      const double want = std::fmod(c.a_direction_deg, 180.0);
+      EXPECT_NEAR(std::min(std::fabs(deg - want), 180 - std::fabs(deg - want)), 0, 1e-3);
+    }
   }
 }
 

@@ -467,8 +467,12 @@ ExecStatus EngineApp::SaveAs(EngineDocument& doc, const std::string& path, int t
   if (const platform::PutCheck* check = platform::PutCheck::Current(); check && check->declined()) {
     return ExecStatus::kCancelled;
   }
-  Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
+  ReportSaveFailure(path, error);
   return ExecStatus::kFailed;
+}
+
+void EngineApp::ReportSaveFailure(const std::string& path, const std::string& error) {
+  Report("保存できませんでした: " + path + (error.empty() ? "" : "\n" + error));
 }
 
 ExecStatus EngineApp::SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,

@@ -152,6 +152,9 @@ class EngineApp {
   // saves names its failures once).
   ExecStatus SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
                            std::string& error);
+  // The box SaveAs shows when the write of `path` failed with `error` (the write's message), for
+  // a write found failed later (one a platform::WriteBatch staged and could not put in place).
+  void ReportSaveFailure(const std::string& path, const std::string& error);
   // Whether the drawing's own file is no longer as this engine last read or wrote it (its size or
   // time differs): another program changed it since. A file that is gone holds nothing to lose. A
   // drawing made new here had no file, so any file under its path counts as changed; a drawing a

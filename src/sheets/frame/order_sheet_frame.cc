@@ -258,6 +258,9 @@ class OrderSheetRunner {
   double TextLength(const std::string& text, const ColumnAnchor& a, double width,
                     std::string_view font) const;
   void ExportRowPicture(const Transform& t);
+  // Puts the row pictures staged in place; the first that could not be is reported, unless a
+  // picture's failure was reported already.
+  void CommitRowPictures();
 
   const OrderSheetStyle& style_;
   const OrderSheetHooks& hooks_;
@@ -287,6 +290,9 @@ class OrderSheetRunner {
   std::optional<CsvTableBuilder> csv_;
   bool picture_failed_ = false;
   bool pictures_ = false;  // the target holds "ｴｸｾﾙ": row pictures are written
+  // The row pictures reach the disk together once the rows are drawn: one flush for the run
+  // instead of two a picture. An old picture is still replaced only by a new one on disk whole.
+  platform::WriteBatch picture_batch_;
   // Without the drawing target, a copy of the drawing takes the sheet so the rows can be
   // pictured as they would be drawn.
   std::unique_ptr<engine::EngineDocument> picture_drawing_;
@@ -443,6 +449,7 @@ OrderSheetRun OrderSheetRunner::Run(double x, double y) {
     }
     ++row_on_page_;
   }
+  CommitRowPictures();
   if (page_number_ > 0 && style_.row_writer == nullptr) DrawPageTotal(origins_.size() - 1);
   if (hooks_.after_rows) hooks_.after_rows();
   std::optional<std::string> label = HeaderValue(style_, settings_, style_.area_label, 0);
@@ -887,12 +894,21 @@ void OrderSheetRunner::ExportRowPicture(const Transform& t) {
         engine_.MakeRect(left0 / s_ + 0.5 + group.OffsetX(), bottom0 / s_ + 0.5 + group.OffsetY(),
                          (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
                          (bottom0 + params_.RowHeight() * s_) / s_ - 0.5 + group.OffsetY());
-    // A failed save is reported by the engine once; the run goes on without further pictures.
+    // A save refused at once is reported by the engine once; the run goes on without further
+    // pictures.
+    const platform::WriteBatch::Scope staged(picture_batch_);
     if (engine_.SaveAs(drawing, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
       picture_failed_ = true;
     }
   }
   cells_.AppendCell(row, 17, path);
+}
+
+void OrderSheetRunner::CommitRowPictures() {
+  const std::vector<platform::WriteBatch::Failure> failures = picture_batch_.Commit();
+  if (failures.empty() || picture_failed_) return;
+  picture_failed_ = true;
+  engine_.ReportSaveFailure(failures.front().path, failures.front().error);
 }
 
 }  // namespace

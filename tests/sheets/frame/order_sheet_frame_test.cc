@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -710,6 +711,87 @@ TEST_F(OrderSheetTest, SpreadsheetOnlyRowPicturesMatchTheDrawnOnes) {
     EXPECT_GT(alone[i].size(), empty.size());  // the row's outline and texts are in it
     EXPECT_EQ(alone[i], drawn[i]);
   }
+}
+
+// The row pictures of a spreadsheet run in the program folder's "frm", with the paths the cells
+// name.
+class RowPicturesTest : public OrderSheetTest {
+ protected:
+  RowPicturesTest() {
+    engine.SetDrawingFiles(engine::DefaultDrawingFiles());
+    EXPECT_TRUE(platform::CreateFolders(frm));
+    for (int k = 0; k < 3; ++k) AddRect(200.0 * k, 0, 100, 50, {"G" + std::to_string(k + 1)});
+    GroupEach();
+    settings.output_target = "ｴｸｾﾙ";
+    SetTarget("ｴｸｾﾙ");
+  }
+  std::vector<std::string> Run() {
+    boxes.Expect("確認", kSheetFileDoneMessage, ui::Answer::kOk);
+    RunOrderSheet(Layout1Style(), 0, 0, tally, settings, table, cells);
+    std::vector<std::string> paths;
+    for (const Cell& c : cells.Cells()) {
+      if (c.column == 17) paths.push_back(c.text);
+    }
+    return paths;
+  }
+  // The names in "frm", sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(frm)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  const std::string frm = platform::JoinPath(folder.path(), "frm");
+};
+
+// The pictures go to the disk together once the rows are drawn, as the per-plate files do: when
+// the first is put in place under its name, every picture of the run is written already.
+TEST_F(RowPicturesTest, AreAllWrittenBeforeTheFirstIsPutInPlace) {
+  std::vector<std::size_t> files_at_put;
+  platform::SetAfterRenameForTesting(
+      [&](const std::string&) { files_at_put.push_back(Names().size()); });
+  const std::vector<std::string> paths = Run();
+  platform::SetAfterRenameForTesting({});
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(files_at_put, (std::vector<std::size_t>{3, 3, 3}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
+  EXPECT_TRUE(front_end.errors.empty());
+}
+
+// A picture that cannot be written is reported once, naming it, and leaves nothing half written:
+// no temporary file beside it, and an old picture under its name stays whole. Pictures that can be
+// written still are.
+TEST_F(RowPicturesTest, AFailedPictureIsReportedOnceAndLeavesNothingHalfWritten) {
+  const std::vector<std::string> paths = Run();
+  ASSERT_EQ(paths.size(), 3u);
+  const std::string picture = platform::ReadFile(paths[0]).value_or("");
+  ASSERT_FALSE(picture.empty());
+  for (const std::string& p : paths) ASSERT_TRUE(platform::WriteFileKeepingOldBytes(p, "old"));
+  {
+    // Every picture fails as it is written out, after the run staged it.
+    const testing::FileSizeLimit limit(16);
+    EXPECT_EQ(Run(), paths);
+  }
+  ASSERT_EQ(front_end.errors.size(), 1u);
+  EXPECT_NE(front_end.errors[0].find("保存できませんでした: " + paths[0] + "\n"), std::string::npos)
+      << front_end.errors[0];
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
+  for (const std::string& p : paths) EXPECT_EQ(platform::ReadFile(p), "old") << p;
+
+  // A folder in the second picture's place: refused as it is staged.
+  front_end.errors.clear();
+  ASSERT_TRUE(platform::DeleteFile(paths[1]));
+  ASSERT_TRUE(platform::CreateFolders(paths[1]));
+  EXPECT_EQ(Run(), paths);
+  ASSERT_EQ(front_end.errors.size(), 1u);
+  EXPECT_NE(front_end.errors[0].find("保存できませんでした: " + paths[1] + "\n"), std::string::npos)
+      << front_end.errors[0];
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
+  EXPECT_EQ(platform::ReadFile(paths[0]), picture);
+  EXPECT_TRUE(platform::FolderExists(paths[1]));
+  EXPECT_EQ(platform::ReadFile(paths[2]), "old");  // the run wrote no picture after the failure
 }
 
 // Templates with odd texts still give whole sheets: without a figure cell the rows have no
