@@ -13,6 +13,7 @@
 #include "host/shown_drawing.h"
 #include "panel/com_menu_form.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "ui/app.h"
 
 namespace zelvart::testing {
