@@ -22,7 +22,6 @@ int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc);
 struct ChosenEntries {
   std::string current;
   std::vector<std::string> selected;
-  bool operator==(const ChosenEntries&) const = default;
 };
 ChosenEntries ChosenIn(const ui::ListBox& list);
 // Chooses in `list` again those of `chosen` it lists (by their text): the selection is theirs and
