@@ -240,14 +240,17 @@ void CsvSave_Form::Command10_Click() {
   const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
   // The drawing closed since the list was made leaves nothing to save, as another drawing
-  // without sheets does.
-  if (doc == nullptr || List1.ListCount() == 0) {
+  // without sheets does; that is said even where no name is left to save under.
+  const bool nothing_listed = doc == nullptr || List1.ListCount() == 0;
+  const auto say_nothing_to_save = [this] {
     app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
-    return;
-  }
+  };
   const std::string name = platform::Trim(Text1.Text());
   const std::string folder = platform::Trim(Text2.Text());
-  if (name.empty() || folder.empty()) return;
+  if (name.empty() || folder.empty()) {
+    if (nothing_listed) say_nothing_to_save();
+    return;
+  }
   if (!platform::FolderExists(folder)) {
     app().MsgBox(kCsvNoFolderMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
@@ -260,13 +263,17 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvBadNameMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
+  if (nothing_listed) {
+    say_nothing_to_save();
+    return;
+  }
   if (!listed || List1.ListIndex() < 0 || List1.SelCount() == 0) return;
   // The folder as it passed the test; the name as typed (blanks in it are the user's choice).
   const std::string path = platform::JoinPath(folder, Text1.Text() + ".csv");
   const std::optional<CsvTable> table =
       ListedCsvTable(csv_tables_, EntryBlockNumber(List1.List(List1.ListIndex())));
   if (!table) {
-    app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
+    say_nothing_to_save();
     return;
   }
   std::string error;
