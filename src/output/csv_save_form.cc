@@ -1,6 +1,8 @@
 // The CSV save dialog.
 #include "output/csv_save_form.h"
 
+#include <utility>
+
 #include "engine/runtime/engine_app.h"
 #include "host/document_files.h"
 #include "host/form_state.h"
@@ -10,7 +12,6 @@
 #include "output/output_dialogs.h"
 #include "output/print_area_list.h"
 #include "panel/com_menu_form.h"
-#include "panel/panel_request.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sheets/sheet_text.h"
@@ -29,9 +30,9 @@ std::string NarrowKeepingCommas(const std::string& line) {
   return platform::Join(parts, "，");
 }
 
-// The CSV table of sheet `block` among the names listed for the drawing shown, each name whole
-// (a "!" a drawing of an earlier version holds in a value cuts nothing). Only that sheet's table
-// is split into lines: a big drawing's other tables are passed over by their block number.
+// The CSV table of sheet `block` among the names listed for the drawing shown. Only that
+// sheet's table is split into lines: a big drawing's other tables are passed over by their block
+// number.
 std::optional<CsvTable> ListedCsvTable(const std::vector<std::string>& names,
                                        const std::string& block) {
   for (const std::string& item : names) {
@@ -109,6 +110,7 @@ CsvSave_Form::CsvSave_Form(ui::App& app) : Form(app, "CsvSave_Form") {
   Command10.SetTabIndex(4);
 
   List1.OnClick([this] { List1_Click(); });
+  Text1.OnChange([this] { Text1_Change(); });
   Command1.OnClick([this] { Command1_Click(); });
   Command10.OnClick([this] { Command10_Click(); });
 }
@@ -132,12 +134,20 @@ void CsvSave_Form::OnLoad() {
 
 void CsvSave_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
-  listed_ = StampOf(doc);
+  const DrawingStamp shown = StampOf(doc);
+  // A choice made in another drawing, or in one since closed, is not looked for in this one.
+  if (!shown.SameDrawing(listed_)) {
+    chosen_ = {};
+    typed_name_.reset();
+  }
+  listed_ = shown;
+  const bool listing = std::exchange(listing_, true);
   List1.Clear();
-  if (doc != nullptr) FillPrintAreaList(List1, *doc);
+  Text1.SetText("");
+  if (doc != nullptr && FillPrintAreaList(List1, *doc) > 0) ChooseAgain(List1, chosen_);
   csv_tables_ =
       doc != nullptr ? FindOutputItemNames(*doc, kCsvTableItem) : std::vector<std::string>();
-  PanelRequest().CsvTableItems = platform::Join(csv_tables_, "!");
+  listing_ = listing;
 }
 
 bool CsvSave_Form::FollowShownDrawing() {
@@ -154,7 +164,7 @@ bool CsvSave_Form::FollowShownDrawing() {
     return true;
   }
   ListShownDrawing();
-  List1_Click();  // the first entry named and shown on the drawing, as at the first activation
+  if (activated_) ShowChosenEntry();  // named and shown on the drawing, as at the first activation
   return false;
 }
 
@@ -168,23 +178,47 @@ void CsvSave_Form::OnActivate() {
 }
 
 void CsvSave_Form::List1_Click() {
-  if (!activated_ || !FollowShownDrawing()) return;
+  if (listing_ || !activated_ || !FollowShownDrawing()) return;
+  if (List1.ListIndex() >= 0) {
+    chosen_ = ChosenIn(List1);
+    typed_name_.reset();
+  }
+  ShowChosenEntry();
+}
+
+void CsvSave_Form::Text1_Change() {
+  if (listing_) return;
+  // A name typed is the name of the entry chosen as it was typed.
+  if (List1.ListIndex() < 0) {
+    chosen_ = {};
+    typed_name_.reset();
+    return;
+  }
+  chosen_ = ChosenIn(List1);
+  typed_name_ = Text1.Text();
+}
+
+std::string CsvSave_Form::ProposedName(const std::string& entry) const {
+  if (entry.find('[') == std::string::npos) return "";
+  // The name of the 工事名 the sheet was drawn with, as its table holds it; the panel's box only
+  // for a sheet without a table (which has nothing to save).
+  const std::string block = EntryBlockNumber(entry);
+  std::string project;
+  if (const std::optional<CsvTable> table = ListedCsvTable(csv_tables_, block);
+      table && !table->lines.empty()) {
+    project = table->ProjectName();
+  } else if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) {
+    project = panel->Text2.Text();
+  }
+  return TrimBlanks(project) + "[" + block + "]";
+}
+
+void CsvSave_Form::ShowChosenEntry() {
   if (List1.ListCount() == 0 || List1.ListIndex() < 0) return;
   const std::string entry = List1.List(List1.ListIndex());
-  Text1.SetText("");
-  if (entry.find('[') != std::string::npos) {
-    // The name of the 工事名 the sheet was drawn with, as its table holds it; the panel's box
-    // only for a sheet without a table (which has nothing to save).
-    const std::string block = EntryBlockNumber(entry);
-    std::string project;
-    if (const std::optional<CsvTable> table = ListedCsvTable(csv_tables_, block);
-        table && !table->lines.empty()) {
-      project = table->ProjectName();
-    } else if (const ComMenu_Form* panel = app().Loaded<ComMenu_Form>()) {
-      project = panel->Text2.Text();
-    }
-    Text1.SetText(TrimBlanks(project) + "[" + block + "]");
-  }
+  const bool listing = std::exchange(listing_, true);
+  Text1.SetText(typed_name_ && entry == chosen_.current ? *typed_name_ : ProposedName(entry));
+  listing_ = listing;
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
   // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.
@@ -205,9 +239,18 @@ void CsvSave_Form::Command10_Click() {
   // for the drawing as it is; nothing is saved.
   const bool listed = FollowShownDrawing();
   engine::EngineDocument* doc = ActiveDrawing();
+  // The drawing closed since the list was made leaves nothing to save, as another drawing
+  // without sheets does; that is said even where no name is left to save under.
+  const bool nothing_listed = doc == nullptr || List1.ListCount() == 0;
+  const auto say_nothing_to_save = [this] {
+    app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
+  };
   const std::string name = platform::Trim(Text1.Text());
   const std::string folder = platform::Trim(Text2.Text());
-  if (name.empty() || folder.empty()) return;
+  if (name.empty() || folder.empty()) {
+    if (nothing_listed) say_nothing_to_save();
+    return;
+  }
   if (!platform::FolderExists(folder)) {
     app().MsgBox(kCsvNoFolderMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
@@ -220,10 +263,8 @@ void CsvSave_Form::Command10_Click() {
     app().MsgBox(kCsvBadNameMessage, ui::Buttons::kOk, "ｴﾗｰ報告");
     return;
   }
-  // The drawing closed since the list was made leaves nothing to save, as another drawing
-  // without sheets does.
-  if (doc == nullptr || List1.ListCount() == 0) {
-    app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
+  if (nothing_listed) {
+    say_nothing_to_save();
     return;
   }
   if (!listed || List1.ListIndex() < 0 || List1.SelCount() == 0) return;
@@ -232,7 +273,7 @@ void CsvSave_Form::Command10_Click() {
   const std::optional<CsvTable> table =
       ListedCsvTable(csv_tables_, EntryBlockNumber(List1.List(List1.ListIndex())));
   if (!table) {
-    app().MsgBox(kCsvNoDataMessage, ui::Buttons::kOk, "警告");
+    say_nothing_to_save();
     return;
   }
   std::string error;

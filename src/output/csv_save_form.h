@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/shown_drawing.h"
+#include "output/print_area_list.h"
 #include "sheets/frame/output_items.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -41,8 +43,11 @@ class CsvSave_Form : public ui::Form {
   bool Activated() const { return activated_; }
   // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
   // or the same one changed (an edit, undo or redo) so that its print areas or CSV tables are no
-  // longer those listed, it lists those now there (the first entry chosen and, once activated,
-  // named and highlighted) and returns false; true when its lists are the drawing shown's.
+  // longer those listed, it lists those now there and returns false; true when its lists are the
+  // drawing shown's. In the same drawing the entry the user chose last is chosen again where it
+  // is listed (a sheet undone and redone, with or without a list between), with the file name
+  // the user typed for it; else the first entry. Once activated, the entry chosen is named (the
+  // name typed for it, else the one proposed; none when nothing is listed) and highlighted.
   bool FollowShownDrawing();
 
   ui::Label& Label4 = Add<ui::Label>("Label4");
@@ -64,16 +69,26 @@ class CsvSave_Form : public ui::Form {
 
  private:
   void List1_Click();
+  void Text1_Change();
   void Command1_Click();
   void Command10_Click();
   // Fills the list and the CSV table names from the drawing shown and remembers it.
   void ListShownDrawing();
+  // Names the entry at the index and highlights it.
+  void ShowChosenEntry();
+  // The file name proposed for an entry: the 工事名 of its sheet and its block number.
+  std::string ProposedName(const std::string& entry) const;
 
   bool activated_ = false;
-  // The names of the drawing's CSV table items, as PanelRequest().CsvTableItems lists them
-  // joined by "!".
+  // The names of the drawing's CSV table items, in id order.
   std::vector<std::string> csv_tables_;
   DrawingStamp listed_;  // the drawing listed, as it was then
+  // What the user chose last in the drawing listed (a click in the list, a name typed) and the
+  // name typed for that entry; the dialog's own choice of the first entry, where the one chosen
+  // is not listed, replaces neither.
+  ChosenEntries chosen_;
+  std::optional<std::string> typed_name_;
+  bool listing_ = false;  // the dialog fills its list or names its entry: not the user's doing
 };
 
 // Shows the CSV dialog modeless, owned by the engine window (brings an open one forward).

@@ -29,6 +29,39 @@ int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc) {
   return list.ListCount();
 }
 
+ChosenEntries ChosenIn(const ui::ListBox& list) {
+  ChosenEntries chosen;
+  if (list.ListIndex() >= 0) chosen.current = list.List(list.ListIndex());
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.Selected(i)) chosen.selected.push_back(list.List(i));
+  }
+  return chosen;
+}
+
+bool ChooseAgain(ui::ListBox& list, const ChosenEntries& chosen) {
+  const std::vector<std::string> items = list.Items();  // the list's handlers run as it is set
+  const auto chosen_before = [&](const std::string& item) {
+    return std::find(chosen.selected.begin(), chosen.selected.end(), item) != chosen.selected.end();
+  };
+  int index = -1;
+  for (int i = 0; i < list.ListCount() && index < 0; ++i) {
+    if (!chosen.current.empty() && items[static_cast<std::size_t>(i)] == chosen.current) index = i;
+  }
+  for (int i = 0; i < list.ListCount() && index < 0; ++i) {
+    if (chosen_before(items[static_cast<std::size_t>(i)])) index = i;
+  }
+  if (index < 0) return false;
+  if (list.GetMultiSelect() == ui::ListBox::MultiSelect::kNone) {
+    list.SetListIndex(index);
+    return true;
+  }
+  for (int i = 0; i < list.ListCount(); ++i) {
+    list.SetSelected(i, chosen_before(items[static_cast<std::size_t>(i)]));
+  }
+  list.SetListIndex(index);
+  return true;
+}
+
 std::int64_t EntryPageCount(const std::string& entry) {
   return static_cast<std::int64_t>(ReadPrintAreaEntry(entry).origins.size());
 }

@@ -17,6 +17,18 @@ std::vector<std::string> PrintAreaEntries(const engine::EngineDocument& doc);
 // of entries.
 int FillPrintAreaList(ui::ListBox& list, const engine::EngineDocument& doc);
 
+// What the user chose in such a list: the entry at its index and every entry selected (the
+// one at the index, in a list that selects one).
+struct ChosenEntries {
+  std::string current;
+  std::vector<std::string> selected;
+};
+ChosenEntries ChosenIn(const ui::ListBox& list);
+// Chooses in `list` again those of `chosen` it lists (by their text): the selection is theirs and
+// the index is the current one's, else the first of them listed. False, `list` left as it was,
+// when it lists none of them.
+bool ChooseAgain(ui::ListBox& list, const ChosenEntries& chosen);
+
 // The page count of a list entry (0 for an entry that is not readable).
 std::int64_t EntryPageCount(const std::string& entry);
 

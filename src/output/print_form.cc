@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/engine_app.h"
@@ -12,7 +13,6 @@
 #include "host/globals.h"
 #include "host/window_selection.h"
 #include "output/output_dialogs.h"
-#include "output/print_area_list.h"
 #include "output/print_job_window.h"
 #include "output/print_pages.h"
 #include "platform/files.h"
@@ -98,14 +98,19 @@ void Print_Form::OnLoad() {
 
 void Print_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
-  listed_ = StampOf(doc);
+  const DrawingStamp shown = StampOf(doc);
+  // A choice made in another drawing, or in one since closed, is not looked for in this one.
+  if (!shown.SameDrawing(listed_)) chosen_ = {};
+  listed_ = shown;
+  const bool listing = std::exchange(listing_, true);
   List1.Clear();
   Text1.SetText("1");
   Text2.SetText("1");
-  if (doc == nullptr) return;
-  if (FillPrintAreaList(List1, *doc) > 0) {
-    Text2.SetText(std::to_string(EntryPageCount(List1.List(0))));
+  if (doc != nullptr && FillPrintAreaList(List1, *doc) > 0) {
+    ChooseAgain(List1, chosen_);
+    Text2.SetText(std::to_string(EntryPageCount(List1.List(List1.ListIndex()))));
   }
+  listing_ = listing;
 }
 
 bool Print_Form::FollowShownDrawing() {
@@ -121,7 +126,7 @@ bool Print_Form::FollowShownDrawing() {
     return true;
   }
   ListShownDrawing();
-  List1_Click();  // the first entry shown on the drawing, as at the first activation
+  if (activated_) ShowChosenEntry();  // shown on the drawing, as at the first activation
   return false;
 }
 
@@ -139,7 +144,12 @@ void Print_Form::OnActivate() {
 }
 
 void Print_Form::List1_Click() {
-  if (!activated_ || !FollowShownDrawing()) return;
+  if (listing_ || !activated_ || !FollowShownDrawing()) return;
+  if (List1.ListIndex() >= 0) chosen_ = ChosenIn(List1);
+  ShowChosenEntry();
+}
+
+void Print_Form::ShowChosenEntry() {
   if (List1.ListCount() == 0 || List1.ListIndex() < 0) return;
   const std::string entry = List1.List(List1.ListIndex());
   Text1.SetText("1");

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/engine_app.h"
 #include "host/shown_drawing.h"
+#include "output/print_area_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -30,8 +31,10 @@ class Print_Form : public ui::Form {
   bool Activated() const { return activated_; }
   // The dialog follows the drawing shown: when another drawing is shown than the one it lists,
   // or the same one changed (an edit, undo or redo) so that its print areas are no longer those
-  // listed, it lists the print areas now there (the first chosen and, once activated,
-  // highlighted) and returns false; true when its list is the drawing shown's.
+  // listed, it lists the print areas now there and returns false; true when its list is the
+  // drawing shown's. In the same drawing the entries the user chose last are chosen again where
+  // they are listed (a sheet undone and redone, with or without a list between), else the first
+  // entry; once activated, the entry at the index is highlighted.
   bool FollowShownDrawing();
   // Moves the focus to the box after `control_name` in the order Text1, Text2.
   void FocusNextField(const std::string& control_name);
@@ -60,9 +63,15 @@ class Print_Form : public ui::Form {
   bool PrintPages(struct PrintPlan& plan);
   // Fills the list and the page range from the drawing shown and remembers it.
   void ListShownDrawing();
+  // The page range of the entry at the index, and its highlight.
+  void ShowChosenEntry();
 
   bool activated_ = false;
   DrawingStamp listed_;  // the drawing listed, as it was then
+  // What the user chose last in the drawing listed (a click in the list); the dialog's own
+  // choice of the first entry, where none of it is listed, does not replace it.
+  ChosenEntries chosen_;
+  bool listing_ = false;  // the list is being filled: its clicks are the dialog's own
 };
 
 // Shows the print dialog modeless, owned by the engine window (brings an open one forward).

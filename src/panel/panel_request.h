@@ -63,9 +63,6 @@ struct PanelRequestRecord {
   // Only the layout-8 sheet writes it; the parts-list placement that drew the sheet takes it into
   // the run's record (CutPlateSheet), from which the cut-plate placement places the plates.
   std::string PagePlateLists;
-  // The open CSV dialog's CSV table item names, joined by "!", of the drawing it lists (kept
-  // apart from the page lists: the dialog and a layout-8 sheet each keep their own).
-  std::string CsvTableItems;
   // "1" after the keyword editor closed: the next panel activation refills the set chooser.
   std::string KeywordSetsChanged;
   // Ids of count texts (joined by ",") and of height-0 texts the dispatcher deletes.

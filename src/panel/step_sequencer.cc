@@ -46,7 +46,15 @@ void ComMenu_Form::Timer1_Timer() {
   if (PanelLive != -1) return;
   engine::EngineApp* engine = Globals().EngineRoot;
   engine::EngineDocument* doc = engine ? engine->ActiveDocument() : nullptr;
-  if (doc == nullptr) return;
+  if (doc == nullptr) {
+    // Every drawing closed: what showed the last one's contents lets it go; nothing else runs
+    // without a drawing.
+    if (!app().Busy() && followed_ != DrawingStamp{}) {
+      followed_ = DrawingStamp{};
+      FollowShownDrawing();
+    }
+    return;
+  }
   if (ImportScalePending == 1) {
     ImportScalePending = 0;
     ApplyImportScale();

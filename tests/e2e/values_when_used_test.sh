@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What is typed while a layout-8 run goes on counts where it is used, on a generated drawing of
 # 15 plates: 工事名 changed at 作図基準点を指示 (to one holding "!" and "^") is the sheet's, its
-# CSV table's and the CSV file's ("!" full width there, "^" as typed); DXF出力 ticked and its
+# CSV table's, the CSV file's and its proposed name's, as typed; DXF出力 ticked and its
 # folder typed at 部材基準点をクリック write the plate files there; once 元に戻す has removed the
 # sheet, GasetSakuzu refuses and writes nothing, and やり直し makes the plates placeable again.
 #   values_when_used_test.sh ZELVART ZELVART_SHEET_EXPORT ZELVART_GENERATED_DRAWING REPO_ROOT
@@ -53,9 +53,8 @@ point 0 -3000
 expect running
 save placed.zrw
 click ComMenu_Form.Command47
-expect text CsvSave_Form.Text1 梁！継^手[1]
+expect text CsvSave_Form.Text1 梁!継^手[1]
 set CsvSave_Form.Text2 $out/csv
-set CsvSave_Form.Text1 sheet
 expect box 確認 保存しました!! answer ok
 click CsvSave_Form.Command10
 set ComMenu_Form.Text41 $out/later
@@ -78,15 +77,16 @@ plates=$(find "$out/plates" -name '*.DXF' | wc -l)
 later=$(find "$out/later" -type f | wc -l)
 [ "$later" -eq 0 ] || fail "files written while the sheet was undone: $(ls "$out/later")"
 grep -q PROJA "$out/placed.zrw" && fail "the sheet holds the 工事名 of 集計実行"
-grep -qF '梁！継^手' "$out/placed.zrw" || fail "the sheet lacks the 工事名 typed at the base point"
-/usr/bin/python3 - "$out/csv/sheet.csv" "$what" <<'PY'
+grep -qF '梁!継^手' "$out/placed.zrw" || fail "the sheet lacks the 工事名 typed at the base point"
+grep -qF '梁！継^手' "$out/placed.zrw" && fail "the 工事名 typed at the base point is widened"
+/usr/bin/python3 - "$out/csv/梁!継^手[1].csv" "$what" <<'PY'
 import sys
 
 path, what = sys.argv[1], sys.argv[2]
 with open(path, encoding="cp932", newline="") as f:
     lines = f.read().split("\r\n")
 # 工事名, the date, the header, 15 rows and the page total lines, the empty last line.
-if lines[0] != "梁！継^手" or lines[2].split(",")[0] != "ﾏｰｸ" or len(lines) < 3 + 15 + 1:
+if lines[0] != "梁!継^手" or lines[2].split(",")[0] != "ﾏｰｸ" or len(lines) < 3 + 15 + 1:
     sys.exit("%s: the CSV file is not whole: %r" % (what, lines[:4]))
 if lines[-1] != "":
     sys.exit("%s: the CSV file lacks its empty last line" % what)

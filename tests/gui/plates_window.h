@@ -93,17 +93,18 @@ class PlatesWindow {
     Click(&window().view(), Pixel(900, 200));
     return true;
   }
-  // The project name 工事A typed, the tally run, and its parts list placed with the base point
-  // (1000, 0) clicked; the drawing once the list is drawn and its command ended, else null.
-  engine::EngineDocument* DrawPartsList() {
-    if (!TypeProjectName("工事A")) return nullptr;
+  // The project name `project` typed, the tally run, and its parts list placed with the base
+  // point (`base_x`, 0) clicked; the drawing once the list is drawn and its command ended, else
+  // null.
+  engine::EngineDocument* DrawPartsList(double base_x = 1000, const QString& project = "工事A") {
+    if (!TypeProjectName(project)) return nullptr;
     EXPECT_TRUE(RunTally()) << "prompt: " << Prompt();
     engine::EngineDocument* doc = Globals().EngineRoot->ActiveDocument();
     if (doc == nullptr || Prompt().find("作図基準点を指示") == std::string::npos) return nullptr;
-    Click(&window().view(), Pixel(1000, 0));
+    const std::int32_t before = doc->LiveElementCount();
+    Click(&window().view(), Pixel(base_x, 0));
     const bool placed = WaitUntil("the parts list placed and its command ended", [&] {
-      return doc->LiveElementCount() > original_ &&
-             Globals().EngineRoot->RunningCommand() == nullptr;
+      return doc->LiveElementCount() > before && Globals().EngineRoot->RunningCommand() == nullptr;
     });
     EXPECT_TRUE(placed);
     return placed ? doc : nullptr;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,6 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   EXPECT_TRUE(form.Check1.Visible());
   EXPECT_EQ(form.Check2.Value(), ui::CheckBox::kChecked);
   EXPECT_EQ(form.List1.ListCount(), 3);
-  EXPECT_NE(PanelRequest().CsvTableItems.find("!CArea3$"), std::string::npos);
   // The sheet's own project name, from its table, with its block number.
   EXPECT_EQ(form.Text1.Text(), "工事 A[3]");
   form.Text1.SetText("sheet");
@@ -132,9 +132,8 @@ TEST_F(CsvSaveFormTest, SavesTheChosenBlocksTableAsACsvReaderReadsIt) {
   EXPECT_EQ(ReadIniValue("InputData", "InputData_Check3"), "0");
 }
 
-// The dialog and a layout-8 sheet each keep what they leave for their readers: opening and
-// saving keep a pending cut-plate placement's page lists, and a sheet drawn while the dialog is
-// open leaves it its table names.
+// The dialog leaves a layout-8 sheet's page lists alone: opening and saving keep a pending
+// cut-plate placement's page lists, and a sheet drawn while the dialog is open keeps its own.
 TEST_F(CsvSaveFormTest, KeepsItsTableNamesApartFromTheCutPlatePageLists) {
   Globals().LayoutNumber = 8;
   PanelRequest().PagePlateLists = "0,1$2";
@@ -206,6 +205,104 @@ TEST_F(CsvSaveFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsSaved) {
       form.UserClose();
     }
   }
+}
+
+// The file name the user typed for a sheet stays while the sheet stands (another sheet drawn)
+// and when it comes back (undo, redo, as the window runs them), with or without the panel's tick
+// between; a choice the user made while it was away (another entry clicked, a name typed for
+// it) goes over it.
+TEST_F(CsvSaveFormTest, ATypedNameStaysWhileItsSheetStandsOrComesBack) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  using Steps = std::function<void(engine::EngineDocument&, CsvSave_Form&)>;
+  const auto undo = [this](engine::EngineDocument& d, CsvSave_Form&) {
+    testing::UndoInView(engine, d);
+  };
+  const auto redo = [this](engine::EngineDocument& d, CsvSave_Form&) {
+    testing::RedoInView(engine, d);
+  };
+  const auto tick = [&panel](engine::EngineDocument&, CsvSave_Form&) { testing::Tick(panel); };
+  struct Case {
+    const char* what;
+    std::vector<Steps> steps;
+    const char* saved_as;
+    const char* project;  // the first line of the file: whose table it is
+  };
+  const Case cases[] = {
+      {"undone and redone, no tick between", {undo, redo}, "mine", "q"},
+      {"undone and redone, a tick after each", {undo, tick, redo, tick}, "mine", "q"},
+      {"another sheet drawn, a tick after",
+       {[](engine::EngineDocument& d, CsvSave_Form&) {
+          WriteOutputItem(d, "PArea,8 [E],420,297,1000,0", 1, 1);
+          WriteOutputItem(d, CsvTableName(8, {{"r"}, {"d"}, {"h"}, {"E1"}}), 1, 1);
+        },
+        tick},
+       "mine",
+       "q"},
+      {"the other clicked while it was away",
+       {undo, tick, [](engine::EngineDocument&, CsvSave_Form& f) { f.List1.UserSelect(0); }, redo,
+        tick},
+       "p[6]",
+       "p"},
+      {"a name typed for the other while it was away",
+       {undo, tick, [](engine::EngineDocument&, CsvSave_Form& f) { f.Text1.SetText("other"); },
+        redo, tick},
+       "other",
+       "p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::EngineDocument& d = NewDrawing("sheets.zrw");
+    WriteOutputItem(d, "PArea,6 [C],420,297,0,0", 1, 1);
+    WriteOutputItem(d, CsvTableName(6, {{"p"}, {"d"}, {"h"}, {"C1"}}), 1, 1);
+    d.CommitEdit();
+    WriteOutputItem(d, "PArea,7 [D],420,297,500,0", 1, 1);
+    WriteOutputItem(d, CsvTableName(7, {{"q"}, {"d"}, {"h"}, {"D1"}}), 1, 1);
+    d.CommitEdit();
+    testing::Tick(panel);
+    CsvSave_Form& form = Open();
+    form.List1.UserSelect(1);
+    form.Text2.SetText(out);
+    form.Text1.SetText("mine");
+    for (const Steps& step : c.steps) step(d, form);
+    EXPECT_EQ(form.Text1.Text(), c.saved_as);
+    boxes.Expect("確認", kCsvSavedMessage, ui::Answer::kOk);
+    form.Command10.UserClick();
+    const std::string path = platform::JoinPath(out, std::string(c.saved_as) + ".csv");
+    EXPECT_EQ(platform::ReadFile(path).value_or("").substr(0, 3), std::string(c.project) + "\r\n");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(IsOpen());
+  }
+}
+
+// With every drawing closed, the panel's tick takes the closed drawing's sheets and the name
+// proposed for one out of the dialog, and CSV保存 says there is nothing to save. A name typed for
+// a sheet is not given to the same sheet of a drawing shown next (the file opened again).
+TEST_F(CsvSaveFormTest, NothingOfAClosedDrawingStays) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  const auto sheets = [this](engine::EngineDocument& d) {
+    WriteOutputItem(d, "PArea,3 [A-1],420,297,0,0", 1, 1);
+    WriteOutputItem(d, CsvTableName(3, rows), 1, 1);
+  };
+  testing::Tick(panel);
+  CsvSave_Form& form = Open();
+  ASSERT_EQ(form.Text1.Text(), "工事 A[3]");
+  form.Text2.SetText(out);
+  testing::CloseEveryDrawing(engine);
+  testing::Tick(panel);
+  EXPECT_EQ(form.List1.ListCount(), 0);
+  EXPECT_EQ(form.Text1.Text(), "");
+  boxes.Expect("警告", kCsvNoDataMessage, ui::Answer::kOk);
+  form.Command10.UserClick();
+  ASSERT_TRUE(IsOpen());
+
+  sheets(NewDrawing("a.zrw"));
+  testing::Tick(panel);
+  ASSERT_EQ(form.Text1.Text(), "工事 A[3]");
+  form.Text1.SetText("mine");
+  testing::CloseEveryDrawing(engine);
+  sheets(NewDrawing("a.zrw"));
+  testing::Tick(panel);
+  EXPECT_EQ(form.Text1.Text(), "工事 A[3]");
 }
 
 TEST_F(CsvSaveFormTest, RefusalsAndFailuresLeaveTheDialogOpenAndNothingWritten) {
@@ -300,7 +397,7 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   WriteOutputItem(doc, "PArea,11 [H],420,297,5000,0", 1, 1);
   WriteOutputItem(doc, CsvTableName(11, {{"工事名", " 工事Ｃ "}, {"名称", "ﾏｰｸ"}, {"", "H1"}}), 1,
                   1);
-  // "^" splits nothing and stays as typed; "!" splits the dialog's list of tables.
+  // "^" and "!" split nothing and stay as typed.
   WriteOutputItem(doc, "PArea,12 [I],420,297,6000,0", 1, 1);
   WriteOutputItem(doc, CsvTableName(12, {{"梁^継手!"}, {"d"}, {"ﾏｰｸ"}, {"I1"}}), 1, 1);
   CsvSave_Form& form = Open();
@@ -308,7 +405,7 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
     const char* entry;
     const char* name;
   } kCases[] = {{"7 [D]", "工事Ａ[7]"}, {"8 [E]", "工事B[8]"},    {"1", ""},
-                {"4 [B]", "工事[4]"},   {"11 [H]", "工事Ｃ[11]"}, {"12 [I]", "梁^継手！[12]"}};
+                {"4 [B]", "工事[4]"},   {"11 [H]", "工事Ｃ[11]"}, {"12 [I]", "梁^継手![12]"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.entry);
     int index = -1;
@@ -321,9 +418,8 @@ TEST_F(CsvSaveFormTest, TheProposedNameIsTheSheetsOwnProjectName) {
   }
 }
 
-// A table whose values hold "!", the separator between the listed table names (as a drawing
-// of an earlier version holds it), is read whole: the sheet's own name is proposed and every
-// line is saved.
+// A table whose values hold "!" (written as typed) is read whole: the sheet's own name is
+// proposed and every line is saved.
 TEST_F(CsvSaveFormTest, ATableHoldingTheListSeparatorIsSavedWhole) {
   Globals().LayoutNumber = 8;
   WriteOutputItem(doc, "PArea,9 [F],420,297,5000,0", 1, 1);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -237,6 +238,126 @@ TEST_F(PrintFormTest, AChangedDrawingIsListedAgainBeforeAnythingIsPrinted) {
       form.UserClose();
     }
   }
+}
+
+// Two sheets listed, each drawn as a step of its own, and the user's choice among them; the
+// second taken away (undo) and brought back (redo), as the window does it, with or without the
+// panel's tick between: what the user chose is chosen again and printed, unless the user chose
+// another while the sheet was away.
+TEST_F(PrintFormTest, ASheetTakenAwayAndBroughtBackIsChosenAgain) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  struct Case {
+    const char* what;
+    std::function<void(Print_Form&)> choose;
+    bool ticks;  // the panel's tick after the undo and after the redo
+    std::function<void(Print_Form&)> meanwhile;
+    std::vector<double> printed;
+  };
+  const auto second = [](Print_Form& f) { f.List1.UserSelect(1); };
+  const Case cases[] = {
+      {"the second, no tick between", second, false, {}, {5000}},
+      {"the second, a tick between", second, true, {}, {5000}},
+      {"both, a tick between",
+       [](Print_Form& f) { f.List1.UserSelect(1, /*toggle=*/true); },
+       true,
+       {},
+       {1000, 5000}},
+      {"the second, then the first while it was away",
+       second,
+       true,
+       [](Print_Form& f) { f.List1.UserSelect(0); },
+       {1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front_end.prints.clear();
+    engine::EngineDocument& d = NewDrawing("sheets.zrw");
+    WriteOutputItem(d, "PArea,1 [A],420,297,1000,0", 1, 1);
+    d.CommitEdit();
+    engine::EngineElement line;
+    line.Define(5010, 10, 5400, 200);
+    const std::int32_t on_second = d.AddElement(line, {});
+    WriteOutputItem(d, "PArea,2 [B],420,297,5000,0", 1, 1);
+    d.CommitEdit();
+    testing::Tick(panel);
+    Print_Form& form = Open();
+    c.choose(form);
+    testing::UndoInView(engine, d);
+    if (c.ticks) testing::Tick(panel);
+    if (c.meanwhile) c.meanwhile(form);
+    testing::RedoInView(engine, d);
+    if (c.ticks) testing::Tick(panel);
+    const std::vector<double> listed_at = {1000, 5000};
+    std::vector<double> chosen;
+    for (int i = 0; i < form.List1.ListCount(); ++i) {
+      if (form.List1.Selected(i)) chosen.push_back(listed_at[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(chosen, c.printed);
+    // The entry at the index is the one highlighted.
+    const bool second_current = form.List1.ListIndex() == 1;
+    EXPECT_EQ(second_current, c.printed.back() == 5000);
+    if (c.ticks) {
+      const engine::ShownEntry* shown = engine.Shown().FindElement(&d, on_second);
+      EXPECT_EQ(shown != nullptr && shown->style == 2, second_current);
+    }
+    form.Command10.UserClick();
+    EXPECT_EQ(PrintedX(), c.printed);
+    EXPECT_FALSE(IsOpen());
+  }
+}
+
+// With every drawing closed, the panel's tick takes the closed drawing's sheets out of the
+// dialog, and what the user chose there is not looked for in the next drawing.
+TEST_F(PrintFormTest, NothingOfAClosedDrawingStays) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  Item("PArea,1 [A],420,297,1000,0");
+  Item(kTwoPages);
+  testing::Tick(panel);
+  Print_Form& form = Open();
+  form.List1.UserSelect(1);
+  ASSERT_EQ(form.Text2.Text(), "2");
+  testing::CloseEveryDrawing(engine);
+  testing::Tick(panel);
+  EXPECT_EQ(form.List1.ListCount(), 0);
+  EXPECT_EQ(form.Text1.Text(), "1");
+  EXPECT_EQ(form.Text2.Text(), "1");
+  // The same sheets in a drawing opened afterwards (the file opened again): its first is chosen.
+  engine::EngineDocument& again = NewDrawing("a.zrw");
+  WriteOutputItem(again, "PArea,1 [A],420,297,1000,0", 1, 1);
+  WriteOutputItem(again, kTwoPages, 1, 1);
+  testing::Tick(panel);
+  ASSERT_EQ(form.List1.ListCount(), 2);
+  EXPECT_EQ(form.List1.ListIndex(), 0);
+  EXPECT_FALSE(form.List1.Selected(1));
+}
+
+// While the dialog's list stands, a change that repainted the drawing (an undo of something else)
+// took the chosen sheet's highlight away: the panel's tick shows it again. A change that left it
+// shown (a line drawn) does not show it anew.
+TEST_F(PrintFormTest, TheTickShowsTheChosenSheetAgainWhereARepaintTookItAway) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  const std::int32_t inside = Line(5010, 10, 5400, 200);
+  Item("PArea,1 [A],420,297,1000,0");
+  Item(kTwoPages);
+  doc.CommitEdit();
+  testing::Tick(panel);
+  Print_Form& form = Open();
+  form.List1.UserSelect(1);
+  const auto highlighted = [&] {
+    const engine::ShownEntry* shown = engine.Shown().FindElement(&doc, inside);
+    return shown != nullptr && shown->style == 2;
+  };
+  ASSERT_TRUE(highlighted());
+  Line(0, -100, 50, -100);
+  doc.CommitEdit();
+  const std::uint64_t shown_before = engine.Shown().Revision();
+  testing::Tick(panel);
+  EXPECT_EQ(engine.Shown().Revision(), shown_before) << "the sheet shown anew";
+  testing::UndoInView(engine, doc);
+  ASSERT_FALSE(highlighted());
+  testing::Tick(panel);
+  EXPECT_TRUE(highlighted());
+  EXPECT_EQ(form.List1.ListIndex(), 1);
 }
 
 TEST_F(PrintFormTest, PrintsThePagesInRangeAskingBetweenPagesOfASheet) {

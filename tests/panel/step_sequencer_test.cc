@@ -221,6 +221,29 @@ TEST_F(StepSequencerTest, NothingRunsUntilThePanelIsLiveAndADrawingIsOpen) {
   EXPECT_EQ(panel.Text2.Text(), "X");
 }
 
+// What shows the drawing's contents follows each change of it at the next tick, and once more
+// when every drawing has closed; nothing else of the tick runs without a drawing.
+TEST_F(StepSequencerTest, TheFollowersFollowTheDrawingUntilEveryDrawingIsClosed) {
+  int followed = 0;
+  SetDrawingFollower("counter", [&followed] { ++followed; });
+  engine::EngineDocument& doc = OpenDrawing(WriteDrawing("plan.zrw"));
+  OpenPanel();
+  loop().Advance(200);
+  ASSERT_EQ(engine_.ActiveDocument(), &doc);
+  const int taken_up = followed;
+  engine::EngineElement line;
+  line.Define(0, 0, 10, 10);
+  doc.AddElement(line, {});
+  loop().Advance(400);
+  EXPECT_EQ(followed, taken_up + 1);
+  engine_.CloseDocument(&doc, false);
+  loop().Advance(200);
+  EXPECT_EQ(followed, taken_up + 2);
+  loop().Advance(1000);
+  EXPECT_EQ(followed, taken_up + 2);
+  ClearDrawingFollowers();
+}
+
 TEST_F(StepSequencerTest, LayoutControlsFollowTheInstallationAndTheOutputTarget) {
   OpenDrawing(WriteDrawing("plan.zrw"));
   ComMenu_Form& panel = OpenPanel();  // layout 0, targets 図面 / 図面とｴｸｾﾙ

@@ -353,7 +353,8 @@ TEST_F(RenderTest, AKeptHighlightFollowsEveryChangeItComesFrom) {
 // as the output dialogs show it: every rule and column of it in view is inked bold with its halo
 // on both sides along all its length, on screens of 1 and 1.5 device pixels a pixel, with few
 // elements shown and with so many more elsewhere that those in view are found through the
-// drawing's places. The layer kept is no larger than the part of the view the sheet covers.
+// drawing's places. The layer kept is no larger than the part of the view the sheet covers, with
+// its halo.
 TEST_F(RenderTest, AHighlightedSheetRunningPastTheViewIsInkedAlongEveryLine) {
   engine::EngineDocument doc;
   engine::ShownRecord shown;
@@ -374,14 +375,13 @@ TEST_F(RenderTest, AHighlightedSheetRunningPastTheViewIsInkedAlongEveryLine) {
     double cx, cy, scale;  // the view of 600 x 400 pixels
     qreal ratio;
     bool many;
-    double layer_at_most;  // of the image's bytes
   };
   const Case cases[] = {
-      {"the whole sheet in view", 210, 148.5, 1.0, 1.0, false, 0.6},
-      {"the bottom rows below the view", 210, 250, 2.2, 1.0, false, 1.0},
-      {"past the bottom and both sides", 210, 280, 3.1, 1.0, false, 1.0},
-      {"past the bottom, 1.5 device pixels a pixel", 200, 260, 2.2, 1.5, false, 1.0},
-      {"past the bottom, many shown elsewhere", 210, 250, 2.2, 1.0, true, 1.0},
+      {"the whole sheet in view", 210, 148.5, 1.0, 1.0, false},
+      {"the bottom rows below the view", 210, 250, 2.2, 1.0, false},
+      {"past the bottom and both sides", 210, 280, 3.1, 1.0, false},
+      {"past the bottom, 1.5 device pixels a pixel", 200, 260, 2.2, 1.5, false},
+      {"past the bottom, many shown elsewhere", 210, 250, 2.2, 1.0, true},
   };
   const auto halo = [](QColor c) { return c.red() > 230 && c.green() < 235 && c.blue() < 200; };
   for (const Case& c : cases) {
@@ -439,8 +439,17 @@ TEST_F(RenderTest, AHighlightedSheetRunningPastTheViewIsInkedAlongEveryLine) {
       in_view += inked(points, QPoint(1, 0)) > 0;
     }
     EXPECT_GE(in_view, 10) << "lines seen in view";
-    EXPECT_LE(static_cast<double>(renderer.shown_layer_bytes()),
-              c.layer_at_most * static_cast<double>(image.sizeInBytes()));
+    // The sheet where the view shows it, widened by its halo (8 pixels, whole device pixels) and
+    // clipped to the view: a few pixels past the sheet's lines on every side, nothing beyond.
+    const engine::WorldPoint a = view.ToScreenExact(0, 0), b = view.ToScreenExact(420, 297);
+    const QRectF covered = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y))
+                               .normalized()
+                               .adjusted(-8, -8, 8, 8)
+                               .intersected(QRectF(0, 0, 600, 400));
+    const double device_pixels =
+        std::ceil(covered.width() * c.ratio + 1) * std::ceil(covered.height() * c.ratio + 1);
+    EXPECT_LE(static_cast<double>(renderer.shown_layer_bytes()), device_pixels * 4)
+        << "of " << image.sizeInBytes() << " for the view";
   }
 }
 

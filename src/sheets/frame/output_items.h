@@ -19,9 +19,9 @@ namespace zelvart {
 std::string OutputBlockName(std::int32_t block);
 
 // Where the items' readers split a value: a print area's fields at ","; a CSV table's lines at
-// "$", its fields at ",", and the CSV dialog's list of the tables at "!".
+// "$" and its fields at ",".
 inline constexpr std::string_view kPrintAreaSeparators = ",";
-inline constexpr std::string_view kCsvTableSeparators = "$,!";
+inline constexpr std::string_view kCsvTableSeparators = "$,";
 
 // "PArea," then the block number, " [label]" when a label is given (order sheets; the parts list
 // gives none), the sheet width and height, and x, y of each page origin, all joined by ",". x is

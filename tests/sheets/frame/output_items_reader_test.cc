@@ -91,16 +91,16 @@ TEST(OutputItemsReaderTest, CsvTablesSplitAtDollarWithTheirBlock) {
 }
 
 // Each format makes full width only the signs its readers split at, so a value is never split
-// where the value is and keeps every other sign as typed: a CSV table's "," (fields), "$"
-// (lines) and "!" (the CSV dialog's list of the tables), a print area label's "," (fields), a
-// hand-off cell's "&" (records) and "," (fields). "^" splits none of them.
+// where the value is and keeps every other sign as typed: a CSV table's "," (fields) and "$"
+// (lines), a print area label's "," (fields), a hand-off cell's "&" (records) and "," (fields).
+// "!" and "^" split none of them.
 TEST(OutputItemsReaderTest, EachFormatWidensOnlyTheSignsItSplitsAt) {
   const struct {
     char sign;
     const char* wide;
     bool in_csv_table, in_print_area, in_cell;  // written full width there
   } kCases[] = {{',', "，", true, true, true},    {'$', "＄", true, false, false},
-                {'&', "＆", false, false, true},  {'!', "！", true, false, false},
+                {'&', "＆", false, false, true},  {'!', "！", false, false, false},
                 {'^', "＾", false, false, false}, {'[', "［", false, false, false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.sign);

@@ -97,13 +97,13 @@ TEST_F(Layout10Test, RowRecordAndTotalsOfTheTable) {
   const std::int32_t before = doc.ElementCount();
   const Layout10Run run = Run();
   EXPECT_EQ(run.csv_table_name,
-            "CArea1$工事，A＄1Q！！^???$ 2026/04/05 $"
+            "CArea1$工事，A＄1Q!!^???$ 2026/04/05 $"
             "ﾏｰｸ,材質,板厚,横,縦,枚数,ﾃﾞｰﾀ,孔,ﾒｯｷ,先ﾒｯｷ,開先,ｼｮｯﾄ,曲げ,重量,NET重量$"
             "Ａ１２,ＳＳ４００,9,2400,1200,　２枚,○,○,,,,,○,406.9,406.9$"
             ",,,,,　２枚,,,,,,,,406.9,406.9$");
   // The item is in the drawing by that name, and the list number counts on by the one page.
   EXPECT_TRUE(InGroup(run.csv_table_name));
-  EXPECT_EQ(ReadCsvTableName(run.csv_table_name)->ProjectName(), "工事，A＄1Q！！^???");
+  EXPECT_EQ(ReadCsvTableName(run.csv_table_name)->ProjectName(), "工事，A＄1Q!!^???");
   EXPECT_EQ(write_back.list_number, "8");
   // Row: size long side first, NET weight at 26; the date as typed, widened; "$リストNo" 7.
   EXPECT_EQ(TextsNear(before, 50, 251.5),
