@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace zelvart::engine {
 class EngineApp;
 class EngineDocument;
@@ -103,13 +105,15 @@ enum class OpenOutcome {
   kUnreadable,
 };
 
-// Said (a box titled kStoppedSaveTitle) when a drawing is opened beside which a save stopped half
-// way left the file's old bytes (platform::OldBytesCopiesOf): the path, kStoppedSaveMessage and
-// each copy on a line of its own.
+// Said (a box titled kStoppedSaveTitle) when a drawing is opened whose file a save stopped half
+// way may have left without a whole save (platform::StoppedSaveOf): the path (absolute),
+// kStoppedSaveMessage and each copy of the old bytes on a line of its own, then, where the bytes
+// being saved were whole, kStoppedSaveNewBytes and the files that hold them.
 inline constexpr char kStoppedSaveTitle[] = "警告";
 inline constexpr char kStoppedSaveMessage[] =
     "前回の保存が途中で止まりました!!\n保存前の内容を次のﾌｧｲﾙに残してあります";
-std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies);
+inline constexpr char kStoppedSaveNewBytes[] = "保存しようとした内容を次のﾌｧｲﾙに残してあります";
+std::string StoppedSaveText(const std::string& path, const platform::StoppedSave& stopped);
 
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
 // window's 開く, the script's `open`, start-up). The file is read first, into a drawing not
