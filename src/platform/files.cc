@@ -447,9 +447,7 @@ std::optional<WriteTarget> Resolve(const std::string& path, bool follow_last, st
       SetError(error, WriteError(path, ec.value()));
       return std::nullopt;
     }
-    std::vector<std::string> head;
-    PushParts(cwd.string(), head);
-    left.insert(left.begin(), head.begin(), head.end());
+    PushParts(cwd.string(), left);  // read first
   }
   WriteTarget target;
   struct stat st {};

@@ -646,7 +646,13 @@ TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
                {"/data/x/../plan.zrw", "/data/plan.zrw"},
                {" plan.zrw", here + "/ plan.zrw"},
                {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+    // A write reads them alike (no link on their way, none of them exists).
+    if (*c.path != '\0') {
+      EXPECT_EQ(ResolvedPath(c.path), c.absolute) << c.path;
+    }
+  }
 }
 
 // Restores an environment variable when the test ends.
