@@ -56,8 +56,9 @@ enum class WriteOutcome {
 // but yes writes nothing (kDeclined): before the drawing's own file (by its name or another, as
 // the file system identifies it) when another program changed it since this one last read or
 // wrote it (EngineApp::OwnFileChanged), asked again right before the file is touched (once the
-// drawing is turned into bytes: platform::PutCheck) when it changed since; before the file the
-// drawing was read from (under any name, whatever name the drawing has now:
+// drawing is turned into bytes and the old bytes copied: platform::PutCheck, for that file only)
+// when it changed since, and again when it changed while that question was open; before the file
+// the drawing was read from (under any name, whatever name the drawing has now:
 // EngineApp::WritesOverReadFile) when the reader left something out of the drawing or that file's
 // type cannot write what was read (EngineDocument::ReadLoss). They name the file that would be
 // written when it is not the drawing's own file under its name. kOwnFile makes the file the
@@ -65,8 +66,10 @@ enum class WriteOutcome {
 // the program's current drawing path when that was the drawing's). A write of the drawing's own
 // file, under any name (every name holds it afterwards) or as it becomes its own, leaves the
 // drawing unmodified and notes the file as written (EngineApp::NoteOwnFileWritten); a write of the
-// file read clears the loss record. A copy elsewhere, of any type, changes none of them: the
-// drawing's changes are still unsaved.
+// file read clears the loss record. The name is read once (platform::TargetOfWrite) for the type
+// rule, the questions, the check and the write. A completed write removes the hidden files that
+// stopped saves of the file left (platform::RemoveLeftoversOf). A copy elsewhere, of any type,
+// changes none of them: the drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
