@@ -519,7 +519,7 @@ int Session::Run(std::string_view script) {
   Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
   std::string startup_error;
   try {
-    startup_->Form_Initialize();
+    startup_->Form_Initialize(options_.drawing);
     outcome = startup_->Form_Load(options_.drawing);
   } catch (const ui::ProgramEnded&) {
   } catch (const std::exception& e) {

@@ -163,7 +163,7 @@ Draxon_Form::LoadOutcome WindowSession::Start() {
   startup_->Configure(front_end_.get(), options_.hooks);
   Draxon_Form::LoadOutcome outcome = Draxon_Form::LoadOutcome::kRunning;
   forms_->Entry([&] {
-    startup_->Form_Initialize();
+    startup_->Form_Initialize(options_.drawing);
     render::ColourTable table{};
     std::copy(Globals().ColourTable.begin(), Globals().ColourTable.end(), table.begin());
     if (table[1] != 0 || table[2] != 0) window_->view().SetColourTable(table);

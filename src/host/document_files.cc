@@ -60,12 +60,6 @@ bool NamesOwnFile(const engine::EngineDocument& doc, const std::string& path) {
          platform::AbsolutePath(path) == platform::AbsolutePath(doc.FilePath());
 }
 
-// Whether `path` is the drawing's own file: by its name, or another name of the same file (a
-// hard or a symbolic link: the file system's identity of the file, not its name).
-bool IsOwnFile(const engine::EngineDocument& doc, const std::string& path) {
-  return NamesOwnFile(doc, path) || platform::SameFile(path, doc.FilePath());
-}
-
 // Asks "確認" with `text`, いいえ the default button: true when the user answers yes; false
 // without a box to ask in (nobody to ask: the file stays).
 bool AskToOverwrite(const std::string& text) {
@@ -106,7 +100,27 @@ bool MayOverwriteReadFile(const engine::EngineDocument& doc, const std::string& 
 
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how) {
-  const bool own_file = IsOwnFile(doc, path);
+  // The name is read once: the type rule, the questions, the check before the file is touched
+  // and the write all take this reading (the write is given the file it found, a name without
+  // links).
+  std::string error;
+  const std::optional<platform::WriteTarget> target = platform::TargetOfWrite(path, &error);
+  if (!target) {
+    engine.front_end().ReportError("ｴﾗｰ", "保存できませんでした: " + path + "\n" + error);
+    return WriteOutcome::kFailed;
+  }
+  // The drawing's own file, and its name with the folders on the way resolved.
+  std::optional<platform::WriteTarget> own;
+  std::string own_name;
+  if (!doc.FilePath().empty()) {
+    own = platform::TargetOfWrite(doc.FilePath());
+    own_name = platform::ResolvedPath(doc.FilePath(), /*follow_link=*/false);
+  }
+  // The drawing's own file by its name, or another name of the same file (a hard or a symbolic
+  // link: the file system's identity of the file, not its name).
+  const bool own_file =
+      NamesOwnFile(doc, path) || (own && target->exists && own->exists &&
+                                  target->device == own->device && target->inode == own->inode);
   // The drawing's own file keeps the type its extension gives it, whatever the name it is
   // written under; any other file is written as its extension says, or refused by the engine's
   // save with the reason.
@@ -122,21 +136,19 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   }
   // The file the write reaches, as the links stand now (one put in place since included): a
   // file elsewhere whose name asks for another type is not written either.
-  const std::string target = platform::ResolvedPath(path);
-  const std::string own_name = platform::ResolvedPath(doc.FilePath(), /*follow_link=*/false);
-  if (target != own_name && engine::io::SaveTypeOf(target) != type) {
-    engine.front_end().ReportError("ｴﾗｰ", "保存できませんでした: " + path + "\nﾘﾝｸ先の " + target +
-                                              " とちがう形式では保存できません");
+  if (target->path != own_name && engine::io::SaveTypeOf(target->path) != type) {
+    engine.front_end().ReportError("ｴﾗｰ", "保存できませんでした: " + path + "\nﾘﾝｸ先の " +
+                                              target->path + " とちがう形式では保存できません");
     return WriteOutcome::kFailed;
   }
   // The questions name the file that would be written when it is not the drawing's own file
   // under its name (a link the own name has become since, the file read, another file).
-  const bool own_name_leads_away = platform::ResolvedPath(doc.FilePath()) != own_name;
-  const std::string shown = own_file && !own_name_leads_away ? doc.FilePath() : target;
-  const bool over_read_file = engine.WritesOverReadFile(doc, path);
+  const bool own_name_leads_away = own && own->path != own_name;
+  const std::string shown = own_file && !own_name_leads_away ? doc.FilePath() : target->path;
+  const bool over_read_file = engine.WritesOverReadFile(doc, *target);
   std::optional<platform::FileStamp> seen;
   if (own_file) {
-    seen = platform::StampOf(target);
+    if (target->exists) seen = target->Stamp();
     if (engine.OwnFileChanged(doc) && !MayOverwriteChangedFile(shown)) {
       return WriteOutcome::kDeclined;
     }
@@ -144,12 +156,12 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   if (over_read_file && !MayOverwriteReadFile(doc, shown)) return WriteOutcome::kDeclined;
   // Looked at again once the drawing is turned into bytes, right before the file is touched: a
   // change made while a question was open, or while the bytes were made, is asked about too.
-  const platform::PutCheck unchanged([&](const std::optional<platform::FileStamp>& now) {
+  const platform::PutCheck unchanged(*target, [&](const std::optional<platform::FileStamp>& now) {
     if (!own_file || now == seen) return true;
-    seen = now;  // asked once
+    seen = now;  // asked once for each change
     return MayOverwriteChangedFile(shown);
   });
-  switch (engine.SaveAs(doc, path, type)) {
+  switch (engine.SaveAs(doc, target->path, type)) {
     case engine::ExecStatus::kOk:
       break;
     case engine::ExecStatus::kCancelled:
@@ -157,6 +169,9 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
     default:
       return WriteOutcome::kFailed;
   }
+  // A save of the file that was stopped before left hidden files: the file holds a whole save
+  // now, so they go (the copies of old bytes a user finds stay).
+  platform::RemoveLeftoversOf(target->path);
   if (how == DrawingWrite::kOwnFile) {
     // The same drawing under a new name: the panel must not take it up as a newly opened one
     // (zoom to its extents, its keyword boxes emptied and its inputs read again).
@@ -176,9 +191,11 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   return WriteOutcome::kWritten;
 }
 
-std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies) {
+std::string StoppedSaveText(const std::string& path, const platform::StoppedSave& stopped) {
   std::string text = path + "\n" + kStoppedSaveMessage;
-  for (const std::string& copy : copies) text += "\n" + copy;
+  for (const std::string& copy : stopped.old_bytes) text += "\n" + copy;
+  if (!stopped.new_bytes.empty()) text += "\n" + std::string(kStoppedSaveNewBytes);
+  for (const std::string& named : stopped.new_bytes) text += "\n" + named;
   return text;
 }
 
@@ -232,8 +249,10 @@ OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) 
   if (path.empty()) return OpenOutcome::kNotOpened;
   // A save of the file stopped half way (the program ended, the power went) left its old bytes
   // in a copy beside it: said before anything else, also when the file no longer reads.
-  if (const std::vector<std::string> copies = platform::OldBytesCopiesOf(path); !copies.empty()) {
-    engine.front_end().ReportError(kStoppedSaveTitle, StoppedSaveText(path, copies));
+  if (const platform::StoppedSave stopped = platform::StoppedSaveOf(path);
+      !stopped.old_bytes.empty()) {
+    engine.front_end().ReportError(kStoppedSaveTitle,
+                                   StoppedSaveText(platform::AbsolutePath(path), stopped));
   }
   engine::EngineDocument* shown = engine.ActiveDocument();
   // A drawing open in the background under that path is only brought forward: nothing to read.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace zelvart::engine {
 class EngineApp;
 class EngineDocument;
@@ -54,8 +56,9 @@ enum class WriteOutcome {
 // but yes writes nothing (kDeclined): before the drawing's own file (by its name or another, as
 // the file system identifies it) when another program changed it since this one last read or
 // wrote it (EngineApp::OwnFileChanged), asked again right before the file is touched (once the
-// drawing is turned into bytes: platform::PutCheck) when it changed since; before the file the
-// drawing was read from (under any name, whatever name the drawing has now:
+// drawing is turned into bytes and the old bytes copied: platform::PutCheck, for that file only)
+// when it changed since, and again when it changed while that question was open; before the file
+// the drawing was read from (under any name, whatever name the drawing has now:
 // EngineApp::WritesOverReadFile) when the reader left something out of the drawing or that file's
 // type cannot write what was read (EngineDocument::ReadLoss). They name the file that would be
 // written when it is not the drawing's own file under its name. kOwnFile makes the file the
@@ -63,8 +66,10 @@ enum class WriteOutcome {
 // the program's current drawing path when that was the drawing's). A write of the drawing's own
 // file, under any name (every name holds it afterwards) or as it becomes its own, leaves the
 // drawing unmodified and notes the file as written (EngineApp::NoteOwnFileWritten); a write of the
-// file read clears the loss record. A copy elsewhere, of any type, changes none of them: the
-// drawing's changes are still unsaved.
+// file read clears the loss record. The name is read once (platform::TargetOfWrite) for the type
+// rule, the questions, the check and the write. A completed write removes the hidden files that
+// stopped saves of the file left (platform::RemoveLeftoversOf). A copy elsewhere, of any type,
+// changes none of them: the drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
@@ -103,13 +108,15 @@ enum class OpenOutcome {
   kUnreadable,
 };
 
-// Said (a box titled kStoppedSaveTitle) when a drawing is opened beside which a save stopped half
-// way left the file's old bytes (platform::OldBytesCopiesOf): the path, kStoppedSaveMessage and
-// each copy on a line of its own.
+// Said (a box titled kStoppedSaveTitle) when a drawing is opened whose file a save stopped half
+// way may have left without a whole save (platform::StoppedSaveOf): the path (absolute),
+// kStoppedSaveMessage and each copy of the old bytes on a line of its own, then, where the bytes
+// being saved were whole, kStoppedSaveNewBytes and the files that hold them.
 inline constexpr char kStoppedSaveTitle[] = "警告";
 inline constexpr char kStoppedSaveMessage[] =
     "前回の保存が途中で止まりました!!\n保存前の内容を次のﾌｧｲﾙに残してあります";
-std::string StoppedSaveText(const std::string& path, const std::vector<std::string>& copies);
+inline constexpr char kStoppedSaveNewBytes[] = "保存しようとした内容を次のﾌｧｲﾙに残してあります";
+std::string StoppedSaveText(const std::string& path, const platform::StoppedSave& stopped);
 
 // Opens the drawing at `path` the way every opening goes (the panel's 図面読込, the engine
 // window's 開く, the script's `open`, start-up). The file is read first, into a drawing not

@@ -62,7 +62,13 @@ void Draxon_Form::Configure(engine::FrontEnd* front_end, StartupHooks hooks) {
   hooks_ = std::move(hooks);
 }
 
-void Draxon_Form::Form_Initialize() {
+void Draxon_Form::Form_Initialize(std::string_view command_line) {
+  drawing_to_open_.reset();
+  if (!platform::Trim(std::string(command_line)).empty()) {
+    if (const std::optional<std::string> path = ResolveCommandLineDrawing(command_line)) {
+      drawing_to_open_.emplace(*path);
+    }
+  }
   ProgramGlobals& g = Globals();
   g.Forms = &app();
   g.PictureFolder = platform::JoinPath(AppFolder(), "bmp");
@@ -112,12 +118,14 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
                                                  : "ﾌｧｲﾙが存在しません <") +
                        text + ">",
                    ui::Buttons::kOk, "ｴﾗｰ報告");
+      drawing_to_open_.reset();
       Teardown();
       return LoadOutcome::kMissingFile;
     }
     OpenDrawingFile(*engine_, *path);
     app().loop().Pump();
   }
+  drawing_to_open_.reset();  // open now (the engine keeps it), or not to be opened
   ZoomDrawing(2, 0.1);
   app().loop().Pump();
   // The command panel takes over from here once it is connected.

@@ -54,8 +54,11 @@ class Draxon_Form : public ui::Form {
 
   // The program folder's globals: PictureFolder, SaveFolder (settings key "SaveHolderName"),
   // the colour table, TextStyleFlag, and the header-field history files. AppFolder() must be
-  // set before.
-  void Form_Initialize();
+  // set before. The drawing the command-line text names (the text Form_Load is to be given) is
+  // kept from every write from here on, as an open drawing's file is, until Form_Load has opened
+  // it: no file written at start-up (the settings file, a history file) reaches it through a
+  // link.
+  void Form_Initialize(std::string_view command_line = {});
 
   enum class LoadOutcome {
     kRunning,      // the engine runs; a drawing is open unless it could not be read
@@ -86,6 +89,8 @@ class Draxon_Form : public ui::Form {
   // driver that delivered "close") never see it freed under them.
   std::unique_ptr<engine::EngineApp> released_engine_;
   HistoryFilesResult history_files_;
+  // The drawing named on the command line, kept from writes until it is open.
+  std::optional<engine::DrawingToOpen> drawing_to_open_;
   bool closed_ = false;
 };
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -68,8 +68,9 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 // Set before every write (one system call), so nothing that resets it can bring the old end back.
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-// The test seam of KillWritesAfterBytesForTesting: bytes left before the process ends itself.
-std::int64_t bytes_before_kill = -1;
+// The test seam of AfterBytesForTesting: bytes left before `after_bytes` is called.
+std::int64_t bytes_before_call = -1;
+std::function<void()> after_bytes;
 std::function<void(const std::string&)> after_rename;
 WriteGuard write_guard;
 
@@ -89,12 +90,15 @@ bool WriteAllOf(int fd, std::string_view bytes) {
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
-  if (bytes_before_kill >= 0) {
-    if (static_cast<std::int64_t>(bytes.size()) >= bytes_before_kill) {
-      WriteAllOf(fd, bytes.substr(0, static_cast<std::size_t>(bytes_before_kill)));
-      ::kill(::getpid(), SIGKILL);
+  if (bytes_before_call >= 0) {
+    if (static_cast<std::int64_t>(bytes.size()) >= bytes_before_call) {
+      const auto first = static_cast<std::size_t>(bytes_before_call);
+      bytes_before_call = -1;
+      if (!WriteAllOf(fd, bytes.substr(0, first))) return false;
+      if (after_bytes) std::exchange(after_bytes, nullptr)();
+      return WriteAllOf(fd, bytes.substr(first));
     }
-    bytes_before_kill -= static_cast<std::int64_t>(bytes.size());
+    bytes_before_call -= static_cast<std::int64_t>(bytes.size());
   }
   return WriteAllOf(fd, bytes);
 }
@@ -155,12 +159,88 @@ std::string FolderOrDot(const std::string& target) {
   return folder.empty() ? std::string(".") : folder;
 }
 
+// The files a write makes beside its target "dir/plan.dxf", all named by one function each for
+// the writer and the finder alike, with one random part R of six letters and digits at a fixed
+// place:
+// - hidden, while the write runs: ".plan.dxf.tmp-<pid>-R" holds the new bytes, ".plan.dxf.old-
+//   <pid>-R" the old bytes while their copy is made (the process's id tells a running write's
+//   files from those of a write that was stopped);
+// - visible, left for the user: "plan.old-R.dxf" the old bytes of a write in place, and
+//   "plan.new-R.dxf" the new bytes of such a write that was stopped (given by StoppedSaveOf).
+// The random part of a write's visible names is that of its hidden ".tmp-" file, so a visible
+// copy is taken for this program's only while the hidden file of its write is there.
+constexpr char kNewBytes[] = "tmp";
+constexpr char kOldBytes[] = "old";
+constexpr char kRandomChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomSize = 6;
+
+std::string HiddenName(const std::string& target, std::string_view kind, long pid,
+                       std::string_view random) {
+  return JoinPath(FolderOf(target), "." + FileName(target) + "." + std::string(kind) + "-" +
+                                        std::to_string(pid) + "-" + std::string(random));
+}
+
+std::string VisibleName(const std::string& target, std::string_view kind, std::string_view random) {
+  const std::string name = FileName(target);
+  const std::string ext = Extension(name);
+  const std::string stem = ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
+  return JoinPath(FolderOf(target), stem + "." + std::string(kind) + "-" + std::string(random) +
+                                        (ext.empty() ? "" : "." + ext));
+}
+
+// A hidden file of a write of `target` (HiddenName), read back from its name `entry`.
+struct HiddenFile {
+  std::string kind;
+  long pid = 0;
+  std::string random;
+};
+std::optional<HiddenFile> ParseHiddenName(const std::string& target, std::string_view entry) {
+  const std::string head = "." + FileName(target) + ".";
+  if (entry.substr(0, head.size()) != head) return std::nullopt;
+  entry.remove_prefix(head.size());
+  HiddenFile file;
+  for (const char* kind : {kNewBytes, kOldBytes}) {
+    if (entry.substr(0, std::strlen(kind) + 1) == std::string(kind) + "-") file.kind = kind;
+  }
+  if (file.kind.empty()) return std::nullopt;
+  entry.remove_prefix(file.kind.size() + 1);
+  const std::size_t dash = entry.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
+  for (const char c : entry.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    file.pid = file.pid * 10 + (c - '0');
+  }
+  entry.remove_prefix(dash + 1);
+  if (entry.size() != kRandomSize ||
+      entry.find_first_not_of(kRandomChars) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  file.random = std::string(entry);
+  return file;
+}
+
+// Whether the process that made a hidden file may still be writing it: this one, or another
+// that the system still runs.
+bool WriterRuns(long pid) {
+  return pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+         errno == EPERM;
+}
+
+// Writes the bytes to the open file with `mode`, flushed to disk when `flush`; 0 or the error.
+int FillFile(int fd, std::string_view bytes, mode_t mode, bool flush, FileStamp* stamp) {
+  int err = 0;
+  if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || (flush && ::fsync(fd) != 0)) err = errno;
+  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  return err;
+}
+
 // The bytes in a new temporary file beside `target` with `mode`, flushed to disk when `flush`.
 // On failure nothing is left behind and `error` names `path`.
 bool WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes,
                     mode_t mode, bool flush, std::string& tmp, std::string* error,
                     FileStamp* stamp = nullptr) {
-  std::string tmpl = JoinPath(FolderOrDot(target), "." + FileName(target) + ".tmp-XXXXXX");
+  std::string tmpl = HiddenName(target, kNewBytes, static_cast<long>(::getpid()), "XXXXXX");
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -169,10 +249,7 @@ bool WriteTemporary(const std::string& path, const std::string& target, std::str
     return false;
   }
   tmp = name.data();
-  int err = 0;
-  if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || (flush && ::fsync(fd) != 0)) err = errno;
-  if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
-  if (::close(fd) != 0 && err == 0) err = errno;
+  const int err = FillFile(fd, bytes, mode, flush, stamp);
   if (err == 0) return true;
   ::unlink(tmp.c_str());
   SetError(error, Quoted(path) + " に書き込めません: " + ErrnoText(err));
@@ -186,11 +263,19 @@ std::string WriteError(const std::string& path, int err) {
 
 thread_local PutCheck* open_check = nullptr;
 
-// Asks the open PutCheck, if any, whether the file may be touched now. False (nothing written,
-// `tmp` removed, `error` naming `path`) when it declines.
-bool MayPut(const std::string& path, const std::optional<FileStamp>& now, const std::string& tmp,
+// Asks the open PutCheck, if it is there for `target`, whether the file may be touched now, with
+// the file's stamp as it is now; once a question was answered yes, the file is looked at again
+// and asked about again when it changed meanwhile. False (nothing written, `tmp` removed, `error`
+// naming `path`) when it declines.
+bool MayPut(const std::string& path, const std::string& target, const std::string& tmp,
             std::string* error) {
-  if (open_check == nullptr || open_check->Ask(now)) return true;
+  if (open_check == nullptr || !open_check->IsFor(target)) return true;
+  std::optional<FileStamp> now = StampOf(target);
+  while (open_check->Ask(now)) {
+    std::optional<FileStamp> again = StampOf(target);
+    if (again == now) return true;
+    now = again;
+  }
   ::unlink(tmp.c_str());
   SetError(error, Quoted(path) + " を書き込みませんでした");
   return false;
@@ -232,28 +317,18 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-// `old` in a new file beside `target` under a name made from OldBytesCopyName, flushed together
-// with the folder. It is written and flushed under a hidden temporary name first and only then
+// `old` in a new file beside `target` named VisibleName(target, kOldBytes, random), flushed
+// together with the folder. It is written and flushed under its hidden name first and only then
 // given its visible name (a link, which never replaces a file), so a copy a user finds always
 // holds the old bytes whole. Its path, or "" with errno set.
-std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t mode) {
-  std::string hidden;
-  errno = 0;
-  if (!WriteTemporary(target, target, old, mode, /*flush=*/true, hidden, nullptr)) {
-    if (errno == 0) errno = EIO;
-    return "";
-  }
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::string pattern = OldBytesCopyName(target);
-  const std::size_t x = pattern.rfind("XXXXXX");
-  std::random_device random;
-  std::string copy;
-  int err = EEXIST;
-  for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
-    copy = pattern;
-    for (std::size_t i = 0; i < 6; ++i) copy[x + i] = kChars[random() % (sizeof(kChars) - 1)];
-    err = ::link(hidden.c_str(), copy.c_str()) == 0 ? 0 : errno;
-  }
+std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t mode,
+                         const std::string& random) {
+  const std::string hidden = HiddenName(target, kOldBytes, static_cast<long>(::getpid()), random);
+  const int fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "";
+  int err = FillFile(fd, old, mode, /*flush=*/true, nullptr);
+  const std::string copy = VisibleName(target, kOldBytes, random);
+  if (err == 0 && ::link(hidden.c_str(), copy.c_str()) != 0) err = errno;
   ::unlink(hidden.c_str());
   if (err != 0) {
     errno = err;
@@ -265,9 +340,11 @@ std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t
 
 // Writes the bytes into the existing file `target` itself, so every name of it (a hard link)
 // holds them. `tmp` already holds them, flushed; it is removed in any case. The old bytes go to
-// a copy beside the file (flushed with the folder) before the file is touched; the copy goes once
-// the new bytes are flushed, or once the old bytes are back after a failure. On failure `error`
-// names `path`, and also the copy when the old bytes could not go back (it is kept then).
+// a copy beside the file (flushed with the folder) before the file is touched, and only then is
+// the open PutCheck asked (when `ask`); the copy goes once the new bytes are flushed, or once the
+// old bytes are back after a failure, and `tmp` only after it, so a write stopped in between
+// leaves no copy that StoppedSaveOf would take for a stopped one. On failure `error` names `path`,
+// and also the copy when the old bytes could not go back (it is kept then).
 bool WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
                   const std::string& tmp, bool ask, std::string* error, FileStamp* stamp) {
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
@@ -281,16 +358,21 @@ bool WriteInPlace(const std::string& path, const std::string& target, std::strin
   std::string old;
   std::string copy;
   int err = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (err == 0 && ask && !MayPut(path, StampOfStat(st), tmp, error)) {
-    ::close(fd);
-    return false;
-  }
   if (err == 0 && !ReadAll(fd, old)) err = errno;
-  if (err == 0 && (copy = CopyOldBytes(target, old, st.st_mode & 07777)).empty()) err = errno;
+  if (err == 0) {
+    copy = CopyOldBytes(target, old, st.st_mode & 07777, tmp.substr(tmp.size() - kRandomSize));
+    if (copy.empty()) err = errno != 0 ? errno : EIO;
+  }
   if (err != 0) {
     ::close(fd);
     ::unlink(tmp.c_str());
     SetError(error, WriteError(path, err));
+    return false;
+  }
+  if (ask && !MayPut(path, target, tmp, error)) {
+    ::close(fd);
+    ::unlink(copy.c_str());
+    FlushFolder(FolderOrDot(target));
     return false;
   }
   // From here to the flush the file may hold neither; the copy holds the old bytes meanwhile.
@@ -305,11 +387,12 @@ bool WriteInPlace(const std::string& path, const std::string& target, std::strin
                ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
   }
   ::close(fd);
-  ::unlink(tmp.c_str());
+  if (err == 0 && after_rename) after_rename(target);
   if (err == 0 || restored) {
     ::unlink(copy.c_str());
-    FlushFolder(FolderOrDot(target));
+    ::unlink(tmp.c_str());  // else kept: the new bytes whole, which StoppedSaveOf names
   }
+  FlushFolder(FolderOrDot(target));
   if (err == 0) return true;
   std::string message = WriteError(path, err);
   if (!restored) message += "\n元の内容は " + Quoted(copy) + " に残してあります";
@@ -333,67 +416,159 @@ bool ReadLink(const std::string& link, const struct stat& st, std::string& out) 
   }
 }
 
-}  // namespace
+// The parts of a path between its "/"s, empty ones and "." left out.
+void PushParts(std::string_view path, std::vector<std::string>& reversed) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(at, end - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    at = end + 1;
+  }
+  reversed.insert(reversed.end(), parts.rbegin(), parts.rend());
+}
 
-std::optional<WriteTarget> TargetOfWrite(const std::string& path, std::string* error) {
+// The name read as the system reads it: from the working folder when relative, part by part,
+// each symbolic link on the way replaced by what it holds (read from the folder it stands in),
+// ".." taken from the folder reached so far (after the links before it); the last part is
+// followed too when `follow_last`. `target.path` is absolute and holds no link but, without
+// `follow_last`, its last part. Nullopt with `error` naming `path` when a link loops (or links
+// run longer than the system follows) or a part cannot be looked at.
+std::optional<WriteTarget> Resolve(const std::string& path, bool follow_last, std::string* error) {
+  std::vector<std::string> left;  // the parts still to read, the next one last
+  PushParts(path, left);
+  std::string reached = "/";
+  if (path.empty() || path.front() != '/') {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) {
+      SetError(error, WriteError(path, ec.value()));
+      return std::nullopt;
+    }
+    PushParts(cwd.string(), left);  // read first
+  }
   WriteTarget target;
-  target.path = path;
   struct stat st {};
-  for (int links = 0;; ++links) {
-    if (::lstat(target.path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return target;  // made by the write (or its folder is missing)
-      SetError(error, WriteError(path, errno));
-      return std::nullopt;
+  bool looked = false;  // `st` is the stat of `reached`
+  int links = 0;
+  while (!left.empty()) {
+    const std::string part = std::move(left.back());
+    left.pop_back();
+    looked = false;
+    if (part == "..") {
+      reached = FolderOf(reached);
+      continue;
     }
-    if (!S_ISLNK(st.st_mode)) break;
-    std::string next;
-    if (links == kMaxLinks || !ReadLink(target.path, st, next)) {
-      SetError(error, WriteError(path, links == kMaxLinks ? ELOOP : errno));
-      return std::nullopt;
+    const std::string next = JoinPath(reached, part);
+    if (::lstat(next.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        SetError(error, WriteError(path, errno));
+        return std::nullopt;
+      }
+      // Made by the write (or its folder is missing): the rest read as text.
+      reached = next;
+      while (!left.empty()) {
+        reached = left.back() == ".." ? FolderOf(reached) : JoinPath(reached, left.back());
+        left.pop_back();
+      }
+      target.path = reached;
+      return target;
     }
-    // A relative link is read from the folder it stands in.
-    target.path =
-        next.empty() || next.front() == '/' ? next : JoinPath(FolderOf(target.path), next);
+    if (S_ISLNK(st.st_mode) && (follow_last || !left.empty())) {
+      std::string held;
+      if (links == kMaxLinks || !ReadLink(next, st, held)) {
+        SetError(error, WriteError(path, links == kMaxLinks ? ELOOP : errno));
+        return std::nullopt;
+      }
+      ++links;
+      if (!held.empty() && held.front() == '/') reached = "/";
+      PushParts(held, left);
+      continue;
+    }
+    reached = next;
+    looked = true;
+  }
+  target.path = reached;
+  if (!looked && ::lstat(reached.c_str(), &st) != 0) {
+    SetError(error, WriteError(path, errno));
+    return std::nullopt;
   }
   target.exists = true;
   target.device = static_cast<std::uint64_t>(st.st_dev);
   target.inode = static_cast<std::uint64_t>(st.st_ino);
   target.mode = static_cast<std::uint32_t>(st.st_mode);
   target.names = static_cast<std::uint64_t>(st.st_nlink);
+  target.size = static_cast<std::int64_t>(st.st_size);
+  target.modified_ns = StampOfStat(st).modified_ns;
   return target;
 }
 
-void SetWriteGuard(WriteGuard guard) { write_guard = std::move(guard); }
-
-std::string OldBytesCopyName(const std::string& target) {
-  const std::string name = FileName(target);
-  const std::string ext = Extension(name);
-  const std::string stem = ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
-  return JoinPath(FolderOf(target), stem + ".old-XXXXXX" + (ext.empty() ? "" : "." + ext));
+// Whether the two files hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+  const std::optional<std::string> x = ReadFile(a);
+  return x && x == ReadFile(b);
 }
 
-std::vector<std::string> OldBytesCopiesOf(const std::string& path) {
-  std::vector<std::string> copies;
+}  // namespace
+
+std::optional<WriteTarget> TargetOfWrite(const std::string& path, std::string* error) {
+  return Resolve(path, /*follow_last=*/true, error);
+}
+
+FileStamp WriteTarget::Stamp() const { return FileStamp{device, inode, size, modified_ns}; }
+
+void SetWriteGuard(WriteGuard guard) { write_guard = std::move(guard); }
+
+StoppedSave StoppedSaveOf(const std::string& path) {
+  StoppedSave stopped;
   const std::optional<WriteTarget> target = TargetOfWrite(path);
-  if (!target) return copies;
-  const std::string pattern = FileName(OldBytesCopyName(target->path));
-  const std::size_t x = pattern.find("XXXXXX");
+  if (!target || !target->exists) return stopped;
   DIR* dir = ::opendir(FolderOrDot(target->path).c_str());
-  if (dir == nullptr) return copies;
+  if (dir == nullptr) return stopped;
+  std::vector<HiddenFile> writes;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() == pattern.size() && name.substr(0, x) == pattern.substr(0, x) &&
-        name.substr(x + 6) == std::string_view(pattern).substr(x + 6)) {
-      copies.push_back(JoinPath(FolderOf(target->path), name));
+    std::optional<HiddenFile> file = ParseHiddenName(target->path, entry->d_name);
+    if (file && file->kind == kNewBytes && !WriterRuns(file->pid)) writes.push_back(*file);
+  }
+  ::closedir(dir);
+  for (const HiddenFile& write : writes) {
+    const std::string hidden = HiddenName(target->path, kNewBytes, write.pid, write.random);
+    const std::string copy = VisibleName(target->path, kOldBytes, write.random);
+    // No copy: the write never touched the file. The file holding the new bytes: it was stopped
+    // after they were whole and flushed.
+    if (!FileExists(copy) || SameBytes(hidden, target->path)) continue;
+    stopped.old_bytes.push_back(copy);
+    const std::string named = VisibleName(target->path, "new", write.random);
+    if (::link(hidden.c_str(), named.c_str()) == 0 || SameFile(hidden, named)) {
+      stopped.new_bytes.push_back(named);
+    }
+  }
+  std::sort(stopped.old_bytes.begin(), stopped.old_bytes.end());
+  std::sort(stopped.new_bytes.begin(), stopped.new_bytes.end());
+  return stopped;
+}
+
+void RemoveLeftoversOf(const std::string& path) {
+  const std::optional<WriteTarget> target = TargetOfWrite(path);
+  if (!target) return;
+  DIR* dir = ::opendir(FolderOrDot(target->path).c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> gone;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::optional<HiddenFile> file = ParseHiddenName(target->path, entry->d_name);
+        file && !WriterRuns(file->pid)) {
+      gone.push_back(JoinPath(FolderOf(target->path), entry->d_name));
     }
   }
   ::closedir(dir);
-  std::sort(copies.begin(), copies.end());
-  return copies;
+  for (const std::string& file : gone) ::unlink(file.c_str());
 }
 
-PutCheck::PutCheck(std::function<bool(const std::optional<FileStamp>& now)> may_put)
-    : may_put_(std::move(may_put)), outer_(open_check) {
+PutCheck::PutCheck(const WriteTarget& file,
+                   std::function<bool(const std::optional<FileStamp>& now)> may_put)
+    : file_(file.path), may_put_(std::move(may_put)), outer_(open_check) {
   open_check = this;
 }
 
@@ -411,7 +586,15 @@ bool PutCheck::Ask(const std::optional<FileStamp>& now) {
   return false;
 }
 
-void KillWritesAfterBytesForTesting(std::int64_t bytes) { bytes_before_kill = bytes; }
+void AfterBytesForTesting(std::int64_t bytes, std::function<void()> call) {
+  bytes_before_call = call ? bytes : -1;
+  after_bytes = std::move(call);
+}
+
+void KillWritesAfterBytesForTesting(std::int64_t bytes) {
+  AfterBytesForTesting(
+      bytes, bytes < 0 ? std::function<void()>() : [] { ::kill(::getpid(), SIGKILL); });
+}
 
 void SetAfterRenameForTesting(std::function<void(const std::string& target)> call) {
   after_rename = std::move(call);
@@ -459,7 +642,7 @@ bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes, s
   if (in_place) {
     return WriteInPlace(path, target->path, bytes, tmp, /*ask=*/true, error, written);
   }
-  if (open_check != nullptr && !MayPut(path, StampOf(target->path), tmp, error)) return false;
+  if (!MayPut(path, target->path, tmp, error)) return false;
   if (!ReplaceWithTemporary(path, target->path, tmp, error)) return false;
   FlushFolder(FolderOrDot(target->path));
   return true;
@@ -675,18 +858,9 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 }
 
 std::string ResolvedPath(const std::string& path, bool follow_link) {
-  std::string absolute = AbsolutePath(path);
-  if (absolute.empty()) return absolute;
-  // The links followed as a write follows them (a link loop stays the name itself).
-  if (follow_link) {
-    if (const std::optional<WriteTarget> target = TargetOfWrite(absolute)) {
-      absolute = AbsolutePath(target->path);
-    }
-  }
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::weakly_canonical(FolderOf(absolute), ec);
-  if (ec) return absolute;
-  return JoinPath(folder.string(), FileName(absolute));
+  if (path.empty()) return "";
+  const std::optional<WriteTarget> target = Resolve(path, follow_link, nullptr);
+  return target ? target->path : AbsolutePath(path);  // a link loop stays the name itself
 }
 
 std::string JoinPath(std::string_view a, std::string_view b) {

@@ -22,22 +22,32 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error 
 // path first comes back unchanged.
 std::string ErrorReason(std::string_view error, std::string_view path);
 
-struct FileStamp;
-
-// The file a write of a name reaches: the name itself, or, when it is a symbolic link, the file
-// the links lead to (a relative link read from the folder it stands in), whether that file exists
-// yet or not. Every check of a write and the write itself read a name through this alone, so the
-// file written is the file checked.
-struct WriteTarget {
-  std::string path;  // the name written; `path` as given when it is no link
-  bool exists = false;
-  std::uint64_t device = 0, inode = 0;  // when it exists
-  std::uint32_t mode = 0;               // type and permissions, when it exists
-  std::uint64_t names = 0;              // its hard links, when it exists
+// A file's identity (its device and file number: the same file under any of its names), size
+// and modification time as finely as the file system keeps it (nanoseconds since the epoch): a
+// file whose stamp is unchanged is taken to hold the bytes it held.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-// The target of a write of `path`: one look at the name, a few more for each link on it.
-// Nullopt with `error` naming `path` when the links form a loop (or run longer than the system
-// follows) or the name cannot be looked at.
+// The file a write of a name reaches, read once at the top of a write so that every check of it
+// and the write itself take the one reading: the name as the system reads it (from the working
+// folder when relative, each symbolic link on the way followed, a relative one from the folder it
+// stands in, ".." taken after the links before it), whether the file exists yet or not.
+struct WriteTarget {
+  std::string path;  // absolute, with no link in it: the file written
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;     // when it exists
+  std::uint32_t mode = 0;                  // type and permissions, when it exists
+  std::uint64_t names = 0;                 // its hard links, when it exists
+  std::int64_t size = 0, modified_ns = 0;  // when it exists
+  FileStamp Stamp() const;                 // when it exists
+};
+// The target of a write of `path`: one look at each part of the name, a few more for each link
+// on it. Nullopt with `error` naming `path` when the links form a loop (or run longer than the
+// system follows) or a part of the name cannot be looked at.
 std::optional<WriteTarget> TargetOfWrite(const std::string& path, std::string* error = nullptr);
 
 // The one question every write of a file asks about its target before it writes anything: the
@@ -49,58 +59,80 @@ void SetWriteGuard(WriteGuard guard);
 
 // Writes the bytes to `path`, so that at every moment the file holds its old bytes whole, its
 // new bytes whole, or its old bytes stand in a copy beside it that a user finds:
-// - A file with one name (or none yet) gets the bytes in a temporary file beside it, flushed to
-//   disk and renamed over it: atomic. Through a symbolic link the file it leads to is written
-//   (made when it does not exist yet) and the link stays.
+// - A file with one name (or none yet) gets the bytes in a hidden temporary file beside it,
+//   flushed to disk and renamed over it: atomic. Through a symbolic link the file it leads to is
+//   written (made when it does not exist yet) and the link stays.
 // - A file with more than one name (hard links) is written in place, so every name keeps
-//   holding it. The new bytes go to a temporary file first and are flushed; then its old bytes
-//   go to a copy beside it under a name made from its own (OldBytesCopyName), flushed with the
-//   folder, and only then is the file itself written and flushed, and the copy removed. A write
-//   that fails there puts the old bytes back and removes the copy; should even that fail, the
-//   copy stays and the message names it. A write stopped there (the program killed, the power
-//   gone) leaves the copy, which OldBytesCopiesOf finds.
+//   holding it. The new bytes go to the hidden temporary file first and are flushed; then its old
+//   bytes go to a copy beside it ("plan.dxf" -> "plan.old-a1B2c3.dxf", the random part that of
+//   the temporary file), flushed with the folder, and only then is the file itself written and
+//   flushed, and the copy removed, then the temporary file. A write that fails there puts the
+//   old bytes back and removes the copy; should even that fail, the copy and the temporary file
+//   stay and the message names the copy. A write stopped there (the program killed, the power
+//   gone) leaves the copy and the temporary file, which StoppedSaveOf finds.
 // The guard's refusal (SetWriteGuard) and any failure before the file is touched write nothing
 // and leave the old file as it was; false is returned with a message naming `path` in `error`.
 // `written` gets the stamp of the file as written, taken before it was put in place (left alone
 // in a WriteBatch). SIGXFSZ is ignored from the first call on, so a file-size limit makes the
-// write fail like a full disk instead of ending the program.
+// write fail like a full disk instead of ending the program. The hidden files of a write carry
+// the id of the process that writes them, so those of a write still running are told from those
+// a stopped one left (RemoveLeftoversOf).
 bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes,
                               std::string* error = nullptr, FileStamp* written = nullptr);
 
-// The copies of a file's old bytes that in-place writes of it stopped half way left beside it
-// (the file a write of `path` reaches, links followed), sorted; none after a whole write.
-std::vector<std::string> OldBytesCopiesOf(const std::string& path);
-// The pattern of such a copy's name beside `target`: "plan.dxf" -> "plan.old-XXXXXX.dxf", six
-// characters chosen for each copy.
-std::string OldBytesCopyName(const std::string& target);
+// What writes of a file in place (the file a write of `path` reaches) that were stopped half way
+// left while the file may not hold a whole write: for each such write whose hidden temporary file
+// is there (its process gone) and whose copy of the old bytes too, while the file does not hold
+// its new bytes (a write stopped after they were flushed is none), the copy, and the temporary
+// file's bytes under a visible name beside it ("plan.new-a1B2c3.dxf", given now as a second name
+// of it when it has none yet). Absolute paths, sorted. A file of a user's named like a copy is
+// none of these, and after a later write completed (RemoveLeftoversOf) nothing is found, while
+// the copies stay for the user.
+struct StoppedSave {
+  std::vector<std::string> old_bytes;  // empty: no write of the file was stopped half way
+  std::vector<std::string> new_bytes;
+};
+StoppedSave StoppedSaveOf(const std::string& path);
+// Removes the hidden files that writes of the file a write of `path` reaches left when they were
+// stopped (their processes gone); never a visible copy, nor a file of a write still running.
+void RemoveLeftoversOf(const std::string& path);
 
-// While it lives on a thread, every write there asks `may_put` once its new bytes are on disk,
-// right before the file is touched (renamed over, or its old bytes copied and written in place),
-// with the stamp of the file as it is then (nullopt: there is none). False writes nothing: the
-// write fails and declined() tells so. Not asked in a WriteBatch.
+// While it lives on a thread, every write there of the file it was made for (the target of a
+// write, TargetOfWrite) asks `may_put` once its new bytes are on disk, right before the file is
+// touched (renamed over, or written in place once its old bytes are copied), with the stamp of
+// the file as it is then (nullopt: there is none); after a yes the file is looked at again, and
+// asked about again when it changed meanwhile. False writes nothing: the write fails and
+// declined() tells so. Writes of other files, and those in a WriteBatch, are not asked about.
 class PutCheck {
  public:
-  explicit PutCheck(std::function<bool(const std::optional<FileStamp>& now)> may_put);
+  PutCheck(const WriteTarget& file,
+           std::function<bool(const std::optional<FileStamp>& now)> may_put);
   ~PutCheck();
   PutCheck(const PutCheck&) = delete;
   PutCheck& operator=(const PutCheck&) = delete;
   bool declined() const { return declined_; }
+  bool IsFor(const std::string& target) const { return target == file_; }
   // The check open on this thread; null when none.
   static PutCheck* Current();
   bool Ask(const std::optional<FileStamp>& now);
 
  private:
+  std::string file_;
   std::function<bool(const std::optional<FileStamp>&)> may_put_;
   PutCheck* outer_;
   bool declined_ = false;
 };
 
-// Test seams. The process kills itself (SIGKILL, as a user or the system would end it) once the
-// writes have written `bytes` bytes to files (temporary files, copies of old bytes and the files
-// themselves counted together from this call on); negative turns it off.
+// Test seams. `call` runs once the writes have written `bytes` bytes to files (temporary files,
+// copies of old bytes and the files themselves counted together from this call on), before they
+// write any more; empty turns it off.
+void AfterBytesForTesting(std::int64_t bytes, std::function<void()> call);
+// As AfterBytesForTesting with the process killing itself (SIGKILL, as a user or the system
+// would end it); negative turns it off.
 void KillWritesAfterBytesForTesting(std::int64_t bytes);
-// Called right after a write has renamed its temporary file over its target, before the write
-// does anything else; empty turns it off.
+// Called right after a write has put its new bytes in place (renamed its temporary file over its
+// target, or written them into the file and flushed it), before the write does anything else;
+// empty turns it off.
 void SetAfterRenameForTesting(std::function<void(const std::string& target)> call);
 
 // Writes of many files made durable together: while a WriteBatch::Scope is open on a thread,
@@ -176,22 +208,12 @@ std::optional<std::string> CreateNewFile(const std::string& folder, std::string_
 // Whether both paths name one existing file (also through a link, or a name the file system
 // takes without regard to case).
 bool SameFile(const std::string& a, const std::string& b);
-// `path` made absolute with the folders on its way resolved (links followed), so names of one
-// place compare equal; its last part is followed too when `follow_link` and it is a symbolic
-// link: the file a write of `path` reaches, as the link stands now.
+// `path` read as TargetOfWrite reads it, so names of one place compare equal; its last part is
+// followed too when `follow_link` and it is a symbolic link: the file a write of `path` reaches,
+// as the link stands now. A name that cannot be read so (a link loop) is AbsolutePath(path).
 std::string ResolvedPath(const std::string& path, bool follow_link = true);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
-// A file's identity (its device and file number: the same file under any of its names), size
-// and modification time as finely as the file system keeps it (nanoseconds since the epoch): a
-// file whose stamp is unchanged is taken to hold the bytes it held.
-struct FileStamp {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::int64_t size = 0;
-  std::int64_t modified_ns = 0;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 // Nullopt when the file does not exist.
 std::optional<FileStamp> StampOf(const std::string& path);
 

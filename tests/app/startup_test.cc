@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/program_folder.h"
 #include "app/program_hooks.h"
 #include "engine/headless/headless_front_end.h"
 #include "host/app_folder.h"
 #include "host/globals.h"
 #include "host/ini_access.h"
+#include "host/write_failures.h"
 #include "platform/files.h"
 #include "platform/temp_dir.h"
 #include "ui/app.h"
@@ -156,6 +159,37 @@ TEST_F(StartupTest, ValidSaveFolderIsKeptWithoutWritingTheSettingsFile) {
   form.Form_Initialize();
   EXPECT_EQ(Globals().SaveFolder, save);
   EXPECT_EQ(TempDir::Get(folder.path() + "/ZelvartPro.INI"), ini);
+}
+
+// The drawing named on the command line is kept from the first write of start-up on: a settings
+// file that is a link to it (hard or symbolic) is refused with the reason, and the drawing keeps
+// its bytes and opens; once it is open the engine keeps it so.
+TEST_F(StartupTest, TheSettingsFileThroughALinkToTheDrawingOnTheCommandLineIsRefused) {
+  const std::string drawing = folder.path() + "/plan.dxf";
+  ASSERT_TRUE(platform::CopyFile(Data("dxf/r12_polyline_plate.dxf"), drawing));
+  const std::string bytes = TempDir::Get(drawing);
+  const std::string ini = SettingsFilePath();
+  for (const bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    ASSERT_TRUE(platform::DeleteFile(ini));
+    if (hard) {
+      std::filesystem::create_hard_link(drawing, ini);
+    } else {
+      std::filesystem::create_symlink(drawing, ini);
+    }
+    boxes.Expect("ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです", ui::Answer::kOk);
+    form.Form_Initialize(drawing);
+    EXPECT_TRUE(boxes.Pending().empty());
+    EXPECT_EQ(TempDir::Get(drawing), bytes);
+    ForgetReportedWriteFailures();
+  }
+  ASSERT_EQ(form.Form_Load(drawing), Draxon_Form::LoadOutcome::kRunning);
+  ASSERT_NE(Active(), nullptr);
+  EXPECT_EQ(Active()->FilePath(), drawing);
+  std::string error;
+  EXPECT_FALSE(WriteIniValue("InputData", "SaveHolderName", folder.path(), &error));
+  EXPECT_NE(error.find("開いている図面のﾌｧｲﾙです"), std::string::npos) << error;
+  EXPECT_EQ(TempDir::Get(drawing), bytes);
 }
 
 }  // namespace

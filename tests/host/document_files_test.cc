@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/document.h"
 #include "engine/io/drawing_files.h"
@@ -29,6 +33,26 @@ bool TheirWrite(const std::string& path, const std::string& bytes) {
   out << bytes;
   out.close();
   return out.good();
+}
+
+// The names in a folder, sorted; those that begin with "." in `hidden`.
+std::vector<std::string> Entries(const std::string& folder, std::vector<std::string>* hidden) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    (name.front() == '.' && hidden != nullptr ? *hidden : names).push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The size of `doc` saved as DXF.
+std::int64_t DxfSize(engine::EngineApp& engine, engine::EngineDocument& doc,
+                     const std::string& scratch) {
+  EXPECT_EQ(engine.SaveAs(doc, scratch, engine::io::kSaveDxf), engine::ExecStatus::kOk);
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(scratch));
+  std::filesystem::remove(scratch);
+  return size;
 }
 
 TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutADrawingType) {
@@ -474,40 +498,52 @@ TEST_F(ReadDrawingTest, AChangeBeforeOrRightAfterTheWriteIsAskedAbout) {
   }
 }
 
-// The change check is made again once the drawing is turned into bytes, right before the file
-// is touched (renamed over, or written in place under its other names): a change made while
-// the bytes were made is asked about, no writes nothing and shows no failure, yes writes.
+// The change check is made again once the drawing is turned into bytes and the old bytes are
+// copied, right before the file is touched (renamed over, or written in place under its other
+// names): a change made up to then is asked about, no writes nothing, shows no failure and leaves
+// nothing behind, yes writes, and a change made while the question was open is asked about again.
 TEST_F(ReadDrawingTest, AChangeWhileTheDrawingIsTurnedIntoBytesIsAskedAbout) {
-  const std::string theirs = "their drawing";
+  const std::string theirs = "their drawing", theirs_again = "their drawing, changed again";
+  enum Answers { kNo, kYes, kYesThenNoToAChangeMeanwhile };
   int n = 0;
   for (const bool hard_link : {false, true}) {
-    for (const ui::Answer answer : {ui::Answer::kNo, ui::Answer::kYes}) {
-      SCOPED_TRACE(std::string(hard_link ? "in place" : "renamed") +
-                   (answer == ui::Answer::kYes ? ", yes" : ", no"));
-      const std::string path = folder.File("plan" + std::to_string(n++) + ".dxf");
+    for (const Answers answers : {kNo, kYes, kYesThenNoToAChangeMeanwhile}) {
+      SCOPED_TRACE(std::string(hard_link ? "in place, " : "renamed, ") + std::to_string(answers));
+      const std::string dir = folder.File("case" + std::to_string(n++));
+      std::filesystem::create_directory(dir);
+      const std::string path = dir + "/plan.dxf";
       engine::EngineDocument& doc = Open(path);
       doc.SetReadLoss("");
       engine::EngineElement line;
       line.Define(0, 0, 10, 10);
       doc.AddElement(line, {});
-      if (hard_link) std::filesystem::create_hard_link(path, path + ".second.dxf");
-      engine::DrawingFiles files = engine::DefaultDrawingFiles();
-      engine::DrawingFiles changed_meanwhile = files;
-      changed_meanwhile.save = [&](engine::EngineDocument& d, const std::string& p, int type,
-                                   const engine::EngineRect* region, double scale,
-                                   std::string* error, platform::FileStamp* written) {
-        TheirWrite(p, theirs);
-        return files.save(d, p, type, region, scale, error, written);
-      };
-      engine.SetDrawingFiles(changed_meanwhile);
+      if (hard_link) std::filesystem::create_hard_link(path, dir + "/second.dxf");
+      const std::vector<std::string> before = Entries(dir, nullptr);
+      // Another program writes the file once the new bytes, and in place the copy of the old
+      // ones, are on disk.
+      const std::int64_t written = DxfSize(engine, doc, folder.File("measure.dxf")) +
+                                   (hard_link ? std::strlen(kWithHatch) : 0);
+      platform::AfterBytesForTesting(written, [&] { ASSERT_TRUE(TheirWrite(path, theirs)); });
       front_end.errors.clear();
-      boxes.Expect("確認", path + "\rこのﾌｧｲﾙは、開いたあと", answer);
-      EXPECT_EQ(SaveDrawing(engine, doc), answer == ui::Answer::kYes);
-      engine.SetDrawingFiles(files);
+      const std::string changed = path + "\rこのﾌｧｲﾙは、開いたあと";
+      if (answers == kYesThenNoToAChangeMeanwhile) {
+        boxes.Expect("確認", changed, ui::Answer::kYes,
+                     [&] { ASSERT_TRUE(TheirWrite(path, theirs_again)); });
+        boxes.Expect("確認", changed, ui::Answer::kNo);
+      } else {
+        boxes.Expect("確認", changed, answers == kYes ? ui::Answer::kYes : ui::Answer::kNo);
+      }
+      EXPECT_EQ(SaveDrawing(engine, doc), answers == kYes);
+      platform::AfterBytesForTesting(0, nullptr);
+      EXPECT_TRUE(boxes.Pending().empty());
       EXPECT_TRUE(front_end.errors.empty());
-      EXPECT_EQ(zelvart::testing::TempDir::Get(path) == theirs, answer == ui::Answer::kNo);
-      EXPECT_EQ(doc.IsModified(), answer == ui::Answer::kNo);
-      EXPECT_TRUE(platform::OldBytesCopiesOf(path).empty());
+      const std::string now = zelvart::testing::TempDir::Get(path);
+      EXPECT_EQ(now, answers == kNo ? theirs : answers == kYes ? now : theirs_again);
+      EXPECT_NE(now, answers == kYes ? theirs : "");
+      EXPECT_EQ(doc.IsModified(), answers != kYes);
+      std::vector<std::string> hidden;
+      EXPECT_EQ(Entries(dir, &hidden), before);
+      EXPECT_TRUE(hidden.empty()) << hidden[0];
       boxes.ClearLog();
       engine.CloseDocument(&doc, /*ask=*/false);
     }
@@ -537,44 +573,101 @@ TEST_F(WriteDrawingTest, ASaveReadsALinkAsItsChecksDo) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("loop-a.dxf")));
 }
 
-// A save of a drawing whose file has other names, killed while it writes the file in place,
-// leaves the old bytes in a copy beside it; the next opening names the copy before anything
-// else, also when the file no longer reads whole.
-TEST_F(ReadDrawingTest, TheOpeningAfterASaveStoppedHalfWayNamesTheCopy) {
-  const std::string path = folder.File("plan.dxf");
-  engine::EngineDocument& doc = Open(path);
-  doc.SetReadLoss("");
-  std::filesystem::create_hard_link(path, folder.File("second.dxf"));
-  for (int i = 0; i < 200; ++i) {
-    engine::EngineElement line;
-    line.Define(0, i, 10, i);
-    doc.AddElement(line, {});
+// What an opening says of a save stopped half way, and what stays beside the drawing: a user's
+// files named like copies are none of it; a save killed while it writes the file in place is said
+// with absolute paths (the drawing opened by a relative one), naming the copy of the old bytes
+// and the new bytes, before anything else, also when the file no longer reads whole; after a
+// later save that completed nothing is said and nothing hidden stays, and the copy stays for the
+// user; a save killed once the file held its new bytes flushed is no stopped one.
+TEST_F(ReadDrawingTest, AnOpeningSaysOfAStoppedSaveOnlyWhatIsTrue) {
+  enum Row { kUsersFiles, kKilled, kKilledThenSaved, kKilledAfterTheFlush };
+  struct Case {
+    Row row;
+    bool said;
+    std::vector<const char*> left;  // beside plan.dxf and second.dxf ("R": the save's random part)
+    std::size_t hidden;
+  } cases[] = {
+      {kUsersFiles,
+       false,
+       {"plan.old-240105.dxf", "plan.old-AbC123.dxf", "plan.old-backup.dxf"},
+       0},
+      {kKilled, true, {"plan.new-R.dxf", "plan.old-R.dxf"}, 1},
+      {kKilledThenSaved, false, {"plan.old-R.dxf"}, 0},
+      {kKilledAfterTheFlush, false, {"plan.old-R.dxf"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string dir = folder.File("case" + std::to_string(c.row));
+    std::filesystem::create_directory(dir);
+    const std::string path = dir + "/plan.dxf";
+    engine::EngineDocument& doc = Open(path);
+    doc.SetReadLoss("");
+    std::filesystem::create_hard_link(path, dir + "/second.dxf");
+    for (int i = 0; i < 200; ++i) {
+      engine::EngineElement line;
+      line.Define(0, i, 10, i);
+      doc.AddElement(line, {});
+    }
+    if (c.row == kUsersFiles) {
+      for (const char* name : c.left) ASSERT_TRUE(TheirWrite(dir + "/" + name, "mine"));
+    } else {
+      // As many bytes as the save writes: its temporary file, the copy, half the file itself.
+      const std::int64_t new_size = DxfSize(engine, doc, folder.File("measure.dxf"));
+      const std::int64_t old_size = std::filesystem::file_size(path);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::alarm(30);  // a save that never ends ends the child all the same
+        if (c.row == kKilledAfterTheFlush) {
+          platform::SetAfterRenameForTesting(
+              [](const std::string&) { ::kill(::getpid(), SIGKILL); });
+        } else {
+          platform::KillWritesAfterBytesForTesting(new_size + old_size + new_size / 2);
+        }
+        SaveDrawing(engine, doc);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ran to its end";
+    }
+    if (c.row == kKilledThenSaved) {
+      boxes.Expect("確認", path + "\rこのﾌｧｲﾙは、開いたあと", ui::Answer::kYes);
+      EXPECT_TRUE(SaveDrawing(engine, doc));
+      boxes.ClearLog();
+    }
+    engine.CloseDocument(&doc, /*ask=*/false);
+    front_end.errors.clear();
+    OpenDrawingFile(engine, std::filesystem::relative(path).string());
+    std::vector<std::string> hidden;
+    const std::vector<std::string> listed = Entries(dir, &hidden);
+    EXPECT_EQ(hidden.size(), c.hidden);
+    std::string random;  // of the save's copy
+    for (const std::string& name : listed) {
+      if (name.rfind("plan.old-", 0) == 0) random = name.substr(9, 6);
+    }
+    std::vector<std::string> left = {"plan.dxf", "second.dxf"};
+    for (std::string name : c.left) {
+      if (const std::size_t r = name.find("-R."); r != std::string::npos)
+        name.replace(r + 1, 1, random);
+      left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(listed, left);
+    const bool said = !front_end.errors.empty() &&
+                      front_end.errors[0].rfind(std::string(kStoppedSaveTitle) + ": ", 0) == 0;
+    EXPECT_EQ(said, c.said) << (front_end.errors.empty() ? "" : front_end.errors[0]);
+    if (c.said && said) {
+      EXPECT_EQ(front_end.errors[0],
+                std::string(kStoppedSaveTitle) + ": " +
+                    StoppedSaveText(path, {{dir + "/plan.old-" + random + ".dxf"},
+                                           {dir + "/plan.new-" + random + ".dxf"}}));
+      EXPECT_EQ(zelvart::testing::TempDir::Get(dir + "/plan.old-" + random + ".dxf"), kWithHatch);
+    }
+    if (engine.ActiveDocument() != nullptr) {
+      engine.CloseDocument(engine.ActiveDocument(), /*ask=*/false);
+    }
   }
-  // As many bytes as the save writes: its temporary file, the copy, half the file itself.
-  ASSERT_EQ(engine.SaveAs(doc, folder.File("measure.dxf"), engine::io::kSaveDxf),
-            engine::ExecStatus::kOk);
-  const std::int64_t new_size = std::filesystem::file_size(folder.File("measure.dxf"));
-  const std::int64_t old_size = std::filesystem::file_size(path);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::alarm(30);  // a save that never ends ends the child all the same
-    platform::KillWritesAfterBytesForTesting(new_size + old_size + new_size / 2);
-    SaveDrawing(engine, doc);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ran to its end";
-  const std::vector<std::string> copies = platform::OldBytesCopiesOf(path);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(zelvart::testing::TempDir::Get(copies[0]), kWithHatch);
-  engine.CloseDocument(&doc, /*ask=*/false);
-  front_end.errors.clear();
-  OpenDrawingFile(engine, path);
-  ASSERT_FALSE(front_end.errors.empty());
-  EXPECT_EQ(front_end.errors[0],
-            std::string(kStoppedSaveTitle) + ": " + StoppedSaveText(path, copies));
 }
 
 // The engine's close save without the program's routine cannot ask: where a question would be
@@ -637,19 +730,34 @@ TEST_F(WriteDrawingTest, NoOtherWriterReachesAnOpenDrawingsFile) {
       {folder.File("a.csv"), false},
       {folder.Put("other.csv", "x"), false},
   };
-  for (const Case& c : cases) {
+  const auto check = [](const Case& c) {
     SCOPED_TRACE(c.path);
     std::string error;
     EXPECT_EQ(WritesOverOpenDrawing(c.path, &error), c.refused);
     EXPECT_EQ(error,
               c.refused ? "\"" + c.path + "\" に書き込めません: 開いている図面のﾌｧｲﾙです" : "");
-  }
+  };
+  for (const Case& c : cases) check(c);
+  // Another program replaces the drawing's file by rename: the number of the file it had is not
+  // the drawing's any more (a-second.gst holds that file alone now), the new file's is, under its
+  // name and any other.
+  ASSERT_TRUE(TheirWrite(folder.File("a.new"), "theirs"));
+  std::filesystem::rename(folder.File("a.new"), a);
+  std::filesystem::create_hard_link(a, folder.File("a-third.gst"));
+  const Case replaced[] = {
+      {a, true},
+      {folder.File("a-link.csv"), true},
+      {folder.File("a-third.gst"), true},
+      {folder.File("a-second.gst"), false},
+  };
+  for (const Case& c : replaced) check(c);
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(folder.File("a-second.gst"), "a"));
   const engine::EngineRect region{0, 0, 10, 10};
   front_end.errors.clear();
   EXPECT_EQ(
-      engine.SaveAs(shown, folder.File("a-second.gst"), engine::io::kSaveEmf, &region, 0.0, 100.0),
+      engine.SaveAs(shown, folder.File("a-third.gst"), engine::io::kSaveEmf, &region, 0.0, 100.0),
       engine::ExecStatus::kFailed);
-  EXPECT_EQ(zelvart::testing::TempDir::Get(a), "a");
+  EXPECT_EQ(zelvart::testing::TempDir::Get(a), "theirs");
   ASSERT_EQ(front_end.errors.size(), 1u);
   EXPECT_NE(front_end.errors[0].find(engine::kOpenDrawingFileReason), std::string::npos);
 }

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,13 +76,18 @@ TEST(WriteFileKeepingOldBytesTest, WritesThroughSymbolicLinksAndRefusesALoop) {
       {"to a file", {{"link.txt", "target.txt"}}, "link.txt", "target.txt"},
       {"to a file not made yet", {{"new.dxf", "ext/target.dxf"}}, "new.dxf", "ext/target.dxf"},
       {"a chain", {{"one", "ext/two"}, {"ext/two", "../target.txt"}}, "one", "target.txt"},
+      // ".." is taken from the folder the links reached, as the system takes it.
+      {"'..' after a folder link",
+       {{"b", "ext/deep"}, {"ext/deep/l.txt", "../c.txt"}},
+       "b/l.txt",
+       "ext/c.txt"},
       {"a loop", {{"a.ini", "b.ini"}, {"b.ini", "a.ini"}}, "a.ini", ""},
       {"to itself", {{"self.ini", "self.ini"}}, "self.ini", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::filesystem::create_directory(dir.File("ext"));
+    std::filesystem::create_directories(dir.File("ext/deep"));
     dir.Put("target.txt", "old");
     for (const auto& [name, to] : c.links) {
       ASSERT_EQ(::symlink(to.c_str(), dir.File(name).c_str()), 0);
@@ -184,13 +191,20 @@ TEST(WriteFileKeepingOldBytesTest, TheStampIsThatOfTheFileWritten) {
   EXPECT_NE(StampOf(path), ours);
 }
 
-// Ends a child process in a write after `bytes` bytes, as a kill would; whether it was ended so.
+// Ends a child process in a write after `bytes` bytes, or, when kAfterPut, right after the write
+// put its new bytes in place (renamed over the file, or written into it and flushed), as a kill
+// would; whether it was ended so.
+constexpr std::int64_t kAfterPut = -1;
 bool KilledInWrite(std::int64_t bytes, const std::function<void()>& write) {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
     ::alarm(30);  // a write that never ends ends the child all the same
-    KillWritesAfterBytesForTesting(bytes);
+    if (bytes == kAfterPut) {
+      SetAfterRenameForTesting([](const std::string&) { ::kill(::getpid(), SIGKILL); });
+    } else {
+      KillWritesAfterBytesForTesting(bytes);
+    }
     write();
     ::_exit(0);
   }
@@ -199,10 +213,21 @@ bool KilledInWrite(std::int64_t bytes, const std::function<void()>& write) {
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+std::vector<std::string> Hidden(const std::vector<std::string>& entries) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : entries) {
+    if (name.front() == '.') hidden.push_back(name);
+  }
+  return hidden;
+}
+
 // A write killed after any number of bytes leaves the file holding its old bytes whole or its
 // new bytes whole, or, for a file with many names written in place, the old bytes whole in a copy
-// beside it that a user sees and OldBytesCopiesOf finds (its name made from the file's). A write
-// that ends leaves no copy.
+// beside it that a user sees, which StoppedSaveOf finds (its name made from the file's, also one
+// holding the random part's pattern), with the new bytes under a visible name beside it. A write
+// killed once the new bytes were flushed into the file is no stopped one. What a killed write
+// hides stays until a later write of the file completes; then RemoveLeftoversOf leaves only what
+// a user sees, and nothing is found any more.
 TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrInANamedCopy) {
   const std::string old_bytes(1000, 'o'), new_bytes(1500, 'n');
   constexpr std::int64_t kNever = 1 << 20;
@@ -210,21 +235,26 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
     const char* what;
     std::int64_t bytes;  // written before the kill
     bool hard_link;
-    bool copy_left;  // the file holds neither whole
+    bool stopped;  // the file holds neither whole
+    const char* name = "plan.dxf";
   } cases[] = {
       {"new bytes in the temporary file", 700, true, false},
       {"old bytes in the copy", 1500 + 500, true, false},
       {"the file itself begun", 1500 + 1000 + 1, true, true},
       {"the file itself half written", 1500 + 1000 + 700, true, true},
       {"the file itself but its last byte", 1500 + 1000 + 1499, true, true},
+      {"the file itself whole and flushed", kAfterPut, true, false},
       {"never", kNever, true, false},
+      {"a name holding the pattern", 1500 + 1000 + 700, true, true, "plan-XXXXXX.dxf"},
       {"a file of one name, in the temporary file", 700, false, false},
+      {"a file of one name, renamed", kAfterPut, false, false},
       {"a file of one name, never", kNever, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    const std::string own = dir.Put("plan.dxf", old_bytes);
+    const std::string own = dir.Put(c.name, old_bytes);
+    const std::string stem = std::string(c.name).substr(0, std::strlen(c.name) - 4);
     const std::string other = dir.File("other.dxf");
     if (c.hard_link) {
       ASSERT_EQ(::link(own.c_str(), other.c_str()), 0);
@@ -232,27 +262,84 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
     const bool killed = KilledInWrite(c.bytes, [&] { WriteFileKeepingOldBytes(own, new_bytes); });
     EXPECT_EQ(killed, c.bytes != kNever);
     const std::string now = TempDir::Get(own);
-    const std::vector<std::string> copies = OldBytesCopiesOf(own);
     if (!killed) {
       EXPECT_EQ(now, new_bytes);
+      EXPECT_TRUE(Hidden(Entries(dir.path())).empty());
     }
-    EXPECT_EQ(now != old_bytes && now != new_bytes, c.copy_left) << now.size();
-    if (c.copy_left) {
-      ASSERT_EQ(copies.size(), 1u);
-      EXPECT_EQ(TempDir::Get(copies[0]), old_bytes);
-      const std::string name = FileName(copies[0]);
-      EXPECT_EQ(name.rfind("plan.old-", 0), 0u) << name;
-      EXPECT_EQ(Extension(name), "dxf");
-      const std::vector<std::string> listed = Entries(dir.path());
-      EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
-    } else {
-      // A copy a user finds holds the old bytes whole: none is left while the file does.
-      EXPECT_TRUE(copies.empty());
-      if (!killed) {
-        EXPECT_EQ(Entries(dir.path()).size(), c.hard_link ? 2u : 1u);
+    EXPECT_EQ(now != old_bytes && now != new_bytes, c.stopped) << now.size();
+    const StoppedSave stopped = StoppedSaveOf(own);
+    if (c.stopped) {
+      ASSERT_EQ(stopped.old_bytes.size(), 1u);
+      ASSERT_EQ(stopped.new_bytes.size(), 1u);
+      EXPECT_EQ(TempDir::Get(stopped.old_bytes[0]), old_bytes);
+      EXPECT_EQ(TempDir::Get(stopped.new_bytes[0]), new_bytes);
+      for (const std::string& left : {stopped.old_bytes[0], stopped.new_bytes[0]}) {
+        EXPECT_EQ(FolderOf(left), ResolvedPath(dir.path())) << left;
+        EXPECT_EQ(Extension(left), "dxf");
       }
+      const std::string copy = FileName(stopped.old_bytes[0]);
+      EXPECT_EQ(copy.rfind(stem + ".old-", 0), 0u) << copy;
+      EXPECT_EQ(FileName(stopped.new_bytes[0]), stem + ".new-" + copy.substr(stem.size() + 5));
+      // Asked again, the same: the new bytes are named once.
+      EXPECT_EQ(StoppedSaveOf(own).new_bytes, stopped.new_bytes);
+    } else {
+      EXPECT_TRUE(stopped.old_bytes.empty());
+      EXPECT_TRUE(stopped.new_bytes.empty());
     }
     EXPECT_TRUE(!c.hard_link || SameFile(own, other)) << "the names parted";
+    // A later write that completes.
+    ASSERT_TRUE(WriteFileKeepingOldBytes(own, "later"));
+    RemoveLeftoversOf(own);
+    const std::vector<std::string> listed = Entries(dir.path());
+    EXPECT_TRUE(Hidden(listed).empty()) << ::testing::PrintToString(listed);
+    // Kept for the user: a stopped write's copy and new bytes, and the copy of a write killed
+    // after the flush (nobody can tell it is no longer needed).
+    const std::size_t kept = (c.stopped ? 2 : 0) + (c.hard_link && c.bytes == kAfterPut ? 1 : 0);
+    EXPECT_EQ(listed.size(), (c.hard_link ? 2 : 1) + kept) << ::testing::PrintToString(listed);
+    EXPECT_TRUE(StoppedSaveOf(own).old_bytes.empty());
+  }
+}
+
+// A PutCheck asks about the writes of the file it was made for only (under any name of it), once
+// the new bytes are on disk and the old ones copied, right before the file is touched, with the
+// file as it is then; a change while it asks is asked about again. No writes nothing and leaves
+// nothing behind.
+TEST(PutCheckTest, AsksAboutItsOwnFileRightBeforeItIsTouched) {
+  for (const bool hard_link : {false, true}) {
+    SCOPED_TRACE(hard_link ? "in place" : "renamed");
+    TempDir dir;
+    const std::string own = dir.Put("plan.dxf", "old");
+    if (hard_link) {
+      ASSERT_EQ(::link(own.c_str(), dir.File("second.dxf").c_str()), 0);
+    }
+    ASSERT_EQ(::symlink("plan.dxf", dir.File("alias.dxf").c_str()), 0);
+    const std::string other = dir.Put("other.csv", "x");
+    const std::vector<std::string> entries = Entries(dir.path());
+    const bool answers[] = {true, false, true};
+    std::vector<std::int64_t> sizes;  // of the file, as each question found it
+    PutCheck check(*TargetOfWrite(dir.File("alias.dxf")), [&](const std::optional<FileStamp>& now) {
+      sizes.push_back(now ? now->size : -1);
+      if (sizes.size() == 1) {
+        std::ofstream(own, std::ios::binary | std::ios::trunc) << "theirs again";
+      }
+      return answers[sizes.size() - 1];
+    });
+    EXPECT_TRUE(WriteFileKeepingOldBytes(other, "y"));
+    EXPECT_TRUE(sizes.empty()) << "asked about another file";
+    // Another program writes the file once the new bytes (and in place the old ones) are written.
+    AfterBytesForTesting(hard_link ? 6 : 3, [&] {
+      std::ofstream(own, std::ios::binary | std::ios::trunc) << "theirs!";
+    });
+    std::string error;
+    EXPECT_FALSE(WriteFileKeepingOldBytes(own, "new", &error));
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{7, 12}));
+    EXPECT_TRUE(check.declined());
+    EXPECT_EQ(error, "\"" + own + "\" を書き込みませんでした");
+    EXPECT_EQ(TempDir::Get(own), "theirs again");
+    EXPECT_EQ(Entries(dir.path()), entries);
+    EXPECT_TRUE(WriteFileKeepingOldBytes(own, "new"));
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{7, 12, 12}));
+    EXPECT_EQ(TempDir::Get(own), "new");
   }
 }
 
@@ -559,7 +646,13 @@ TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
                {"/data/x/../plan.zrw", "/data/plan.zrw"},
                {" plan.zrw", here + "/ plan.zrw"},
                {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+    // A write reads them alike (no link on their way, none of them exists).
+    if (*c.path != '\0') {
+      EXPECT_EQ(ResolvedPath(c.path), c.absolute) << c.path;
+    }
+  }
 }
 
 // Restores an environment variable when the test ends.

@@ -26,6 +26,12 @@ std::vector<EngineApp*>& LiveEngines() {
   return engines;
 }
 
+// The paths of the drawings to be opened (DrawingToOpen), which the write guard keeps too.
+std::vector<std::string>& DrawingsToOpen() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
 constexpr char kErrorTitle[] = "ｴﾗｰ";
 constexpr char kWarningTitle[] = "警告";
 // What a failed command's user reads: the command's name is the program's own business.
@@ -198,8 +204,8 @@ EngineApp::EngineApp(FrontEnd* front_end)
   print_command_ = std::make_shared<EngineCommand>("%Print", "%engine");
   print_command_->OnProc(
       [this](std::int16_t& state, const EngineInput& input) { PrintRangeProc(state, input); });
-  if (LiveEngines().empty()) platform::SetWriteGuard(&EngineApp::RefusalOfWrite);
   LiveEngines().push_back(this);
+  UpdateWriteGuard();
 }
 
 // Destruction raises no handler (the objects they belong to may be gone): call Shutdown first
@@ -207,7 +213,7 @@ EngineApp::EngineApp(FrontEnd* front_end)
 EngineApp::~EngineApp() {
   for (auto& d : docs_) d.doc->SetDisplay(nullptr);
   std::erase(LiveEngines(), this);
-  if (LiveEngines().empty()) platform::SetWriteGuard(nullptr);
+  UpdateWriteGuard();
 }
 
 void EngineApp::Startup() { shut_down_ = false; }
@@ -311,56 +317,51 @@ void EngineApp::NoteOwnFileWritten(const EngineDocument& doc) {
 
 namespace {
 
-// Whether a write of `path` reaches the file `own` names: by its name (the folders on the way
-// resolved), the same file under another name, or a link to its name while it has no file.
-bool ReachesFile(const std::string& path, const std::string& own) {
-  if (own.empty() || path.empty()) return false;
-  const std::string own_name = platform::ResolvedPath(own, /*follow_link=*/false);
-  return platform::ResolvedPath(path, /*follow_link=*/false) == own_name ||
-         platform::ResolvedPath(path) == own_name || platform::SameFile(path, own);
+// Whether a write whose target is `target` reaches the file `own` (a write's target too): the
+// same name (links followed), or the same file under another name.
+bool SameTarget(const platform::WriteTarget& target, const platform::WriteTarget& own) {
+  return target.path == own.path ||
+         (target.exists && own.exists && target.device == own.device && target.inode == own.inode);
 }
 
 }  // namespace
 
-bool EngineApp::WritesOverReadFile(const EngineDocument& doc, const std::string& path) const {
+bool EngineApp::WritesOverReadFile(const EngineDocument& doc,
+                                   const platform::WriteTarget& target) const {
   const Doc* entry = EntryOf(&doc);
-  if (entry == nullptr || !entry->read_from) return ReachesFile(path, doc.FilePath());
-  const std::optional<platform::FileStamp> now = platform::StampOf(path);
-  return now && now->device == entry->read_from->device && now->inode == entry->read_from->inode;
+  if (entry == nullptr || !entry->read_from) {
+    if (doc.FilePath().empty()) return false;
+    const std::optional<platform::WriteTarget> own = platform::TargetOfWrite(doc.FilePath());
+    return own && SameTarget(target, *own);
+  }
+  return target.exists && target.device == entry->read_from->device &&
+         target.inode == entry->read_from->inode;
 }
 
-EngineApp::Doc::Identity& EngineApp::IdentityOf(const Doc& d) {
+EngineApp::Doc::Identity& EngineApp::IdentityOf(const Doc& d, bool again) {
   Doc::Identity& id = d.identity;
-  if (id.path == d.doc->FilePath() && !id.path.empty()) return id;
+  if (id.path == d.doc->FilePath() && !id.path.empty() && !again) return id;
   id = Doc::Identity{};
   id.path = d.doc->FilePath();
   if (id.path.empty()) return id;
   const std::optional<platform::WriteTarget> target = platform::TargetOfWrite(id.path);
-  id.target = target ? target->path : id.path;
-  if (target && target->exists) {
-    id.exists = true;
-    id.device = target->device;
-    id.inode = target->inode;
-  }
+  id.target = target ? *target : platform::WriteTarget{platform::AbsolutePath(id.path)};
   return id;
 }
 
 const EngineDocument* EngineApp::DrawingReachedBy(const platform::WriteTarget& target,
                                                   const EngineDocument* except) const {
-  std::string resolved;  // the target's, worked out once a name is to be compared
   for (const Doc& d : docs_) {
     if (d.doc.get() == except) continue;
-    Doc::Identity& id = IdentityOf(d);
+    const Doc::Identity& id = IdentityOf(d);
     if (id.path.empty()) continue;
-    if (target.exists && id.exists && target.device == id.device && target.inode == id.inode) {
+    // The identity kept is taken again before it refuses (a file may have taken the number of
+    // the drawing's file that another program replaced since, a link may lead elsewhere now), and
+    // for a file with more than one name, which may be another name of the file that replaced it.
+    if ((SameTarget(target, id.target) || (target.exists && target.names > 1)) &&
+        SameTarget(target, IdentityOf(d, /*again=*/true).target)) {
       return d.doc.get();
     }
-    // The same name (as the folders on the way resolve), whether a file has it or not: the
-    // names are compared as text first, so most writes look at no folder.
-    if (platform::FileName(target.path) != platform::FileName(id.target)) continue;
-    if (id.resolved.empty()) id.resolved = platform::ResolvedPath(id.target, false);
-    if (resolved.empty()) resolved = platform::ResolvedPath(target.path, false);
-    if (resolved == id.resolved) return d.doc.get();
   }
   return nullptr;
 }
@@ -377,7 +378,29 @@ std::string EngineApp::RefusalOfWrite(const platform::WriteTarget& target) {
       return kOpenDrawingFileReason;
     }
   }
+  for (const std::string& path : DrawingsToOpen()) {
+    const std::optional<platform::WriteTarget> drawing = platform::TargetOfWrite(path);
+    if (drawing && SameTarget(target, *drawing)) return kOpenDrawingFileReason;
+  }
   return "";
+}
+
+void EngineApp::UpdateWriteGuard() {
+  const bool wanted = !LiveEngines().empty() || !DrawingsToOpen().empty();
+  platform::SetWriteGuard(wanted ? &EngineApp::RefusalOfWrite : platform::WriteGuard());
+}
+
+DrawingToOpen::DrawingToOpen(const std::string& path) : path_(path) {
+  if (path_.empty()) return;
+  DrawingsToOpen().push_back(path_);
+  EngineApp::UpdateWriteGuard();
+}
+
+DrawingToOpen::~DrawingToOpen() {
+  if (path_.empty()) return;
+  auto& paths = DrawingsToOpen();
+  paths.erase(std::find(paths.begin(), paths.end(), path_));
+  EngineApp::UpdateWriteGuard();
 }
 
 EngineViewControl* EngineApp::ViewOf(const EngineDocument* doc) const {

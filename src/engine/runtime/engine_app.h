@@ -83,6 +83,22 @@ inline constexpr char kPdfWrittenTitle[] = "確認";
 inline constexpr char kOpenDrawingFileReason[] = "開いている図面のﾌｧｲﾙです";
 std::string PdfWrittenText(const std::string& path, int pages);
 
+// While it lives, every write of a file is refused where it would reach the drawing's file that
+// `path` names (as the write reads it then: under its name, or another name of the same file)
+// as an open drawing's file is (kOpenDrawingFileReason), also while no engine is alive: the
+// drawing a start-up is to open is kept from the program's first write on, before an engine
+// holds it open.
+class DrawingToOpen {
+ public:
+  explicit DrawingToOpen(const std::string& path);
+  ~DrawingToOpen();
+  DrawingToOpen(const DrawingToOpen&) = delete;
+  DrawingToOpen& operator=(const DrawingToOpen&) = delete;
+
+ private:
+  std::string path_;
+};
+
 class EngineApp {
  public:
   // Pixels around the cursor within which picks and snaps find elements.
@@ -164,18 +180,22 @@ class EngineApp {
   // save gave the file as written (taken before the file was put in place, so another program's
   // write right after it still counts as a change), else the file as it is now.
   void NoteOwnFileWritten(const EngineDocument& doc);
-  // Whether a write of `path` reaches the file the drawing was read from (the same file under
-  // any name, as the file system identifies it: the record of what the reader left out belongs
-  // to that file, whatever name the drawing has taken since). For a drawing not read here (made
-  // new, or added by a caller): whether it reaches the drawing's own file.
-  bool WritesOverReadFile(const EngineDocument& doc, const std::string& path) const;
+  // Whether a write whose target (platform::TargetOfWrite) is `target` reaches the file the
+  // drawing was read from (the same file under any name, as the file system identifies it: the
+  // record of what the reader left out belongs to that file, whatever name the drawing has taken
+  // since). For a drawing not read here (made new, or added by a caller): whether it reaches the
+  // drawing's own file.
+  bool WritesOverReadFile(const EngineDocument& doc, const platform::WriteTarget& target) const;
   // The open drawing whose own file a write of `path` would reach: under the drawing's name, or
   // another name of the same file (a hard link; a symbolic link as it stands now, also one to a
   // drawing's file not written yet); null when none. Every write of a file asks this of every
   // engine alive before it writes anything (platform::SetWriteGuard, installed by the engine)
   // and is refused with kOpenDrawingFileReason, but for a save of a drawing to its own file:
   // no writer but the drawing's own save reaches a drawing's file. The drawings' identities are
-  // kept here, so a write's check costs the one look at its name that the write makes anyway.
+  // kept here and taken again where a write's target could be a drawing's file (it matches what
+  // is kept, or has more than one name), so a write's check costs the one reading of its name
+  // that the write makes anyway, and follows a drawing's file that another program replaced: the
+  // number it had is no longer its own.
   const EngineDocument* DrawingOfFile(const std::string& path) const;
   // As DrawingOfFile for the target of a write, leaving out `except` (the drawing being saved).
   const EngineDocument* DrawingReachedBy(const platform::WriteTarget& target,
@@ -412,21 +432,22 @@ class EngineApp {
     std::optional<platform::FileStamp> read_from;
     // The stamp the last save of it gave the file written (NoteOwnFileWritten).
     std::optional<platform::FileStamp> last_written;
-    // Its own file as DrawingReachedBy compares it, looked up again only when the drawing's
-    // path is not `path` any more (a save of the drawing empties `path`).
+    // Its own file as DrawingReachedBy compares it: the target of a write of its path, taken
+    // again when the drawing's path is not `path` any more (a save of the drawing empties
+    // `path`) and where a write's target could be the drawing's file.
     struct Identity {
-      std::string path;    // the drawing's path it was taken for
-      std::string target;  // the file a write of the path reaches (links followed)
-      bool exists = false;
-      std::uint64_t device = 0, inode = 0;
-      std::string resolved;  // ResolvedPath(target), worked out when a name is to be compared
+      std::string path;  // the drawing's path it was taken for
+      platform::WriteTarget target;
     };
     mutable Identity identity;
   };
-  // The drawing's identity brought up to date with its path.
-  static Doc::Identity& IdentityOf(const Doc& d);
-  // Answers the write guard for every engine alive.
+  // The drawing's identity brought up to date with its path; taken again also when `again`.
+  static Doc::Identity& IdentityOf(const Doc& d, bool again = false);
+  // Answers the write guard for every engine alive and every DrawingToOpen.
   static std::string RefusalOfWrite(const platform::WriteTarget& target);
+  // Puts the write guard in place while an engine lives or a drawing is to be opened.
+  static void UpdateWriteGuard();
+  friend class DrawingToOpen;
   Doc* EntryOf(const EngineDocument* doc);
   const Doc* EntryOf(const EngineDocument* doc) const;
 
