@@ -894,7 +894,9 @@ TEST(DxfReader, DimensionsKeepTheirTextAndSubKind) {
   EXPECT_EQ(measured.SubKind(), 1);
   EXPECT_EQ(measured.TextString(), "100");
   ExpectPoint(measured.Dimension()->text_point, 50, -8);
-  EXPECT_EQ(measured.Dimension()->outline.size(), 2u);
+  ASSERT_EQ(measured.Dimension()->parts.size(), 2u);  // its block's line and text
+  EXPECT_EQ(measured.Dimension()->parts[0].Kind(), kKindLine);
+  EXPECT_EQ(measured.Dimension()->parts[1].TextString(), "100");
   const EngineElement& own = d.elements[1].element;
   EXPECT_EQ(own.SubKind(), 2);  // the user's own text
   EXPECT_EQ(own.TextString(), "PL-9 100");
