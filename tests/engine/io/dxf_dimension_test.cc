@@ -256,7 +256,7 @@ TEST(DxfDimensions, EveryKindComesBackWithWhatItsDrawnBlockShows) {
     NativeReadReport native = ReadNative(WriteNative(doc), kept);
     ASSERT_TRUE(native.ok) << native.error;
     EXPECT_TRUE(native.warnings.empty());
-    EXPECT_EQ(WriteDxf(kept), dxf);
+    EXPECT_TRUE(WriteDxf(kept) == dxf) << "the drawing read back from its .zrw saves another DXF";
 
     ASSERT_TRUE(platform::WriteFileKeepingOldBytes(ours, dxf));
     EXPECT_EQ(RunPython(kCompare, path, &output), 0) << output;
