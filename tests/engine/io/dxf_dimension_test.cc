@@ -237,14 +237,9 @@ TEST(DxfDimensions, EveryKindComesBackWithWhatItsDrawnBlockShows) {
     SCOPED_TRACE(c.name);
     const std::string path = iotest::EzdxfTempPath("zelvart-dim-", "drawing.dxf");
     const std::string ours = path + ".ours.dxf";
-    std::string output;
-    ASSERT_EQ(
-        RunPython(std::string(kMakeHead) + c.make + "doc.saveas(sys.argv[1])\n", path, &output), 0)
-        << output;
-    std::optional<std::string> bytes = platform::ReadFile(path);
-    ASSERT_TRUE(bytes);
     EngineDocument doc;
-    DxfReadReport report = ImportDxf(*bytes, doc);
+    DxfReadReport report = iotest::ImportEzdxfDrawing(
+        std::string(kMakeHead) + c.make + "doc.saveas(sys.argv[1])\n", path, doc);
     ASSERT_TRUE(report.ok) << report.error;
     EXPECT_EQ(report.skipped_entities, 0);
     EXPECT_EQ(report.unsupported, c.dropped);
@@ -259,6 +254,7 @@ TEST(DxfDimensions, EveryKindComesBackWithWhatItsDrawnBlockShows) {
     EXPECT_TRUE(WriteDxf(kept) == dxf) << "the drawing read back from its .zrw saves another DXF";
 
     ASSERT_TRUE(platform::WriteFileKeepingOldBytes(ours, dxf));
+    std::string output;
     EXPECT_EQ(RunPython(kCompare, path, &output), 0) << output;
     EXPECT_NE(output.find("shows " + c.shows + "\n"), std::string::npos) << output;
     platform::DeleteFile(path);
