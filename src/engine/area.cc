@@ -135,8 +135,12 @@ bool ElementInsidePolygon(const EngineElement& el, std::span<const Vec2> polygon
     case kKindDimension: {
       const EngineDimensionData* d = el.Dimension();
       if (!PointInPolygon(d->text_point, polygon)) return false;
-      for (std::size_t i = 0; i + 1 < d->outline.size(); i += 2) {
-        if (!PathInside({d->outline[i], d->outline[i + 1]}, polygon, tol)) return false;
+      for (const EngineElement& part : d->parts) {
+        if (!ElementInsidePolygon(part, polygon)) return false;
+      }
+      for (const EngineDimensionSolid& s : d->solids) {
+        const auto& c = s.corners;
+        if (!PathInside({c[0], c[1], c[2], c[3], c[0]}, polygon, tol)) return false;
       }
       return true;
     }
@@ -184,8 +188,14 @@ bool ElementMeetsSegment(const EngineElement& el, Vec2 a, Vec2 b) {
     case kKindDimension: {
       const EngineDimensionData* d = el.Dimension();
       if (SegmentDistance(d->text_point, a, b) <= tol) return true;
-      for (std::size_t i = 0; i + 1 < d->outline.size(); i += 2) {
-        if (SegmentsMeet(d->outline[i], d->outline[i + 1], a, b, tol)) return true;
+      for (const EngineElement& part : d->parts) {
+        if (ElementMeetsSegment(part, a, b)) return true;
+      }
+      for (const EngineDimensionSolid& s : d->solids) {
+        if (PointInPolygon(a, s.corners)) return true;
+        for (std::size_t i = 0; i < s.corners.size(); ++i) {
+          if (SegmentsMeet(s.corners[i], s.corners[(i + 1) % 4], a, b, tol)) return true;
+        }
       }
       return false;
     }

@@ -13,8 +13,8 @@ namespace zelvart::engine {
 bool PointInPolygon(Vec2 p, std::span<const Vec2> polygon);
 
 // True when the whole element lies inside the polygon or on its boundary. Texts count by their
-// box, dimensions by their drawn outline and text point; curves are tested exactly for lines
-// and arcs (an edge crossing the arc keeps it out) and by a fine polyline for other curves.
+// box, dimensions by their drawn parts, filled areas and text point; curves are tested exactly for
+// lines and arcs (an edge crossing the arc keeps it out) and by a fine polyline for other curves.
 bool ElementInsidePolygon(const EngineElement& el, std::span<const Vec2> polygon);
 
 // True when the element's geometry meets the closed segment a-b (a text: its box).

@@ -8,6 +8,8 @@
 #include "engine/constants.h"
 #include "engine/spline_curve.h"
 #include "engine/text_box.h"
+#include "engine/text_format.h"
+#include "platform/text.h"
 
 namespace zelvart::engine {
 
@@ -192,11 +194,13 @@ void EngineElement::CountData() {
   };
   auto items = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
   const Extra& e = *extra_;
-  const std::size_t bytes =
-      sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) + items(e.spline.control_points) +
-      items(e.spline.knots) + items(e.spline.weights) + items(e.spline.fit_points) +
-      (e.path ? sizeof(SplinePath) + 2 * sizeof(void*) + e.path->HeapBytes() : 0) +
-      heap(e.dimension.text) + items(e.dimension.points) + items(e.dimension.outline);
+  std::size_t bytes = sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) +
+                      items(e.spline.control_points) + items(e.spline.knots) +
+                      items(e.spline.weights) + items(e.spline.fit_points) +
+                      (e.path ? sizeof(SplinePath) + 2 * sizeof(void*) + e.path->HeapBytes() : 0) +
+                      heap(e.dimension.text) + items(e.dimension.points) +
+                      items(e.dimension.parts) + items(e.dimension.solids);
+  for (const EngineElement& part : e.dimension.parts) bytes += part.DataBytes();
   data_bytes_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
 }
 
@@ -275,13 +279,20 @@ bool EngineElement::DefineSpline(EngineSplineData data) {
 
 bool EngineElement::DefineDimension(EngineDimensionData data) {
   Clear();
-  if (!IsFinite(data.text_point) || !AllFinite({data.text_height, data.text_angle})) return false;
+  if (!IsFinite(data.text_point) || !AllFinite({data.text_height, data.text_angle, data.angle,
+                                                data.leader_length, data.measurement})) {
+    return false;
+  }
   for (Vec2 p : data.points) {
     if (!IsFinite(p)) return false;
   }
-  if (data.outline.size() % 2 != 0) data.outline.pop_back();
-  for (Vec2 p : data.outline) {
-    if (!IsFinite(p)) return false;
+  for (const EngineElement& part : data.parts) {
+    if (part.IsEmpty() || part.Kind() == kKindDimension) return false;
+  }
+  for (const EngineDimensionSolid& s : data.solids) {
+    for (Vec2 p : s.corners) {
+      if (!IsFinite(p)) return false;
+    }
   }
   kind_ = kKindDimension;
   p0_ = data.text_point;
@@ -871,8 +882,17 @@ std::optional<EngineBox> EngineElement::Extents() const {
       return box;
     }
     case kKindDimension: {
+      const EngineDimensionData& d = extra_->dimension;
       EngineBox box = EngineBox::Around(p0_);
-      for (Vec2 p : extra_->dimension.outline) box.Add(p);
+      for (const EngineElement& part : d.parts) {
+        if (const std::optional<EngineBox> b = part.Extents()) {
+          box.Add(b->min);
+          box.Add(b->max);
+        }
+      }
+      for (const EngineDimensionSolid& s : d.solids) {
+        for (Vec2 p : s.corners) box.Add(p);
+      }
       return box;
     }
     default:
@@ -977,9 +997,15 @@ EngineElement EngineElement::Transformed(const EngineMatrix& m) const {
       EngineDimensionData dd = extra_->dimension;
       dd.text_point = m.Apply(dd.text_point);
       for (Vec2& p : dd.points) p = m.Apply(p);
-      for (Vec2& p : dd.outline) p = m.Apply(p);
+      for (EngineElement& part : dd.parts) part = part.Transformed(m);
+      for (EngineDimensionSolid& s : dd.solids) {
+        for (Vec2& p : s.corners) p = m.Apply(p);
+      }
       const Vec2 dir = m.ApplyLinear({std::cos(dd.text_angle), std::sin(dd.text_angle)});
       if (Norm(dir) > 0) dd.text_angle = std::atan2(dir.y, dir.x);
+      const Vec2 along = m.ApplyLinear({std::cos(dd.angle), std::sin(dd.angle)});
+      if (Norm(along) > 0) dd.angle = std::atan2(along.y, along.x);
+      dd.leader_length *= std::sqrt(std::fabs(m.Determinant()));
       dd.text_height *= std::sqrt(std::fabs(m.Determinant()));
       out.DefineDimension(std::move(dd));
       return out;
@@ -1050,6 +1076,24 @@ std::vector<Vec2> EngineElement::Flattened(double tolerance) const {
     default:
       return Polyline();
   }
+}
+
+EngineElement DimensionLabel(const EngineDimensionData& d) {
+  EngineElement label;
+  if (d.text.empty()) return label;
+  for (const EngineElement& part : d.parts) {
+    if (part.Kind() == kKindText) return label;
+  }
+  EngineTextAttributes t;
+  t.SetX(d.text_point.x);
+  t.SetY(d.text_point.y);
+  t.SetHeight(d.text_height > 0 ? d.text_height : 2.5);
+  t.SetAngle(d.text_angle);
+  t.SetFormat(MakeTextFormat(1, 1, 0));
+  t.SetLength(static_cast<int>(platform::Len(d.text)));
+  t.SetText(d.text);
+  label.Define(t, d.text, 1);
+  return label;
 }
 
 EngineElement MakeElement(double x, double y) {

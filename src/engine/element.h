@@ -2,6 +2,7 @@
 // operations (points by parameter, lengths, area terms, extents, transforms).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,20 +52,7 @@ struct EngineSplineData {
 // false (s unchanged) with fewer than two distinct points, a non-finite one, or no finite result.
 bool InterpolateFitPoints(EngineSplineData& s, Vec2 start_tangent = {}, Vec2 end_tangent = {});
 
-// Dimension as read from a file: its text as stored, the text's middle point and size, and the
-// defining points of the file (kept for writing it back).
-struct EngineDimensionData {
-  int sub_kind = 1;  // 2 = its text is the user's own (processable by the tally)
-  std::string text;
-  Vec2 text_point;  // middle of the text (Vertex(10))
-  double text_height = 0.0;
-  double text_angle = 0.0;
-  std::vector<Vec2> points;  // defining points, file order
-  // Drawn geometry of the dimension (lines, arcs, ...), used for extents and area marking.
-  std::vector<Vec2> outline;  // segment pairs: outline[2i] -> outline[2i + 1]
-
-  friend bool operator==(const EngineDimensionData&, const EngineDimensionData&) = default;
-};
+struct EngineDimensionData;
 
 // One drawing element. A value type: GetElement hands out a copy, changing it leaves the drawing
 // alone. Every Define returns false and leaves the element empty (kind 0) for NaN / infinite
@@ -86,6 +74,7 @@ class EngineElement {
   // Copy of a live element of a drawing; false (empty) for an id without element.
   bool Define(const EngineDocument& doc, std::int32_t id);
   bool DefineSpline(EngineSplineData data);
+  // A dimension; false for a value that is not finite, or a part that is empty or a dimension.
   bool DefineDimension(EngineDimensionData data);
   void Assign(const EngineElement& other) { *this = other; }
   void Clear() { *this = EngineElement(); }
@@ -182,8 +171,8 @@ class EngineElement {
   // Null for an empty element, else a copy.
   std::optional<EngineElement> Normalized() const;
 
-  // Bounding box (arcs include their quadrant points; texts their four box corners); nullopt
-  // for empty elements.
+  // Bounding box (arcs include their quadrant points; texts their four box corners; dimensions
+  // their text point, parts and filled areas); nullopt for empty elements.
   std::optional<EngineBox> Extents() const;
   // GetExtents(min, max, layerGroup, True): fills two point elements; false for empty.
   bool GetExtents(EngineElement& min_point, EngineElement& max_point, int unused_group = 0,
@@ -234,6 +223,45 @@ class EngineElement {
   double sw_ = 0.0;
   std::shared_ptr<const Extra> extra_;
 };
+
+// A filled area of a dimension's drawn block (an arrowhead): its corners in order round it; a
+// triangle repeats its last corner.
+struct EngineDimensionSolid {
+  std::array<Vec2, 4> corners;
+
+  friend bool operator==(const EngineDimensionSolid&, const EngineDimensionSolid&) = default;
+};
+
+// Dimension as read from a file: its text as stored, the text's middle point and size, its kind
+// and defining points (kept for writing it back) and what its drawn block shows.
+struct EngineDimensionData {
+  int sub_kind = 1;  // 2 = its text is the user's own (processable by the tally)
+  // The kind as a DXF file gives it (group 70): 0 rotated, 1 aligned, 2 angular, 3 diameter,
+  // 4 radius, 5 angular by three points, 6 ordinate, with the flags 32 (a drawn block of its
+  // own), 64 (ordinate along x) and 128 (text placed by the user).
+  int type = 1 | 32;
+  std::string text;
+  Vec2 text_point;  // middle of the text (Vertex(10))
+  double text_height = 0.0;
+  double text_angle = 0.0;
+  // Defining points by the DXF group that holds them: 10, 13, 14, 15, 16, as far as the last one
+  // the dimension has (one it lacks before that is (0, 0)).
+  std::vector<Vec2> points;
+  double angle = 0.0;          // direction of a rotated dimension (radians)
+  double leader_length = 0.0;  // radius and diameter dimensions; 0 none
+  double measurement = 0.0;    // the measured value as the file gives it; 0 none
+  // What the drawn block shows, in drawing coordinates: lines, arcs, texts and the other kinds
+  // but dimensions, and the filled areas. Extents, area marking, painting and files use them.
+  std::vector<EngineElement> parts;
+  std::vector<EngineDimensionSolid> solids;
+
+  friend bool operator==(const EngineDimensionData&, const EngineDimensionData&) = default;
+};
+
+// The text a dimension shows when none of its parts is a text (one made without a drawn
+// block): its text centred on its text point, in font 1; empty when a part is a text or the
+// dimension has no text.
+EngineElement DimensionLabel(const EngineDimensionData& d);
 
 // The app object's MakeElement(x, y): a point element (empty for non-finite values).
 EngineElement MakeElement(double x, double y);

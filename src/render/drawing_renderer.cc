@@ -201,6 +201,12 @@ class DrawingRenderer::Canvas {
     (mark ? marks_ : dots_)[Slot(colour)].push_back(p);
   }
 
+  // A filled area (a dimension's arrowhead), drawn under the lines.
+  void Fill(QPolygonF polygon, int colour) {
+    if (!polygon.boundingRect().intersects(clip_)) return;
+    fills_[Slot(colour)].push_back(std::move(polygon));
+  }
+
   void Text(QPointF origin, double angle, double height_px, engine::EngineTextAttributes attrs,
             int font, int colour) {
     texts_.push_back({origin, angle, height_px, std::move(attrs), font, colour});
@@ -208,6 +214,13 @@ class DrawingRenderer::Canvas {
 
   void Flush() {
     painter_.setRenderHint(QPainter::Antialiasing, options_.antialias);
+    for (int c = 0; c < kColours; ++c) {
+      if (fills_[c].empty()) continue;
+      // Outlined as well, so that an area smaller than a pixel still shows.
+      painter_.setPen(PenFor(c, 1));
+      painter_.setBrush(override_ ? override_->color() : Colour(c));
+      for (const QPolygonF& polygon : fills_[c]) painter_.drawPolygon(polygon);
+    }
     painter_.setBrush(Qt::NoBrush);
     for (int c = 0; c < kColours; ++c) {
       if (solid_[c].empty()) continue;
@@ -234,6 +247,7 @@ class DrawingRenderer::Canvas {
                  engine::SharedFontTable().FontName(t.font), colour);
     }
     for (auto& s : solid_) s.clear();
+    for (auto& f : fills_) f.clear();
     for (auto& d : dots_) d.clear();
     for (auto& d : marks_) d.clear();
     patterned_.clear();
@@ -280,6 +294,7 @@ class DrawingRenderer::Canvas {
   QRectF clip_;
   std::array<QColor, kColours> colours_;
   std::array<std::vector<QLineF>, kColours> solid_;
+  std::array<std::vector<QPolygonF>, kColours> fills_;
   std::array<std::vector<QPointF>, kColours> dots_;
   std::array<std::vector<QPointF>, kColours> marks_;
   std::vector<PatternedLine> patterned_;
@@ -358,26 +373,25 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
       break;
     }
     case engine::kKindDimension: {
+      // What its drawn block shows, in the dimension's colour: its parts (a point of the block
+      // is a dot, not a marker), its filled arrowheads, and the text of one without a block.
       const engine::EngineDimensionData* d = el.Dimension();
       if (d == nullptr) break;
-      for (std::size_t i = 0; i + 1 < d->outline.size(); i += 2) {
-        canvas.Line(canvas.Map(d->outline[i]), canvas.Map(d->outline[i + 1]), colour, line_type);
+      for (const EngineElement& part : d->parts) {
+        if (part.Kind() == engine::kKindPoint) {
+          canvas.Dot(canvas.Map({part.X(), part.Y()}), colour);
+        } else {
+          PaintElement(canvas, part, colour, line_type);
+        }
       }
-      const double h_px = d->text_height * s;
-      if (d->text.empty() || !(h_px > 0) || !std::isfinite(h_px)) break;
-      engine::EngineTextAttributes attrs;
-      attrs.SetX(d->text_point.x);
-      attrs.SetY(d->text_point.y);
-      attrs.SetHeight(d->text_height);
-      attrs.SetAngle(d->text_angle);
-      attrs.SetFormat(4);  // centre, middle
-      attrs.SetText(d->text);
-      const std::array<Vec2, 9> v = engine::TextBoxVertices(attrs);
-      if (h_px < options_.min_text_height) {
-        canvas.Line(canvas.Map(v[3]), canvas.Map(v[5]), colour, 1);
-        break;
+      for (const engine::EngineDimensionSolid& solid : d->solids) {
+        QPolygonF polygon;
+        for (Vec2 p : solid.corners) polygon << canvas.Map(p);
+        canvas.Fill(std::move(polygon), colour);
       }
-      canvas.Text(canvas.Map(v[0]), attrs.Angle(), h_px, std::move(attrs), 1, colour);
+      if (const EngineElement label = engine::DimensionLabel(*d); !label.IsEmpty()) {
+        PaintElement(canvas, label, colour, 1);
+      }
       break;
     }
     default:

@@ -477,7 +477,7 @@ TEST(ElementValueTest, CopiesAreIndependent) {
   d.sub_kind = 2;
   d.text = "1200";
   d.text_point = {10, 20};
-  d.outline = {{0, 0}, {30, 0}};
+  d.parts = {Line(0, 0, 30, 0)};
   EngineElement dim;
   ASSERT_TRUE(dim.DefineDimension(d));
   EXPECT_EQ(dim.SubKind(), 2);

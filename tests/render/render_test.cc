@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRawFont>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,62 @@ TEST_F(RenderTest, EnormousCoordinatesAndTinyViewsDrawWithoutHarm) {
   engine::EngineDocument empty;
   QImage blank = RenderImage(empty, 50, 50);
   EXPECT_TRUE(IsWhite(blank.pixel(25, 25)));
+}
+
+// A dimension shows what its drawn block holds, in its colour: its lines and arcs, its text, and
+// its arrowheads filled, inked inside and not beyond their edges.
+TEST_F(RenderTest, ADimensionShowsItsPartsWithFilledArrowheads) {
+  engine::EngineDimensionData d;
+  d.text = "100";
+  d.text_point = {100, 60};
+  d.parts.resize(3);
+  d.parts[0].Define(20, 40, 180, 40);        // dimension line
+  d.parts[1].Define(100, 40, 60, 0.3, 0.9);  // an arc of an angular one
+  engine::EngineTextAttributes t;
+  t.SetX(100);
+  t.SetY(50);
+  t.SetHeight(16);
+  t.SetFormat(engine::MakeTextFormat(1, 0, 0));
+  d.parts[2].Define(t, "100", 1);
+  // Arrowheads 20 long and 10 wide at both ends; the left one a triangle, the right a quad.
+  d.solids = {{{{{20, 40}, {40, 45}, {40, 35}, {40, 35}}}},
+              {{{{180, 40}, {160, 35}, {155, 40}, {160, 45}}}}};
+  engine::EngineElement dim;
+  ASSERT_TRUE(dim.DefineDimension(d));
+  engine::EngineDocument doc;
+  doc.AddElement(dim, engine::EngineAttributes(0, 2, 1, 1));
+  RenderOptions options;
+  options.antialias = false;
+  const QImage image = Paint(doc, UnitView(200, 140), options);
+  const auto red = [&](double x, double y) {
+    const QColor c = image.pixelColor(static_cast<int>(x), 140 - static_cast<int>(y));
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+  };
+  for (const auto& [x, y] : {std::pair{33.0, 41.5},
+                             {33.0, 38.5},
+                             {36.0, 42.5},
+                             {165.0, 42.5},
+                             {160.0, 38.0},
+                             {170.0, 41.5}}) {
+    EXPECT_TRUE(red(x, y)) << "inside an arrowhead at " << x << ", " << y;
+  }
+  for (const auto& [x, y] : {std::pair{25.0, 46.0}, {25.0, 34.0}, {175.0, 46.0}, {175.0, 34.0}}) {
+    EXPECT_FALSE(red(x, y)) << "beside an arrowhead at " << x << ", " << y;
+  }
+  const auto red_near = [&](double x, double y) {
+    int ink = 0;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) ink += red(x + dx, y + dy) ? 1 : 0;
+    }
+    return ink > 0;
+  };
+  EXPECT_TRUE(red_near(100, 40)) << "the dimension line";
+  EXPECT_TRUE(red_near(100 + 60 * std::cos(0.6), 40 + 60 * std::sin(0.6))) << "the arc";
+  int text_ink = 0;
+  for (int x = 85; x < 115; ++x) {
+    for (int y = 51; y < 66; ++y) text_ink += red(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(text_ink, 20) << "the text";
 }
 
 TEST_F(RenderTest, HighlightsMarkersAndPreviewsDrawOverTheDrawing) {

@@ -70,10 +70,15 @@ bool IsWithinCoordinateRange(const EngineElement& e) {
       for (Vec2 p : d->points) {
         if (!InRange(p)) return false;
       }
-      for (Vec2 p : d->outline) {
-        if (!InRange(p)) return false;
+      for (const EngineElement& part : d->parts) {
+        if (!IsWithinCoordinateRange(part)) return false;
       }
-      return true;
+      for (const EngineDimensionSolid& s : d->solids) {
+        for (Vec2 p : s.corners) {
+          if (!InRange(p)) return false;
+        }
+      }
+      return InRange(d->text_height) && InRange(d->leader_length) && InRange(d->measurement);
     }
     default:
       return false;

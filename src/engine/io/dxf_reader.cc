@@ -72,10 +72,24 @@ struct Props {
   std::string_view line_type = "BYLAYER";
 };
 
+// How a dimension takes what its drawn block shows. The block is looked up when the dimension
+// goes out, once every block is read, so it may stand anywhere in the file.
+struct DrawnBlock {
+  enum class Text {
+    kOwn,      // the text is the file's own
+    kWhole,    // the block's texts are the text, when it shows any
+    kInPlace,  // the block's texts stand in for the "<>" of the user's text
+  };
+  std::string_view name;  // none when empty
+  Vec2 at;                // where the block is drawn (group 12)
+  Text text = Text::kOwn;
+};
+
 struct Shape {
   EngineElement element;
   Props props;
   std::int64_t line = 0;
+  DrawnBlock drawn;  // a dimension's
 };
 
 struct Insert {
@@ -101,6 +115,9 @@ struct Container {
     std::int64_t line;
   };
   std::vector<Item> order;
+  // Filled areas (SOLID): a dimension whose drawn block this is keeps them; an insert leaves
+  // them out (they are counted with the kinds).
+  std::vector<EngineDimensionSolid> solids;
   // Kinds left out by count, in a block: they count once an insert places the block.
   std::map<std::string, std::int64_t> unsupported;
   // Characters of the block's strings not read as written; they count as the kinds do.
@@ -111,6 +128,7 @@ struct Block {
   Vec2 base;
   Container content;
   bool inserted = false;  // an insert has placed it
+  bool drawn = false;     // a dimension has taken it (or a block it inserts) as its drawn block
 };
 
 struct LayerDef {
@@ -279,7 +297,7 @@ class Reader {
   void TextGroup(const DxfPair& p, TextGroups& t, Props& props);
   void ReadEntity(std::string_view type, std::int64_t line, Container& into, bool in_block);
   void AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
-                std::uint64_t handle);
+                std::uint64_t handle, const DrawnBlock& drawn = {});
   void ReadLine(Container& into, std::int64_t line, bool in_block);
   void ReadPoint(Container& into, std::int64_t line, bool in_block);
   void ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool in_block);
@@ -291,6 +309,7 @@ class Reader {
   void ReadEllipse(Container& into, std::int64_t line, bool in_block);
   void ReadSpline(Container& into, std::int64_t line, bool in_block);
   void ReadDimension(Container& into, std::int64_t line, bool in_block);
+  void ReadSolid(Container& into);
   void ReadInsert(Container& into, std::int64_t line, bool in_block);
   struct Vertex {
     Vec2 p;
@@ -311,7 +330,12 @@ class Reader {
     std::string_view line_type;
   };
   Resolved ResolveIn(const Props& props, const Resolved& parent) const;
+  // Puts an element into the output, or, while a dimension's drawn block is being taken, into
+  // that dimension's parts.
   void Emit(EngineElement element, const Resolved& r, std::int64_t line);
+  // The dimension `s` placed by `m`, with the parts and texts its drawn block shows there.
+  EngineElement WithDrawnBlock(const Shape& s, const EngineMatrix& m, const Resolved& self,
+                               std::vector<std::string_view>& stack);
   // Puts a top-level shape or insert into the output now, noting its handle for the groups.
   void EmitTopLevel(const Container::Item& item, Container& c);
   void ExpandInsert(const Insert& insert, const EngineMatrix& outer, const Resolved& parent,
@@ -351,6 +375,8 @@ class Reader {
   std::int64_t budget_ = 0;      // elements this file may produce
   std::int64_t placements_ = 0;  // block copies placed
   int expanding_ = 0;            // inserts being expanded (elements now come from blocks)
+  EngineDimensionData* drawing_ = nullptr;  // the dimension whose drawn block is being taken
+  std::int64_t parts_ = 0;                  // parts of dimensions taken, counted in the budget
 
   std::unordered_map<std::string, LayerDef> layers_;  // by upper-case raw name
   std::string_view last_layer_name_;
@@ -489,11 +515,18 @@ bool Reader::Run() {
     EmitTopLevel(item, top_);
   }
   BuildGroups();
-  // What a block leaves out is lost where the block is placed; a block nothing inserts (the
-  // arrowheads a drawing carries for its dimension styles) loses nothing that shows.
+  // What a block leaves out is lost where the block is placed, and where a dimension takes it as
+  // its drawn block, which keeps its filled areas; a block nothing takes (the arrowheads a
+  // drawing carries for its dimension styles) loses nothing that shows.
   for (const auto& [name, block] : blocks_) {
-    if (!block.inserted) continue;
-    for (const auto& [kind, count] : block.content.unsupported) report_.unsupported[kind] += count;
+    if (!block.inserted && !block.drawn) continue;
+    for (const auto& [kind, count] : block.content.unsupported) {
+      const std::int64_t lost =
+          count - (!block.inserted && kind == "SOLID"
+                       ? static_cast<std::int64_t>(block.content.solids.size())
+                       : 0);
+      if (lost > 0) report_.unsupported[kind] += lost;
+    }
     unread_.invalid += block.content.unread.invalid;
     unread_.latin1 += block.content.unread.latin1;
   }
@@ -872,6 +905,8 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
     ReadDimension(into, line, in_block);
   } else if (EqualsUpper(type, "INSERT")) {
     ReadInsert(into, line, in_block);
+  } else if (in_block && EqualsUpper(type, "SOLID")) {
+    ReadSolid(into);
   } else if (EqualsUpper(type, "ATTDEF") || EqualsUpper(type, "SEQEND") ||
              EqualsUpper(type, "VERTEX") || viewport) {
     // Attribute definitions are templates, not drawn; stray SEQEND / VERTEX carry nothing.
@@ -885,14 +920,16 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
 }
 
 void Reader::AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
-                      std::uint64_t handle) {
-  into.order.push_back({false, static_cast<std::uint32_t>(into.shapes.size()), handle, line});
-  into.shapes.push_back({std::move(element), props, line});
-  if (&into == &top_) {
-    // Top-level entities go out at once (no second copy of a large drawing).
-    EmitTopLevel(into.order.back(), into);
-    into.order.pop_back();
+                      std::uint64_t handle, const DrawnBlock& drawn) {
+  const Container::Item item{false, static_cast<std::uint32_t>(into.shapes.size()), handle, line};
+  into.shapes.emplace_back(std::move(element), props, line, drawn);
+  if (&into == &top_ && (drawn.name.empty() || blocks_.count(Upper(drawn.name)))) {
+    // Top-level entities go out at once (no second copy of a large drawing); a dimension whose
+    // drawn block is not read yet waits for the end of the file, as an insert does.
+    EmitTopLevel(item, into);
     into.shapes.pop_back();
+  } else {
+    into.order.push_back(item);
   }
 }
 
@@ -1134,7 +1171,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   if (e.IsEmpty()) return SkipEntity(name, line, kBadText);
   if (ocs_mirrored_) e = Place(e, EngineMatrix(-1, 0, 0, 0, 1, 0));
   if (attribs) {
-    attribs->push_back({std::move(e), props, line});
+    attribs->push_back({std::move(e), props, line, {}});
   } else {
     AddShape(into, std::move(e), props, line, handle_);
   }
@@ -1444,9 +1481,8 @@ void Reader::ReadSpline(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
   Props props;
   EngineDimensionData data;
-  std::string_view block_name, raw_text;
-  bool has_text_point = false;
-  double measurement = 0.0, text_angle = 0.0;
+  DrawnBlock drawn;
+  std::string_view raw_text;
   bool has_measurement = false;
   Vec2 pts[7];
   bool has_pt[7] = {};
@@ -1460,17 +1496,26 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
     }
     switch (c) {
       case 2:
-        block_name = TrimDxf(p.value);
+        drawn.name = TrimDxf(p.value);
         break;
       case 1:
         raw_text = p.value;
         break;
+      case 40:
+        data.leader_length = Number(p);
+        break;
       case 42:
-        measurement = Number(p);
+        data.measurement = Number(p);
         has_measurement = true;
         break;
+      case 50:
+        data.angle = Number(p) * kDegree;
+        break;
       case 53:
-        text_angle = Number(p) * kDegree;
+        data.text_angle = Number(p) * kDegree;
+        break;
+      case 70:
+        data.type = static_cast<int>(Integer(p) & 0xFF);
         break;
       default:
         CommonField(p, props);
@@ -1478,51 +1523,67 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("DIMENSION", in_block)) return;
-  for (int k : {0, 3, 4, 5, 6}) {
-    if (has_pt[k]) data.points.push_back(pts[k]);
+  // The defining points by their groups 10, 13, 14, 15 and 16.
+  static constexpr int kPointGroups[5] = {0, 3, 4, 5, 6};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (has_pt[kPointGroups[i]]) count = i + 1;
   }
-  has_text_point = has_pt[1];
-  data.text_point = has_text_point ? pts[1] : pts[0];
-  data.text_angle = text_angle;
-  // The drawn geometry lives in the dimension's own block: its lines form the outline, its
-  // text is the text shown.
-  std::string shown;
-  double shown_height = 0.0;
-  if (auto it = blocks_.find(Upper(block_name)); !block_name.empty() && it != blocks_.end()) {
-    for (const Shape& s : it->second.content.shapes) {
-      const EngineElement& el = s.element;
-      if (el.Kind() == kKindLine) {
-        data.outline.push_back({el.StartX(), el.StartY()});
-        data.outline.push_back({el.EndX(), el.EndY()});
-      } else if (el.Kind() == kKindText) {
-        if (!shown.empty()) shown += ' ';
-        shown += el.TextString();
-        shown_height = el.TextAttributes().Height();
-      }
-    }
-  }
+  for (std::size_t i = 0; i < count; ++i) data.points.push_back(pts[kPointGroups[i]]);
+  data.text_point = has_pt[1] ? pts[1] : pts[0];
+  drawn.at = pts[2];
+  // The text: the user's own, or the measurement; what the drawn block shows takes the place of
+  // the measurement once the block is found.
   std::string text = DecodeKept(raw_text, in_block ? &into : nullptr);
-  std::string measured = !shown.empty()    ? shown
-                         : has_measurement ? platform::FormatNumber(measurement)
-                                           : std::string();
   if (!text.empty() && text != "<>" && text != " ") {
     data.sub_kind = 2;
     std::size_t at = text.find("<>");
     if (at != std::string::npos) {
-      text.replace(at, 2, has_measurement ? platform::FormatNumber(measurement) : measured);
+      if (has_measurement) {
+        text.replace(at, 2, platform::FormatNumber(data.measurement));
+      } else {
+        drawn.text = DrawnBlock::Text::kInPlace;
+      }
     }
     std::vector<std::string> parts = MtextParagraphs(text);
     text = platform::Join(parts, " ");
   } else {
     data.sub_kind = 1;
-    text = measured;
+    text = has_measurement ? platform::FormatNumber(data.measurement) : std::string();
+    drawn.text = DrawnBlock::Text::kWhole;
   }
   data.text = text;
-  data.text_height = shown_height > 0 ? shown_height : text_size_;
+  data.text_height = text_size_;
   EngineElement e;
   if (!e.DefineDimension(std::move(data)))
     return SkipEntity("DIMENSION", line, "ﾃﾞｰﾀが正しくありません");
-  AddShape(into, std::move(e), props, line, handle_);
+  AddShape(into, std::move(e), props, line, handle_, drawn);
+}
+
+// A filled area of a block: a dimension's arrowhead where the block is its drawn block; an insert
+// leaves it out, so it counts with the kinds left out.
+void Reader::ReadSolid(Container& into) {
+  ++into.unsupported["SOLID"];
+  Props props;
+  Vec2 corners[4];
+  bool has[4] = {};
+  for (const DxfPair& p : pairs_) {
+    const int c = p.code;
+    if ((c >= 10 && c <= 13) || (c >= 20 && c <= 23)) {
+      const int k = c % 10;
+      (c < 20 ? corners[k].x : corners[k].y) = Number(p);
+      has[k] = true;
+    } else {
+      CommonField(p, props);
+    }
+  }
+  if (bad_) return;
+  if (!has[3]) corners[3] = corners[2];  // a triangle
+  if (ocs_mirrored_) {
+    for (Vec2& c : corners) c.x = -c.x;
+  }
+  // The file's corners go 1, 2, 4, 3 round the area.
+  into.solids.push_back({{corners[0], corners[1], corners[3], corners[2]}});
 }
 
 void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
@@ -1640,7 +1701,7 @@ const LayerDef& Reader::LayerFor(std::string_view raw_name) {
 }
 
 void Reader::Emit(EngineElement element, const Resolved& r, std::int64_t line) {
-  if (static_cast<std::int64_t>(out_.elements.size()) >= budget_) {
+  if (static_cast<std::int64_t>(out_.elements.size()) + parts_ >= budget_) {
     if (!truncated_expansion_) {
       truncated_expansion_ = true;
       Warn(expanding_ > 0 ? "ﾌﾞﾛｯｸの展開で要素が " + std::to_string(budget_) +
@@ -1653,6 +1714,14 @@ void Reader::Emit(EngineElement element, const Resolved& r, std::int64_t line) {
   if (element.IsEmpty() || !IsWithinCoordinateRange(element)) {
     ++report_.skipped_entities;
     Warn(Line(line) + ": ﾌﾞﾛｯｸを配置した座標が範囲外のため、要素を飛ばしました");
+    return;
+  }
+  if (drawing_ != nullptr) {
+    // A part of the dimension's drawing, in the dimension's colour; a dimension inside a drawn
+    // block has nothing of its own to show.
+    if (element.Kind() == kKindDimension) return;
+    ++parts_;
+    drawing_->parts.push_back(std::move(element));
     return;
   }
   const LayerDef& layer = LayerFor(r.layer);
@@ -1684,7 +1753,13 @@ void Reader::EmitTopLevel(const Container::Item& item, Container& c) {
     ExpandInsert(ins, EngineMatrix::Identity(), ResolveIn(ins.props, kRoot), stack);
   } else {
     Shape& s = c.shapes[item.index];
-    Emit(std::move(s.element), ResolveIn(s.props, kRoot), s.line);
+    const Resolved r = ResolveIn(s.props, kRoot);
+    if (s.element.Kind() == kKindDimension) {
+      std::vector<std::string_view> stack;
+      Emit(WithDrawnBlock(s, EngineMatrix::Identity(), r, stack), r, s.line);
+    } else {
+      Emit(std::move(s.element), r, s.line);
+    }
   }
   if (item.handle == 0) return;
   auto last = static_cast<std::int32_t>(out_.elements.size());
@@ -1709,13 +1784,68 @@ void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Reso
       ExpandInsert(ins, m, ResolveIn(ins.props, parent), stack);
     } else {
       const Shape& s = c.shapes[item.index];
-      if (identity) {
+      if (s.element.Kind() == kKindDimension) {
+        const Resolved r = ResolveIn(s.props, parent);
+        Emit(WithDrawnBlock(s, m, r, stack), r, s.line);
+      } else if (identity) {
         Emit(s.element, ResolveIn(s.props, parent), s.line);
       } else {
         Emit(Place(s.element, m), ResolveIn(s.props, parent), s.line);
       }
     }
   }
+  if (drawing_ == nullptr) return;
+  for (const EngineDimensionSolid& solid : c.solids) {
+    EngineDimensionSolid placed = solid;
+    for (Vec2& p : placed.corners) p = m.Apply(p);
+    if (!std::all_of(placed.corners.begin(), placed.corners.end(),
+                     [](Vec2 p) { return IsFinite(p); })) {
+      continue;
+    }
+    drawing_->solids.push_back(placed);
+  }
+}
+
+EngineElement Reader::WithDrawnBlock(const Shape& s, const EngineMatrix& m, const Resolved& self,
+                                     std::vector<std::string_view>& stack) {
+  EngineElement placed = m == EngineMatrix::Identity() ? s.element : Place(s.element, m);
+  if (placed.IsEmpty() || drawing_ != nullptr) return placed;
+  EngineDimensionData d = *placed.Dimension();
+  const std::string key = Upper(s.drawn.name);
+  auto it = s.drawn.name.empty() ? blocks_.end() : blocks_.find(key);
+  if (it != blocks_.end() && std::none_of(stack.begin(), stack.end(),
+                                          [&](std::string_view n) { return Upper(n) == key; })) {
+    Block& block = it->second;
+    block.drawn = true;
+    // The block is drawn moved to the dimension's group-12 point, its base point not taken off,
+    // as other programs draw it.
+    drawing_ = &d;
+    stack.push_back(s.drawn.name);
+    ++expanding_;
+    EmitContainer(block.content, m * EngineMatrix::Translation(s.drawn.at.x, s.drawn.at.y), self,
+                  stack);
+    --expanding_;
+    stack.pop_back();
+    drawing_ = nullptr;
+  }
+  // The texts it shows stand in for the measurement.
+  std::string shown;
+  double shown_height = 0.0;
+  for (const EngineElement& part : d.parts) {
+    if (part.Kind() != kKindText) continue;
+    if (!shown.empty()) shown += ' ';
+    shown += part.TextString();
+    shown_height = part.TextAttributes().Height();
+  }
+  if (s.drawn.text == DrawnBlock::Text::kWhole && !shown.empty()) {
+    d.text = shown;
+  } else if (s.drawn.text == DrawnBlock::Text::kInPlace) {
+    if (std::size_t at = d.text.find("<>"); at != std::string::npos) d.text.replace(at, 2, shown);
+  }
+  if (shown_height > 0) d.text_height = shown_height;
+  EngineElement out;
+  if (!out.DefineDimension(std::move(d))) return placed;
+  return out;
 }
 
 void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Resolved& self,
@@ -1738,7 +1868,7 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
          " 段を超えたため、INSERT を飛ばしました");
   } else {
     Block& block = it->second;
-    block.inserted = true;
+    (drawing_ != nullptr ? block.drawn : block.inserted) = true;
     EngineMatrix ocs = ins.mirrored_ocs ? EngineMatrix(-1, 0, 0, 0, 1, 0) : EngineMatrix();
     EngineMatrix place = EngineMatrix::Translation(ins.position.x, ins.position.y) *
                          EngineMatrix::Rotation(ins.rotation);

@@ -198,9 +198,16 @@ class Writer {
                  std::string_view subclass);
   void EntityHead(DxfOut& o, std::string_view type, std::uint64_t handle, std::uint64_t owner,
                   const std::string& layer, int colour, int line_type);
+  // `block`: the drawn block of a dimension.
   void WriteElement(DxfOut& o, const EngineElement& e, const EngineAttributes& a,
-                    std::uint64_t handle, std::uint64_t owner);
+                    std::uint64_t handle, std::uint64_t owner, std::string_view block = {});
   std::string StyleFor(int font);
+  // The DXF name of layer `index` (layer 0 for an index the drawing does not have).
+  const std::string& LayerName(int index) const {
+    return index >= 1 && index <= static_cast<int>(layer_names_.size())
+               ? layer_names_[static_cast<std::size_t>(index) - 1]
+               : layer_names_[0];
+  }
 
   struct DimBlock {
     std::string name;
@@ -212,7 +219,9 @@ class Writer {
   struct Item {
     std::int32_t id;
     std::uint64_t handle;
+    std::size_t dim_block;  // its index in dim_blocks_ (a dimension's), else kNoBlock
   };
+  static constexpr std::size_t kNoBlock = SIZE_MAX;
   struct Group {
     std::string name;
     std::vector<std::uint64_t> members;
@@ -290,12 +299,8 @@ std::string Writer::StyleFor(int font) {
 }
 
 void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttributes& a,
-                          std::uint64_t handle, std::uint64_t owner) {
-  int layer_index = a.Layer();
-  const std::string& layer =
-      (layer_index >= 1 && layer_index <= static_cast<int>(layer_names_.size()))
-          ? layer_names_[static_cast<std::size_t>(layer_index) - 1]
-          : layer_names_[0];
+                          std::uint64_t handle, std::uint64_t owner, std::string_view block) {
+  const std::string& layer = LayerName(a.Layer());
   int colour = a.Colour();
   int line_type = a.LineType();
   switch (e.Kind()) {
@@ -426,23 +431,54 @@ void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttribu
     }
     case kKindDimension: {
       const EngineDimensionData& d = *e.Dimension();
-      const DimBlock* block = nullptr;
-      for (const DimBlock& b : dim_blocks_) {
-        if (b.element == &e) block = &b;
-      }
+      // Its kind as read (a kind no file has is written as an aligned one), with the points
+      // that kind has.
+      int kind = d.type & 7;
+      const int type = kind == 7 ? (d.type & ~7) | 1 : d.type;
+      if (kind == 7) kind = 1;
+      const Vec2 def = d.points.empty() ? d.text_point : d.points[0];
+      auto point = [&](std::size_t i) { return i < d.points.size() ? d.points[i] : def; };
       EntityHead(o, "DIMENSION", handle, owner, layer, colour, line_type);
       o.Str(100, "AcDbDimension");
-      if (block) o.Str(2, block->name);
-      Vec2 def = d.points.empty() ? d.text_point : d.points[0];
+      if (!block.empty()) o.Str(2, block);
       o.Point(10, def);
       o.Point(11, d.text_point);
-      o.Int(70, 1 | 32);  // aligned, its block belongs to this dimension only
+      o.Int(70, type);
       o.Str(1, d.sub_kind == 2 ? EncodeDxfCp932(d.text) : std::string());
       o.Str(3, "Standard");
+      if (d.measurement != 0) o.Num(42, d.measurement);
       if (d.text_angle != 0) o.Num(53, d.text_angle * kRadToDeg);
-      o.Str(100, "AcDbAlignedDimension");
-      o.Point(13, d.points.size() > 1 ? d.points[1] : def);
-      o.Point(14, d.points.size() > 2 ? d.points[2] : def);
+      switch (kind) {
+        case 0:
+        case 1:
+          o.Str(100, "AcDbAlignedDimension");
+          o.Point(13, point(1));
+          o.Point(14, point(2));
+          if (kind == 0) {
+            o.Num(50, d.angle * kRadToDeg);
+            o.Str(100, "AcDbRotatedDimension");
+          }
+          break;
+        case 2:
+        case 5:
+          o.Str(100, kind == 2 ? "AcDb2LineAngularDimension" : "AcDb3PointAngularDimension");
+          o.Point(13, point(1));
+          o.Point(14, point(2));
+          o.Point(15, point(3));
+          if (kind == 2) o.Point(16, point(4));
+          break;
+        case 3:
+        case 4:
+          o.Str(100, kind == 3 ? "AcDbDiametricDimension" : "AcDbRadialDimension");
+          o.Point(15, point(3));
+          o.Num(40, d.leader_length);
+          break;
+        default:
+          o.Str(100, "AcDbOrdinateDimension");
+          o.Point(13, point(1));
+          o.Point(14, point(2));
+          break;
+      }
       break;
     }
     default:
@@ -484,7 +520,7 @@ void Writer::CollectElements() {
     const EngineElement* e = doc_.PeekElement(id);
     if (!e || e->IsEmpty()) continue;
     std::uint64_t handle = NewHandle();
-    items_.push_back({id, handle});
+    items_.push_back({id, handle, e->Kind() == kKindDimension ? dim_blocks_.size() : kNoBlock});
     if (e->Kind() == kKindText) StyleFor(e->FontIndex());
     if (e->Kind() == kKindDimension) {
       DimBlock b;
@@ -495,10 +531,12 @@ void Writer::CollectElements() {
       b.element = e;
       b.attrs = doc_.GetAttributes(id).value_or(EngineAttributes());
       const EngineDimensionData& d = *e->Dimension();
-      for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
+      for (const EngineElement& part : d.parts) {
         b.entity_handles.push_back(NewHandle());
+        if (part.Kind() == kKindText) StyleFor(part.FontIndex());
       }
-      b.entity_handles.push_back(NewHandle());  // the text
+      for (std::size_t i = 0; i < d.solids.size(); ++i) b.entity_handles.push_back(NewHandle());
+      b.entity_handles.push_back(NewHandle());  // the text of one drawn without its block
       dim_blocks_.push_back(std::move(b));
     }
     std::vector<std::string> names = doc_.GetElementGroupNames(id);  // innermost first
@@ -697,27 +735,27 @@ void Writer::WriteBlocks(DxfOut& o) {
   o.Str(0, "ENDSEC");
 }
 
-// A dimension's outline as lines and its text, in its block.
+// What a dimension shows, in its block: its parts, its filled areas and the text of one drawn
+// without a block.
 void Writer::WriteDimensionBlock(DxfOut& o, const DimBlock& b) {
   const EngineDimensionData& d = *b.element->Dimension();
   std::size_t k = 0;
-  for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
-    EngineElement line;
-    line.Define(d.outline[i].x, d.outline[i].y, d.outline[i + 1].x, d.outline[i + 1].y);
-    EngineAttributes a = b.attrs;
-    WriteElement(o, line, a, b.entity_handles[k++], b.record);
+  for (const EngineElement& part : d.parts) {
+    WriteElement(o, part, b.attrs, b.entity_handles[k++], b.record);
   }
-  if (!d.text.empty()) {
-    EngineTextAttributes t;
-    t.SetX(d.text_point.x);
-    t.SetY(d.text_point.y);
-    t.SetHeight(d.text_height > 0 ? d.text_height : 2.5);
-    t.SetAngle(d.text_angle);
-    t.SetFormat(MakeTextFormat(1, 1, 0));
-    EngineElement label;
-    if (label.Define(t, d.text, 1)) {
-      WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
-    }
+  const std::string& layer = LayerName(b.attrs.Layer());
+  for (const EngineDimensionSolid& solid : d.solids) {
+    EntityHead(o, "SOLID", b.entity_handles[k++], b.record, layer, b.attrs.Colour(),
+               b.attrs.LineType());
+    o.Str(100, "AcDbTrace");
+    // Round the area as 1, 2, 4, 3.
+    o.Point(10, solid.corners[0]);
+    o.Point(11, solid.corners[1]);
+    o.Point(12, solid.corners[3]);
+    o.Point(13, solid.corners[2]);
+  }
+  if (const EngineElement label = DimensionLabel(d); !label.IsEmpty()) {
+    WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
   }
 }
 
@@ -728,7 +766,9 @@ void Writer::WriteEntities(DxfOut& o) {
     const EngineElement* e = doc_.PeekElement(item.id);
     std::optional<EngineAttributes> a = doc_.GetAttributes(item.id);
     if (!e || !a) continue;
-    WriteElement(o, *e, *a, item.handle, kModelRecord);
+    WriteElement(o, *e, *a, item.handle, kModelRecord,
+                 item.dim_block == kNoBlock ? std::string_view()
+                                            : std::string_view(dim_blocks_[item.dim_block].name));
   }
   o.Str(0, "ENDSEC");
 }

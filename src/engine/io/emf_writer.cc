@@ -488,19 +488,15 @@ class Writer {
         Text(e.TextAttributes(), e.TextString(), e.FontIndex(), item.colour);
         break;
       case kKindDimension: {
+        // Its parts, the outlines of its filled areas, and the text of one without a block.
         const EngineDimensionData& d = *e.Dimension();
-        SelectPen(item.colour, item.line_type);
-        for (std::size_t i = 0; i + 1 < d.outline.size(); i += 2) {
-          ClippedPolyline({d.outline[i], d.outline[i + 1]});
+        for (const EngineElement& part : d.parts) Draw({part, item.colour, item.line_type});
+        if (!d.solids.empty()) SelectPen(item.colour, item.line_type);
+        for (const EngineDimensionSolid& s : d.solids) {
+          const auto& c = s.corners;
+          ClippedPolyline({c[0], c[1], c[2], c[3], c[0]});
         }
-        EngineTextAttributes t;
-        t.SetX(d.text_point.x);
-        t.SetY(d.text_point.y);
-        t.SetHeight(d.text_height);
-        t.SetAngle(d.text_angle);
-        t.SetFormat(MakeTextFormat(1, 1, 0));
-        t.SetText(d.text);  // the box is measured on it
-        Text(t, d.text, 1, item.colour);
+        Draw({DimensionLabel(d), item.colour, item.line_type});
         break;
       }
       default:

@@ -95,13 +95,86 @@ class Out {
   bool first_ = true;
 };
 
+// The letters of the element records, by kind 1 to 7.
+constexpr std::string_view kElementLetters = "PLAESTD";
+
+std::string_view LetterOf(int kind) {
+  return kElementLetters.substr(static_cast<std::size_t>(kind) - 1, 1);
+}
+
+// The fields of an element after its group stack (a dimension's parts each with their letter);
+// `font_number` gives the file number of a text's font, which the caller has written before.
+template <typename FontNumber>
+void WriteFields(Out& o, const EngineElement& e, FontNumber& font_number) {
+  switch (e.Kind()) {
+    case kKindPoint:
+      o.Num(e.X()).Num(e.Y());
+      break;
+    case kKindLine:
+      o.Num(e.StartX()).Num(e.StartY()).Num(e.EndX()).Num(e.EndY());
+      break;
+    case kKindArc:
+      o.Num(e.X()).Num(e.Y()).Num(e.Radius()).Num(e.StartAngle()).Num(e.SweepAngle());
+      break;
+    case kKindEllipse:
+      o.Num(e.X()).Num(e.Y()).Num(e.ShapeParam1()).Num(e.ShapeParam2());
+      o.Num(e.ShapeParam3()).Num(e.StartAngle()).Num(e.SweepAngle());
+      break;
+    case kKindSpline: {
+      const EngineSplineData& s = *e.Spline();
+      o.Int(s.degree).Int(s.closed ? 1 : 0);
+      o.Int(static_cast<std::int64_t>(s.control_points.size()));
+      for (Vec2 p : s.control_points) o.Pt(p);
+      o.Int(static_cast<std::int64_t>(s.knots.size()));
+      for (double k : s.knots) o.Num(k);
+      o.Int(static_cast<std::int64_t>(s.weights.size()));
+      for (double w : s.weights) o.Num(w);
+      o.Int(static_cast<std::int64_t>(s.fit_points.size()));
+      for (Vec2 p : s.fit_points) o.Pt(p);
+      break;
+    }
+    case kKindText: {
+      const EngineTextAttributes& t = e.TextAttributes();
+      o.Num(t.X()).Num(t.Y()).Num(t.Height()).Num(t.Width()).Num(t.Spacing()).Num(t.Slant());
+      o.Num(t.Angle()).Int(t.Length()).Int(t.Format()).Int(font_number(e.FontIndex()));
+      o.Str(e.TextString());
+      break;
+    }
+    case kKindDimension: {
+      const EngineDimensionData& d = *e.Dimension();
+      o.Int(d.sub_kind).Int(d.type).Pt(d.text_point).Num(d.text_height).Num(d.text_angle);
+      o.Str(d.text).Num(d.angle).Num(d.leader_length).Num(d.measurement);
+      o.Int(static_cast<std::int64_t>(d.points.size()));
+      for (Vec2 p : d.points) o.Pt(p);
+      o.Int(static_cast<std::int64_t>(d.parts.size()));
+      for (const EngineElement& part : d.parts) {
+        o.Word(LetterOf(part.Kind()));
+        WriteFields(o, part, font_number);
+      }
+      o.Int(static_cast<std::int64_t>(d.solids.size()));
+      for (const EngineDimensionSolid& solid : d.solids) {
+        for (Vec2 p : solid.corners) o.Pt(p);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 std::string WriteNative(const EngineDocument& doc) {
   std::string text;
   text.reserve(static_cast<std::size_t>(doc.LiveElementCount()) * 64 + 1024);
   Out o(text);
-  o.Word("ZRW").Int(kNativeFormatVersion).End();
+  // The lowest version that holds the drawing, so that older programs open what they can read.
+  int version = 1;
+  for (std::int32_t id = doc.FirstElementId(); id != 0 && version < 2; id = doc.NextElementId(id)) {
+    const EngineElement* e = doc.PeekElement(id);
+    if (e != nullptr && e->Kind() == kKindDimension) version = 2;
+  }
+  o.Word("ZRW").Int(version).End();
   for (const auto& [key, value] : doc.Info()) o.Word("info").Str(key).Str(value).End();
   for (int g = 1; g <= doc.LayerGroupCount(); ++g) {
     EngineLayerGroup lg = doc.GetLayerGroup(g);
@@ -142,58 +215,19 @@ std::string WriteNative(const EngineDocument& doc) {
     const EngineElement* e = doc.PeekElement(id);
     std::optional<EngineAttributes> a = doc.GetAttributes(id);
     if (!e || !a) continue;
-    int attr_font = font_number(a->FontIndex());
-    int text_font = e->Kind() == kKindText ? font_number(e->FontIndex()) : 0;
-    int stack = stack_number(id);
-    static constexpr std::string_view kLetters[8] = {"", "P", "L", "A", "E", "S", "T", "D"};
     if (e->Kind() < 1 || e->Kind() > 7) continue;
-    o.Word(kLetters[e->Kind()]).Int(id).Int(a->Layer()).Int(a->Colour()).Int(a->LineType());
-    o.Int(attr_font).Int(stack);
-    switch (e->Kind()) {
-      case kKindPoint:
-        o.Num(e->X()).Num(e->Y());
-        break;
-      case kKindLine:
-        o.Num(e->StartX()).Num(e->StartY()).Num(e->EndX()).Num(e->EndY());
-        break;
-      case kKindArc:
-        o.Num(e->X()).Num(e->Y()).Num(e->Radius()).Num(e->StartAngle()).Num(e->SweepAngle());
-        break;
-      case kKindEllipse:
-        o.Num(e->X()).Num(e->Y()).Num(e->ShapeParam1()).Num(e->ShapeParam2());
-        o.Num(e->ShapeParam3()).Num(e->StartAngle()).Num(e->SweepAngle());
-        break;
-      case kKindSpline: {
-        const EngineSplineData& s = *e->Spline();
-        o.Int(s.degree).Int(s.closed ? 1 : 0);
-        o.Int(static_cast<std::int64_t>(s.control_points.size()));
-        for (Vec2 p : s.control_points) o.Pt(p);
-        o.Int(static_cast<std::int64_t>(s.knots.size()));
-        for (double k : s.knots) o.Num(k);
-        o.Int(static_cast<std::int64_t>(s.weights.size()));
-        for (double w : s.weights) o.Num(w);
-        o.Int(static_cast<std::int64_t>(s.fit_points.size()));
-        for (Vec2 p : s.fit_points) o.Pt(p);
-        break;
+    // The fonts and the group stack are written before the record that uses them.
+    int attr_font = font_number(a->FontIndex());
+    if (e->Kind() == kKindText) font_number(e->FontIndex());
+    if (const EngineDimensionData* d = e->Dimension()) {
+      for (const EngineElement& part : d->parts) {
+        if (part.Kind() == kKindText) font_number(part.FontIndex());
       }
-      case kKindText: {
-        const EngineTextAttributes& t = e->TextAttributes();
-        o.Num(t.X()).Num(t.Y()).Num(t.Height()).Num(t.Width()).Num(t.Spacing()).Num(t.Slant());
-        o.Num(t.Angle()).Int(t.Length()).Int(t.Format()).Int(text_font).Str(e->TextString());
-        break;
-      }
-      case kKindDimension: {
-        const EngineDimensionData& d = *e->Dimension();
-        o.Int(d.sub_kind).Pt(d.text_point).Num(d.text_height).Num(d.text_angle).Str(d.text);
-        o.Int(static_cast<std::int64_t>(d.points.size()));
-        for (Vec2 p : d.points) o.Pt(p);
-        o.Int(static_cast<std::int64_t>(d.outline.size()));
-        for (Vec2 p : d.outline) o.Pt(p);
-        break;
-      }
-      default:
-        break;
     }
+    int stack = stack_number(id);
+    o.Word(LetterOf(e->Kind())).Int(id).Int(a->Layer()).Int(a->Colour()).Int(a->LineType());
+    o.Int(attr_font).Int(stack);
+    WriteFields(o, *e, font_number);
     o.End();
   }
   o.Word("end").End();
@@ -335,6 +369,14 @@ class NativeReader {
 
   bool Record(std::string_view kind, Fields& f);
   bool Element(int kind, Fields& f);
+  // The fields of an element of `kind` after its group stack; false when they cannot be read
+  // or make no element.
+  bool ElementFields(int kind, Fields& f, EngineElement& e);
+  bool DimensionFields(Fields& f, EngineElement& e);
+  int FontOf(std::int64_t file_number) const {
+    auto it = fonts_.find(file_number);
+    return it == fonts_.end() ? 1 : it->second;
+  }
   void AddElements();
   void Warn(std::int64_t line, std::string_view what) {
     if (report_.warnings.size() < 200) {
@@ -351,6 +393,7 @@ class NativeReader {
   std::map<int, int> layer_map_;  // file layer index -> document layer index
   std::vector<Pending> pending_;
   std::int64_t count_ = -1;
+  std::int64_t version_ = 0;
   std::int64_t line_ = 0;
   int current_layer_ = 1;
   int current_group_ = 1;
@@ -438,7 +481,7 @@ bool NativeReader::Run() {
     report_.error = kNotNative;
     return false;
   }
-  std::int64_t version = 0;
+  std::int64_t& version = version_;
   Fields head(first.substr(kMagic.size()));
   if (!head.Int(version) || version < 1) {
     report_.error = std::string(kNotNative) + " (版数が読めません)";
@@ -494,8 +537,7 @@ bool NativeReader::Run() {
 
 bool NativeReader::Record(std::string_view kind, Fields& f) {
   if (kind.size() == 1) {
-    static constexpr std::string_view kLetters = "PLAESTD";
-    std::size_t k = kLetters.find(kind[0]);
+    std::size_t k = kElementLetters.find(kind[0]);
     if (k == std::string_view::npos) return false;
     return Element(static_cast<int>(k) + 1, f);
   }
@@ -570,33 +612,38 @@ bool NativeReader::Element(int kind, Fields& f) {
     return false;
   }
   if (id < 1 || id > INT32_MAX) return false;
-  auto font_of = [this](std::int64_t n) {
-    auto it = fonts_.find(n);
-    return it == fonts_.end() ? 1 : it->second;
-  };
   EngineElement e;
-  bool ok = false;
+  const bool ok = ElementFields(kind, f, e);
+  if (!ok || !f.AtEnd()) return false;
+  if (!IsWithinCoordinateRange(e)) {
+    ++report_.skipped;
+    Warn(line_, "座標が範囲外の要素を飛ばしました");
+    return true;
+  }
+  pending_.push_back(Pending{id, line_, layer, EngineAttributes(1, colour, line_type, FontOf(font)),
+                             stack, std::move(e), false});
+  return true;
+}
+
+bool NativeReader::ElementFields(int kind, Fields& f, EngineElement& e) {
   switch (kind) {
     case kKindPoint: {
       double x, y;
-      ok = f.Num(x) && f.Num(y) && e.Define(x, y);
-      break;
+      return f.Num(x) && f.Num(y) && e.Define(x, y);
     }
     case kKindLine: {
       double x1, y1, x2, y2;
-      ok = f.Num(x1) && f.Num(y1) && f.Num(x2) && f.Num(y2) && e.Define(x1, y1, x2, y2);
-      break;
+      return f.Num(x1) && f.Num(y1) && f.Num(x2) && f.Num(y2) && e.Define(x1, y1, x2, y2);
     }
     case kKindArc: {
       double x, y, r, a0, sw;
-      ok = f.Num(x) && f.Num(y) && f.Num(r) && f.Num(a0) && f.Num(sw) && e.Define(x, y, r, a0, sw);
-      break;
+      return f.Num(x) && f.Num(y) && f.Num(r) && f.Num(a0) && f.Num(sw) &&
+             e.Define(x, y, r, a0, sw);
     }
     case kKindEllipse: {
       double x, y, a, b, rot, a0, sw;
-      ok = f.Num(x) && f.Num(y) && f.Num(a) && f.Num(b) && f.Num(rot) && f.Num(a0) && f.Num(sw) &&
-           e.Define(x, y, a, b, rot, a0, sw);
-      break;
+      return f.Num(x) && f.Num(y) && f.Num(a) && f.Num(b) && f.Num(rot) && f.Num(a0) && f.Num(sw) &&
+             e.Define(x, y, a, b, rot, a0, sw);
     }
     case kKindSpline: {
       EngineSplineData s;
@@ -624,8 +671,7 @@ bool NativeReader::Element(int kind, Fields& f) {
       for (Vec2& p : s.fit_points) {
         if (!f.Pt(p)) return false;
       }
-      ok = e.DefineSpline(std::move(s));
-      break;
+      return e.DefineSpline(std::move(s));
     }
     case kKindText: {
       double x, y, h, w, sp, sl, ang;
@@ -646,42 +692,62 @@ bool NativeReader::Element(int kind, Fields& f) {
       t.SetAngle(ang);
       t.SetLength(length);
       t.SetFormat(format);
-      ok = e.Define(t, text, font_of(text_font));
-      break;
+      return e.Define(t, text, FontOf(text_font));
     }
-    case kKindDimension: {
-      EngineDimensionData d;
-      std::size_t n = 0;
-      if (!f.Int(d.sub_kind) || !f.Pt(d.text_point) || !f.Num(d.text_height) ||
-          !f.Num(d.text_angle) || !f.Str(d.text)) {
-        return false;
-      }
-      if (!f.Count(n, 4)) return false;
-      d.points.resize(n);
-      for (Vec2& p : d.points) {
-        if (!f.Pt(p)) return false;
-      }
-      if (!f.Count(n, 4)) return false;
-      d.outline.resize(n);
-      for (Vec2& p : d.outline) {
-        if (!f.Pt(p)) return false;
-      }
-      ok = e.DefineDimension(std::move(d));
-      break;
-    }
+    case kKindDimension:
+      return DimensionFields(f, e);
     default:
       return false;
   }
-  if (!ok || !f.AtEnd()) return false;
-  if (!IsWithinCoordinateRange(e)) {
-    ++report_.skipped;
-    Warn(line_, "座標が範囲外の要素を飛ばしました");
-    return true;
+}
+
+bool NativeReader::DimensionFields(Fields& f, EngineElement& e) {
+  EngineDimensionData d;
+  std::size_t n = 0;
+  if (!f.Int(d.sub_kind)) return false;
+  if (version_ >= 2 && !f.Int(d.type)) return false;
+  if (!f.Pt(d.text_point) || !f.Num(d.text_height) || !f.Num(d.text_angle) || !f.Str(d.text)) {
+    return false;
   }
-  pending_.push_back(Pending{id, line_, layer,
-                             EngineAttributes(1, colour, line_type, font_of(font)), stack,
-                             std::move(e), false});
-  return true;
+  if (version_ >= 2 && (!f.Num(d.angle) || !f.Num(d.leader_length) || !f.Num(d.measurement))) {
+    return false;
+  }
+  if (!f.Count(n, 4)) return false;
+  d.points.resize(n);
+  for (Vec2& p : d.points) {
+    if (!f.Pt(p)) return false;
+  }
+  if (version_ < 2) {
+    // Version 1 kept the drawn lines alone, as pairs of ends.
+    if (!f.Count(n, 4)) return false;
+    for (std::size_t i = 0; i < n; i += 2) {
+      Vec2 a, b;
+      if (!f.Pt(a)) return false;
+      if (i + 1 == n) break;  // a last end without its pair
+      if (!f.Pt(b)) return false;
+      EngineElement line;
+      if (!line.Define(a.x, a.y, b.x, b.y)) return false;
+      d.parts.push_back(std::move(line));
+    }
+    return e.DefineDimension(std::move(d));
+  }
+  if (!f.Count(n, 2)) return false;
+  d.parts.resize(n);
+  for (EngineElement& part : d.parts) {
+    std::string_view letter;
+    if (!f.Word(letter) || letter.size() != 1) return false;
+    const std::size_t k = kElementLetters.find(letter[0]);
+    if (k == std::string_view::npos || static_cast<int>(k) + 1 == kKindDimension) return false;
+    if (!ElementFields(static_cast<int>(k) + 1, f, part)) return false;
+  }
+  if (!f.Count(n, 16)) return false;
+  d.solids.resize(n);
+  for (EngineDimensionSolid& solid : d.solids) {
+    for (Vec2& p : solid.corners) {
+      if (!f.Pt(p)) return false;
+    }
+  }
+  return e.DefineDimension(std::move(d));
 }
 
 }  // namespace

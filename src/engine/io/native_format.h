@@ -10,8 +10,10 @@
 
 namespace zelvart::engine::io {
 
-// Version written by WriteNative; ReadNative reads this version and every earlier one.
-inline constexpr int kNativeFormatVersion = 1;
+// The newest version; ReadNative reads it and every earlier one. WriteNative writes the lowest
+// version that holds the drawing: 2 (a dimension's kind and drawn parts) when it has a
+// dimension, else 1.
+inline constexpr int kNativeFormatVersion = 2;
 
 // The file text of a drawing: info, layer groups, layers, current layer and group, fonts, group
 // names, and every element id (dead ids stay dead) with its geometry and attributes.

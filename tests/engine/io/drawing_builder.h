@@ -84,7 +84,8 @@ inline EngineDocument RichDrawing() {
   d.text_point = {500, -30};
   d.text_height = 2.5;
   d.points = {{0, -20}, {0, 0}, {1000, 0}};
-  d.outline = {{0, -20}, {1000, -20}};
+  d.parts.resize(1);
+  d.parts[0].Define(0.0, -20.0, 1000.0, -20.0);
   EXPECT_TRUE(e.DefineDimension(d));
   add(e, plates, 14, 1);
   // Nested groups: an output block holding a print area point and a long CSV-like name.

@@ -887,17 +887,25 @@ TEST(DxfReader, DimensionsKeepTheirTextAndSubKind) {
                                 {21, "-8"},
                                 {1, "PL-9 <>"},
                                 {42, "100"}});
-  DxfDrawing d = Read(DxfFile(entities, blocks));
-  ASSERT_EQ(d.elements.size(), 2u);
-  const EngineElement& measured = d.elements[0].element;
-  EXPECT_EQ(measured.Kind(), kKindDimension);
-  EXPECT_EQ(measured.SubKind(), 1);
-  EXPECT_EQ(measured.TextString(), "100");
-  ExpectPoint(measured.Dimension()->text_point, 50, -8);
-  EXPECT_EQ(measured.Dimension()->outline.size(), 2u);
-  const EngineElement& own = d.elements[1].element;
-  EXPECT_EQ(own.SubKind(), 2);  // the user's own text
-  EXPECT_EQ(own.TextString(), "PL-9 100");
+  // The drawn block is found also where the entities come before the blocks.
+  const std::string entities_first = "0\nSECTION\n2\nENTITIES\n" + entities +
+                                     "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocks +
+                                     "0\nENDSEC\n0\nEOF\n";
+  for (const std::string& file : {DxfFile(entities, blocks), entities_first}) {
+    DxfDrawing d = Read(file);
+    ASSERT_EQ(d.elements.size(), 2u);
+    const EngineElement& measured = d.elements[0].element;
+    EXPECT_EQ(measured.Kind(), kKindDimension);
+    EXPECT_EQ(measured.SubKind(), 1);
+    EXPECT_EQ(measured.TextString(), "100");
+    ExpectPoint(measured.Dimension()->text_point, 50, -8);
+    ASSERT_EQ(measured.Dimension()->parts.size(), 2u);  // its block's line and text
+    EXPECT_EQ(measured.Dimension()->parts[0].Kind(), kKindLine);
+    EXPECT_EQ(measured.Dimension()->parts[1].TextString(), "100");
+    const EngineElement& own = d.elements[1].element;
+    EXPECT_EQ(own.SubKind(), 2);  // the user's own text
+    EXPECT_EQ(own.TextString(), "PL-9 100");
+  }
 }
 
 TEST(DxfReader, GroupsBecomeNestedGroupNamesOnImport) {

@@ -240,19 +240,13 @@ TEST(DxfWriter, ADrawingSavedByEzdxfReadsBackTheSame) {
   EngineDocument original = RichDrawing();
   std::string path = TempPath("through-ezdxf.dxf");
   ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(original)));
-  std::string output;
-  ASSERT_EQ(RunPython(R"(
+  EngineDocument loaded;
+  DxfReadReport report = iotest::ImportEzdxfDrawing(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 doc.saveas(sys.argv[1])
 )",
-                      path, &output),
-            0)
-      << output;
-  std::optional<std::string> bytes = platform::ReadFile(path);
-  ASSERT_TRUE(bytes);
-  EngineDocument loaded;
-  DxfReadReport report = ImportDxf(*bytes, loaded);
+                                                    path, loaded);
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(KindCounts(loaded), KindCounts(original));
   std::int32_t b = loaded.FirstElementId();
@@ -274,8 +268,8 @@ doc.saveas(sys.argv[1])
 TEST(DxfWriter, ADrawingMadeByEzdxfReads) {
   ZELVART_REQUIRE_EZDXF();
   std::string path = TempPath("made-by-ezdxf.dxf");
-  std::string output;
-  ASSERT_EQ(RunPython(R"(
+  EngineDocument doc;
+  DxfReadReport report = iotest::ImportEzdxfDrawing(R"(
 import sys, ezdxf
 doc = ezdxf.new("R2018")
 doc.layers.add("板", color=1)
@@ -297,13 +291,7 @@ msp.add_solid([(0, 0), (1, 0), (1, 1)])
 doc.groups.new("Action,1").extend(list(msp)[:2])
 doc.saveas(sys.argv[1])
 )",
-                      path, &output),
-            0)
-      << output;
-  std::optional<std::string> bytes = platform::ReadFile(path);
-  ASSERT_TRUE(bytes);
-  EngineDocument doc;
-  DxfReadReport report = ImportDxf(*bytes, doc);
+                                                    path, doc);
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(report.skipped_entities, 0);
   EXPECT_EQ(report.unsupported.at("SOLID"), 1);

@@ -241,7 +241,8 @@ TEST(EmfWriter, DimensionTextIsCentredOnItsPoint) {
   d.text_point = {50.0, 50.0};
   d.text_height = 5.0;
   d.points = {{0.0, 40.0}, {100.0, 40.0}};
-  d.outline = {{0.0, 40.0}, {100.0, 40.0}};
+  d.parts.resize(1);
+  d.parts[0].Define(0.0, 40.0, 100.0, 40.0);
   std::vector<EmfItem> items(1);
   ASSERT_TRUE(items[0].element.DefineDimension(d));
   std::optional<std::string> bytes =

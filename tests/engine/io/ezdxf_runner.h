@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "engine/io/dxf_import.h"
 #include "platform/files.h"
 
 namespace zelvart::engine::io::iotest {
@@ -56,6 +58,20 @@ inline int RunPython(const std::string& script, const std::string& path, std::st
   platform::DeleteFile(script_path);
   platform::DeleteFile(out_path);
   return rc;
+}
+
+// Runs `script`, which saves a drawing as argv[1] = `path` (or changes the file there), and reads
+// the file with our reader into `doc`. The test fails when the script does not end with exit
+// code 0 or the file is missing (the report then says not ok).
+inline DxfReadReport ImportEzdxfDrawing(const std::string& script, const std::string& path,
+                                        EngineDocument& doc) {
+  std::string output;
+  EXPECT_EQ(RunPython(script, path, &output), 0) << output;
+  DxfReadReport report;
+  const std::optional<std::string> bytes = platform::ReadFile(path);
+  EXPECT_TRUE(bytes) << path;
+  if (!bytes) return report;
+  return ImportDxf(*bytes, doc);
 }
 
 }  // namespace zelvart::engine::io::iotest

@@ -159,6 +159,97 @@ TEST(NativeFormat, DamageToOneRecordLosesNoOtherElement) {
   EXPECT_EQ(bare.LiveElementCount(), 2);
 }
 
+// A dimension keeps its kind, its defining values and all its drawn block shows (a text in a font
+// of its own, an arc running clockwise, a point, a filled area). A drawing without dimensions is
+// still written as version 1, which older programs open.
+TEST(NativeFormat, ADimensionKeepsItsKindAndItsDrawnParts) {
+  EngineDimensionData d;
+  d.sub_kind = 2;
+  d.type = 2 | 32 | 128;
+  d.text = "PL-9 \"45°\"";
+  d.text_point = {50, 60};
+  d.text_height = 3.5;
+  d.text_angle = 0.25;
+  d.points = {{0, 0}, {10, 0}, {0, 10}, {5, 5}, {20, 20}};
+  d.angle = 0.5;
+  d.leader_length = 12.5;
+  d.measurement = 45.25;
+  d.parts.resize(4);
+  d.parts[0].Define(0.0, 0.0, 30.0, 0.0);
+  d.parts[1].Define(0.0, 0.0, 30.0, 0.0, -0.75);
+  EngineTextAttributes t;
+  t.SetX(50);
+  t.SetY(60);
+  t.SetHeight(3.5);
+  t.SetAngle(0.25);
+  t.SetFormat(MakeTextFormat(1, 1, 0));
+  d.parts[2].Define(t, "45°", AddFont("ＭＳ 明朝"));
+  d.parts[3].Define(5.0, 5.0);
+  d.solids = {{{{{30, 0}, {27, 1}, {27, -1}, {27, -1}}}}};
+  EngineElement dim;
+  ASSERT_TRUE(dim.DefineDimension(d));
+  EngineDocument doc;
+  doc.AddElement(dim, EngineAttributes(1, 3, 2, 1));
+  const std::string text = WriteNative(doc);
+  EXPECT_EQ(text.substr(0, 6), "ZRW 2\n");
+  EngineDocument loaded;
+  NativeReadReport report = ReadNative(text, loaded);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+  ExpectSameDrawing(doc, loaded);
+  EXPECT_EQ(WriteNative(loaded), text);
+
+  EngineDocument plain;
+  plain.AddElement(d.parts[0], EngineAttributes(1, 1, 1, 1));
+  EXPECT_EQ(WriteNative(plain).substr(0, 6), "ZRW 1\n");
+}
+
+// A version-1 dimension kept its drawn lines as pairs of ends: they become its line parts, and it
+// is an aligned one. A record that cannot be read as its file's version is skipped.
+TEST(NativeFormat, DimensionRecordsOfEachVersion) {
+  struct Case {
+    std::string name;
+    std::string file;
+    bool kept;
+  };
+  const std::string head = "layer 1 1 \"0\"\n";
+  const std::vector<Case> cases = {
+      {"version 1", "ZRW 1\n" + head + "D 1 1 1 1 1 0 2 5 -3 2.5 0 \"10\" 1 0 -2 2 0 -2 10 -2\n",
+       true},
+      {"version 1, a last end without its pair",
+       "ZRW 1\n" + head + "D 1 1 1 1 1 0 2 5 -3 2.5 0 \"10\" 1 0 -2 3 0 -2 10 -2 7 7\n", true},
+      {"version 2 fields in a version 1 file",
+       "ZRW 1\n" + head + "D 1 1 1 1 1 0 2 33 5 -3 2.5 0 \"10\" 0 0 0 0 1 L 0 -2 10 -2 0\n", false},
+      {"version 2",
+       "ZRW 2\n" + head + "D 1 1 1 1 1 0 2 33 5 -3 2.5 0 \"10\" 0 0 0 0 1 L 0 -2 10 -2 0\n", true},
+      {"a dimension as a part",
+       "ZRW 2\n" + head +
+           "D 1 1 1 1 1 0 2 33 5 -3 2.5 0 \"10\" 0 0 0 0 1 D 1 33 0 0 1 0 \"\" 0 0 0 0 0 0\n",
+       false},
+      {"a part of no kind",
+       "ZRW 2\n" + head + "D 1 1 1 1 1 0 2 33 5 -3 2.5 0 \"10\" 0 0 0 0 1 X 0 0 0\n", false},
+      {"a filled area short of a corner",
+       "ZRW 2\n" + head + "D 1 1 1 1 1 0 2 33 5 -3 2.5 0 \"10\" 0 0 0 0 0 1 0 0 1 0 1 1 0\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineDocument doc;
+    NativeReadReport report = ReadNative(c.file + "end\n", doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_EQ(doc.IsElementAlive(1), c.kept);
+    EXPECT_EQ(report.skipped, c.kept ? 0 : 1);
+    if (!c.kept) continue;
+    const EngineDimensionData& d = *doc.PeekElement(1)->Dimension();
+    EXPECT_EQ(d.type, 33);
+    ASSERT_EQ(d.parts.size(), 1u);
+    EngineElement line;
+    line.Define(0.0, -2.0, 10.0, -2.0);
+    EXPECT_TRUE(d.parts[0] == line);
+    EXPECT_EQ(doc.PeekElement(1)->TextString(), "10");
+  }
+}
+
 // Coordinates and sizes beyond what the DXF reader accepts are refused element by element: the
 // element is skipped and said, its neighbours kept.
 TEST(NativeFormat, ElementsOutOfTheCoordinateRangeAreSkippedOneByOne) {
