@@ -863,7 +863,8 @@ TEST(DxfReader, LeftOutCountsWhatWouldShow) {
     DxfReadReport report;
     Read(DxfFile(c.entities, c.blocks), &report);
     EXPECT_EQ(report.unsupported, c.left_out);
-    EXPECT_EQ(report.warnings.size(), c.left_out.size()) << JoinWarnings(report);
+    EXPECT_EQ(report.left_out.size(), c.left_out.size()) << JoinWarnings(report);
+    EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
   }
 }
 
