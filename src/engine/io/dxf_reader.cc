@@ -238,17 +238,24 @@ EngineElement Place(const EngineElement& e, const EngineMatrix& m) {
 // (its OCS) lie in.
 struct Extrusion {
   double x = 0.0, y = 0.0, z = 1.0;
-  // The OCS is the world's own: its points need no mapping.
-  bool IsWorld() const { return x == 0.0 && y == 0.0 && z > 0.0; }
+  // The OCS is the world's own: its points need no mapping. An extrusion of no length or not
+  // finite counts as (0, 0, 1).
+  bool IsWorld() const { return (x == 0.0 && y == 0.0 && z > 0.0) || !Unit(); }
+  // The extrusion of length 1; none for one of no length or not finite.
+  std::optional<Extrusion> Unit() const {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    return Extrusion{x / length, y / length, z / length};
+  }
 };
 
 // The map from an entity's OCS at `elevation` to the drawing plane: the arbitrary axis algorithm
 // takes the OCS's x and y axes from the extrusion, and the world point is seen from above (its z
-// dropped). An extrusion of no length or not finite counts as (0, 0, 1).
+// dropped).
 EngineMatrix OcsToPlane(const Extrusion& e, double elevation) {
-  const double length = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
-  if (!(length > 0) || !std::isfinite(length)) return EngineMatrix::Identity();
-  const double nx = e.x / length, ny = e.y / length, nz = e.z / length;
+  const std::optional<Extrusion> n = e.Unit();
+  if (!n) return EngineMatrix::Identity();
+  const double nx = n->x, ny = n->y, nz = n->z;
   // Ax = W x N, with W the world's y axis for a normal near the z axis, else its z axis.
   double ax, ay, az;
   if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
@@ -402,11 +409,10 @@ class Reader {
   bool bad_ = false;  // the entity being read is malformed
   std::int64_t bad_line_ = 0;
   std::string bad_why_;
-  bool paper_ = false;         // the entity being read lies in paper space
-  bool paper_block_ = false;   // the block being read is a paper-space layout's
-  std::uint64_t handle_ = 0;   // handle of the entity being read (0 none)
-  bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
-  Extrusion extrusion_;        // of the entity being read
+  bool paper_ = false;        // the entity being read lies in paper space
+  bool paper_block_ = false;  // the block being read is a paper-space layout's
+  std::uint64_t handle_ = 0;  // handle of the entity being read (0 none)
+  Extrusion extrusion_;       // of the entity being read
 
   bool codepage_decided_ = false;
   DxfTextReading reading_;
@@ -905,7 +911,6 @@ bool Reader::CommonField(const DxfPair& p, Props& props) {
       (p.code == 210   ? extrusion_.x
        : p.code == 220 ? extrusion_.y
                        : extrusion_.z) = v.value_or(p.code == 230 ? 1.0 : 0.0);
-      if (p.code == 230) ocs_mirrored_ = v && *v < 0;
       return true;
     }
     default:
@@ -917,7 +922,6 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
   bad_ = false;
   paper_ = false;
   handle_ = 0;
-  ocs_mirrored_ = false;
   extrusion_ = {};
   CollectPairs();
   // A viewport is a window of a layout onto the model, no drawing of its own.
@@ -1469,9 +1473,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("ELLIPSE", in_block)) return;
-  const double length = std::sqrt(extrusion_.x * extrusion_.x + extrusion_.y * extrusion_.y +
-                                  extrusion_.z * extrusion_.z);
-  const bool world = extrusion_.IsWorld() || !(length > 0) || !std::isfinite(length);
+  const bool world = extrusion_.IsWorld();
   double a = world ? Norm(major) : std::hypot(major.x, major.y, major_z);
   if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "軸の長さが 0 です");
   double sweep = std::fmod(t1 - t0, kTwoPi);
@@ -1486,8 +1488,9 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
     // The centre and the major axis are world points; the minor axis is the extrusion times the
     // major axis, so a tilted plane (or the mirror of (0, 0, -1)) turns the curve: the unit
     // circle's arc of the same parameters, mapped onto both axes as seen from above.
-    const double nx = extrusion_.x / length, ny = extrusion_.y / length, nz = extrusion_.z / length;
-    const Vec2 minor{(ny * major_z - nz * major.y) * ratio, (nz * major.x - nx * major_z) * ratio};
+    const Extrusion n = *extrusion_.Unit();
+    const Vec2 minor{(n.y * major_z - n.z * major.y) * ratio,
+                     (n.z * major.x - n.x * major_z) * ratio};
     EngineElement unit;
     if (unit.Define(0, 0, 1, start, sweep)) {
       e = OnPlane(unit, EngineMatrix(major.x, minor.x, centre.x, major.y, minor.y, centre.y));
@@ -1710,7 +1713,6 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
     }
     bad_ = false;
     paper_ = false;
-    ocs_mirrored_ = false;
     extrusion_ = {};
     CollectPairs();
     if (!attrib) break;

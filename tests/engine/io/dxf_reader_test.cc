@@ -21,6 +21,28 @@ namespace {
 using iotest::DxfFile;
 using iotest::Pairs;
 
+// `entities` in a file whose OBJECTS section has a group dictionary naming one GROUP, handle E,
+// by `name`, with `group` its pairs after its handle, and then the objects `more`.
+std::string FileWithGroup(const std::string& entities, const std::string& name,
+                          const std::vector<iotest::Pair>& group,
+                          const std::vector<iotest::Pair>& more = {}) {
+  std::string text = DxfFile(entities);
+  text.insert(text.rfind("0\nEOF"), Pairs({{0, "SECTION"},
+                                           {2, "OBJECTS"},
+                                           {0, "DICTIONARY"},
+                                           {5, "C"},
+                                           {3, "ACAD_GROUP"},
+                                           {350, "D"},
+                                           {0, "DICTIONARY"},
+                                           {5, "D"},
+                                           {3, name},
+                                           {350, "E"},
+                                           {0, "GROUP"},
+                                           {5, "E"}}) +
+                                        Pairs(group) + Pairs(more) + Pairs({{0, "ENDSEC"}}));
+  return text;
+}
+
 DxfDrawing Read(const std::string& text, DxfReadReport* report_out = nullptr,
                 const DxfReadOptions& options = {}) {
   DxfDrawing drawing;
@@ -538,23 +560,7 @@ TEST(DxfReader, SharedHandlesAreNamedOnlyWhereALinkReachesThem) {
                                       {0, "POINT"},
                                       {5, "90"}});
   auto with_group_of = [&](const std::string& member) {
-    std::string file = DxfFile(entities);
-    file.insert(file.rfind("0\nEOF"), Pairs({{0, "SECTION"},
-                                             {2, "OBJECTS"},
-                                             {0, "DICTIONARY"},
-                                             {5, "C"},
-                                             {3, "ACAD_GROUP"},
-                                             {350, "D"},
-                                             {0, "DICTIONARY"},
-                                             {5, "D"},
-                                             {3, "G"},
-                                             {350, "E"},
-                                             {0, "GROUP"},
-                                             {5, "E"},
-                                             {70, "0"},
-                                             {340, member},
-                                             {0, "ENDSEC"}}));
-    return file;
+    return FileWithGroup(entities, "G", {{70, "0"}, {340, member}});
   };
   const std::string named = " ﾊﾝﾄﾞﾙ 90 が二重に使われています (ｸﾞﾙｰﾌﾟは最初のものを使います)";
   struct Case {
@@ -1007,40 +1013,25 @@ TEST(DxfReader, GroupsBecomeNestedGroupNamesOnImport) {
 TEST(DxfReader, AGroupsWholeNameComesFromItsExtensionDictionary) {
   const std::string entities = Pairs({{0, "POINT"}, {5, "A1"}, {10, "0"}, {20, "0"}});
   auto file = [&](const std::string& chunk) {
-    std::string objects = Pairs({{0, "SECTION"},
-                                 {2, "OBJECTS"},
-                                 {0, "DICTIONARY"},
-                                 {5, "C"},
-                                 {3, "ACAD_GROUP"},
-                                 {350, "D"},
-                                 {0, "DICTIONARY"},
-                                 {5, "D"},
-                                 {3, "*A1"},
-                                 {350, "E"},
-                                 {0, "GROUP"},
-                                 {5, "E"},
-                                 {102, "{ACAD_XDICTIONARY"},
-                                 {360, "F"},
-                                 {102, "}"},
-                                 {330, "D"},
-                                 {300, "CArea1"},
-                                 {70, "1"},
-                                 {340, "A1"},
-                                 {0, "DICTIONARY"},
-                                 {5, "F"},
-                                 {330, "E"},
-                                 {3, "ZELVART_GROUP_NAME"},
-                                 {360, "10"},
-                                 {0, "XRECORD"},
-                                 {5, "10"},
-                                 {330, "F"},
-                                 {100, "AcDbXrecord"},
-                                 {280, "1"},
-                                 {310, chunk},
-                                 {0, "ENDSEC"}});
-    std::string text = DxfFile(entities);
-    text.insert(text.rfind("0\nEOF"), objects);
-    return text;
+    return FileWithGroup(entities, "*A1",
+                         {{102, "{ACAD_XDICTIONARY"},
+                          {360, "F"},
+                          {102, "}"},
+                          {330, "D"},
+                          {300, "CArea1"},
+                          {70, "1"},
+                          {340, "A1"}},
+                         {{0, "DICTIONARY"},
+                          {5, "F"},
+                          {330, "E"},
+                          {3, "ZELVART_GROUP_NAME"},
+                          {360, "10"},
+                          {0, "XRECORD"},
+                          {5, "10"},
+                          {330, "F"},
+                          {100, "AcDbXrecord"},
+                          {280, "1"},
+                          {310, chunk}});
   };
   struct Case {
     std::string chunk;
