@@ -363,11 +363,13 @@ class Reader {
   void AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed,
                    const std::optional<EngineMatrix>& ocs, const Props& props, std::int64_t line,
                    std::uint64_t handle);
-  // The map of the entity being read from its OCS at `elevation` to the drawing plane; none when
-  // its OCS is the world's.
-  std::optional<EngineMatrix> Ocs(double elevation) const {
+  // The map of the entity being read from its OCS at `elevation` (its group's value as written,
+  // "" for none) to the drawing plane; none when its OCS is the world's. The elevation is read
+  // only for a plane of its own; one that is no number in range counts as 0.
+  std::optional<EngineMatrix> Ocs(std::string_view elevation) const {
     if (extrusion_.IsWorld()) return std::nullopt;
-    return OcsToPlane(extrusion_, elevation);
+    const double z = ParseDxfDouble(elevation).value_or(0.0);
+    return OcsToPlane(extrusion_, std::fabs(z) <= kMaxCoordinate ? z : 0.0);
   }
   EngineElement MakeText(Vec2 anchor, double height, double width, double angle, double oblique,
                          int h, int v, std::string text, std::string_view style);
@@ -1049,7 +1051,8 @@ void Reader::ReadPoint(Container& into, std::int64_t line, bool in_block) {
 
 void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool in_block) {
   Props props;
-  double x = 0, y = 0, z = 0, r = 0, a0 = 0, a1 = 360;
+  double x = 0, y = 0, r = 0, a0 = 0, a1 = 360;
+  std::string_view z;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 10:
@@ -1059,7 +1062,7 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
         y = Number(p);
         break;
       case 30:
-        z = Number(p);
+        z = p.value;
         break;
       case 40:
         r = Number(p);
@@ -1160,7 +1163,8 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   TextGroups t;
   // The shared groups by the names TEXT gives them.
   auto& [p1, p2, has_p2, height, rotation, raw, style] = t;
-  double width = 0, oblique = 0, elevation = 0;
+  double width = 0, oblique = 0;
+  std::string_view elevation;
   std::int64_t h72 = 0, v73 = 0, flags = 0;
   for (const DxfPair& p : pairs_) {
     // An R2018 attribute may carry an embedded MTEXT after group 101; its groups would override
@@ -1183,7 +1187,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
         if (attrib) v73 = Integer(p);
         break;
       case 30:
-        elevation = Number(p);
+        elevation = p.value;
         break;
       case 70:
         if (attrib) flags = Integer(p);
@@ -1343,14 +1347,14 @@ void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
   Props props;
   std::vector<Vertex> vertices;
   std::int64_t flags = 0;
-  double elevation = 0;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 10:
         vertices.push_back({{Number(p), 0.0}, 0.0});
         break;
       case 38:
-        elevation = Number(p);
+        elevation = p.value;
         break;
       case 20:
         if (!vertices.empty()) vertices.back().p.y = Number(p);
@@ -1373,12 +1377,12 @@ void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
   Props props;
   std::int64_t flags = 0;
-  double elevation = 0;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     if (p.code == 70) {
       flags = Integer(p);
     } else if (p.code == 30) {
-      elevation = Number(p);
+      elevation = p.value;
     } else {
       CommonField(p, props);
     }
@@ -1439,7 +1443,7 @@ void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
   Props props;
   Vec2 centre, major;
-  double major_z = 0.0;
+  std::string_view major_z;  // read for a plane of its own only
   double ratio = 1.0, t0 = 0.0, t1 = kTwoPi;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
@@ -1456,7 +1460,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
         major.y = Number(p);
         break;
       case 31:
-        major_z = Number(p);
+        major_z = p.value;
         break;
       case 40:
         ratio = Number(p);
@@ -1474,7 +1478,8 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("ELLIPSE", in_block)) return;
   const bool world = extrusion_.IsWorld();
-  double a = world ? Norm(major) : std::hypot(major.x, major.y, major_z);
+  const double z = world ? 0.0 : ParseDxfDouble(major_z).value_or(0.0);
+  double a = world ? Norm(major) : std::hypot(major.x, major.y, z);
   if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "軸の長さが 0 です");
   double sweep = std::fmod(t1 - t0, kTwoPi);
   if (sweep <= 1e-12) sweep += kTwoPi;
@@ -1489,8 +1494,7 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
     // major axis, so a tilted plane (or the mirror of (0, 0, -1)) turns the curve: the unit
     // circle's arc of the same parameters, mapped onto both axes as seen from above.
     const Extrusion n = *extrusion_.Unit();
-    const Vec2 minor{(n.y * major_z - n.z * major.y) * ratio,
-                     (n.z * major.x - n.x * major_z) * ratio};
+    const Vec2 minor{(n.y * z - n.z * major.y) * ratio, (n.z * major.x - n.x * z) * ratio};
     EngineElement unit;
     if (unit.Define(0, 0, 1, start, sweep)) {
       e = OnPlane(unit, EngineMatrix(major.x, minor.x, centre.x, major.y, minor.y, centre.y));
@@ -1654,7 +1658,7 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   Insert ins;
   ins.line = line;
-  double elevation = 0;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 2:
@@ -1667,7 +1671,7 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
         ins.position.y = Number(p);
         break;
       case 30:
-        elevation = Number(p);
+        elevation = p.value;
         break;
       case 41:
         ins.sx = Number(p);
