@@ -304,19 +304,22 @@ int TitleBarWidth(const QString& title) {
 
 QString BoxText(const std::string& text) {
   // A box is read, not scrolled: a huge value (a 10 MB line of a damaged file) is cut so the
-  // box stays on the screen with its buttons.
+  // box stays on the screen with its buttons. Of too many lines the last stays, below the cut:
+  // a question's question.
   constexpr qsizetype kLineChars = 200;
   constexpr qsizetype kLines = 40;
   QString s = QString::fromStdString(text);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
   QStringList lines = s.split('\n');
-  const bool more_lines = lines.size() > kLines;
-  if (more_lines) lines.resize(kLines);
+  if (lines.size() > kLines) {
+    const QString last = lines.back();
+    lines.resize(kLines - 1);
+    lines << QString::fromUtf8("…") << last;
+  }
   for (QString& line : lines) {
     if (line.size() > kLineChars) line = line.left(kLineChars) + QString::fromUtf8("…");
   }
-  if (more_lines) lines << QString::fromUtf8("…");
   return lines.join('\n');
 }
 

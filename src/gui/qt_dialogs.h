@@ -59,7 +59,8 @@ std::string AskSaveFile(ui::App* forms, QWidget* parent, const QString& title,
                         const QString& proposed, const FinalSaveName& final_name);
 
 // The box text as shown: CR LF and lone CR become "\n"; a line longer than 200 characters is
-// cut (with "…"), and so are the lines after the 40th.
+// cut (with "…"), and of more than 40 lines those from the 40th to the last but one give way to
+// one "…".
 QString BoxText(const std::string& text);
 // The least width of a box whose title is `title`: the title in the title bar's (bold) font and
 // the room of the window manager's decoration beside it.

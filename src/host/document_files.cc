@@ -83,6 +83,13 @@ bool MayOverwriteChangedFile(const std::string& shown) {
 // that lists it, yes to write. True at once when there is nothing to lose.
 bool MayOverwriteReadFile(const engine::EngineDocument& doc, const std::string& shown) {
   if (doc.ReadLoss().empty()) return true;
+  return AskToOverwrite(ReadLossQuestion(doc, shown));
+}
+
+}  // namespace
+
+std::string ReadLossQuestion(const engine::EngineDocument& doc, const std::string& shown) {
+  if (doc.ReadLoss().empty()) return "";
   const engine::io::ReadLossParts loss = engine::io::SplitReadLoss(doc.ReadLoss());
   std::string question = shown;
   if (!loss.not_read.empty()) {
@@ -93,10 +100,8 @@ bool MayOverwriteReadFile(const engine::EngineDocument& doc, const std::string& 
     question += "\rこの保存で書き込めない次のﾃﾞｰﾀは、上書きすると失われます!!\r" +
                 platform::Replace(loss.not_writable, "\n", "\r");
   }
-  return AskToOverwrite(question + "\r上書き保存しますか?");
+  return question + "\r上書き保存しますか?";
 }
-
-}  // namespace
 
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how) {

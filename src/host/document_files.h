@@ -73,6 +73,11 @@ enum class WriteOutcome {
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
+// The question WriteDrawing asks before the file `doc` was read from, named `shown`, is written
+// over: what the opening did not read and what the file's type cannot write, one a line ("" when
+// nothing would be lost).
+std::string ReadLossQuestion(const engine::EngineDocument& doc, const std::string& shown);
+
 // Whether a write of `path` would reach an open drawing's file, under any name of it
 // (EngineApp::DrawingOfFile). Then `error` gets the reason as a failed write gives it
 // ("\"<path>\" に書き込めません: 開いている図面のﾌｧｲﾙです"): every writer of a file of another kind

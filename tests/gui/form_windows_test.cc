@@ -5,14 +5,19 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "app/program_folder.h"
+#include "engine/document.h"
+#include "engine/io/drawing_files.h"
 #include "gui/qt_dialogs.h"
 #include "gui_fixture.h"
+#include "host/document_files.h"
 #include "panel/com_menu_form.h"
+#include "platform/temp_dir.h"
 #include "real_input.h"
 #include "rules/keyword_editor_form.h"
 #include "support/command_output.h"
@@ -115,6 +120,58 @@ TEST_F(FormWindowsTest, ABoxIsAtLeastAsWideAsItsTitle) {
     const QString text = QString::fromUtf8(title);
     EXPECT_GE(width, metrics.horizontalAdvance(text) + 4 * metrics.height())
         << "title " << metrics.horizontalAdvance(text) << " px";
+  }
+}
+
+// The opening of a drawing that drops fifteen kinds, and the question before a save over its
+// file: each box names every kind, one a line, and stands whole on the screen.
+TEST_F(FormWindowsTest, BoxesNamingManyDroppedKindsFitTheScreen) {
+  const char* kinds[] = {"3DFACE", "3DSOLID", "ACAD_TABLE", "BODY",  "HATCH",
+                         "IMAGE",  "LEADER",  "MESH",       "MLINE", "MULTILEADER",
+                         "RAY",    "REGION",  "SOLID",      "TRACE", "WIPEOUT"};
+  std::string entities = "0\nLINE\n8\n0\n11\n100\n";
+  for (const char* kind : kinds) entities += "0\n" + std::string(kind) + "\n8\n0\n";
+  zelvart::testing::TempDir dir;
+  const std::string path =
+      dir.Put("kinds.dxf", "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n");
+  const engine::io::OpenDrawingResult opened = engine::io::OpenDrawing(path);
+  ASSERT_TRUE(opened.ok()) << opened.error;
+  QtMessageBoxes boxes;
+  struct Shown {
+    const char* name;
+    std::string text;
+    ui::Buttons buttons;
+  };
+  const Shown shown[] = {
+      {"open_warning_15_kinds", engine::io::OpenWarningsMessage(opened), ui::Buttons::kOk},
+      {"save_question_15_kinds", ReadLossQuestion(*opened.document, path), ui::Buttons::kYesNo},
+  };
+  for (const Shown& box_shown : shown) {
+    SCOPED_TRACE(box_shown.name);
+    QString text;
+    QRect frame, room;
+    AnswerWhenShown answer(std::string("the box ") + box_shown.name,
+                           Take<QMessageBox>(
+                               [&](QMessageBox* box) {
+                                 text = box->text();
+                                 frame = box->frameGeometry();
+                                 room = box->screen()->availableGeometry();
+                                 testing::Screenshot(*box, box_shown.name);
+                                 box->done(0);
+                               },
+                               [](QMessageBox* box) { return box->isActiveWindow(); }));
+    ui::BoxRequest request;
+    request.text = box_shown.text;
+    request.title = "警告";
+    request.buttons = box_shown.buttons;
+    boxes.Show(request);
+    ASSERT_TRUE(answer.taken());
+    for (const char* kind : kinds) {
+      EXPECT_TRUE(text.contains(QString("\n%1 1 件").arg(kind))) << kind << "\n"
+                                                                 << text.toStdString();
+    }
+    EXPECT_TRUE(room.contains(frame)) << "box " << frame.width() << "x" << frame.height()
+                                      << " on a screen of " << room.width() << "x" << room.height();
   }
 }
 

@@ -301,7 +301,8 @@ TEST_F(FormsTest, MessageBoxHasExactlyTheRequestedButtonsAndTheProgramTitle) {
   EXPECT_EQ(cut, "ﾌｧｲﾙ\n" + QString(200, 'x') + "…\n末尾");
   std::string many;
   for (int i = 0; i < 5000; ++i) many += "line\r\n";
-  EXPECT_EQ(BoxText(many).count('\n'), 40);
+  EXPECT_EQ(BoxText(many + "上書き保存しますか?").count('\n'), 40);
+  EXPECT_TRUE(BoxText(many + "上書き保存しますか?").endsWith("line\n…\n上書き保存しますか?"));
 
   user.emplace("the OK/Cancel box", Take<QMessageBox>([&](QMessageBox* box) {
                  seen.title = box->windowTitle();

@@ -67,7 +67,7 @@ int SaveTypeOf(std::string_view path) {
 }
 
 std::string OpenWarningsMessage(const OpenDrawingResult& result) {
-  if (result.warnings.empty() && result.skipped == 0) return "";
+  if (result.warnings.empty() && result.left_out.empty() && result.skipped == 0) return "";
   constexpr std::size_t kShown = 5;
   std::string text = result.skipped > 0 ? "図面の一部が読めませんでした!! 読めなかったﾃﾞｰﾀ " +
                                               std::to_string(result.skipped) + " 件を飛ばしました"
@@ -78,6 +78,7 @@ std::string OpenWarningsMessage(const OpenDrawingResult& result) {
   if (result.warnings.size() > kShown) {
     text += "\nほか " + std::to_string(result.warnings.size() - kShown) + " 件";
   }
+  for (const std::string& kind : result.left_out) text += "\n" + kind;
   return text;
 }
 
@@ -113,6 +114,7 @@ OpenDrawingResult OpenDrawing(const std::string& path) {
   } else {
     DxfReadReport report = ImportDxf(*bytes, *doc);
     result.warnings = std::move(report.warnings);
+    result.left_out = std::move(report.left_out);
     result.skipped = report.skipped_entities;
     if (!report.ok) {
       result.error = Quoted(path) + " を開けません: " + report.error;

@@ -29,13 +29,15 @@ int SaveTypeOf(std::string_view path);
 struct OpenDrawingResult {
   std::unique_ptr<EngineDocument> document;  // null when the file could not be read
   std::string error;                         // why, naming the file (and the line)
-  std::vector<std::string> warnings;         // entities skipped, kinds left out ...
+  std::vector<std::string> warnings;         // entities skipped, strings not read as written ...
+  std::vector<std::string> left_out;         // every kind left out with its count, a line each
   std::int64_t skipped = 0;                  // records or entities that could not be read
   bool ok() const { return document != nullptr; }
 };
 
 // The one box shown when a drawing opened with warnings ("" when there are none): how many
-// records were skipped and the first few reasons with their line numbers.
+// records were skipped, the first few reasons with their line numbers, then every kind left out
+// with its count, one a line.
 std::string OpenWarningsMessage(const OpenDrawingResult& result);
 
 // EngineDocument::ReadLoss of a drawing opened here, one line a kind: what the opening did not

@@ -98,7 +98,7 @@ struct Insert {
   double sx = 1.0, sy = 1.0, rotation = 0.0;
   std::int64_t columns = 1, rows = 1;
   double column_spacing = 0.0, row_spacing = 0.0;
-  bool mirrored_ocs = false;
+  EngineMatrix ocs;  // from the insert's OCS to the drawing plane
   Props props;
   std::vector<Shape> attribs;
   std::int64_t line = 0;
@@ -207,6 +207,17 @@ std::optional<std::uint64_t> ParseHandle(std::string_view s) {
   return v;
 }
 
+// A handle as files write it: hexadecimal, upper case.
+std::string HandleText(std::uint64_t handle) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[handle & 0xF]);
+    handle >>= 4;
+  } while (handle != 0);
+  return text;
+}
+
 // Arcs and elliptic arcs are kept counter-clockwise (positive sweep), as DXF draws them.
 EngineElement CounterClockwise(const EngineElement& e) {
   if (e.Kind() == kKindArc && e.SweepAngle() < 0) {
@@ -239,6 +250,58 @@ EngineElement Place(const EngineElement& e, const EngineMatrix& m) {
   EngineElement text;
   text.Define(t, out.TextString(), out.FontIndex());
   return text;
+}
+
+// An entity's extrusion (groups 210, 220, 230): the normal of the plane its own coordinates
+// (its OCS) lie in.
+struct Extrusion {
+  double x = 0.0, y = 0.0, z = 1.0;
+  // The OCS is the world's own: its points need no mapping. An extrusion of no length or not
+  // finite counts as (0, 0, 1).
+  bool IsWorld() const { return (x == 0.0 && y == 0.0 && z > 0.0) || !Unit(); }
+  // The extrusion of length 1; none for one of no length or not finite.
+  std::optional<Extrusion> Unit() const {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    return Extrusion{x / length, y / length, z / length};
+  }
+};
+
+// The map from an entity's OCS at `elevation` to the drawing plane: the arbitrary axis algorithm
+// takes the OCS's x and y axes from the extrusion, and the world point is seen from above (its z
+// dropped).
+EngineMatrix OcsToPlane(const Extrusion& e, double elevation) {
+  const std::optional<Extrusion> n = e.Unit();
+  if (!n) return EngineMatrix::Identity();
+  const double nx = n->x, ny = n->y, nz = n->z;
+  // Ax = W x N, with W the world's y axis for a normal near the z axis, else its z axis.
+  double ax, ay, az;
+  if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+    ax = nz, ay = 0.0, az = -nx;  // (0, 1, 0) x N
+  } else {
+    ax = -ny, ay = nx, az = 0.0;  // (0, 0, 1) x N
+  }
+  const double a = std::sqrt(ax * ax + ay * ay + az * az);
+  ax /= a, ay /= a, az /= a;
+  // Ay = N x Ax.
+  const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
+  return EngineMatrix(ax, bx, elevation * nx, ay, by, elevation * ny);
+}
+
+// An element drawn in an OCS, put on the drawing plane by `m` (OcsToPlane). An arc stays
+// counter-clockwise; one whose plane stands upright is seen as the line it covers.
+EngineElement OnPlane(const EngineElement& e, const EngineMatrix& m) {
+  EngineElement out = CounterClockwise(e.Transformed(m));
+  if (!out.IsEmpty() || (e.Kind() != kKindArc && e.Kind() != kKindEllipse)) return out;
+  std::vector<Vec2> points = e.Polyline();
+  for (Vec2& p : points) p = m.Apply(p);
+  if (points.size() < 2) return out;
+  const Vec2 along = points.back() - points.front();
+  const auto key = [&](Vec2 p) { return Norm(along) > 0 ? Dot(p, along) : p.x + p.y; };
+  const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                            [&](Vec2 a, Vec2 b) { return key(a) < key(b); });
+  out.Define(lo->x, lo->y, hi->x, hi->y);
+  return out;
 }
 
 class Reader {
@@ -315,8 +378,18 @@ class Reader {
     Vec2 p;
     double bulge = 0.0;
   };
-  void AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed, bool mirrored,
-                   const Props& props, std::int64_t line, std::uint64_t handle);
+  // `ocs` maps the vertices to the drawing plane (none: they are world points).
+  void AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed,
+                   const std::optional<EngineMatrix>& ocs, const Props& props, std::int64_t line,
+                   std::uint64_t handle);
+  // The map of the entity being read from its OCS at `elevation` (its group's value as written,
+  // "" for none) to the drawing plane; none when its OCS is the world's. The elevation is read
+  // only for a plane of its own; one that is no number in range counts as 0.
+  std::optional<EngineMatrix> Ocs(std::string_view elevation) const {
+    if (extrusion_.IsWorld()) return std::nullopt;
+    const double z = ParseDxfDouble(elevation).value_or(0.0);
+    return OcsToPlane(extrusion_, std::fabs(z) <= kMaxCoordinate ? z : 0.0);
+  }
   EngineElement MakeText(Vec2 anchor, double height, double width, double angle, double oblique,
                          int h, int v, std::string text, std::string_view style);
   StyleDef* FindStyle(std::string_view name);
@@ -347,6 +420,10 @@ class Reader {
   // could not hold it); nullopt when it has none.
   std::optional<std::string> WholeGroupName(const GroupObject& group);
   void BuildGroups();
+  // Says which handles more than one entity carries, where anything in the file refers to one
+  // of them (a group's member, an owner or other link, an XDATA handle): the link reaches the
+  // first. Handles nothing refers to are numbered anew by a save and need no word.
+  void ReportDuplicateHandles();
 
   DxfTokenizer tok_;
   std::string_view bytes_;  // the whole file
@@ -358,10 +435,10 @@ class Reader {
   bool bad_ = false;  // the entity being read is malformed
   std::int64_t bad_line_ = 0;
   std::string bad_why_;
-  bool paper_ = false;         // the entity being read lies in paper space
-  bool paper_block_ = false;   // the block being read is a paper-space layout's
-  std::uint64_t handle_ = 0;   // handle of the entity being read (0 none)
-  bool ocs_mirrored_ = false;  // extrusion (0, 0, -1)
+  bool paper_ = false;        // the entity being read lies in paper space
+  bool paper_block_ = false;  // the block being read is a paper-space layout's
+  std::uint64_t handle_ = 0;  // handle of the entity being read (0 none)
+  Extrusion extrusion_;       // of the entity being read
 
   bool codepage_decided_ = false;
   DxfTextReading reading_;
@@ -389,6 +466,11 @@ class Reader {
     std::int64_t line;         // of the entity
   };
   std::unordered_map<std::uint64_t, HandleRange> handle_ranges_;
+  struct DuplicateHandle {
+    std::uint64_t handle;
+    std::int64_t line;  // of the later entity
+  };
+  std::vector<DuplicateHandle> duplicate_handles_;
   std::unordered_map<std::uint64_t, std::vector<std::pair<std::string, std::uint64_t>>> dicts_;
   std::uint64_t root_dict_ = 0;
   bool have_root_dict_ = false;
@@ -515,6 +597,7 @@ bool Reader::Run() {
     EmitTopLevel(item, top_);
   }
   BuildGroups();
+  ReportDuplicateHandles();
   // What a block leaves out is lost where the block is placed, and where a dimension takes it as
   // its drawn block, which keeps its filled areas; a block nothing takes (the arrowheads a
   // drawing carries for its dimension styles) loses nothing that shows.
@@ -533,8 +616,9 @@ bool Reader::Run() {
   ReportUnreadCharacters();
   for (const auto& [kind, count] : report_.unsupported) {
     bool paper = kind.rfind(kPaperSpace, 0) == 0;
-    Warn(kind + " " + std::to_string(count) + " 件を読み込みませんでした (" +
-         (paper ? "ﾓﾃﾞﾙ空間だけを読み込みます" : "対応していない図形です") + ")");
+    report_.left_out.push_back(kind + " " + std::to_string(count) + " 件を読み込みませんでした (" +
+                               (paper ? "ﾓﾃﾞﾙ空間だけを読み込みます" : "対応していない図形です") +
+                               ")");
   }
   return true;
 }
@@ -853,9 +937,15 @@ bool Reader::CommonField(const DxfPair& p, Props& props) {
       }
       return true;
     }
+    case 210:
+    case 220:
     case 230: {
-      auto z = ParseDxfDouble(p.value);
-      ocs_mirrored_ = z && *z < 0;
+      // Only an extrusion written as numbers counts; the entity stays in the world's plane
+      // otherwise.
+      auto v = ParseDxfDouble(p.value);
+      (p.code == 210   ? extrusion_.x
+       : p.code == 220 ? extrusion_.y
+                       : extrusion_.z) = v.value_or(p.code == 230 ? 1.0 : 0.0);
       return true;
     }
     default:
@@ -867,7 +957,7 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
   bad_ = false;
   paper_ = false;
   handle_ = 0;
-  ocs_mirrored_ = false;
+  extrusion_ = {};
   CollectPairs();
   // A viewport is a window of a layout onto the model, no drawing of its own.
   const bool viewport = EqualsUpper(type, "VIEWPORT");
@@ -999,6 +1089,7 @@ void Reader::ReadPoint(Container& into, std::int64_t line, bool in_block) {
 void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool in_block) {
   Props props;
   double x = 0, y = 0, r = 0, a0 = 0, a1 = 360;
+  std::string_view z;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 10:
@@ -1006,6 +1097,9 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
         break;
       case 20:
         y = Number(p);
+        break;
+      case 30:
+        z = p.value;
         break;
       case 40:
         r = Number(p);
@@ -1035,7 +1129,7 @@ void Reader::ReadCircleOrArc(Container& into, std::int64_t line, bool arc, bool 
   }
   EngineElement e;
   if (!e.Define(x, y, r, start, sweep)) return SkipEntity(name, line, kBadGeometry);
-  if (ocs_mirrored_) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
+  if (const std::optional<EngineMatrix> ocs = Ocs(z)) e = OnPlane(e, *ocs);
   AddShape(into, std::move(e), props, line, handle_);
 }
 
@@ -1107,6 +1201,7 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   // The shared groups by the names TEXT gives them.
   auto& [p1, p2, has_p2, height, rotation, raw, style] = t;
   double width = 0, oblique = 0;
+  std::string_view elevation;
   std::int64_t h72 = 0, v73 = 0, flags = 0;
   for (const DxfPair& p : pairs_) {
     // An R2018 attribute may carry an embedded MTEXT after group 101; its groups would override
@@ -1127,6 +1222,9 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
         break;
       case 74:
         if (attrib) v73 = Integer(p);
+        break;
+      case 30:
+        elevation = p.value;
         break;
       case 70:
         if (attrib) flags = Integer(p);
@@ -1169,7 +1267,11 @@ void Reader::ReadText(Container& into, std::int64_t line, bool attrib, bool in_b
   EngineElement e =
       MakeText(anchor, height, width, angle, oblique * kDegree, h, v, std::move(text), style);
   if (e.IsEmpty()) return SkipEntity(name, line, kBadText);
-  if (ocs_mirrored_) e = Place(e, EngineMatrix(-1, 0, 0, 0, 1, 0));
+  if (const std::optional<EngineMatrix> ocs = Ocs(elevation)) {
+    EngineElement placed = Place(e, *ocs);
+    if (placed.IsEmpty()) return SkipEntity(name, line, kBadText);  // seen edge on
+    e = std::move(placed);
+  }
   if (attribs) {
     attribs->push_back({std::move(e), props, line, {}});
   } else {
@@ -1203,7 +1305,13 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
   }
   if (Drop("MTEXT", in_block)) return;
   raw.append(last_chunk);
-  std::vector<std::string> lines = MtextParagraphs(DecodeKept(raw, in_block ? &into : nullptr));
+  std::int64_t unterminated = 0;
+  std::vector<std::string> lines =
+      MtextParagraphs(DecodeKept(raw, in_block ? &into : nullptr), &unterminated);
+  if (unterminated > 0) {
+    Warn(Line(line) +
+         ": MTEXT の書式ｺｰﾄﾞが \";\" で終わっていないため、文字の一部を読み込めませんでした");
+  }
   if (!(height > 0)) {
     StyleDef* st = FindStyle(style);
     height = (st && st->height > 0) ? st->height : text_size_;
@@ -1235,8 +1343,8 @@ void Reader::ReadMtext(Container& into, std::int64_t line, bool in_block) {
 }
 
 void Reader::AddPolyline(Container& into, const std::vector<Vertex>& vertices, bool closed,
-                         bool mirrored, const Props& props, std::int64_t line,
-                         std::uint64_t handle) {
+                         const std::optional<EngineMatrix>& ocs, const Props& props,
+                         std::int64_t line, std::uint64_t handle) {
   std::size_t n = vertices.size();
   if (n < 2) return;
   std::size_t segments = closed ? n : n - 1;
@@ -1266,8 +1374,8 @@ void Reader::AddPolyline(Container& into, const std::vector<Vertex>& vertices, b
         e.Define(a.p.x, a.p.y, b.p.x, b.p.y);
       }
     }
+    if (ocs) e = OnPlane(e, *ocs);
     if (e.IsEmpty()) continue;
-    if (mirrored) e = CounterClockwise(e.Transformed(EngineMatrix(-1, 0, 0, 0, 1, 0)));
     AddShape(into, std::move(e), props, line, handle);
   }
 }
@@ -1276,10 +1384,14 @@ void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
   Props props;
   std::vector<Vertex> vertices;
   std::int64_t flags = 0;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 10:
         vertices.push_back({{Number(p), 0.0}, 0.0});
+        break;
+      case 38:
+        elevation = p.value;
         break;
       case 20:
         if (!vertices.empty()) vertices.back().p.y = Number(p);
@@ -1296,15 +1408,18 @@ void Reader::ReadLwPolyline(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("LWPOLYLINE", in_block)) return;
-  AddPolyline(into, vertices, (flags & 1) != 0, ocs_mirrored_, props, line, handle_);
+  AddPolyline(into, vertices, (flags & 1) != 0, Ocs(elevation), props, line, handle_);
 }
 
 void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
   Props props;
   std::int64_t flags = 0;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     if (p.code == 70) {
       flags = Integer(p);
+    } else if (p.code == 30) {
+      elevation = p.value;
     } else {
       CommonField(p, props);
     }
@@ -1313,7 +1428,8 @@ void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
   std::string why = bad_why_;
   std::int64_t bad_line = bad_line_;
   bool paper = paper_;
-  bool mirrored = ocs_mirrored_ && !(flags & 8);
+  // A 2D polyline's vertices lie in its OCS at its elevation; a 3D polyline's are world points.
+  const std::optional<EngineMatrix> ocs = flags & 8 ? std::nullopt : Ocs(elevation);
   std::uint64_t handle = handle_;
   // The vertices follow as VERTEX entities up to SEQEND.
   std::vector<Vertex> vertices;
@@ -1358,12 +1474,13 @@ void Reader::ReadPolyline(Container& into, std::int64_t line, bool in_block) {
     ++report_.unsupported["POLYLINE (ﾒｯｼｭ)"];
     return;
   }
-  AddPolyline(into, vertices, (flags & 1) != 0, mirrored, props, line, handle);
+  AddPolyline(into, vertices, (flags & 1) != 0, ocs, props, line, handle);
 }
 
 void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
   Props props;
   Vec2 centre, major;
+  std::string_view major_z;  // read for a plane of its own only
   double ratio = 1.0, t0 = 0.0, t1 = kTwoPi;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
@@ -1378,6 +1495,9 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
         break;
       case 21:
         major.y = Number(p);
+        break;
+      case 31:
+        major_z = p.value;
         break;
       case 40:
         ratio = Number(p);
@@ -1394,19 +1514,29 @@ void Reader::ReadEllipse(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("ELLIPSE", in_block)) return;
-  double a = Norm(major);
+  const bool world = extrusion_.IsWorld();
+  const double z = world ? 0.0 : ParseDxfDouble(major_z).value_or(0.0);
+  double a = world ? Norm(major) : std::hypot(major.x, major.y, z);
   if (!(a > 0) || !(ratio > 0)) return SkipEntity("ELLIPSE", line, "軸の長さが 0 です");
   double sweep = std::fmod(t1 - t0, kTwoPi);
   if (sweep <= 1e-12) sweep += kTwoPi;
   double start = std::fmod(t0, kTwoPi);
-  if (ocs_mirrored_) {
-    // With the extrusion (0, 0, -1) the minor axis points the other way: the parameter runs
-    // clockwise in world coordinates.
-    start = -std::fmod(t1, kTwoPi);
-  }
   EngineElement e;
-  if (!e.Define(centre.x, centre.y, a, a * ratio, std::atan2(major.y, major.x), start, sweep)) {
-    return SkipEntity("ELLIPSE", line, kBadGeometry);
+  if (world) {
+    if (!e.Define(centre.x, centre.y, a, a * ratio, std::atan2(major.y, major.x), start, sweep)) {
+      return SkipEntity("ELLIPSE", line, kBadGeometry);
+    }
+  } else {
+    // The centre and the major axis are world points; the minor axis is the extrusion times the
+    // major axis, so a tilted plane (or the mirror of (0, 0, -1)) turns the curve: the unit
+    // circle's arc of the same parameters, mapped onto both axes as seen from above.
+    const Extrusion n = *extrusion_.Unit();
+    const Vec2 minor{(n.y * z - n.z * major.y) * ratio, (n.z * major.x - n.x * z) * ratio};
+    EngineElement unit;
+    if (unit.Define(0, 0, 1, start, sweep)) {
+      e = OnPlane(unit, EngineMatrix(major.x, minor.x, centre.x, major.y, minor.y, centre.y));
+    }
+    if (e.IsEmpty()) return SkipEntity("ELLIPSE", line, kBadGeometry);
   }
   AddShape(into, std::move(e), props, line, handle_);
 }
@@ -1567,20 +1697,24 @@ void Reader::ReadSolid(Container& into) {
   Props props;
   Vec2 corners[4];
   bool has[4] = {};
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     const int c = p.code;
     if ((c >= 10 && c <= 13) || (c >= 20 && c <= 23)) {
       const int k = c % 10;
       (c < 20 ? corners[k].x : corners[k].y) = Number(p);
       has[k] = true;
+    } else if (c == 30) {
+      elevation = p.value;
     } else {
       CommonField(p, props);
     }
   }
   if (bad_) return;
   if (!has[3]) corners[3] = corners[2];  // a triangle
-  if (ocs_mirrored_) {
-    for (Vec2& c : corners) c.x = -c.x;
+  // The corners lie in the SOLID's own plane, at the height of its first corner.
+  if (const std::optional<EngineMatrix> ocs = Ocs(elevation)) {
+    for (Vec2& c : corners) c = ocs->Apply(c);
   }
   // The file's corners go 1, 2, 4, 3 round the area.
   into.solids.push_back({{corners[0], corners[1], corners[3], corners[2]}});
@@ -1589,6 +1723,7 @@ void Reader::ReadSolid(Container& into) {
 void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   Insert ins;
   ins.line = line;
+  std::string_view elevation;
   for (const DxfPair& p : pairs_) {
     switch (p.code) {
       case 2:
@@ -1599,6 +1734,9 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
         break;
       case 20:
         ins.position.y = Number(p);
+        break;
+      case 30:
+        elevation = p.value;
         break;
       case 41:
         ins.sx = Number(p);
@@ -1630,7 +1768,7 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
   std::string why = bad_why_;
   std::int64_t bad_line = bad_line_;
   bool paper = paper_;
-  ins.mirrored_ocs = ocs_mirrored_;
+  ins.ocs = Ocs(elevation).value_or(EngineMatrix::Identity());
   std::uint64_t handle = handle_;
   // Attributes follow as ATTRIB entities up to SEQEND.
   DxfPair p;
@@ -1644,7 +1782,7 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
     }
     bad_ = false;
     paper_ = false;
-    ocs_mirrored_ = false;
+    extrusion_ = {};
     CollectPairs();
     if (!attrib) break;
     ReadText(into, p.line, true, in_block, &ins.attribs);
@@ -1768,8 +1906,7 @@ void Reader::EmitTopLevel(const Container::Item& item, Container& c) {
     if (range->second.line == item.line && range->second.last == first) {
       range->second.last = last;  // the next piece of the same polyline or MTEXT
     } else {
-      Warn(Line(item.line) + ": ﾊﾝﾄﾞﾙ " + std::to_string(item.handle) +
-           " が二重に使われています (ｸﾞﾙｰﾌﾟは最初のものを使います)");
+      duplicate_handles_.push_back({item.handle, item.line});
     }
   }
 }
@@ -1869,7 +2006,6 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
   } else {
     Block& block = it->second;
     (drawing_ != nullptr ? block.drawn : block.inserted) = true;
-    EngineMatrix ocs = ins.mirrored_ocs ? EngineMatrix(-1, 0, 0, 0, 1, 0) : EngineMatrix();
     EngineMatrix place = EngineMatrix::Translation(ins.position.x, ins.position.y) *
                          EngineMatrix::Rotation(ins.rotation);
     EngineMatrix shape = EngineMatrix::Scaling(ins.sx, ins.sy) *
@@ -1879,7 +2015,7 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
       for (std::int64_t col = 0; col < ins.columns && !truncated_expansion_; ++col) {
         EngineMatrix cell = EngineMatrix::Translation(static_cast<double>(col) * ins.column_spacing,
                                                       static_cast<double>(r) * ins.row_spacing);
-        EngineMatrix m = outer * ocs * place * cell * shape;
+        EngineMatrix m = outer * ins.ocs * place * cell * shape;
         // Every placed copy counts as work, so arrays of empty blocks end too.
         if (++placements_ > 4 * budget_) {
           truncated_expansion_ = true;
@@ -1899,6 +2035,34 @@ void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Re
     Emit(identity ? a.element : Place(a.element, outer), r, a.line);
   }
   --expanding_;
+}
+
+void Reader::ReportDuplicateHandles() {
+  if (duplicate_handles_.empty()) return;
+  std::unordered_set<std::uint64_t> duplicated;
+  for (const DuplicateHandle& d : duplicate_handles_) duplicated.insert(d.handle);
+  // The links by handle: arbitrary, soft and hard pointers and owners (320-369), hard pointers
+  // (390-399, 480-481) and XDATA handles (1005), wherever they stand.
+  std::unordered_set<std::uint64_t> referred;
+  DxfTokenizer tok(bytes_);
+  DxfPair p;
+  while (true) {
+    if (!tok.Next(p)) {
+      if (tok.error().empty() || !tok.Resync()) break;
+      continue;
+    }
+    const bool link = (p.code >= 320 && p.code <= 369) || (p.code >= 390 && p.code <= 399) ||
+                      p.code == 480 || p.code == 481 || p.code == 1005;
+    if (!link) continue;
+    if (const std::optional<std::uint64_t> h = ParseHandle(p.value); h && duplicated.count(*h)) {
+      referred.insert(*h);
+    }
+  }
+  for (const DuplicateHandle& d : duplicate_handles_) {
+    if (!referred.count(d.handle)) continue;
+    Warn(Line(d.line) + ": ﾊﾝﾄﾞﾙ " + HandleText(d.handle) +
+         " が二重に使われています (ｸﾞﾙｰﾌﾟは最初のものを使います)");
+  }
 }
 
 std::optional<std::string> Reader::WholeGroupName(const GroupObject& group) {

@@ -57,6 +57,9 @@ struct DxfReadReport {
   std::vector<std::string> warnings;  // entities skipped and why (the first 200), summaries
   std::int64_t skipped_entities = 0;  // malformed entities left out
   std::map<std::string, std::int64_t> unsupported;  // kinds left out (HATCH, SOLID ...) by count
+  // Every kind left out as the open warning names it, one line a kind with its count, in the
+  // order of `unsupported`; apart from `warnings`, so none is cut off.
+  std::vector<std::string> left_out;
   // Characters of the strings the drawing keeps that were not read as the file holds them: bytes
   // that are no character of the file's code page, and under a page nothing here decodes, what
   // the guess took as Latin-1. A save writes what was read, so it loses them.

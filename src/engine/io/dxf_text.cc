@@ -42,6 +42,27 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The characters a backslash makes part of a stacked fraction's text.
+bool IsStackEscape(char c) { return c == ';' || c == '^' || c == '/' || c == '#' || c == '\\'; }
+
+// Where the number of a value code that starts at s[i] ends: a sign, digits with one decimal
+// point, and (a relative factor) an "x" after them.
+std::size_t AfterNumber(std::string_view s, std::size_t i, bool relative) {
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool point = false, digits = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] == '.' && !point) {
+      point = true;
+    } else if (s[i] >= '0' && s[i] <= '9') {
+      digits = true;
+    } else {
+      break;
+    }
+  }
+  if (relative && digits && i < s.size() && (s[i] == 'x' || s[i] == 'X')) ++i;
+  return i;
+}
+
 void AppendCodePoint(std::string& out, std::uint32_t cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   platform::AppendUtf8(out, static_cast<char32_t>(cp));
@@ -472,7 +493,7 @@ std::string DxfPlainText(std::string_view s) {
   return out;
 }
 
-std::vector<std::string> MtextParagraphs(std::string_view s) {
+std::vector<std::string> MtextParagraphs(std::string_view s, std::int64_t* unterminated) {
   std::vector<std::string> paragraphs(1);
   auto new_paragraph = [&paragraphs] { paragraphs.emplace_back(); };
   std::size_t i = 0;
@@ -535,26 +556,25 @@ std::vector<std::string> MtextParagraphs(std::string_view s) {
         i += 2;
         break;
       case 'S': {
-        // Stacked text "\Snum^den;" / "num/den" / "num#den" -> "num/den".
-        std::size_t end = s.find(';', i + 2);
-        if (end == std::string_view::npos) end = n;
-        for (std::size_t k2 = i + 2; k2 < end; ++k2) {
+        // Stacked text "\Snum^den;" / "num/den" / "num#den" -> "num/den"; "\;" and the like
+        // are characters of the stack. Without its ";" the stack ends at its group's brace or
+        // at the next code, the characters of the stack kept.
+        std::size_t k2 = i + 2;
+        for (; k2 < n && s[k2] != ';' && s[k2] != '{' && s[k2] != '}'; ++k2) {
           char d = s[k2];
-          if (d == '^' || d == '#') d = '/';
-          if (d == '\\' && k2 + 1 < end) {
+          if (d == '\\') {
+            if (k2 + 1 >= n || !IsStackEscape(s[k2 + 1])) break;
             out += s[++k2];
             continue;
           }
-          out += d;
+          out += d == '^' || d == '#' ? '/' : d;
         }
-        i = end < n ? end + 1 : n;
+        i = k2 < n && s[k2] == ';' ? k2 + 1 : k2;
         break;
       }
       case 'A':
       case 'C':
       case 'c':
-      case 'F':
-      case 'f':
       case 'H':
       case 'h':
       case 'Q':
@@ -563,9 +583,27 @@ std::vector<std::string> MtextParagraphs(std::string_view s) {
       case 't':
       case 'W':
       case 'w':
+        // A value code ends where its number ends ("x" after a height, width or tracking
+        // factor as written), its ";" taken when it is there.
+        i = AfterNumber(s, i + 2,
+                        k == 'H' || k == 'h' || k == 'W' || k == 'w' || k == 'T' || k == 't');
+        if (i < n && s[i] == ';') ++i;
+        break;
+      case 'F':
+      case 'f':
       case 'p': {
-        std::size_t end = s.find(';', i + 2);
-        i = end == std::string_view::npos ? n : end + 1;
+        // A font or paragraph code runs to its ";" (a font name may hold blanks); one cut off
+        // by a group's brace, the next code or the end of the text loses what it ran over.
+        std::size_t end = i + 2;
+        while (end < n && s[end] != ';' && s[end] != '\\' && s[end] != '{' && s[end] != '}') {
+          ++end;
+        }
+        if (end < n && s[end] == ';') {
+          i = end + 1;
+        } else {
+          if (unterminated != nullptr) ++*unterminated;
+          i = end;
+        }
         break;
       }
       default:

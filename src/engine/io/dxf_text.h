@@ -79,8 +79,12 @@ std::string DecodeDxfBytes(std::string_view raw, DxfCodepage codepage,
 std::string DxfPlainText(std::string_view utf8);
 
 // An MTEXT string (already UTF-8): removes the formatting codes and splits it into paragraphs
-// (\P, \N, \X and ^J end a paragraph). Escapes are resolved as in DxfPlainText.
-std::vector<std::string> MtextParagraphs(std::string_view utf8);
+// (\P, \N, \X and ^J end a paragraph). Escapes are resolved as in DxfPlainText. A value code
+// (\A, \C, \c, \H, \Q, \T, \W) ends with its number, ";" or not; a font or paragraph code
+// (\f, \F, \p) runs to its ";", and one cut off before it (by a brace, the next code or the end)
+// is added to `unterminated`, when given: the text it ran over is lost.
+std::vector<std::string> MtextParagraphs(std::string_view utf8,
+                                         std::int64_t* unterminated = nullptr);
 
 // Encodes a UTF-8 string for a DXF file written with $DWGCODEPAGE ANSI_932: characters that have
 // a CP932 form are written as CP932 bytes, all others as \U+XXXX; line breaks and other control

@@ -24,6 +24,7 @@ std::string TempPath(const std::string& name) {
 std::string AllWarnings(const OpenDrawingResult& r) {
   std::string all;
   for (const std::string& w : r.warnings) all += w + "\n";
+  for (const std::string& w : r.left_out) all += w + "\n";
   return all;
 }
 
@@ -61,7 +62,7 @@ TEST(DrawingFiles, DxfFixturesOpen) {
     EXPECT_EQ(r.document->FilePath(), Data(c.file));
     EXPECT_FALSE(r.document->IsModified());
     if (c.warning.empty()) {
-      EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+      EXPECT_EQ(AllWarnings(r), "");
     } else {
       EXPECT_NE(AllWarnings(r).find(c.warning), std::string::npos) << AllWarnings(r);
     }
@@ -252,7 +253,7 @@ TEST(DrawingFiles, AGbkDrawingOpensWholeAndItsSaveLosesOnlyWhatTheQuestionNames)
 TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {
   OpenDrawingResult r = OpenDrawing(Data("zrw/rich_v1.zrw"));
   ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+  EXPECT_EQ(AllWarnings(r), "");
   iotest::ExpectSameDrawing(*r.document, iotest::RichDrawing());
 }
 
@@ -261,7 +262,7 @@ TEST(DrawingFiles, TheFormatOneFixtureStillReadsTheSame) {
 TEST(DrawingFiles, ADxfWithALongGroupLeftOutStillOpensAsBefore) {
   OpenDrawingResult r = OpenDrawing(Data("dxf/rich_long_group_left_out.dxf"));
   ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_TRUE(r.warnings.empty()) << AllWarnings(r);
+  EXPECT_EQ(AllWarnings(r), "");
   const EngineDocument original = iotest::RichDrawing();
   ASSERT_EQ(r.document->LiveElementCount(), original.LiveElementCount());
   std::int32_t b = r.document->FirstElementId();

@@ -21,6 +21,28 @@ namespace {
 using iotest::DxfFile;
 using iotest::Pairs;
 
+// `entities` in a file whose OBJECTS section has a group dictionary naming one GROUP, handle E,
+// by `name`, with `group` its pairs after its handle, and then the objects `more`.
+std::string FileWithGroup(const std::string& entities, const std::string& name,
+                          const std::vector<iotest::Pair>& group,
+                          const std::vector<iotest::Pair>& more = {}) {
+  std::string text = DxfFile(entities);
+  text.insert(text.rfind("0\nEOF"), Pairs({{0, "SECTION"},
+                                           {2, "OBJECTS"},
+                                           {0, "DICTIONARY"},
+                                           {5, "C"},
+                                           {3, "ACAD_GROUP"},
+                                           {350, "D"},
+                                           {0, "DICTIONARY"},
+                                           {5, "D"},
+                                           {3, name},
+                                           {350, "E"},
+                                           {0, "GROUP"},
+                                           {5, "E"}}) +
+                                        Pairs(group) + Pairs(more) + Pairs({{0, "ENDSEC"}}));
+  return text;
+}
+
 DxfDrawing Read(const std::string& text, DxfReadReport* report_out = nullptr,
                 const DxfReadOptions& options = {}) {
   DxfDrawing drawing;
@@ -32,8 +54,10 @@ DxfDrawing Read(const std::string& text, DxfReadReport* report_out = nullptr,
 
 bool AnyWarningHas(const DxfReadReport& report, std::string_view part) {
   if (part.empty()) return true;
-  for (const std::string& w : report.warnings) {
-    if (w.find(part) != std::string::npos) return true;
+  for (const auto* lines : {&report.warnings, &report.left_out}) {
+    for (const std::string& w : *lines) {
+      if (w.find(part) != std::string::npos) return true;
+    }
   }
   return false;
 }
@@ -41,6 +65,7 @@ bool AnyWarningHas(const DxfReadReport& report, std::string_view part) {
 std::string JoinWarnings(const DxfReadReport& report) {
   std::string all;
   for (const std::string& w : report.warnings) all += w + "\n";
+  for (const std::string& w : report.left_out) all += w + "\n";
   return all;
 }
 
@@ -485,8 +510,6 @@ TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
       {"handle holding a style name",
        DxfFile(Pairs({{0, "LINE"}, {5, "Standard"}, {10, "0"}, {20, "0"}, {11, "1"}})), true, 1,
        "ﾊﾝﾄﾞﾙ \"Standard\""},
-      {"duplicate handles", DxfFile(Pairs({{0, "POINT"}, {5, "1F"}, {0, "POINT"}, {5, "1F"}})),
-       true, 2, "二重に使われています"},
       {"unknown group codes and kinds",
        DxfFile(Pairs({{0, "LINE"},
                       {1234, "x"},
@@ -520,6 +543,49 @@ TEST(DxfReader, MalformedInputNeverCrashesAndSaysWhere) {
     }
     EXPECT_EQ(d.elements.size(), c.elements) << JoinWarnings(report);
     EXPECT_TRUE(AnyWarningHas(report, c.message)) << JoinWarnings(report);
+  }
+}
+
+// Entities that share a handle (a cutting program writes every one with "90"): where nothing
+// in the file links to it, a save numbers them anew and nothing is said; where a group, an owner
+// or an XDATA handle links to it, the warning names the handle as the file writes it.
+TEST(DxfReader, SharedHandlesAreNamedOnlyWhereALinkReachesThem) {
+  // The circle's entity begins on line 11, the point's on line 17.
+  const std::string entities = Pairs({{0, "LINE"},
+                                      {5, "90"},
+                                      {11, "1"},
+                                      {0, "CIRCLE"},
+                                      {5, "90"},
+                                      {40, "1"},
+                                      {0, "POINT"},
+                                      {5, "90"}});
+  auto with_group_of = [&](const std::string& member) {
+    return FileWithGroup(entities, "G", {{70, "0"}, {340, member}});
+  };
+  const std::string named = " ﾊﾝﾄﾞﾙ 90 が二重に使われています (ｸﾞﾙｰﾌﾟは最初のものを使います)";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"nothing links to them", DxfFile(entities), {}},
+      {"a group of another handle", with_group_of("91"), {}},
+      {"a group", with_group_of("90"), {"11行目:" + named, "17行目:" + named}},
+      {"an owner link",
+       DxfFile(entities + Pairs({{0, "TEXT"}, {330, "90"}, {40, "1"}, {1, "x"}})),
+       {"11行目:" + named, "17行目:" + named}},
+      {"an XDATA handle",
+       DxfFile(entities + Pairs({{0, "LINE"}, {11, "1"}, {1001, "APP"}, {1005, "90"}})),
+       {"11行目:" + named, "17行目:" + named}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfDrawing d;
+    const DxfReadReport report = ParseDxf(c.file, d);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_GE(d.elements.size(), 3u);
+    EXPECT_EQ(report.warnings, c.warnings) << JoinWarnings(report);
   }
 }
 
@@ -730,7 +796,7 @@ TEST(DxfReader, TextEncodingsOfTheFiles) {
     for (const DxfElement& e : d.elements) read.push_back(e.element.TextString());
     EXPECT_EQ(read, c.read);
     if (c.warning.empty()) {
-      EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
+      EXPECT_EQ(JoinWarnings(report), "");
     } else {
       ASSERT_EQ(report.warnings.size(), 1u) << JoinWarnings(report);
       EXPECT_NE(report.warnings[0].find(c.warning), std::string::npos) << report.warnings[0];
@@ -803,7 +869,8 @@ TEST(DxfReader, LeftOutCountsWhatWouldShow) {
     DxfReadReport report;
     Read(DxfFile(c.entities, c.blocks), &report);
     EXPECT_EQ(report.unsupported, c.left_out);
-    EXPECT_EQ(report.warnings.size(), c.left_out.size()) << JoinWarnings(report);
+    EXPECT_EQ(report.left_out.size(), c.left_out.size()) << JoinWarnings(report);
+    EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
   }
 }
 
@@ -847,7 +914,7 @@ TEST(DxfReader, ColoursOutOfRangeTakeTheLayersColourWithAWarning) {
       EXPECT_EQ(d.elements[0].colour, c.colour);
     }
     if (c.warning.empty()) {
-      EXPECT_TRUE(report.warnings.empty()) << JoinWarnings(report);
+      EXPECT_EQ(JoinWarnings(report), "");
     } else {
       EXPECT_TRUE(AnyWarningHas(report, c.warning)) << JoinWarnings(report);
     }
@@ -954,40 +1021,25 @@ TEST(DxfReader, GroupsBecomeNestedGroupNamesOnImport) {
 TEST(DxfReader, AGroupsWholeNameComesFromItsExtensionDictionary) {
   const std::string entities = Pairs({{0, "POINT"}, {5, "A1"}, {10, "0"}, {20, "0"}});
   auto file = [&](const std::string& chunk) {
-    std::string objects = Pairs({{0, "SECTION"},
-                                 {2, "OBJECTS"},
-                                 {0, "DICTIONARY"},
-                                 {5, "C"},
-                                 {3, "ACAD_GROUP"},
-                                 {350, "D"},
-                                 {0, "DICTIONARY"},
-                                 {5, "D"},
-                                 {3, "*A1"},
-                                 {350, "E"},
-                                 {0, "GROUP"},
-                                 {5, "E"},
-                                 {102, "{ACAD_XDICTIONARY"},
-                                 {360, "F"},
-                                 {102, "}"},
-                                 {330, "D"},
-                                 {300, "CArea1"},
-                                 {70, "1"},
-                                 {340, "A1"},
-                                 {0, "DICTIONARY"},
-                                 {5, "F"},
-                                 {330, "E"},
-                                 {3, "ZELVART_GROUP_NAME"},
-                                 {360, "10"},
-                                 {0, "XRECORD"},
-                                 {5, "10"},
-                                 {330, "F"},
-                                 {100, "AcDbXrecord"},
-                                 {280, "1"},
-                                 {310, chunk},
-                                 {0, "ENDSEC"}});
-    std::string text = DxfFile(entities);
-    text.insert(text.rfind("0\nEOF"), objects);
-    return text;
+    return FileWithGroup(entities, "*A1",
+                         {{102, "{ACAD_XDICTIONARY"},
+                          {360, "F"},
+                          {102, "}"},
+                          {330, "D"},
+                          {300, "CArea1"},
+                          {70, "1"},
+                          {340, "A1"}},
+                         {{0, "DICTIONARY"},
+                          {5, "F"},
+                          {330, "E"},
+                          {3, "ZELVART_GROUP_NAME"},
+                          {360, "10"},
+                          {0, "XRECORD"},
+                          {5, "10"},
+                          {330, "F"},
+                          {100, "AcDbXrecord"},
+                          {280, "1"},
+                          {310, chunk}});
   };
   struct Case {
     std::string chunk;

@@ -147,6 +147,38 @@ TEST(DxfText, MtextFormattingIsRemovedOneTextPerParagraph) {
   for (const Case& c : cases) EXPECT_EQ(MtextParagraphs(c.raw), c.want) << c.raw;
 }
 
+// A value code ends with its number whether its ";" follows or not; a font or paragraph code
+// runs to its ";" and, cut off before it, is counted (what it ran over is lost); a stack without
+// its ";" keeps its characters up to its group's end or the next code.
+TEST(DxfText, MtextCodesEndWhereTheirValueEnds) {
+  struct Case {
+    const char* raw;
+    std::vector<std::string> want;
+    std::int64_t unterminated;
+  };
+  const std::vector<Case> cases = {
+      {"{\\C1invidunt ut} labore; et\\Pdolore; magna",
+       {"invidunt ut labore; et", "dolore; magna"},
+       0},
+      {"\\c16711680;rgb \\c255 aci", {"rgb  aci"}, 0},
+      {"\\H2.5x;big \\H.5xsmall \\H3tall \\h1.25;low", {"big small tall low"}, 0},
+      {"\\W0.8;narrow \\W1.2xwide \\T1.5track \\T2x;ed", {"narrow wide track ed"}, 0},
+      {"\\Q15;slant \\Q-7.5back \\A1;mid \\A2top", {"slant back mid top"}, 0},
+      {"\\H12.5.5", {".5"}, 0},  // one decimal point
+      {"\\Hx", {"x"}, 0},        // a code without its number
+      {"{\\fMS Gothic|b0|i0;Bold} {\\FTXT.shx;shx}", {"Bold shx"}, 0},
+      {"{\\fArial lost}kept", {"kept"}, 1},
+      {"\\pxqc\\Pnext\\fcut", {"", "next"}, 2},
+      {"\\S1\\;2#3;x", {"1;2/3x"}, 0},
+      {"{\\S1/2}x \\S3^4 in\\Pnext", {"1/2x 3/4 in", "next"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::int64_t unterminated = 0;
+    EXPECT_EQ(MtextParagraphs(c.raw, &unterminated), c.want) << c.raw;
+    EXPECT_EQ(unterminated, c.unterminated) << c.raw;
+  }
+}
+
 TEST(DxfText, WriterFormIsCp932WithEscapesForTheRest) {
   EXPECT_EQ(EncodeDxfCp932("abc"), "abc");
   EXPECT_EQ(EncodeDxfCp932("板"), platform::EncodeCp932("板").bytes);
