@@ -1012,7 +1012,7 @@ void Reader::ReadEntity(std::string_view type, std::int64_t line, Container& int
 void Reader::AddShape(Container& into, EngineElement element, const Props& props, std::int64_t line,
                       std::uint64_t handle, const DrawnBlock& drawn) {
   const Container::Item item{false, static_cast<std::uint32_t>(into.shapes.size()), handle, line};
-  into.shapes.emplace_back(std::move(element), props, line, drawn);
+  into.shapes.push_back(Shape{std::move(element), props, line, drawn});
   if (&into == &top_ && (drawn.name.empty() || blocks_.count(Upper(drawn.name)))) {
     // Top-level entities go out at once (no second copy of a large drawing); a dimension whose
     // drawn block is not read yet waits for the end of the file, as an insert does.
