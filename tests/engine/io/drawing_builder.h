@@ -1,5 +1,5 @@
 // Test helpers for the drawing-file tests: a drawing holding every element kind, layers, layer
-// groups and nested groups; DXF text assembly; whole-drawing comparison.
+// groups and nested groups; DXF text assembly; whole-drawing comparison; a DXF read's warnings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +14,18 @@
 #include "engine/document.h"
 #include "engine/element.h"
 #include "engine/font_table.h"
+#include "engine/io/dxf_reader.h"
 #include "engine/text_format.h"
 
 namespace zelvart::engine::io::iotest {
+
+// Every warning of a DXF read and every kind it left out, a line each.
+inline std::string JoinWarnings(const DxfReadReport& report) {
+  std::string all;
+  for (const std::string& w : report.warnings) all += w + "\n";
+  for (const std::string& w : report.left_out) all += w + "\n";
+  return all;
+}
 
 inline EngineElement Text(double x, double y, double height, std::string_view s, int h = 0,
                           int v = 0, double angle = 0.0, double width = 1.0, int font = 1) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/document.h"
+#include "engine/io/drawing_builder.h"
 #include "engine/io/drawing_files.h"
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_writer.h"
@@ -18,6 +19,7 @@
 namespace zelvart::engine::io {
 namespace {
 
+using iotest::JoinWarnings;
 using iotest::RunPython;
 
 std::string TempPath(const std::string& name) {
@@ -31,13 +33,6 @@ DxfReadReport OpenAndSave(const std::string& path, const std::string& saved) {
   EXPECT_TRUE(report.ok) << report.error;
   EXPECT_TRUE(platform::WriteFileKeepingOldBytes(saved, WriteDxf(doc)));
   return report;
-}
-
-std::string AllWarnings(const DxfReadReport& report) {
-  std::string all;
-  for (const std::string& w : report.warnings) all += w + "\n";
-  for (const std::string& w : report.left_out) all += w + "\n";
-  return all;
 }
 
 // Shapes in planes of their own, one layer each: the Python statement that draws it with ezdxf
@@ -159,7 +154,7 @@ TEST(DxfOtherPrograms, ShapesInPlanesOfTheirOwnLandInTheirWorldPlaces) {
   std::string output;
   ASSERT_EQ(RunPython(PlanesScript(), original, &output), 0) << output;
   const DxfReadReport report = OpenAndSave(original, saved);
-  EXPECT_EQ(AllWarnings(report), "");
+  EXPECT_EQ(JoinWarnings(report), "");
   ASSERT_EQ(RunPython("ORIGINAL = '" + original + "'\n" + kCompareScript, saved, &output), 0)
       << output;
   std::map<std::string, double> distance;
@@ -206,7 +201,7 @@ TEST(DxfOtherPrograms, FormattedTextsKeepTheirWords) {
   std::string output;
   ASSERT_EQ(RunPython(script, original, &output), 0) << output;
   const DxfReadReport report = OpenAndSave(original, saved);
-  ASSERT_EQ(report.warnings.size(), 1u) << AllWarnings(report);
+  ASSERT_EQ(report.warnings.size(), 1u) << JoinWarnings(report);
   EXPECT_NE(report.warnings[0].find(": MTEXT の書式ｺｰﾄﾞが \";\" で終わっていないため"),
             std::string::npos)
       << report.warnings[0];

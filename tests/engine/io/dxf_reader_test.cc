@@ -19,6 +19,7 @@ namespace zelvart::engine::io {
 namespace {
 
 using iotest::DxfFile;
+using iotest::JoinWarnings;
 using iotest::Pairs;
 
 // `entities` in a file whose OBJECTS section has a group dictionary naming one GROUP, handle E,
@@ -60,13 +61,6 @@ bool AnyWarningHas(const DxfReadReport& report, std::string_view part) {
     }
   }
   return false;
-}
-
-std::string JoinWarnings(const DxfReadReport& report) {
-  std::string all;
-  for (const std::string& w : report.warnings) all += w + "\n";
-  for (const std::string& w : report.left_out) all += w + "\n";
-  return all;
 }
 
 void ExpectPoint(Vec2 got, double x, double y) {
