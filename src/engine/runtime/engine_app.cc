@@ -102,23 +102,13 @@ double SolidDistance(Vec2 p, const EngineDimensionSolid& s) {
   return inside ? 0.0 : d;
 }
 
-double DistanceTo(const EngineElement& el, Vec2 p) {
+// Distance from p to an element of any kind but a dimension.
+double ShapeDistance(const EngineElement& el, Vec2 p) {
   switch (el.Kind()) {
     case kKindPoint:
       return Distance(p, {el.X(), el.Y()});
     case kKindLine:
       return SegmentDistance(p, el.StartPoint(), el.EndPoint());
-    case kKindDimension: {
-      // The nearest of what it shows, or its text point.
-      double d = Distance(p, {el.X(), el.Y()});
-      ForEachDimensionPart(
-          *el.Dimension(),
-          DimensionPartVisitor{
-              [&](const EngineElement& part) { d = std::min(d, DistanceTo(part, p)); },
-              [&](const EngineDimensionSolid& s) { d = std::min(d, SolidDistance(p, s)); }},
-          DimensionLabelPart::kGiven);
-      return d;
-    }
     case kKindText: {
       auto box = el.Extents();
       if (!box) return std::numeric_limits<double>::infinity();
@@ -143,6 +133,20 @@ double DistanceTo(const EngineElement& el, Vec2 p) {
       return d;
     }
   }
+}
+
+// Distance from p to what the element shows: for a dimension the nearest of its parts as drawn
+// or its text point.
+double DistanceTo(const EngineElement& el, Vec2 p) {
+  if (el.Kind() != kKindDimension) return ShapeDistance(el, p);
+  double d = Distance(p, {el.X(), el.Y()});
+  ForEachDimensionPart(
+      *el.Dimension(),
+      DimensionPartVisitor{
+          [&](const EngineElement& part) { d = std::min(d, ShapeDistance(part, p)); },
+          [&](const EngineDimensionSolid& s) { d = std::min(d, SolidDistance(p, s)); }},
+      DimensionLabelPart::kGiven);
+  return d;
 }
 
 // The element points a pick snaps to: a dimension's text point and those of its parts.
