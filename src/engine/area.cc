@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/constants.h"
+#include "engine/dimension_parts.h"
 #include "engine/intersect.h"
 #include "engine/text_box.h"
 
@@ -135,14 +136,13 @@ bool ElementInsidePolygon(const EngineElement& el, std::span<const Vec2> polygon
     case kKindDimension: {
       const EngineDimensionData* d = el.Dimension();
       if (!PointInPolygon(d->text_point, polygon)) return false;
-      for (const EngineElement& part : d->parts) {
-        if (!ElementInsidePolygon(part, polygon)) return false;
-      }
-      for (const EngineDimensionSolid& s : d->solids) {
-        const auto& c = s.corners;
-        if (!PathInside({c[0], c[1], c[2], c[3], c[0]}, polygon, tol)) return false;
-      }
-      return true;
+      return ForEachDimensionPart(
+          *d, DimensionPartVisitor{
+                  [&](const EngineElement& part) { return ElementInsidePolygon(part, polygon); },
+                  [&](const EngineDimensionSolid& s) {
+                    const auto& c = s.corners;
+                    return PathInside({c[0], c[1], c[2], c[3], c[0]}, polygon, tol);
+                  }});
     }
     default:
       return false;
@@ -188,16 +188,19 @@ bool ElementMeetsSegment(const EngineElement& el, Vec2 a, Vec2 b) {
     case kKindDimension: {
       const EngineDimensionData* d = el.Dimension();
       if (SegmentDistance(d->text_point, a, b) <= tol) return true;
-      for (const EngineElement& part : d->parts) {
-        if (ElementMeetsSegment(part, a, b)) return true;
-      }
-      for (const EngineDimensionSolid& s : d->solids) {
-        if (PointInPolygon(a, s.corners)) return true;
-        for (std::size_t i = 0; i < s.corners.size(); ++i) {
-          if (SegmentsMeet(s.corners[i], s.corners[(i + 1) % 4], a, b, tol)) return true;
-        }
-      }
-      return false;
+      // The walk goes on while no part meets the segment.
+      return !ForEachDimensionPart(
+          *d, DimensionPartVisitor{
+                  [&](const EngineElement& part) { return !ElementMeetsSegment(part, a, b); },
+                  [&](const EngineDimensionSolid& s) {
+                    if (PointInPolygon(a, s.corners)) return false;
+                    for (std::size_t i = 0; i < s.corners.size(); ++i) {
+                      if (SegmentsMeet(s.corners[i], s.corners[(i + 1) % 4], a, b, tol)) {
+                        return false;
+                      }
+                    }
+                    return true;
+                  }});
     }
     default:
       return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/constants.h"
+#include "engine/dimension_parts.h"
 #include "engine/spline_curve.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
@@ -884,15 +885,16 @@ std::optional<EngineBox> EngineElement::Extents() const {
     case kKindDimension: {
       const EngineDimensionData& d = extra_->dimension;
       EngineBox box = EngineBox::Around(p0_);
-      for (const EngineElement& part : d.parts) {
-        if (const std::optional<EngineBox> b = part.Extents()) {
-          box.Add(b->min);
-          box.Add(b->max);
-        }
-      }
-      for (const EngineDimensionSolid& s : d.solids) {
-        for (Vec2 p : s.corners) box.Add(p);
-      }
+      ForEachDimensionPart(
+          d, DimensionPartVisitor{[&](const EngineElement& part) {
+                                    if (const std::optional<EngineBox> b = part.Extents()) {
+                                      box.Add(b->min);
+                                      box.Add(b->max);
+                                    }
+                                  },
+                                  [&](const EngineDimensionSolid& s) {
+                                    for (Vec2 p : s.corners) box.Add(p);
+                                  }});
       return box;
     }
     default:
@@ -997,10 +999,11 @@ EngineElement EngineElement::Transformed(const EngineMatrix& m) const {
       EngineDimensionData dd = extra_->dimension;
       dd.text_point = m.Apply(dd.text_point);
       for (Vec2& p : dd.points) p = m.Apply(p);
-      for (EngineElement& part : dd.parts) part = part.Transformed(m);
-      for (EngineDimensionSolid& s : dd.solids) {
-        for (Vec2& p : s.corners) p = m.Apply(p);
-      }
+      ForEachDimensionPart(
+          dd, DimensionPartVisitor{[&](EngineElement& part) { part = part.Transformed(m); },
+                                   [&](EngineDimensionSolid& s) {
+                                     for (Vec2& p : s.corners) p = m.Apply(p);
+                                   }});
       const Vec2 dir = m.ApplyLinear({std::cos(dd.text_angle), std::sin(dd.text_angle)});
       if (Norm(dir) > 0) dd.text_angle = std::atan2(dir.y, dir.x);
       const Vec2 along = m.ApplyLinear({std::cos(dd.angle), std::sin(dd.angle)});

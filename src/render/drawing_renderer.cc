@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/dimension_parts.h"
 #include "engine/font_table.h"
 #include "engine/output_items.h"
 #include "engine/text_box.h"
@@ -373,25 +374,26 @@ void DrawingRenderer::PaintElement(Canvas& canvas, const EngineElement& el, int 
       break;
     }
     case engine::kKindDimension: {
-      // What its drawn block shows, in the dimension's colour: its parts (a point of the block
-      // is a dot, not a marker), its filled arrowheads, and the text of one without a block.
+      // What its drawn block shows, in the dimension's colour: its parts (a point of the block,
+      // a defining point, is a dot, not a marker, and stays off paper), its filled arrowheads,
+      // and the text of one without a block.
       const engine::EngineDimensionData* d = el.Dimension();
       if (d == nullptr) break;
-      for (const EngineElement& part : d->parts) {
-        if (part.Kind() == engine::kKindPoint) {
-          canvas.Dot(canvas.Map({part.X(), part.Y()}), colour);
-        } else {
-          PaintElement(canvas, part, colour, line_type);
-        }
-      }
-      for (const engine::EngineDimensionSolid& solid : d->solids) {
-        QPolygonF polygon;
-        for (Vec2 p : solid.corners) polygon << canvas.Map(p);
-        canvas.Fill(std::move(polygon), colour);
-      }
-      if (const EngineElement label = engine::DimensionLabel(*d); !label.IsEmpty()) {
-        PaintElement(canvas, label, colour, 1);
-      }
+      engine::ForEachDimensionPart(
+          *d,
+          engine::DimensionPartVisitor{[&](const EngineElement& part) {
+                                         if (part.Kind() != engine::kKindPoint) {
+                                           PaintElement(canvas, part, colour, line_type);
+                                         } else if (!options_.leave_out_dimension_points) {
+                                           canvas.Dot(canvas.Map({part.X(), part.Y()}), colour);
+                                         }
+                                       },
+                                       [&](const engine::EngineDimensionSolid& solid) {
+                                         QPolygonF polygon;
+                                         for (Vec2 p : solid.corners) polygon << canvas.Map(p);
+                                         canvas.Fill(std::move(polygon), colour);
+                                       }},
+          engine::DimensionLabelPart::kGiven);
       break;
     }
     default:

@@ -38,6 +38,9 @@ struct RenderOptions {
   // Pages on paper: the points of the output items are not painted either (each point painted
   // is tested, so no page looks through the whole drawing for them).
   bool leave_out_item_points = false;
+  // Pages on paper: the points of a dimension's drawn block (its defining points) are not
+  // painted; the window shows them as dots.
+  bool leave_out_dimension_points = false;
 };
 
 class DrawingRenderer {

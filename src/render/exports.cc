@@ -125,6 +125,7 @@ void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
   painter.translate(page.topLeft() + QPointF(left, top));
   painter.setClipRect(clip.translated(-left, -top));
   options.leave_out_item_points = true;
+  options.leave_out_dimension_points = true;
   DrawingRenderer renderer(std::move(options));
   renderer.PaintDocument(painter, doc, view);
   painter.restore();

@@ -44,7 +44,8 @@ std::optional<PaperRect> DrawingPaperExtents(const engine::EngineDocument& doc);
 // millimetre), at paper scale times `factor`, clipped to the paper rectangle (widened by the
 // pen's width, so that a rule on its edge is whole) and the page. Besides `options.left_out`,
 // the points of the program's print area and CSV table items stay off every page (paper, PDF):
-// each point the page paints is tested (RenderOptions::leave_out_item_points).
+// each point the page paints is tested (RenderOptions::leave_out_item_points); so do the
+// defining points of dimensions (RenderOptions::leave_out_dimension_points).
 void PaintPaperRect(QPainter& painter, const QRectF& page, double device_per_mm,
                     const engine::EngineDocument& doc, const PaperRect& paper, double factor,
                     RenderOptions options);

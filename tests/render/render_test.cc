@@ -801,6 +801,86 @@ TEST_F(RenderTest, NoPageShowsTheOutputItemsPoints) {
   std::filesystem::remove_all(dir);
 }
 
+// A dimension's defining points (the points of its drawn block) show as dots in the window but
+// on no page, on paper or in a PDF, while its lines print; a point of the drawing itself prints.
+TEST_F(RenderTest, ADimensionsDefiningPointsStayOffPaper) {
+  engine::EngineDocument doc;
+  AddLine(doc, 0, 50, 100, 50);  // the drawing spans the page
+  engine::EngineDimensionData d;
+  d.text_point = {50, 45};
+  d.parts.resize(3);
+  d.parts[0].Define(20, 40, 80, 40);  // dimension line
+  d.parts[1].Define(20, 10);          // defining points
+  d.parts[2].Define(80, 10);
+  engine::EngineElement dim;
+  ASSERT_TRUE(dim.DefineDimension(d));
+  doc.AddElement(dim, engine::EngineAttributes(0, 3, 1, 1));
+  engine::EngineElement point;
+  point.Define(50, 25);
+  doc.AddElement(point, engine::EngineAttributes(0, 3, 1, 1));
+
+  const auto greens_near = [](const QImage& image, double x_mm, double y_mm, double px_per_mm) {
+    const int cx = static_cast<int>(x_mm * px_per_mm);
+    const int cy = image.height() - 1 - static_cast<int>(y_mm * px_per_mm);
+    int greens = 0;
+    for (int y = std::max(cy - 6, 0); y <= std::min(cy + 6, image.height() - 1); ++y) {
+      for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, image.width() - 1); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        greens += c.green() > 120 && c.red() < 100 && c.blue() < 100 ? 1 : 0;
+      }
+    }
+    return greens;
+  };
+  const auto expect_on_page = [&](const QImage& page, double px_per_mm) {
+    EXPECT_EQ(greens_near(page, 20, 10, px_per_mm), 0) << "a defining point";
+    EXPECT_EQ(greens_near(page, 80, 10, px_per_mm), 0) << "a defining point";
+    EXPECT_GT(greens_near(page, 50, 40, px_per_mm), 0) << "the dimension line";
+    EXPECT_GT(greens_near(page, 50, 25, px_per_mm), 0) << "the drawing's point";
+  };
+
+  // The window shows them.
+  const QImage window = Paint(doc, UnitView(100, 60));
+  EXPECT_GT(greens_near(window, 20, 10, 1), 0) << "a defining point in the window";
+  EXPECT_GT(greens_near(window, 80, 10, 1), 0) << "a defining point in the window";
+
+  // On paper (a printer's page).
+  const double px_per_mm = 8;
+  QImage paper(100 * px_per_mm, 50 * px_per_mm, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter painter(&paper);
+    RenderOptions options;
+    options.line_width = 3;
+    PaintPaperRect(painter, QRectF(0, 0, paper.width(), paper.height()), px_per_mm, doc,
+                   {0, 0, 100, 50}, 1.0, options);
+  }
+  {
+    SCOPED_TRACE("on paper");
+    expect_on_page(paper, px_per_mm);
+  }
+
+  // In a PDF file, rasterised by poppler.
+  const auto dir = TempDir();
+  const std::string path = (dir / "dimension.pdf").string();
+  PdfOptions options;
+  options.page_width_mm = 100;
+  options.page_height_mm = 50;
+  options.margin_mm = 0;
+  options.factor = 1.0;
+  options.paper = PaperRect{0, 0, 100, 50};
+  std::string error;
+  ASSERT_TRUE(WritePdf(doc, path, options, &error)) << error;
+  const std::string png = (dir / "dimension").string();
+  Run("pdftoppm -r 203 -png -singlefile '" + path + "' '" + png + "'");
+  QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  {
+    SCOPED_TRACE("in a PDF");
+    expect_on_page(page, page.width() / 100.0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A print run's pages look at what lies on them: neither a page on paper nor a PDF file of many
 // pages walks the whole drawing again per page for the output items' points, which still stay
 // off (a sheet of many pages over a big drawing would visit every element for every page).

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/dimension_parts.h"
 #include "engine/document.h"
 #include "platform/numbers.h"
 
@@ -70,15 +71,17 @@ bool IsWithinCoordinateRange(const EngineElement& e) {
       for (Vec2 p : d->points) {
         if (!InRange(p)) return false;
       }
-      for (const EngineElement& part : d->parts) {
-        if (!IsWithinCoordinateRange(part)) return false;
-      }
-      for (const EngineDimensionSolid& s : d->solids) {
-        for (Vec2 p : s.corners) {
-          if (!InRange(p)) return false;
-        }
-      }
-      return InRange(d->text_height) && InRange(d->leader_length) && InRange(d->measurement);
+      const bool parts_in_range = ForEachDimensionPart(
+          *d, DimensionPartVisitor{
+                  [](const EngineElement& part) { return IsWithinCoordinateRange(part); },
+                  [](const EngineDimensionSolid& s) {
+                    for (Vec2 p : s.corners) {
+                      if (!InRange(p)) return false;
+                    }
+                    return true;
+                  }});
+      return parts_in_range && InRange(d->text_height) && InRange(d->leader_length) &&
+             InRange(d->measurement);
     }
     default:
       return false;

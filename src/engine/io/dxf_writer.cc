@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/dimension_parts.h"
 #include "engine/font_table.h"
 #include "engine/io/dxf_colours.h"
 #include "engine/io/dxf_text.h"
@@ -531,11 +532,14 @@ void Writer::CollectElements() {
       b.element = e;
       b.attrs = doc_.GetAttributes(id).value_or(EngineAttributes());
       const EngineDimensionData& d = *e->Dimension();
-      for (const EngineElement& part : d.parts) {
-        b.entity_handles.push_back(NewHandle());
-        if (part.Kind() == kKindText) StyleFor(part.FontIndex());
-      }
-      for (std::size_t i = 0; i < d.solids.size(); ++i) b.entity_handles.push_back(NewHandle());
+      ForEachDimensionPart(d, DimensionPartVisitor{[&](const EngineElement& part) {
+                                                     b.entity_handles.push_back(NewHandle());
+                                                     if (part.Kind() == kKindText)
+                                                       StyleFor(part.FontIndex());
+                                                   },
+                                                   [&](const EngineDimensionSolid&) {
+                                                     b.entity_handles.push_back(NewHandle());
+                                                   }});
       b.entity_handles.push_back(NewHandle());  // the text of one drawn without its block
       dim_blocks_.push_back(std::move(b));
     }
@@ -740,23 +744,23 @@ void Writer::WriteBlocks(DxfOut& o) {
 void Writer::WriteDimensionBlock(DxfOut& o, const DimBlock& b) {
   const EngineDimensionData& d = *b.element->Dimension();
   std::size_t k = 0;
-  for (const EngineElement& part : d.parts) {
-    WriteElement(o, part, b.attrs, b.entity_handles[k++], b.record);
-  }
   const std::string& layer = LayerName(b.attrs.Layer());
-  for (const EngineDimensionSolid& solid : d.solids) {
-    EntityHead(o, "SOLID", b.entity_handles[k++], b.record, layer, b.attrs.Colour(),
-               b.attrs.LineType());
-    o.Str(100, "AcDbTrace");
-    // Round the area as 1, 2, 4, 3.
-    o.Point(10, solid.corners[0]);
-    o.Point(11, solid.corners[1]);
-    o.Point(12, solid.corners[3]);
-    o.Point(13, solid.corners[2]);
-  }
-  if (const EngineElement label = DimensionLabel(d); !label.IsEmpty()) {
-    WriteElement(o, label, b.attrs, b.entity_handles[k], b.record);
-  }
+  ForEachDimensionPart(
+      d,
+      DimensionPartVisitor{[&](const EngineElement& part) {
+                             WriteElement(o, part, b.attrs, b.entity_handles[k++], b.record);
+                           },
+                           [&](const EngineDimensionSolid& solid) {
+                             EntityHead(o, "SOLID", b.entity_handles[k++], b.record, layer,
+                                        b.attrs.Colour(), b.attrs.LineType());
+                             o.Str(100, "AcDbTrace");
+                             // Round the area as 1, 2, 4, 3.
+                             o.Point(10, solid.corners[0]);
+                             o.Point(11, solid.corners[1]);
+                             o.Point(12, solid.corners[3]);
+                             o.Point(13, solid.corners[2]);
+                           }},
+      DimensionLabelPart::kGiven);
 }
 
 void Writer::WriteEntities(DxfOut& o) {

@@ -16,6 +16,7 @@
 #include "engine/attributes.h"
 #include "engine/colours.h"
 #include "engine/constants.h"
+#include "engine/dimension_parts.h"
 #include "engine/font_table.h"
 #include "engine/text_box.h"
 #include "engine/text_format.h"
@@ -488,15 +489,19 @@ class Writer {
         Text(e.TextAttributes(), e.TextString(), e.FontIndex(), item.colour);
         break;
       case kKindDimension: {
-        // Its parts, the outlines of its filled areas, and the text of one without a block.
-        const EngineDimensionData& d = *e.Dimension();
-        for (const EngineElement& part : d.parts) Draw({part, item.colour, item.line_type});
-        if (!d.solids.empty()) SelectPen(item.colour, item.line_type);
-        for (const EngineDimensionSolid& s : d.solids) {
-          const auto& c = s.corners;
-          ClippedPolyline({c[0], c[1], c[2], c[3], c[0]});
-        }
-        Draw({DimensionLabel(d), item.colour, item.line_type});
+        // Its parts as drawn (its points, the defining points, are not drawn, as no point is),
+        // the outlines of its filled areas, and the text of one without a block.
+        ForEachDimensionPart(
+            *e.Dimension(),
+            DimensionPartVisitor{[&](const EngineElement& part) {
+                                   Draw({part, item.colour, item.line_type});
+                                 },
+                                 [&](const EngineDimensionSolid& s) {
+                                   SelectPen(item.colour, item.line_type);  // once: kept selected
+                                   const auto& c = s.corners;
+                                   ClippedPolyline({c[0], c[1], c[2], c[3], c[0]});
+                                 }},
+            DimensionLabelPart::kGiven);
         break;
       }
       default:

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/dimension_parts.h"
 #include "engine/font_table.h"
 #include "engine/io/coordinate_range.h"
 #include "platform/text.h"
@@ -220,9 +221,12 @@ std::string WriteNative(const EngineDocument& doc) {
     int attr_font = font_number(a->FontIndex());
     if (e->Kind() == kKindText) font_number(e->FontIndex());
     if (const EngineDimensionData* d = e->Dimension()) {
-      for (const EngineElement& part : d->parts) {
-        if (part.Kind() == kKindText) font_number(part.FontIndex());
-      }
+      ForEachDimensionPart(*d, DimensionPartVisitor{[&](const EngineElement& part) {
+                                                      if (part.Kind() == kKindText) {
+                                                        font_number(part.FontIndex());
+                                                      }
+                                                    },
+                                                    [](const EngineDimensionSolid&) {}});
     }
     int stack = stack_number(id);
     o.Word(LetterOf(e->Kind())).Int(id).Int(a->Layer()).Int(a->Colour()).Int(a->LineType());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/dimension_parts.h"
 #include "engine/io/coordinate_range.h"
 #include "engine/io/drawing_files.h"
 #include "engine/runtime/failure_detail.h"
@@ -86,14 +87,29 @@ double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return Distance(p, a + ab * t);
 }
 
-double DistanceTo(const EngineElement& el, Vec2 p) {
+// Distance from p to a filled area: 0 inside it.
+double SolidDistance(Vec2 p, const EngineDimensionSolid& s) {
+  double d = std::numeric_limits<double>::infinity();
+  bool inside = false;
+  for (std::size_t i = 0, j = s.corners.size() - 1; i < s.corners.size(); j = i++) {
+    const Vec2 a = s.corners[i];
+    const Vec2 b = s.corners[j];
+    d = std::min(d, SegmentDistance(p, a, b));
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
+      inside = !inside;
+    }
+  }
+  return inside ? 0.0 : d;
+}
+
+// Distance from p to an element of any kind but a dimension.
+double ShapeDistance(const EngineElement& el, Vec2 p) {
   switch (el.Kind()) {
     case kKindPoint:
       return Distance(p, {el.X(), el.Y()});
     case kKindLine:
       return SegmentDistance(p, el.StartPoint(), el.EndPoint());
-    case kKindText:
-    case kKindDimension: {
+    case kKindText: {
       auto box = el.Extents();
       if (!box) return std::numeric_limits<double>::infinity();
       double dx = std::max({box->min.x - p.x, 0.0, p.x - box->max.x});
@@ -119,13 +135,36 @@ double DistanceTo(const EngineElement& el, Vec2 p) {
   }
 }
 
-// The element points a pick snaps to.
+// Distance from p to what the element shows: for a dimension the nearest of its parts as drawn
+// or its text point.
+double DistanceTo(const EngineElement& el, Vec2 p) {
+  if (el.Kind() != kKindDimension) return ShapeDistance(el, p);
+  double d = Distance(p, {el.X(), el.Y()});
+  ForEachDimensionPart(
+      *el.Dimension(),
+      DimensionPartVisitor{
+          [&](const EngineElement& part) { d = std::min(d, ShapeDistance(part, p)); },
+          [&](const EngineDimensionSolid& s) { d = std::min(d, SolidDistance(p, s)); }},
+      DimensionLabelPart::kGiven);
+  return d;
+}
+
+// The element points a pick snaps to: a dimension's text point and those of its parts.
 std::vector<Vec2> SnapCandidates(const EngineElement& el) {
   switch (el.Kind()) {
     case kKindPoint:
     case kKindText:
-    case kKindDimension:
       return {Vec2{el.X(), el.Y()}};
+    case kKindDimension: {
+      std::vector<Vec2> out = {Vec2{el.X(), el.Y()}};
+      ForEachDimensionPart(*el.Dimension(),
+                           DimensionPartVisitor{[&](const EngineElement& part) {
+                                                  for (Vec2 c : SnapCandidates(part))
+                                                    out.push_back(c);
+                                                },
+                                                [](const EngineDimensionSolid&) {}});
+      return out;
+    }
     case kKindLine:
     case kKindArc:
     case kKindEllipse:

@@ -246,6 +246,67 @@ TEST_F(InputTest, HitTestFollowsEditsAndKeepsItsTieRule) {
   expect("redone", {{50, 1001, 0}, {5e5 + 50, 1001, twin}, {450, 1101, arc_}});
 }
 
+// A dimension is picked near what it shows, not anywhere in its box: a long diagonal one with
+// a line, an arc, a text and a filled arrowhead; a pick on it snaps to the points of its parts.
+TEST_F(InputTest, ADimensionIsPickedNearItsPartsAndSnapsToThem) {
+  EngineDimensionData d;
+  d.text = "1414";
+  d.text_point = {540, 2445};
+  d.parts.resize(4);
+  d.parts[0].Define(0.0, 2000.0, 1000.0, 3000.0);    // dimension line
+  d.parts[1].Define(0.0, 2000.0, 100.0, -0.5, 0.8);  // arc of radius 100
+  d.parts[2].Define(20.0, 2300.0);                   // a defining point
+  EngineTextAttributes ta;
+  ta.SetX(520);
+  ta.SetY(2440);
+  ta.SetHeight(10);
+  ta.SetWidth(1);
+  d.parts[3].Define(ta, "1414", 1);
+  d.solids = {{{{{950, 2050}, {990, 2050}, {990, 2090}, {950, 2090}}}}};
+  EngineElement el;
+  ASSERT_TRUE(el.DefineDimension(d));
+  const std::int32_t dim = doc_->AddElement(el, EngineAttributes(0, 1, 1, 1));
+  doc_->CommitEdit();
+  const Vec2 arc_start = d.parts[1].StartPoint();
+  struct Case {
+    const char* where;
+    double x, y;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"inside the box, far from every part", 800, 2300, false},
+      {"inside the box, near its lower edge", 700, 1990, false},
+      {"beside the dimension line", 600, 2602, true},
+      {"beside the arc", arc_start.x + 2, arc_start.y - 1, true},
+      {"on the text", 530, 2445, true},
+      {"inside the arrowhead", 970, 2070, true},
+      {"beside a defining point", 22, 2301, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app_.HitTest(*doc_, c.x, c.y, kFilterAll), c.picked ? dim : 0) << c.where;
+  }
+
+  struct Snap {
+    const char* what;
+    double x, y;
+    Vec2 taken;
+  };
+  const Snap snaps[] = {
+      {"the dimension line's end", 998, 2997, {1000, 3000}},
+      {"the dimension line's middle", 501, 2503, {500, 2500}},
+      {"the arc's start", arc_start.x + 2, arc_start.y - 1, arc_start},
+      {"the text point", 541, 2447, {540, 2445}},
+  };
+  AddArmed(kModeElementPick, kFilterAll);
+  for (const Snap& s : snaps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_EQ(drv_.PickAt(s.x, s.y), InputStatus::kDelivered);
+    EXPECT_EQ(inputs_.back().picked_id, dim);
+    EXPECT_NEAR(inputs_.back().picked_point.X(), s.taken.x, 1e-9);
+    EXPECT_NEAR(inputs_.back().picked_point.Y(), s.taken.y, 1e-9);
+  }
+}
+
 TEST_F(InputTest, ButtonsAndFields) {
   AddArmed(kModePickOrPoint, kFilterPoints,
            "移動位置を指示\r\n{F15/255D100 ` X = `0}   {F15/255D101 ` Y = `7}  {MD1 ` 終了 }");
