@@ -85,10 +85,10 @@ bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes,
 // What writes of a file in place (the file a write of `path` reaches) that were stopped half way
 // left while the file holds a half write of one of them, and what such writes left that is no
 // longer needed removed. Only writes of this machine whose processes are gone are looked at (a
-// write of another machine is never taken for a stopped one, nor are its files removed), and
-// only through the hidden temporary file each leaves; a write of which only a copy of the old
-// bytes (or a hidden part of one) is there never came to the file. The file's bytes tell what
-// became of a write (the file is emptied and the new bytes written from their start):
+// write of another machine is never taken for a stopped one, nor are its files removed). A copy
+// is a write's only while its hidden temporary file is there; one with that file but no copy
+// never came to the file or finished: its hidden files go. Of one with both, the file's bytes
+// tell what became of it (the file is emptied and the new bytes written from their start):
 // - a part of the write's new bytes from their start (zeros where blocks were not written yet),
 //   not its old bytes: the write was stopped half way. Its copy is returned, and the temporary
 //   file's bytes under a visible name beside it ("plan.new-a1B2c3.dxf", given now as a second
