@@ -151,6 +151,17 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   const bool own_name_leads_away = own && own->path != own_name;
   const std::string shown = own_file && !own_name_leads_away ? doc.FilePath() : target->path;
   const bool over_read_file = engine.WritesOverReadFile(doc, *target);
+  // The file holding a half write of a save that was stopped is said before any question (the
+  // change it asks about may be that), and that save's new bytes are named before the write
+  // takes the file; asked again right before the file is touched, for a save that ended since.
+  platform::StoppedSave stopped;
+  const auto say_stopped_save = [&] {
+    platform::StoppedSave now = platform::StoppedSaveOf(target->path);
+    if (now.old_bytes.empty() || now.old_bytes == stopped.old_bytes) return;
+    stopped = std::move(now);
+    engine.front_end().ReportError(kStoppedSaveTitle, StoppedSaveText(shown, stopped));
+  };
+  say_stopped_save();
   std::optional<platform::FileStamp> seen;
   if (own_file) {
     if (target->exists) seen = target->Stamp();
@@ -162,6 +173,7 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
   // Looked at again once the drawing is turned into bytes, right before the file is touched: a
   // change made while a question was open, or while the bytes were made, is asked about too.
   const platform::PutCheck unchanged(*target, [&](const std::optional<platform::FileStamp>& now) {
+    say_stopped_save();
     if (!own_file || now == seen) return true;
     seen = now;  // asked once for each change
     return MayOverwriteChangedFile(shown);
@@ -174,8 +186,8 @@ WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc
     default:
       return WriteOutcome::kFailed;
   }
-  // A save of the file that was stopped before left hidden files: the file holds a whole save
-  // now, so they go (the copies of old bytes a user finds stay).
+  // What saves of the file that were stopped before left: the file holds a whole save now, so
+  // it goes (the copies of old and new bytes a user was told of stay).
   platform::RemoveLeftoversOf(target->path);
   if (how == DrawingWrite::kOwnFile) {
     // The same drawing under a new name: the panel must not take it up as a newly opened one

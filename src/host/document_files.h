@@ -67,9 +67,13 @@ enum class WriteOutcome {
 // file, under any name (every name holds it afterwards) or as it becomes its own, leaves the
 // drawing unmodified and notes the file as written (EngineApp::NoteOwnFileWritten); a write of the
 // file read clears the loss record. The name is read once (platform::TargetOfWrite) for the type
-// rule, the questions, the check and the write. A completed write removes the hidden files that
-// stopped saves of the file left (platform::RemoveLeftoversOf). A copy elsewhere, of any type,
-// changes none of them: the drawing's changes are still unsaved.
+// rule, the questions, the check and the write. A file holding a half write of a save that was
+// stopped (platform::StoppedSaveOf) is said before any question, as an opening says it
+// (StoppedSaveText), so the new bytes of that save are named before this write takes the file;
+// looked at again right before the file is touched, and said when a save stopped since. A
+// completed write removes what stopped saves of the file left (platform::RemoveLeftoversOf; the
+// files a user was told of stay). A copy elsewhere, of any type, changes none of them: the
+// drawing's changes are still unsaved.
 WriteOutcome WriteDrawing(engine::EngineApp& engine, engine::EngineDocument& doc,
                           const std::string& path, DrawingWrite how);
 
@@ -113,8 +117,8 @@ enum class OpenOutcome {
   kUnreadable,
 };
 
-// Said (a box titled kStoppedSaveTitle) when a drawing is opened whose file a save stopped half
-// way may have left without a whole save (platform::StoppedSaveOf): the path (absolute),
+// Said (a box titled kStoppedSaveTitle) when a drawing is opened, or written over, whose file
+// holds a half write of a save that was stopped (platform::StoppedSaveOf): the path (absolute),
 // kStoppedSaveMessage and each copy of the old bytes on a line of its own, then, where the bytes
 // being saved were whole, kStoppedSaveNewBytes and the files that hold them.
 inline constexpr char kStoppedSaveTitle[] = "警告";
@@ -133,8 +137,9 @@ std::string StoppedSaveText(const std::string& path, const platform::StoppedSave
 // "%CreateZRW_" does) with the drawing read, and the step sequencer takes the opened drawing
 // up as new on its next tick (saved inputs, keyword boxes, zoom, block counter), whatever its
 // path; new elements go to its own current layer. An empty path opens nothing and closes nothing.
-// A copy of the file's old bytes that a stopped save left beside it is named first
-// (StoppedSaveText), whatever the opening then does.
+// A save stopped half way through the file, while the file holds its half write, is said first
+// with the copy of the old bytes it left beside it (StoppedSaveText), whatever the opening then
+// does; what stopped saves of the file left that is no longer needed goes.
 OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path);
 
 // Closes every open drawing as the program ends: the shown one first (as CloseDrawing), then

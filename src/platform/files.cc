@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -162,21 +163,57 @@ std::string FolderOrDot(const std::string& target) {
 // The files a write makes beside its target "dir/plan.dxf", all named by one function each for
 // the writer and the finder alike, with one random part R of six letters and digits at a fixed
 // place:
-// - hidden, while the write runs: ".plan.dxf.tmp-<pid>-R" holds the new bytes, ".plan.dxf.old-
-//   <pid>-R" the old bytes while their copy is made (the process's id tells a running write's
-//   files from those of a write that was stopped);
+// - hidden, while the write runs: ".plan.dxf.tmp-<machine>-<pid>-R" holds the new bytes,
+//   ".plan.dxf.old-<machine>-<pid>-R" the old bytes while their copy is made (the machine's name
+//   and the process's id tell a running write's files from those of a write that was stopped, and
+//   a write of another machine sharing the folder from one of this machine's);
 // - visible, left for the user: "plan.old-R.dxf" the old bytes of a write in place, and
 //   "plan.new-R.dxf" the new bytes of such a write that was stopped (given by StoppedSaveOf).
 // The random part of a write's visible names is that of its hidden ".tmp-" file, so a visible
-// copy is taken for this program's only while the hidden file of its write is there.
+// copy is taken for this program's only while the hidden file of its write is there. Hidden names
+// without the machine's part (".plan.dxf.tmp-<pid>-R") are those of earlier versions, which ran
+// on this machine and wrote in place by writing the new bytes over the old ones and cutting the
+// file to their length afterwards.
 constexpr char kNewBytes[] = "tmp";
 constexpr char kOldBytes[] = "old";
 constexpr char kRandomChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kRandomSize = 6;
+constexpr std::size_t kMachineSize = 32;  // at most, so a long host name leaves room for the rest
+
+std::optional<std::string> machine_for_testing;
+
+// This machine's name as the hidden names carry it: the host name, each character but a letter,
+// a digit, ".", "_" and "-" made "_" (so it is a file name on any system); a longer one is cut
+// and ends with "~" and a hash of the whole, so two machines whose names begin alike stay apart.
+std::string MachineName() {
+  if (machine_for_testing) return *machine_for_testing;
+  static const std::string name = [] {
+    char host[256] = {};
+    std::string safe = ::gethostname(host, sizeof(host) - 1) == 0 ? host : "";
+    std::uint32_t hash = 2166136261u;  // FNV-1a of the name as the system gives it
+    for (char& c : safe) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+      const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+      if (!kept) c = '_';
+    }
+    if (safe.empty()) safe = "_";
+    if (safe.size() > kMachineSize) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      safe.resize(kMachineSize - 9);
+      safe += '~';
+      for (int shift = 28; shift >= 0; shift -= 4) safe += kHex[(hash >> shift) & 0xF];
+    }
+    return safe;
+  }();
+  return name;
+}
 
 std::string HiddenName(const std::string& target, std::string_view kind, long pid,
                        std::string_view random) {
+  const std::string machine = MachineName();
   return JoinPath(FolderOf(target), "." + FileName(target) + "." + std::string(kind) + "-" +
+                                        (machine.empty() ? "" : machine + "-") +
                                         std::to_string(pid) + "-" + std::string(random));
 }
 
@@ -188,11 +225,15 @@ std::string VisibleName(const std::string& target, std::string_view kind, std::s
                                         (ext.empty() ? "" : "." + ext));
 }
 
-// A hidden file of a write of `target` (HiddenName), read back from its name `entry`.
+// A hidden file of a write of `target` (HiddenName, or an earlier version's name), read back
+// from its name `entry`.
 struct HiddenFile {
   std::string kind;
+  std::string machine;  // "" in an earlier version's name
   long pid = 0;
   std::string random;
+  // Whether the write ran on this machine: its process is this machine's to look for.
+  bool Here() const { return machine.empty() || machine == MachineName(); }
 };
 std::optional<HiddenFile> ParseHiddenName(const std::string& target, std::string_view entry) {
   const std::string head = "." + FileName(target) + ".";
@@ -204,23 +245,30 @@ std::optional<HiddenFile> ParseHiddenName(const std::string& target, std::string
   }
   if (file.kind.empty()) return std::nullopt;
   entry.remove_prefix(file.kind.size() + 1);
-  const std::size_t dash = entry.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
-  for (const char c : entry.substr(0, dash)) {
+  // "<machine>-<pid>-R" or "<pid>-R", read from the end: the machine's name may hold "-".
+  if (entry.size() < kRandomSize + 2 || entry[entry.size() - kRandomSize - 1] != '-') {
+    return std::nullopt;
+  }
+  const std::string_view random = entry.substr(entry.size() - kRandomSize);
+  if (random.find_first_not_of(kRandomChars) != std::string_view::npos) return std::nullopt;
+  file.random = std::string(random);
+  entry.remove_suffix(kRandomSize + 1);
+  const std::size_t dash = entry.rfind('-');
+  const std::string_view pid = dash == std::string_view::npos ? entry : entry.substr(dash + 1);
+  if (pid.empty() || pid.size() > 9) return std::nullopt;
+  for (const char c : pid) {
     if (c < '0' || c > '9') return std::nullopt;
     file.pid = file.pid * 10 + (c - '0');
   }
-  entry.remove_prefix(dash + 1);
-  if (entry.size() != kRandomSize ||
-      entry.find_first_not_of(kRandomChars) != std::string_view::npos) {
-    return std::nullopt;
+  if (dash != std::string_view::npos) {
+    if (dash == 0) return std::nullopt;
+    file.machine = std::string(entry.substr(0, dash));
   }
-  file.random = std::string(entry);
   return file;
 }
 
-// Whether the process that made a hidden file may still be writing it: this one, or another
-// that the system still runs.
+// Whether the process that made a hidden file of this machine may still be writing it: this
+// one, or another that the system still runs.
 bool WriterRuns(long pid) {
   return pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
          errno == EPERM;
@@ -342,8 +390,7 @@ std::string CopyOldBytes(const std::string& target, std::string_view old, mode_t
 // holds them. `tmp` already holds them, flushed; it is removed in any case. The old bytes go to
 // a copy beside the file (flushed with the folder) before the file is touched, and only then is
 // the open PutCheck asked (when `ask`); the copy goes once the new bytes are flushed, or once the
-// old bytes are back after a failure, and `tmp` only after it, so a write stopped in between
-// leaves no copy that StoppedSaveOf would take for a stopped one. On failure `error` names `path`,
+// old bytes are back after a failure, and `tmp` only after it. On failure `error` names `path`,
 // and also the copy when the old bytes could not go back (it is kept then).
 bool WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
                   const std::string& tmp, bool ask, std::string* error, FileStamp* stamp) {
@@ -376,8 +423,10 @@ bool WriteInPlace(const std::string& path, const std::string& target, std::strin
     return false;
   }
   // From here to the flush the file may hold neither; the copy holds the old bytes meanwhile.
-  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) ||
-      ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+  // The file is emptied first and the new bytes written from its start, so a write stopped here
+  // leaves a part of the new bytes from their start (StoppedSaveOf tells it by that).
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) ||
+      ::fsync(fd) != 0) {
     err = errno;
   }
   if (err == 0 && stamp != nullptr) err = StampOfOpen(fd, *stamp);
@@ -505,10 +554,135 @@ std::optional<WriteTarget> Resolve(const std::string& path, bool follow_last, st
   return target;
 }
 
-// Whether the two files hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
-  const std::optional<std::string> x = ReadFile(a);
-  return x && x == ReadFile(b);
+// What a file holds of a write of it in place that was stopped, told by its bytes from the
+// write's new bytes (its hidden temporary file) and old bytes (its copy).
+enum class Holds {
+  kOldBytes,  // as before the write: it never touched the file (or put the old bytes back)
+  kNewBytes,  // the write finished
+  kHalfWrite,
+  kOther,    // a later write, of anyone, replaced what the write left
+  kUnknown,  // a file could not be read: nothing is told
+};
+
+// Up to `size` bytes of the open file from where it stands, fewer at its end; -1 on failure.
+ssize_t ReadChunk(int fd, char* buf, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buf + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// A write in place empties the file and writes the new bytes from their start, so the file holds
+// a half write of it while it holds the new bytes' first part: no longer than they are, each byte
+// the new bytes' at its place or a zero (a block the system had not written yet when the power
+// went), and neither the old bytes nor the new ones whole. An earlier version's write
+// (`earlier_version`) wrote the new bytes over the old ones and cut the file afterwards: a byte
+// of the old bytes at its place is a byte of such a half write as well. Anything else is a later
+// write's. The three files are read side by side, a block at a time, until the answer is known.
+Holds WhatTheFileHolds(const std::string& file, const std::string& new_bytes,
+                       const std::string& old_bytes, bool earlier_version) {
+  struct Opened {
+    int fd;
+    ~Opened() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  const Opened f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  const Opened n{::open(new_bytes.c_str(), O_RDONLY | O_CLOEXEC)};
+  const Opened o{::open(old_bytes.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat fs {
+  }, ns{}, os{};
+  if (f.fd < 0 || n.fd < 0 || o.fd < 0 || ::fstat(f.fd, &fs) != 0 || ::fstat(n.fd, &ns) != 0 ||
+      ::fstat(o.fd, &os) != 0) {
+    return Holds::kUnknown;
+  }
+  bool same_new = fs.st_size == ns.st_size, same_old = fs.st_size == os.st_size;
+  bool half = fs.st_size <= (earlier_version ? std::max(ns.st_size, os.st_size) : ns.st_size);
+  constexpr std::size_t kBlock = 1 << 16;
+  std::vector<char> fb(kBlock), nb(kBlock), ob(kBlock);
+  while (same_new || same_old || half) {
+    const ssize_t got = ReadChunk(f.fd, fb.data(), kBlock);
+    const ssize_t got_new = ReadChunk(n.fd, nb.data(), kBlock);
+    const ssize_t got_old = ReadChunk(o.fd, ob.data(), kBlock);
+    if (got < 0 || got_new < 0 || got_old < 0) return Holds::kUnknown;
+    if (got == 0) break;
+    const auto len = static_cast<std::size_t>(got);
+    const bool as_new = got_new >= got && std::memcmp(fb.data(), nb.data(), len) == 0;
+    same_new = same_new && as_new;
+    same_old = same_old && got_old >= got && std::memcmp(fb.data(), ob.data(), len) == 0;
+    for (std::size_t i = 0; half && !as_new && i < len; ++i) {
+      const char c = fb[i];
+      half = c == 0 || (static_cast<ssize_t>(i) < got_new && c == nb[i]) ||
+             (earlier_version && static_cast<ssize_t>(i) < got_old && c == ob[i]);
+    }
+  }
+  if (same_new) return Holds::kNewBytes;
+  if (same_old) return Holds::kOldBytes;
+  return half ? Holds::kHalfWrite : Holds::kOther;
+}
+
+// What writes of `target` in place that this machine ran and that were stopped (their processes
+// gone) left: the file holding a half write of one, its copy of the old bytes and its new bytes,
+// given a visible name now where they have none yet (a second name of its temporary file), stay,
+// and are returned; of any other, the hidden files go, and the copy too unless its new bytes were
+// named (a user was told of both, so both are the user's now). A write whose files cannot be read
+// is left as it is.
+StoppedSave SettleStoppedWrites(const std::string& target) {
+  StoppedSave stopped;
+  const std::string folder = FolderOrDot(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return stopped;
+  struct Write {
+    std::string tmp;                 // its new bytes; "" when it is not there
+    std::vector<std::string> other;  // its hidden copy of the old bytes while it was made
+    bool earlier_version = false;
+  };
+  std::map<std::string, Write> writes;  // by random part
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::optional<HiddenFile> file = ParseHiddenName(target, entry->d_name);
+    if (!file || !file->Here() || WriterRuns(file->pid)) continue;
+    Write& write = writes[file->random];
+    const std::string at = JoinPath(FolderOf(target), entry->d_name);
+    if (file->kind == kNewBytes) {
+      write.tmp = at;
+      write.earlier_version = file->machine.empty();
+    } else {
+      write.other.push_back(at);
+    }
+  }
+  ::closedir(dir);
+  bool changed = false;
+  for (const auto& [random, write] : writes) {
+    const std::string copy = VisibleName(target, kOldBytes, random);
+    if (!write.tmp.empty() && FileExists(copy)) {
+      const std::string named = VisibleName(target, "new", random);
+      const Holds holds = WhatTheFileHolds(target, write.tmp, copy, write.earlier_version);
+      if (holds == Holds::kUnknown) continue;
+      bool given = SameFile(write.tmp, named);
+      if (holds == Holds::kHalfWrite) {
+        if (!given && ::link(write.tmp.c_str(), named.c_str()) == 0) given = changed = true;
+        stopped.old_bytes.push_back(copy);
+        if (given) stopped.new_bytes.push_back(named);
+        continue;
+      }
+      if (!given) ::unlink(copy.c_str());
+    }
+    // No copy: the write never came to the file, or finished and removed it.
+    if (!write.tmp.empty()) ::unlink(write.tmp.c_str());
+    for (const std::string& file : write.other) ::unlink(file.c_str());
+    changed = true;
+  }
+  if (changed) FlushFolder(folder);
+  std::sort(stopped.old_bytes.begin(), stopped.old_bytes.end());
+  std::sort(stopped.new_bytes.begin(), stopped.new_bytes.end());
+  return stopped;
 }
 
 }  // namespace
@@ -522,54 +696,30 @@ FileStamp WriteTarget::Stamp() const { return FileStamp{device, inode, size, mod
 void SetWriteGuard(WriteGuard guard) { write_guard = std::move(guard); }
 
 StoppedSave StoppedSaveOf(const std::string& path) {
-  StoppedSave stopped;
   const std::optional<WriteTarget> target = TargetOfWrite(path);
-  if (!target || !target->exists) return stopped;
-  DIR* dir = ::opendir(FolderOrDot(target->path).c_str());
-  if (dir == nullptr) return stopped;
-  std::vector<HiddenFile> writes;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::optional<HiddenFile> file = ParseHiddenName(target->path, entry->d_name);
-    if (file && file->kind == kNewBytes && !WriterRuns(file->pid)) writes.push_back(*file);
-  }
-  ::closedir(dir);
-  for (const HiddenFile& write : writes) {
-    const std::string hidden = HiddenName(target->path, kNewBytes, write.pid, write.random);
-    const std::string copy = VisibleName(target->path, kOldBytes, write.random);
-    // No copy: the write never touched the file. The file holding the new bytes: it was stopped
-    // after they were whole and flushed.
-    if (!FileExists(copy) || SameBytes(hidden, target->path)) continue;
-    stopped.old_bytes.push_back(copy);
-    const std::string named = VisibleName(target->path, "new", write.random);
-    if (::link(hidden.c_str(), named.c_str()) == 0 || SameFile(hidden, named)) {
-      stopped.new_bytes.push_back(named);
-    }
-  }
-  std::sort(stopped.old_bytes.begin(), stopped.old_bytes.end());
-  std::sort(stopped.new_bytes.begin(), stopped.new_bytes.end());
-  return stopped;
+  if (!target || !target->exists) return {};
+  return SettleStoppedWrites(target->path);
 }
 
-void RemoveLeftoversOf(const std::string& path) {
-  const std::optional<WriteTarget> target = TargetOfWrite(path);
-  if (!target) return;
-  DIR* dir = ::opendir(FolderOrDot(target->path).c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> gone;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (std::optional<HiddenFile> file = ParseHiddenName(target->path, entry->d_name);
-        file && !WriterRuns(file->pid)) {
-      gone.push_back(JoinPath(FolderOf(target->path), entry->d_name));
-    }
-  }
-  ::closedir(dir);
-  for (const std::string& file : gone) ::unlink(file.c_str());
+void RemoveLeftoversOf(const std::string& path) { StoppedSaveOf(path); }
+
+void SetMachineNameForTesting(std::optional<std::string> name) {
+  machine_for_testing = std::move(name);
 }
 
 PutCheck::PutCheck(const WriteTarget& file,
                    std::function<bool(const std::optional<FileStamp>& now)> may_put)
     : file_(file.path), may_put_(std::move(may_put)), outer_(open_check) {
+  if (file.exists) identity_ = file.Stamp();
   open_check = this;
+}
+
+bool PutCheck::IsFor(const std::string& target) const {
+  if (target == file_) return true;
+  struct stat st {};
+  return identity_ && ::stat(target.c_str(), &st) == 0 &&
+         static_cast<std::uint64_t>(st.st_dev) == identity_->device &&
+         static_cast<std::uint64_t>(st.st_ino) == identity_->inode;
 }
 
 PutCheck::~PutCheck() { open_check = outer_; }

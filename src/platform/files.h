@@ -65,44 +65,54 @@ void SetWriteGuard(WriteGuard guard);
 // - A file with more than one name (hard links) is written in place, so every name keeps
 //   holding it. The new bytes go to the hidden temporary file first and are flushed; then its old
 //   bytes go to a copy beside it ("plan.dxf" -> "plan.old-a1B2c3.dxf", the random part that of
-//   the temporary file), flushed with the folder, and only then is the file itself written and
-//   flushed, and the copy removed, then the temporary file. A write that fails there puts the
-//   old bytes back and removes the copy; should even that fail, the copy and the temporary file
-//   stay and the message names the copy. A write stopped there (the program killed, the power
-//   gone) leaves the copy and the temporary file, which StoppedSaveOf finds.
+//   the temporary file), flushed with the folder, and only then is the file itself emptied,
+//   written from its start and flushed, and the copy removed, then the temporary file. A write
+//   that fails there puts the old bytes back and removes the copy; should even that fail, the
+//   copy and the temporary file stay and the message names the copy. A write stopped there (the
+//   program killed, the power gone) leaves the copy and the temporary file, which StoppedSaveOf
+//   finds.
 // The guard's refusal (SetWriteGuard) and any failure before the file is touched write nothing
 // and leave the old file as it was; false is returned with a message naming `path` in `error`.
 // `written` gets the stamp of the file as written, taken before it was put in place (left alone
 // in a WriteBatch). SIGXFSZ is ignored from the first call on, so a file-size limit makes the
 // write fail like a full disk instead of ending the program. The hidden files of a write carry
-// the id of the process that writes them, so those of a write still running are told from those
-// a stopped one left (RemoveLeftoversOf).
+// the name of the machine and the id of the process that writes them, so those of a write still
+// running, here or on another machine sharing the folder, are told from those a stopped one
+// left (StoppedSaveOf).
 bool WriteFileKeepingOldBytes(const std::string& path, std::string_view bytes,
                               std::string* error = nullptr, FileStamp* written = nullptr);
 
 // What writes of a file in place (the file a write of `path` reaches) that were stopped half way
-// left while the file may not hold a whole write: for each such write whose hidden temporary file
-// is there (its process gone) and whose copy of the old bytes too, while the file does not hold
-// its new bytes (a write stopped after they were flushed is none), the copy, and the temporary
-// file's bytes under a visible name beside it ("plan.new-a1B2c3.dxf", given now as a second name
-// of it when it has none yet). Absolute paths, sorted. A file of a user's named like a copy is
-// none of these, and after a later write completed (RemoveLeftoversOf) nothing is found, while
-// the copies stay for the user.
+// left while the file holds a half write of one of them, and what such writes left that is no
+// longer needed removed. Only writes of this machine whose processes are gone are looked at (a
+// write of another machine is never taken for a stopped one, nor are its files removed). A copy
+// is a write's only while its hidden temporary file is there; one with that file but no copy
+// never came to the file or finished: its hidden files go. Of one with both, the file's bytes
+// tell what became of it (the file is emptied and the new bytes written from their start):
+// - a part of the write's new bytes from their start (zeros where blocks were not written yet),
+//   not its old bytes: the write was stopped half way. Its copy is returned, and the temporary
+//   file's bytes under a visible name beside it ("plan.new-a1B2c3.dxf", given now as a second
+//   name of it when it has none yet); all stays.
+// - its old bytes (it never touched the file), its new bytes whole (it finished), or anything
+//   else (a later write replaced it, of any program on any machine): its hidden files go, and its
+//   copy too unless its new bytes were named before (the user was told of both: they stay).
+// Absolute paths, sorted. A file of a user's named like a copy is none of these.
 struct StoppedSave {
   std::vector<std::string> old_bytes;  // empty: no write of the file was stopped half way
   std::vector<std::string> new_bytes;
 };
 StoppedSave StoppedSaveOf(const std::string& path);
-// Removes the hidden files that writes of the file a write of `path` reaches left when they were
-// stopped (their processes gone); never a visible copy, nor a file of a write still running.
+// StoppedSaveOf where nobody is told: after a write of the file completed, what the stopped
+// writes of it left goes (the visible copies the user was told of stay), never a file of a write
+// still running or of another machine.
 void RemoveLeftoversOf(const std::string& path);
 
 // While it lives on a thread, every write there of the file it was made for (the target of a
-// write, TargetOfWrite) asks `may_put` once its new bytes are on disk, right before the file is
-// touched (renamed over, or written in place once its old bytes are copied), with the stamp of
-// the file as it is then (nullopt: there is none); after a yes the file is looked at again, and
-// asked about again when it changed meanwhile. False writes nothing: the write fails and
-// declined() tells so. Writes of other files, and those in a WriteBatch, are not asked about.
+// write, TargetOfWrite), under any name of it, asks `may_put` once its new bytes are on disk, right
+// before the file is touched (renamed over, or written in place once its old bytes are copied),
+// with the stamp of the file as it is then (nullopt: there is none); after a yes the file is looked
+// at again, and asked about again when it changed meanwhile. False writes nothing: the write fails
+// and declined() tells so. Writes of other files, and those in a WriteBatch, are not asked about.
 class PutCheck {
  public:
   PutCheck(const WriteTarget& file,
@@ -111,13 +121,16 @@ class PutCheck {
   PutCheck(const PutCheck&) = delete;
   PutCheck& operator=(const PutCheck&) = delete;
   bool declined() const { return declined_; }
-  bool IsFor(const std::string& target) const { return target == file_; }
+  // Whether a write of `target` (a name with no link in it) writes the file it was made for:
+  // that name, or another name of the file as it was when the check was made (a hard link).
+  bool IsFor(const std::string& target) const;
   // The check open on this thread; null when none.
   static PutCheck* Current();
   bool Ask(const std::optional<FileStamp>& now);
 
  private:
   std::string file_;
+  std::optional<FileStamp> identity_;  // of the file, when it exists
   std::function<bool(const std::optional<FileStamp>&)> may_put_;
   PutCheck* outer_;
   bool declined_ = false;
@@ -134,6 +147,10 @@ void KillWritesAfterBytesForTesting(std::int64_t bytes);
 // target, or written them into the file and flushed it), before the write does anything else;
 // empty turns it off.
 void SetAfterRenameForTesting(std::function<void(const std::string& target)> call);
+// The machine's name the hidden names of this process's writes carry, and that tells which
+// hidden files are this machine's; nullopt gives back the host name. "" names them as earlier
+// versions did, without it.
+void SetMachineNameForTesting(std::optional<std::string> name);
 
 // Writes of many files made durable together: while a WriteBatch::Scope is open on a thread,
 // WriteFileKeepingOldBytes there stages each file (once the write guard let it) and leaves the

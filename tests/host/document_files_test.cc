@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/io/drawing_files.h"
 #include "engine/io/native_format.h"
 #include "host/host_test_env.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 
 namespace zelvart {
@@ -46,13 +48,19 @@ std::vector<std::string> Entries(const std::string& folder, std::vector<std::str
   return names;
 }
 
+// `doc` saved as DXF: the bytes a save of it writes.
+std::string DxfBytes(engine::EngineApp& engine, engine::EngineDocument& doc,
+                     const std::string& scratch) {
+  EXPECT_EQ(engine.SaveAs(doc, scratch, engine::io::kSaveDxf), engine::ExecStatus::kOk);
+  std::string bytes = zelvart::testing::TempDir::Get(scratch);
+  std::filesystem::remove(scratch);
+  return bytes;
+}
+
 // The size of `doc` saved as DXF.
 std::int64_t DxfSize(engine::EngineApp& engine, engine::EngineDocument& doc,
                      const std::string& scratch) {
-  EXPECT_EQ(engine.SaveAs(doc, scratch, engine::io::kSaveDxf), engine::ExecStatus::kOk);
-  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(scratch));
-  std::filesystem::remove(scratch);
-  return size;
+  return static_cast<std::int64_t>(DxfBytes(engine, doc, scratch).size());
 }
 
 TEST(DocumentFilesTest, TheFiltersExtensionGoesOnANameWithoutADrawingType) {
@@ -521,8 +529,9 @@ TEST_F(ReadDrawingTest, AChangeWhileTheDrawingIsTurnedIntoBytesIsAskedAbout) {
       const std::vector<std::string> before = Entries(dir, nullptr);
       // Another program writes the file once the new bytes, and in place the copy of the old
       // ones, are on disk.
-      const std::int64_t written = DxfSize(engine, doc, folder.File("measure.dxf")) +
-                                   (hard_link ? std::strlen(kWithHatch) : 0);
+      const std::string drawing = DxfBytes(engine, doc, folder.File("measure.dxf"));
+      const std::int64_t written =
+          static_cast<std::int64_t>(drawing.size() + (hard_link ? std::strlen(kWithHatch) : 0));
       platform::AfterBytesForTesting(written, [&] { ASSERT_TRUE(TheirWrite(path, theirs)); });
       front_end.errors.clear();
       const std::string changed = path + "\rこのﾌｧｲﾙは、開いたあと";
@@ -538,8 +547,7 @@ TEST_F(ReadDrawingTest, AChangeWhileTheDrawingIsTurnedIntoBytesIsAskedAbout) {
       EXPECT_TRUE(boxes.Pending().empty());
       EXPECT_TRUE(front_end.errors.empty());
       const std::string now = zelvart::testing::TempDir::Get(path);
-      EXPECT_EQ(now, answers == kNo ? theirs : answers == kYes ? now : theirs_again);
-      EXPECT_NE(now, answers == kYes ? theirs : "");
+      EXPECT_EQ(now, answers == kNo ? theirs : answers == kYes ? drawing : theirs_again);
       EXPECT_EQ(doc.IsModified(), answers != kYes);
       std::vector<std::string> hidden;
       EXPECT_EQ(Entries(dir, &hidden), before);
@@ -573,28 +581,50 @@ TEST_F(WriteDrawingTest, ASaveReadsALinkAsItsChecksDo) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("loop-a.dxf")));
 }
 
-// What an opening says of a save stopped half way, and what stays beside the drawing: a user's
-// files named like copies are none of it; a save killed while it writes the file in place is said
-// with absolute paths (the drawing opened by a relative one), naming the copy of the old bytes
-// and the new bytes, before anything else, also when the file no longer reads whole; after a
-// later save that completed nothing is said and nothing hidden stays, and the copy stays for the
-// user; a save killed once the file held its new bytes flushed is no stopped one.
+// What an opening says of a save stopped half way, with two copies of the program at work on a
+// drawing with two names (the save stopped or killed runs in a child process, the other copy is
+// the test's), and what stays beside the drawing: a user's files named like copies are none of
+// it; a save killed while it writes the file in place is said with absolute paths (the drawing
+// opened by a relative one), naming the copy of the old bytes and the new bytes, before anything
+// else, also when the file no longer reads whole. A save of the other copy over such a file says
+// it first, as the opening does, so the stopped save's new bytes are named before anything of it
+// goes; after it nothing is said and nothing hidden stays, and the files the user was told of
+// stay. A save killed before it touched the file (while its change question was open), or once
+// the file held its new bytes flushed, or whose half write a save of the other copy replaced while
+// it was stopped, is no stopped one: nothing is said and nothing of it stays. A save of another
+// machine is never said, and nothing of it is removed, by an opening or a save.
 TEST_F(ReadDrawingTest, AnOpeningSaysOfAStoppedSaveOnlyWhatIsTrue) {
-  enum Row { kUsersFiles, kKilled, kKilledThenSaved, kKilledAfterTheFlush };
+  enum Row {
+    kUsersFiles,
+    kKilled,
+    kKilledThenSaved,
+    kKilledAfterTheFlush,
+    kKilledWhileAsked,
+    kStoppedWhileTheOtherSaved,
+    kKilledOnAnotherMachine,
+  };
   struct Case {
     Row row;
-    bool said;
+    bool other_saves;  // the test's copy saves (yes to the change question) before the opening
+    bool said_by_the_save;
+    bool said;                      // by the opening
     std::vector<const char*> left;  // beside plan.dxf and second.dxf ("R": the save's random part)
     std::size_t hidden;
   } cases[] = {
       {kUsersFiles,
        false,
+       false,
+       false,
        {"plan.old-240105.dxf", "plan.old-AbC123.dxf", "plan.old-backup.dxf"},
        0},
-      {kKilled, true, {"plan.new-R.dxf", "plan.old-R.dxf"}, 1},
-      {kKilledThenSaved, false, {"plan.old-R.dxf"}, 0},
-      {kKilledAfterTheFlush, false, {"plan.old-R.dxf"}, 1},
+      {kKilled, false, false, true, {"plan.new-R.dxf", "plan.old-R.dxf"}, 1},
+      {kKilledThenSaved, true, true, false, {"plan.new-R.dxf", "plan.old-R.dxf"}, 0},
+      {kKilledAfterTheFlush, false, false, false, {}, 0},
+      {kKilledWhileAsked, false, false, false, {}, 0},
+      {kStoppedWhileTheOtherSaved, true, false, false, {}, 0},
+      {kKilledOnAnotherMachine, true, false, false, {"plan.old-R.dxf"}, 1},
   };
+  const std::string their_change = "their drawing";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const std::string dir = folder.File("case" + std::to_string(c.row));
@@ -608,33 +638,65 @@ TEST_F(ReadDrawingTest, AnOpeningSaysOfAStoppedSaveOnlyWhatIsTrue) {
       line.Define(0, i, 10, i);
       doc.AddElement(line, {});
     }
+    const std::string changed = path + "\rこのﾌｧｲﾙは、開いたあと";
+    std::optional<zelvart::testing::ChildProcess> child;
+    const bool stopped = c.row == kKilledWhileAsked || c.row == kStoppedWhileTheOtherSaved;
     if (c.row == kUsersFiles) {
       for (const char* name : c.left) ASSERT_TRUE(TheirWrite(dir + "/" + name, "mine"));
     } else {
       // As many bytes as the save writes: its temporary file, the copy, half the file itself.
       const std::int64_t new_size = DxfSize(engine, doc, folder.File("measure.dxf"));
       const std::int64_t old_size = std::filesystem::file_size(path);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        ::alarm(30);  // a save that never ends ends the child all the same
-        if (c.row == kKilledAfterTheFlush) {
-          platform::SetAfterRenameForTesting(
-              [](const std::string&) { ::kill(::getpid(), SIGKILL); });
-        } else {
-          platform::KillWritesAfterBytesForTesting(new_size + old_size + new_size / 2);
+      child.emplace([&] {
+        const auto stop = [] { ::raise(SIGSTOP); };
+        switch (c.row) {
+          case kKilledAfterTheFlush:
+            platform::SetAfterRenameForTesting(
+                [](const std::string&) { ::kill(::getpid(), SIGKILL); });
+            break;
+          case kKilledWhileAsked:
+            // Another program changes the file once the new bytes are written: the save asks.
+            platform::AfterBytesForTesting(new_size, [&] { TheirWrite(path, their_change); });
+            boxes.Expect("確認", changed, ui::Answer::kYes, stop);
+            break;
+          case kStoppedWhileTheOtherSaved:
+            platform::AfterBytesForTesting(new_size + old_size + new_size / 2, stop);
+            break;
+          case kKilledOnAnotherMachine:
+            platform::SetMachineNameForTesting("far-host-07");
+            [[fallthrough]];
+          default:
+            platform::KillWritesAfterBytesForTesting(new_size + old_size + new_size / 2);
         }
         SaveDrawing(engine, doc);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ran to its end";
+      });
+      ASSERT_EQ(child->Wait(), stopped ? "stopped" : "killed") << "the save in the other copy";
     }
-    if (c.row == kKilledThenSaved) {
-      boxes.Expect("確認", path + "\rこのﾌｧｲﾙは、開いたあと", ui::Answer::kYes);
+    front_end.errors.clear();
+    if (c.other_saves) {
+      // The test's copy, opened before that save, saves a drawing of its own over it.
+      engine::EngineElement line;
+      line.Define(0, 0, 20, 30);
+      doc.AddElement(line, {});
+      boxes.Expect("確認", changed, ui::Answer::kYes);
       EXPECT_TRUE(SaveDrawing(engine, doc));
       boxes.ClearLog();
+    }
+    if (stopped) {
+      EXPECT_EQ(child->Kill(), "killed");
+    }
+    std::string random;  // of the save's copy
+    for (const std::string& name : Entries(dir, nullptr)) {
+      if (name.rfind("plan.old-", 0) == 0) random = name.substr(9, 6);
+    }
+    const std::string said_text = std::string(kStoppedSaveTitle) + ": " +
+                                  StoppedSaveText(path, {{dir + "/plan.old-" + random + ".dxf"},
+                                                         {dir + "/plan.new-" + random + ".dxf"}});
+    if (c.said_by_the_save) {
+      ASSERT_FALSE(front_end.errors.empty()) << "the save over the half write said nothing";
+      EXPECT_EQ(front_end.errors[0], said_text);
+    } else {
+      EXPECT_TRUE(front_end.errors.empty()) << front_end.errors[0];
     }
     engine.CloseDocument(&doc, /*ask=*/false);
     front_end.errors.clear();
@@ -642,10 +704,6 @@ TEST_F(ReadDrawingTest, AnOpeningSaysOfAStoppedSaveOnlyWhatIsTrue) {
     std::vector<std::string> hidden;
     const std::vector<std::string> listed = Entries(dir, &hidden);
     EXPECT_EQ(hidden.size(), c.hidden);
-    std::string random;  // of the save's copy
-    for (const std::string& name : listed) {
-      if (name.rfind("plan.old-", 0) == 0) random = name.substr(9, 6);
-    }
     std::vector<std::string> left = {"plan.dxf", "second.dxf"};
     for (std::string name : c.left) {
       if (const std::size_t r = name.find("-R."); r != std::string::npos)
@@ -658,10 +716,11 @@ TEST_F(ReadDrawingTest, AnOpeningSaysOfAStoppedSaveOnlyWhatIsTrue) {
                       front_end.errors[0].rfind(std::string(kStoppedSaveTitle) + ": ", 0) == 0;
     EXPECT_EQ(said, c.said) << (front_end.errors.empty() ? "" : front_end.errors[0]);
     if (c.said && said) {
-      EXPECT_EQ(front_end.errors[0],
-                std::string(kStoppedSaveTitle) + ": " +
-                    StoppedSaveText(path, {{dir + "/plan.old-" + random + ".dxf"},
-                                           {dir + "/plan.new-" + random + ".dxf"}}));
+      EXPECT_EQ(front_end.errors[0], said_text);
+    }
+    if (std::find_if(c.left.begin(), c.left.end(), [](const char* name) {
+          return std::string(name) == "plan.old-R.dxf";
+        }) != c.left.end()) {
       EXPECT_EQ(zelvart::testing::TempDir::Get(dir + "/plan.old-" + random + ".dxf"), kWithHatch);
     }
     if (engine.ActiveDocument() != nullptr) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/temp_dir.h"
 
 namespace zelvart::platform {
@@ -191,26 +192,30 @@ TEST(WriteFileKeepingOldBytesTest, TheStampIsThatOfTheFileWritten) {
   EXPECT_NE(StampOf(path), ours);
 }
 
-// Ends a child process in a write after `bytes` bytes, or, when kAfterPut, right after the write
-// put its new bytes in place (renamed over the file, or written into it and flushed), as a kill
-// would; whether it was ended so.
-constexpr std::int64_t kAfterPut = -1;
-bool KilledInWrite(std::int64_t bytes, const std::function<void()>& write) {
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    ::alarm(30);  // a write that never ends ends the child all the same
+// Ends a child process (another copy of the program) in its write of `path` after `bytes` bytes,
+// or, when kAfterPut, right after the write put its new bytes in place (renamed over the file, or
+// written into it and flushed), or, when kWhileAsked, while the write asks whether the file may be
+// touched, as a kill would; its hidden names carry `machine` (nullopt: this machine's name).
+// Whether it was ended so.
+constexpr std::int64_t kAfterPut = -1, kWhileAsked = -2;
+bool KilledInWrite(std::int64_t bytes, const std::string& path, const std::string& new_bytes,
+                   const std::optional<std::string>& machine = std::nullopt) {
+  zelvart::testing::ChildProcess child([&] {
+    SetMachineNameForTesting(machine);
+    std::optional<PutCheck> asked;
     if (bytes == kAfterPut) {
       SetAfterRenameForTesting([](const std::string&) { ::kill(::getpid(), SIGKILL); });
+    } else if (bytes == kWhileAsked) {
+      asked.emplace(*TargetOfWrite(path), [](const std::optional<FileStamp>&) {
+        ::kill(::getpid(), SIGKILL);
+        return true;
+      });
     } else {
       KillWritesAfterBytesForTesting(bytes);
     }
-    write();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    WriteFileKeepingOldBytes(path, new_bytes);
+  });
+  return child.Wait() == "killed";
 }
 
 std::vector<std::string> Hidden(const std::vector<std::string>& entries) {
@@ -221,13 +226,15 @@ std::vector<std::string> Hidden(const std::vector<std::string>& entries) {
   return hidden;
 }
 
-// A write killed after any number of bytes leaves the file holding its old bytes whole or its
-// new bytes whole, or, for a file with many names written in place, the old bytes whole in a copy
-// beside it that a user sees, which StoppedSaveOf finds (its name made from the file's, also one
-// holding the random part's pattern), with the new bytes under a visible name beside it. A write
-// killed once the new bytes were flushed into the file is no stopped one. What a killed write
-// hides stays until a later write of the file completes; then RemoveLeftoversOf leaves only what
-// a user sees, and nothing is found any more.
+// A write killed at any moment leaves the file holding its old bytes whole or its new bytes
+// whole, or, for a file with many names written in place, the first part of the new bytes with
+// the old bytes whole in a copy beside it that a user sees, which StoppedSaveOf finds (its name
+// made from the file's, also one holding the random part's pattern, and from an earlier
+// version's hidden names), with the new bytes under a visible name beside it; what a killed
+// write hides stays until then or until a later write of the file completes, and then only what
+// a user was told of stays. A write killed before it touched the file (while asked about it) or
+// once the new bytes were flushed into it is no stopped one, and nothing of it stays. A write of
+// another machine is never taken for a stopped one, and nothing of it is removed.
 TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrInANamedCopy) {
   const std::string old_bytes(1000, 'o'), new_bytes(1500, 'n');
   constexpr std::int64_t kNever = 1 << 20;
@@ -235,17 +242,21 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
     const char* what;
     std::int64_t bytes;  // written before the kill
     bool hard_link;
-    bool stopped;  // the file holds neither whole
+    bool half;  // the file holds neither whole
     const char* name = "plan.dxf";
+    std::optional<std::string> machine = std::nullopt;  // of the write killed: this one's
   } cases[] = {
       {"new bytes in the temporary file", 700, true, false},
       {"old bytes in the copy", 1500 + 500, true, false},
+      {"while asked whether the file may be touched", kWhileAsked, true, false},
       {"the file itself begun", 1500 + 1000 + 1, true, true},
       {"the file itself half written", 1500 + 1000 + 700, true, true},
       {"the file itself but its last byte", 1500 + 1000 + 1499, true, true},
       {"the file itself whole and flushed", kAfterPut, true, false},
       {"never", kNever, true, false},
       {"a name holding the pattern", 1500 + 1000 + 700, true, true, "plan-XXXXXX.dxf"},
+      {"hidden names of an earlier version", 1500 + 1000 + 700, true, true, "plan.dxf", ""},
+      {"another machine's write", 1500 + 1000 + 700, true, true, "plan.dxf", "far-host-07"},
       {"a file of one name, in the temporary file", 700, false, false},
       {"a file of one name, renamed", kAfterPut, false, false},
       {"a file of one name, never", kNever, false, false},
@@ -259,16 +270,29 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
     if (c.hard_link) {
       ASSERT_EQ(::link(own.c_str(), other.c_str()), 0);
     }
-    const bool killed = KilledInWrite(c.bytes, [&] { WriteFileKeepingOldBytes(own, new_bytes); });
+    const bool killed = KilledInWrite(c.bytes, own, new_bytes, c.machine);
     EXPECT_EQ(killed, c.bytes != kNever);
     const std::string now = TempDir::Get(own);
     if (!killed) {
       EXPECT_EQ(now, new_bytes);
       EXPECT_TRUE(Hidden(Entries(dir.path())).empty());
     }
-    EXPECT_EQ(now != old_bytes && now != new_bytes, c.stopped) << now.size();
+    EXPECT_EQ(now != old_bytes && now != new_bytes, c.half) << now.size();
+    if (c.half) {
+      EXPECT_EQ(now, new_bytes.substr(0, now.size())) << "not the new bytes from their start";
+    }
+    // Kept for the user while the file holds the half write: its copy and new bytes; of another
+    // machine's write, all it made.
+    const bool elsewhere = c.machine && !c.machine->empty();
+    const bool stopped_here = c.half && !elsewhere;
     const StoppedSave stopped = StoppedSaveOf(own);
-    if (c.stopped) {
+    std::vector<std::string> listed = Entries(dir.path());
+    EXPECT_EQ(Hidden(listed).size(), c.half ? 1u : 0u) << ::testing::PrintToString(listed);
+    EXPECT_EQ(listed.size(), (c.hard_link ? 2 : 1) + (stopped_here ? 3
+                                                      : elsewhere  ? 2
+                                                                   : 0))
+        << ::testing::PrintToString(listed);
+    if (stopped_here) {
       ASSERT_EQ(stopped.old_bytes.size(), 1u);
       ASSERT_EQ(stopped.new_bytes.size(), 1u);
       EXPECT_EQ(TempDir::Get(stopped.old_bytes[0]), old_bytes);
@@ -290,27 +314,103 @@ TEST(WriteFileKeepingOldBytesTest, AWriteStoppedHalfWayKeepsTheOldBytesWholeOrIn
     // A later write that completes.
     ASSERT_TRUE(WriteFileKeepingOldBytes(own, "later"));
     RemoveLeftoversOf(own);
-    const std::vector<std::string> listed = Entries(dir.path());
-    EXPECT_TRUE(Hidden(listed).empty()) << ::testing::PrintToString(listed);
-    // Kept for the user: a stopped write's copy and new bytes, and the copy of a write killed
-    // after the flush (nobody can tell it is no longer needed).
-    const std::size_t kept = (c.stopped ? 2 : 0) + (c.hard_link && c.bytes == kAfterPut ? 1 : 0);
-    EXPECT_EQ(listed.size(), (c.hard_link ? 2 : 1) + kept) << ::testing::PrintToString(listed);
+    listed = Entries(dir.path());
+    EXPECT_EQ(Hidden(listed).size(), elsewhere ? 1u : 0u) << ::testing::PrintToString(listed);
+    EXPECT_EQ(listed.size(), (c.hard_link ? 2 : 1) + (stopped_here || elsewhere ? 2 : 0))
+        << ::testing::PrintToString(listed);
     EXPECT_TRUE(StoppedSaveOf(own).old_bytes.empty());
   }
 }
 
-// A PutCheck asks about the writes of the file it was made for only (under any name of it), once
-// the new bytes are on disk and the old ones copied, right before the file is touched, with the
-// file as it is then; a change while it asks is asked about again. No writes nothing and leaves
-// nothing behind.
+// What a stopped write left is told by the file's bytes: a part of the write's new bytes from
+// their start (blocks not written yet read as zeros) is a half write, said with the copy and the
+// new bytes, which stay; so are the new bytes over the old ones for a write named as earlier
+// versions named them (they wrote over the old bytes and cut the file after), but not for one of
+// this version (it empties the file first: that is a later write's). The old bytes, the new ones
+// whole or a later write's leave nothing of the write but what the user was told of before. A
+// write of another machine is neither said nor removed.
+TEST(StoppedSaveOfTest, TellsAHalfWriteByTheFilesBytes) {
+  zelvart::testing::ChildProcess ended([] {});
+  ASSERT_EQ(ended.Wait(), "ended 0");
+  const std::string gone = std::to_string(ended.id());  // a process id no process has now
+  const std::string old_bytes(40, 'o'), new_bytes(60, 'n');
+  const std::string part = new_bytes.substr(0, 25);
+  struct Case {
+    const char* what;
+    const char* machine;  // in the hidden name, "" as earlier versions named it
+    std::string file;     // the drawing's bytes
+    bool told_before;     // the new bytes named already
+    bool said;
+    std::vector<const char*> left;  // beside the drawing ("T" the hidden temporary file)
+  } cases[] = {
+      {"a part of the new bytes", "test-host-1", part, false, true, {"T", "new", "old"}},
+      {"a part with blocks not written yet",
+       "test-host-1",
+       part + std::string(35, '\0'),
+       false,
+       true,
+       {"T", "new", "old"}},
+      {"the new bytes over the old ones",
+       "test-host-1",
+       part + old_bytes.substr(25),
+       false,
+       false,
+       {}},
+      {"an earlier version's new bytes over the old ones",
+       "",
+       part + old_bytes.substr(25),
+       false,
+       true,
+       {"T", "new", "old"}},
+      {"an earlier version's, a later write", "", "later", false, false, {}},
+      {"the old bytes", "test-host-1", old_bytes, false, false, {}},
+      {"the new bytes", "test-host-1", new_bytes, false, false, {}},
+      {"a later write", "test-host-1", "later", false, false, {}},
+      {"a later write once the user was told", "test-host-1", "later", true, false, {"new", "old"}},
+      {"another machine's", "far-host-07", part, false, false, {"T", "old"}},
+  };
+  SetMachineNameForTesting("test-host-1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string own = dir.Put("plan.dxf", c.file);
+    const std::string machine = *c.machine ? std::string(c.machine) + "-" : "";
+    const std::string tmp = dir.Put(".plan.dxf.tmp-" + machine + gone + "-a1B2c3", new_bytes);
+    const std::string copy = dir.Put("plan.old-a1B2c3.dxf", old_bytes);
+    const std::string named = dir.File("plan.new-a1B2c3.dxf");
+    if (c.told_before) {
+      ASSERT_EQ(::link(tmp.c_str(), named.c_str()), 0);
+    }
+    const StoppedSave stopped = StoppedSaveOf(own);
+    EXPECT_EQ(stopped.old_bytes,
+              c.said ? std::vector<std::string>{copy} : std::vector<std::string>{});
+    EXPECT_EQ(stopped.new_bytes,
+              c.said ? std::vector<std::string>{named} : std::vector<std::string>{});
+    std::vector<std::string> left = {"plan.dxf"};
+    for (const std::string name : c.left) {
+      left.push_back(name == "T" ? FileName(tmp) : "plan." + name + "-a1B2c3.dxf");
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Entries(dir.path()), left);
+    EXPECT_EQ(TempDir::Get(own), c.file);
+  }
+  SetMachineNameForTesting(std::nullopt);
+}
+
+// A PutCheck asks about the writes of the file it was made for only, under any name of it (made
+// through a symbolic link, asked about a write by the file's name and by another hard link of
+// it), once the new bytes are on disk and the old ones copied, right before the file is touched,
+// with the file as it is then; a change while it asks is asked about again. No writes nothing
+// and leaves nothing behind.
 TEST(PutCheckTest, AsksAboutItsOwnFileRightBeforeItIsTouched) {
   for (const bool hard_link : {false, true}) {
     SCOPED_TRACE(hard_link ? "in place" : "renamed");
     TempDir dir;
     const std::string own = dir.Put("plan.dxf", "old");
+    // The declined write goes through the other hard link where there is one.
+    const std::string written = hard_link ? dir.File("second.dxf") : own;
     if (hard_link) {
-      ASSERT_EQ(::link(own.c_str(), dir.File("second.dxf").c_str()), 0);
+      ASSERT_EQ(::link(own.c_str(), written.c_str()), 0);
     }
     ASSERT_EQ(::symlink("plan.dxf", dir.File("alias.dxf").c_str()), 0);
     const std::string other = dir.Put("other.csv", "x");
@@ -331,10 +431,10 @@ TEST(PutCheckTest, AsksAboutItsOwnFileRightBeforeItIsTouched) {
       std::ofstream(own, std::ios::binary | std::ios::trunc) << "theirs!";
     });
     std::string error;
-    EXPECT_FALSE(WriteFileKeepingOldBytes(own, "new", &error));
+    EXPECT_FALSE(WriteFileKeepingOldBytes(written, "new", &error));
     EXPECT_EQ(sizes, (std::vector<std::int64_t>{7, 12}));
     EXPECT_TRUE(check.declined());
-    EXPECT_EQ(error, "\"" + own + "\" を書き込みませんでした");
+    EXPECT_EQ(error, "\"" + written + "\" を書き込みませんでした");
     EXPECT_EQ(TempDir::Get(own), "theirs again");
     EXPECT_EQ(Entries(dir.path()), entries);
     EXPECT_TRUE(WriteFileKeepingOldBytes(own, "new"));
