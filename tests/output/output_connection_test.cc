@@ -168,6 +168,7 @@ TEST_F(OutputConnectionTest, TheDesktopMadeForTheHandOffIsSaidHoweverItEnds) {
                            ShowSheetEndMessage(kDrawingDoneMessage, settings.end_message);
                          });
   const std::string workbook_template = platform::JoinPath(folder.path(), "frm", "f1-1.xls");
+  ASSERT_TRUE(platform::CreateFolders(platform::FolderOf(workbook_template)));
   struct Case {
     const char* what;
     bool template_installed;

@@ -328,7 +328,8 @@ TEST_F(OrderSheetTest, Layout3CombinedColumnsMarksAndColours) {
 }
 
 // Without the drawing target nothing is drawn, but the cells, the block number and the file
-// message come all the same; a row picture the engine cannot write is reported once.
+// message come all the same; row pictures the engine cannot write are reported once, and their
+// rows name none.
 TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce) {
   AddRect(0, 0, 100, 50, {"G1", "SS400", 12, "PL12", 1});
   AddRect(200, 0, 100, 50, {"G2", "SS400", 12, "PL12", 1});
@@ -343,8 +344,10 @@ TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce
   EXPECT_EQ(Globals().OutputBlockCounter, 2);
   int pictures = 0;
   for (const Cell& c : cells.Cells()) pictures += c.column == 17;
-  EXPECT_EQ(pictures, 2);
-  EXPECT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
+  EXPECT_EQ(pictures, 0);
+  ASSERT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
+  EXPECT_TRUE(front_end.errors[0].ends_with(std::string(kRowsWithoutPictureMessage) + "29～30"))
+      << front_end.errors[0];
 }
 
 // Layout 2 draws the plate's own texts into the figure cell, turned and scaled with the plate;
@@ -800,7 +803,9 @@ TEST_F(RowPicturesTest, APictureThatFailsLeavesItsRowUnnamedAndTheOthersWritten)
     SCOPED_TRACE(c.what);
     front_end.errors.clear();
     for (const std::string& p : paths) {
-      if (!platform::FolderExists(p)) ASSERT_TRUE(platform::WriteFileKeepingOldBytes(p, "old"));
+      if (!platform::FolderExists(p)) {
+        ASSERT_TRUE(platform::WriteFileKeepingOldBytes(p, "old"));
+      }
     }
     if (c.block) c.block();
     std::vector<std::string> named;
