@@ -8,6 +8,7 @@
 #include <span>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/constants.h"
@@ -940,12 +941,12 @@ void OrderSheetRunner::NoPicture(std::int32_t row, const std::string& path,
 
 void OrderSheetRunner::CommitRowPictures() {
   const std::vector<platform::WriteBatch::Failure> failures = picture_batch_.Commit();
-  std::vector<std::int32_t> unwritten;  // staged, named, and not put in place
+  std::unordered_set<std::int32_t> unwritten;  // rows staged, named, and not put in place
   for (const platform::WriteBatch::Failure& f : failures) {
     const auto staged = picture_rows_.find(f.path);
     if (staged == picture_rows_.end()) continue;
     NoPicture(staged->second, f.path, f.error);
-    unwritten.push_back(staged->second);
+    unwritten.insert(staged->second);
   }
   picture_rows_.clear();
   if (!unwritten.empty()) {
@@ -953,11 +954,7 @@ void OrderSheetRunner::CommitRowPictures() {
     const std::vector<Cell> named = cells_.Cells();
     cells_.Clear();
     for (const Cell& c : named) {
-      if (c.column == 17 &&
-          std::find(unwritten.begin(), unwritten.end(), c.row) != unwritten.end()) {
-        continue;
-      }
-      cells_.AppendCell(c.row, c.column, c.text);
+      if (c.column != 17 || !unwritten.contains(c.row)) cells_.AppendCell(c.row, c.column, c.text);
     }
   }
   if (rows_without_picture_.empty()) return;
