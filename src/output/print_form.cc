@@ -78,6 +78,7 @@ Print_Form::Print_Form(ui::App& app) : Form(app, "Print_Form") {
     box->OnGotFocus([this, box] {
       if (activated_) box->SelectAll();
     });
+    box->OnChange([this] { PageBox_Change(); });
     box->OnKeyPress([this](int& key) {
       if (key != 13) return;
       const ui::Control* focused = this->app().Focused();
@@ -93,6 +94,7 @@ void Print_Form::OnLoad() {
   const std::string printer = engine ? engine->PrinterName() : std::string();
   Combo1.AddItem(printer.empty() ? kPdfDestination : printer);
   Combo1.SetListIndex(0);
+  typed_range_.reset();
   ListShownDrawing();
 }
 
@@ -100,16 +102,15 @@ void Print_Form::ListShownDrawing() {
   engine::EngineDocument* doc = ActiveDrawing();
   const DrawingStamp shown = StampOf(doc);
   // A choice made in another drawing, or in one since closed, is not looked for in this one.
-  if (!shown.SameDrawing(listed_)) chosen_ = {};
+  if (!shown.SameDrawing(listed_)) {
+    chosen_ = {};
+    typed_range_.reset();
+  }
   listed_ = shown;
   const bool listing = std::exchange(listing_, true);
   List1.Clear();
-  Text1.SetText("1");
-  Text2.SetText("1");
-  if (doc != nullptr && FillPrintAreaList(List1, *doc) > 0) {
-    ChooseAgain(List1, chosen_);
-    Text2.SetText(std::to_string(EntryPageCount(List1.List(List1.ListIndex()))));
-  }
+  if (doc != nullptr && FillPrintAreaList(List1, *doc) > 0) ChooseAgain(List1, chosen_);
+  ShowPageRange();
   listing_ = listing;
 }
 
@@ -145,15 +146,55 @@ void Print_Form::OnActivate() {
 
 void Print_Form::List1_Click() {
   if (listing_ || !activated_ || !FollowShownDrawing()) return;
-  if (List1.ListIndex() >= 0) chosen_ = ChosenIn(List1);
+  if (List1.ListIndex() >= 0) {
+    chosen_ = ChosenIn(List1);
+    typed_range_.reset();
+  }
   ShowChosenEntry();
+}
+
+void Print_Form::PageBox_Change() {
+  if (listing_) return;
+  // Typed with nothing listed, the range is no entry's.
+  if (List1.ListIndex() < 0) {
+    typed_range_.reset();
+    return;
+  }
+  chosen_ = ChosenIn(List1);
+  typed_range_.emplace(Text1.Text(), Text2.Text());
+}
+
+void Print_Form::ShowPageRange() {
+  const bool listing = std::exchange(listing_, true);
+  const std::string entry = List1.ListIndex() >= 0 ? List1.List(List1.ListIndex()) : "";
+  if (entry.empty()) {
+    Text1.SetText("1");
+    Text2.SetText("1");
+  } else if (typed_range_ && entry == chosen_.current) {
+    // The range applies to each entry chosen: one that ends past the pages they have now ends
+    // at their last page. A range without any of their pages stays as typed (印刷実行 says so).
+    std::int64_t pages = 0;
+    for (int i = 0; i < List1.ListCount(); ++i) {
+      if (List1.Selected(i)) pages = std::max(pages, EntryPageCount(List1.List(i)));
+    }
+    auto [first, last] = *typed_range_;
+    if (platform::IsNumericText(first) && platform::IsNumericText(last) &&
+        PageNumber(first) <= pages && PageNumber(last) > pages) {
+      last = std::to_string(pages);
+    }
+    Text1.SetText(first);
+    Text2.SetText(last);
+  } else {
+    Text1.SetText("1");
+    Text2.SetText(std::to_string(EntryPageCount(entry)));
+  }
+  listing_ = listing;
 }
 
 void Print_Form::ShowChosenEntry() {
   if (List1.ListCount() == 0 || List1.ListIndex() < 0) return;
   const std::string entry = List1.List(List1.ListIndex());
-  Text1.SetText("1");
-  Text2.SetText(std::to_string(EntryPageCount(entry)));
+  ShowPageRange();
   if (engine::EngineDocument* doc = ActiveDrawing()) HighlightPrintArea(*doc, entry);
   app().loop().Pump();
   // Followed at the panel's tick while another window has the keyboard, the dialog leaves it there.

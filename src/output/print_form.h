@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/engine_app.h"
 #include "host/shown_drawing.h"
@@ -34,7 +36,9 @@ class Print_Form : public ui::Form {
   // listed, it lists the print areas now there and returns false; true when its list is the
   // drawing shown's. In the same drawing the entries the user chose last are chosen again where
   // they are listed (a sheet undone and redone, with or without a list between), else the first
-  // entry; once activated, the entry at the index is highlighted.
+  // entry; once activated, the entry at the index is highlighted. Its page range is the one the
+  // user typed for it where the user typed one (within the pages of the entries chosen), else
+  // all its pages.
   bool FollowShownDrawing();
   // Moves the focus to the box after `control_name` in the order Text1, Text2.
   void FocusNextField(const std::string& control_name);
@@ -65,13 +69,21 @@ class Print_Form : public ui::Form {
   void ListShownDrawing();
   // The page range of the entry at the index, and its highlight.
   void ShowChosenEntry();
+  // The page range of the entry at the index: the one the user typed for it, else 1 to its page
+  // count.
+  void ShowPageRange();
+  // A page box typed into: the range is the entry chosen's as it was typed.
+  void PageBox_Change();
 
   bool activated_ = false;
   DrawingStamp listed_;  // the drawing listed, as it was then
   // What the user chose last in the drawing listed (a click in the list); the dialog's own
   // choice of the first entry, where none of it is listed, does not replace it.
   ChosenEntries chosen_;
-  bool listing_ = false;  // the list is being filled: its clicks are the dialog's own
+  // The page range (Text1, Text2) the user typed for the entry at the index of chosen_; a click
+  // in the list, which sets the range anew, forgets it.
+  std::optional<std::pair<std::string, std::string>> typed_range_;
+  bool listing_ = false;  // the dialog fills its list or its page boxes: not the user's doing
 };
 
 // Shows the print dialog modeless, owned by the engine window (brings an open one forward).

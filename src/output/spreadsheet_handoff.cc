@@ -19,18 +19,25 @@ void Show(const std::string& message, const char* title) {
   if (ui::App* forms = Globals().Forms) forms->MsgBox(message, ui::Buttons::kOk, title);
 }
 
-// One box for a file that could not be written: the message, the file and why.
-void ReportFile(const char* message, const std::string& path, const std::string& error) {
+// `text`, then the note of the hand-off (HandoffNote) after a blank line where there is one.
+std::string WithNote(std::string text, const std::string& note) {
+  return note.empty() ? text : text + "\r\r" + note;
+}
+
+// One box for a file that could not be written: the message, the file and why, then `note`.
+void ReportFile(const char* message, const std::string& path, const std::string& error,
+                const std::string& note = "") {
   const std::string reason = platform::ErrorReason(error, path);
-  Show(std::string(message) + "\r\r" + path + (reason.empty() ? "" : "\r" + reason), "ｴﾗｰ");
+  Show(WithNote(std::string(message) + "\r\r" + path + (reason.empty() ? "" : "\r" + reason), note),
+       "ｴﾗｰ");
 }
 
 // A file of the hand-off that is an open drawing's file, under any name of it: reported with
 // `message` as a failed write (true); nothing is written.
-bool RefusedAsDrawing(const char* message, const std::string& path) {
+bool RefusedAsDrawing(const char* message, const std::string& path, const std::string& note) {
   std::string error;
   if (!WritesOverOpenDrawing(path, &error)) return false;
-  ReportFile(message, path, error);
+  ReportFile(message, path, error, note);
   return true;
 }
 
@@ -66,14 +73,17 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
   std::vector<std::string> lines{header};
   for (const std::string& record : cells.Lines()) lines.push_back("Sheet1," + record);
   const platform::EncodeResult bytes = platform::JoinFileLines(lines);
+  // The desktop folder made for the files is said in the box that ends the hand-off, whichever
+  // it is (the run's end message when both files went through).
+  const std::string note = HandoffNote(paths);
   // Neither file is written when either is an open drawing's, and a data file that cannot be
   // written is said so before any warning about its characters.
   if (platform::FolderExists(paths.data_file)) {
-    ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです");
+    ReportFile(kHandoffDataFailedMessage, paths.data_file, "書き込めません: ﾌｫﾙﾀﾞです", note);
     return HandoffOutcome::kFailed;
   }
-  if (RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file) ||
-      (has_template && RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy))) {
+  if (RefusedAsDrawing(kHandoffDataFailedMessage, paths.data_file, note) ||
+      (has_template && RefusedAsDrawing(kCloseSpreadsheetMessage, paths.workbook_copy, note))) {
     return HandoffOutcome::kFailed;
   }
   if (ui::App* forms = Globals().Forms) {
@@ -81,18 +91,19 @@ HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string&
   }
   std::string error;
   if (!platform::WriteFileKeepingOldBytes(paths.data_file, bytes.bytes, &error)) {
-    ReportFile(kHandoffDataFailedMessage, paths.data_file, error);
+    ReportFile(kHandoffDataFailedMessage, paths.data_file, error, note);
     return HandoffOutcome::kFailed;
   }
   if (!has_template) {
-    Show(std::string(kHandoffDataWrittenMessage) + "\r" + paths.data_file + "\r\r" +
-             kHandoffNoTemplateMessage + "\r" + paths.workbook_template,
+    Show(WithNote(std::string(kHandoffDataWrittenMessage) + "\r" + paths.data_file + "\r\r" +
+                      kHandoffNoTemplateMessage + "\r" + paths.workbook_template,
+                  note),
          "警告");
     return HandoffOutcome::kNoTemplate;
   }
   // The copy goes to a temporary file and is renamed over the old one.
   if (!platform::CopyFile(paths.workbook_template, paths.workbook_copy, &error)) {
-    ReportFile(kCloseSpreadsheetMessage, paths.workbook_copy, error);
+    ReportFile(kCloseSpreadsheetMessage, paths.workbook_copy, error, note);
     return HandoffOutcome::kFailed;
   }
   return HandoffOutcome::kWritten;

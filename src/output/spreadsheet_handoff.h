@@ -47,6 +47,8 @@ bool PrepareHandoffFolder(HandoffPaths& paths);
 // staying until the new one is complete. Characters CP932 lacks are written as "?" after a
 // warning that names the data file. A file that cannot be written (a folder or an open drawing's
 // file in its place) is one box, and neither is written into. Shows no other box when both went
+// through. A box that ends the hand-off (a failure, the missing template) ends with the note of
+// a desktop folder made for it (HandoffNote), as the run's end message does when both went
 // through.
 HandoffOutcome WriteSpreadsheetHandoff(const CellList& cells, const std::string& header,
                                        const HandoffPaths& paths);

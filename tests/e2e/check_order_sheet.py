@@ -170,7 +170,8 @@ def main():
         if not text.endswith("$"):
             fail("CSV table %r does not end in $" % tables[0])
         lines = list(csv.reader(text[:-1].split("$")))
-        wide = project.strip().replace(",", "，").replace("$", "＄").replace("!", "！")
+        # The table's separators "," and "$" are made full width; "!" stays as typed.
+        wide = project.strip().replace(",", "，").replace("$", "＄")
         if lines[0] != [wide] or lines[1] != [half(date)]:
             fail("CSV head %r, expected the project name and the date" % lines[:2])
         if lines[2] != ["ﾏｰｸ", "材質", "板厚", "横x縦", "枚数", "重量"]:

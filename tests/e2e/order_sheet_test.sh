@@ -79,9 +79,10 @@ set ComMenu_Form.Text25 A班"
   # Layout 4 keeps its seven sheets apart by the layout option: option 3 is layout 3's sheet,
   # shown as typed (widened).
   option=
-  # The CSV table of layouts 6, 8 and 9 carries the project name: a "," in it stays in its field.
+  # The CSV table of layouts 6, 8 and 9 carries the project name: a "," in it stays in its field,
+  # a "!" stays as typed.
   project="3階 梁継手"
-  case $case in 6 | 8 | 9) project="3階 梁継手,東" ;; esac
+  case $case in 6 | 8) project="3階 梁継手,東" ;; 9) project="3階 梁継手,東!" ;; esac
   after=
   # Layout 10 numbers its pages on from the list number: 7 and two pages leave 9 in the box.
   # Its sample carries processing texts, "22φ" (the keyword editor's hole-diameter rule makes it

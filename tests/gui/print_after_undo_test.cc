@@ -4,6 +4,7 @@
 // chosen and printed again. The lists are drawn, the dialog opened and the keys pressed as a user
 // does, through the X server.
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "engine/runtime/engine_app.h"
@@ -188,6 +189,41 @@ TEST_F(PrintAfterUndoTest, ASheetTakenBackAndRedoneIsChosenAgainAndPrinted) {
       zelvart::testing::RunCommandLine("pdftotext -enc UTF-8 '" + pdf + "' -").output;
   EXPECT_NE(text.find("工事B"), std::string::npos) << text;
   EXPECT_EQ(text.find("工事A"), std::string::npos) << text;
+}
+
+// Two parts lists, the first chosen as the dialog opens; a page range typed into its boxes as a
+// user types it, then Ctrl+Z takes the second list away: the panel's tick lists the first alone,
+// chosen again, and the range typed stays in the boxes on the screen.
+TEST_F(PrintAfterUndoTest, ARangeTypedStaysOverAnUndo) {
+  ASSERT_NO_FATAL_FAILURE(OpenOnTheDrawing(2));
+  WindowSession& session = plates.session();
+  dialog->raise();
+  dialog->activateWindow();
+  ASSERT_TRUE(WaitUntil("the print dialog to be the active window",
+                        [&] { return dialog->isActiveWindow(); }));
+  for (ui::TextBox* box : {&print->Text1, &print->Text2}) {
+    ClickOn(session.binder().WidgetOf(*box));
+    Press("ctrl+a");
+    Type("2");
+  }
+  ASSERT_TRUE(WaitUntil("the range 2 to 2 typed",
+                        [&] { return print->Text1.Text() == "2" && print->Text2.Text() == "2"; }));
+  ASSERT_NO_FATAL_FAILURE(KeyboardToTheDrawing());
+  Press("ctrl+z");
+  ASSERT_TRUE(
+      WaitUntil("Ctrl+Z to take the second list back and the tick to list the first alone", [&] {
+        return doc->IsElementAlive(list_ends[0]) && !doc->IsElementAlive(list_ends[1]) &&
+               print->List1.ListCount() == 1;
+      }));
+  EXPECT_EQ(print->List1.ListIndex(), 0);
+  EXPECT_EQ(print->Text1.Text(), "2");
+  EXPECT_EQ(print->Text2.Text(), "2");
+  for (ui::TextBox* box : {&print->Text1, &print->Text2}) {
+    auto* shown = qobject_cast<QLineEdit*>(session.binder().WidgetOf(*box));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), "2") << box->Name();
+  }
+  testing::Screenshot(*dialog, "print_dialog_range_after_undo");
 }
 
 }  // namespace

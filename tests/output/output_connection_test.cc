@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "host/host_test_env.h"
@@ -141,6 +142,69 @@ TEST_F(OutputConnectionTest, AFailedHandOffLeavesTheSheetDrawn) {
     engine.CloseDocument(&doc, false);
   }
   EXPECT_TRUE(platform::FolderExists(platform::JoinPath(desktop.desktop_folder, "folder.gst")));
+  RegisterSheetGenerator(SheetGeneratorId::kLayout3, {});
+  forms.SetDesktop(nullptr);
+}
+
+// A desktop folder the hand-off had to make is said (with the folder) in the box that ends the
+// run, whichever it is: the end message when both files went through, the warning of a missing
+// workbook template, the error of a data file that could not be written.
+TEST_F(OutputConnectionTest, TheDesktopMadeForTheHandOffIsSaidHoweverItEnds) {
+  for (const auto& [name, line] :
+       std::vector<std::array<std::string, 2>>{{"mykey.dat", "3"}, {"mylist.dat", "3$A$f3-1$$2"}}) {
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(platform::JoinPath(folder.path(), name),
+                                                   platform::JoinFileLines({line}).bytes));
+  }
+  ui::FakeDesktop desktop;
+  forms.SetDesktop(&desktop);
+  ComMenu_Form& panel = forms.Get<ComMenu_Form>();
+  ASSERT_EQ(panel.Combo7.Text(), "図面とｴｸｾﾙ");
+  panel.Text9.SetText("book");
+  Globals().LayoutNumber = 3;
+  RegisterSheetGenerator(SheetGeneratorId::kLayout3,
+                         [](double&, double&, TallyResult&, const SheetSettings& settings,
+                            CellList& cells, PanelWriteBack&) {
+                           cells.AppendCell(6, 3, "工事");
+                           ShowSheetEndMessage(kDrawingDoneMessage, settings.end_message);
+                         });
+  const std::string workbook_template = platform::JoinPath(folder.path(), "frm", "f1-1.xls");
+  ASSERT_TRUE(platform::CreateFolders(platform::FolderOf(workbook_template)));
+  struct Case {
+    const char* what;
+    bool template_installed;
+    std::optional<std::size_t> size_limit;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"both files written", true, std::nullopt, "確認", kDrawingDoneMessage},
+      {"no workbook template", false, std::nullopt, "警告", kHandoffNoTemplateMessage},
+      {"the data file failing (a size limit)", false, 0, "ｴﾗｰ", kHandoffDataFailedMessage},
+  };
+  TallyResult tally;
+  ConnectOutputDispatch(tally);
+  NewDrawing("a.zrw");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop.desktop_folder = folder.File(std::string("desk-") + std::to_string(&c - cases));
+    if (c.template_installed) {
+      ASSERT_TRUE(platform::WriteFileKeepingOldBytes(workbook_template, "workbook"));
+    } else {
+      platform::DeleteFile(workbook_template);
+    }
+    const std::size_t shown = boxes.Log().size();
+    boxes.Expect(c.title, c.message, ui::Answer::kOk);
+    {
+      std::optional<testing::FileSizeLimit> limit;
+      if (c.size_limit) limit.emplace(*c.size_limit);
+      EXPECT_TRUE(CallOutputDispatch(0, 0));
+    }
+    EXPECT_EQ(boxes.Log().size(), shown + 1);
+    EXPECT_TRUE(platform::FolderExists(desktop.desktop_folder));
+    EXPECT_TRUE(boxes.LastText().ends_with(std::string("\r\r") + kHandoffDesktopMadeMessage + "\r" +
+                                           desktop.desktop_folder))
+        << boxes.LastText();
+  }
   RegisterSheetGenerator(SheetGeneratorId::kLayout3, {});
   forms.SetDesktop(nullptr);
 }

@@ -306,6 +306,125 @@ TEST_F(PrintFormTest, ASheetTakenAwayAndBroughtBackIsChosenAgain) {
   }
 }
 
+// The page range the user typed stays with the entry it was typed for when a change of the
+// drawing lists the sheets again (another sheet drawn or undone, the entry's own sheet taken away
+// and brought back), at the panel's tick or at 印刷実行; where the entries chosen no longer have
+// its last pages it ends at their last page. Another entry listed meanwhile, or one the user
+// clicks, has all its pages. Listed: B (two pages, drawn first), then A (three pages).
+TEST_F(PrintFormTest, ATypedPageRangeStaysWithItsSheetWhenTheListIsFilledAgain) {
+  ComMenu_Form& panel = testing::LivePanel(forms, folder.path());
+  enum class Then { kTick, kPrintButton, kNothing };  // kPrintButton lists again, prints nothing
+  struct Step {
+    const char* what;
+    std::function<void(engine::EngineDocument&, Print_Form&)> change;
+    Then then;
+    std::string first, last;  // the range shown after it
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Print_Form&)> choose;
+    std::string first, last;  // typed
+    std::vector<Step> steps;
+    std::vector<double> printed;
+    int questions;  // "次頁を印刷します!!", answered yes
+  };
+  const auto drawn = [](engine::EngineDocument& d, Print_Form&) {
+    WriteOutputItem(d, "PArea,9 [C],420,297,9000,0", 1, 1);
+    d.CommitEdit();
+  };
+  const auto undone = [this](engine::EngineDocument& d, Print_Form&) {
+    testing::UndoInView(engine, d);
+  };
+  const auto redone = [this](engine::EngineDocument& d, Print_Form&) {
+    testing::RedoInView(engine, d);
+  };
+  const auto a_alone = [](Print_Form& f) { f.List1.UserSelect(1); };
+  const Case cases[] = {
+      {"A, a sheet drawn, then 印刷実行",
+       a_alone,
+       "2",
+       "2",
+       {{"C drawn", drawn, Then::kPrintButton, "2", "2"}},
+       {1000},
+       0},
+      {"A, a sheet drawn and undone",
+       a_alone,
+       "2",
+       "3",
+       {{"C drawn", drawn, Then::kTick, "2", "3"}, {"C undone", undone, Then::kTick, "2", "3"}},
+       {1000, 2000},
+       1},
+      {"B as the dialog chose it, a sheet drawn",
+       {},
+       "2",
+       "2",
+       {{"C drawn", drawn, Then::kTick, "2", "2"}},
+       {6000},
+       0},
+      {"A taken away and brought back",
+       a_alone,
+       "2",
+       "2",
+       {{"A undone", undone, Then::kTick, "1", "2"}, {"A redone", redone, Then::kTick, "2", "2"}},
+       {1000},
+       0},
+      {"B and A, B at the index, A taken away and brought back",
+       [](Print_Form& f) {
+         f.List1.UserSelect(1);
+         f.List1.UserSelect(0, /*toggle=*/true);
+       },
+       "2",
+       "3",
+       {{"A undone", undone, Then::kTick, "2", "2"}, {"A redone", redone, Then::kTick, "2", "3"}},
+       {6000, 1000, 2000},
+       1},
+      {"A typed for, then B clicked",
+       a_alone,
+       "2",
+       "2",
+       {{"B clicked", [](engine::EngineDocument&, Print_Form& f) { f.List1.UserSelect(0); },
+         Then::kNothing, "1", "2"},
+        {"C drawn", drawn, Then::kTick, "1", "2"}},
+       {5000, 6000},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front_end.prints.clear();
+    engine::EngineDocument& d = NewDrawing("sheets.zrw");
+    WriteOutputItem(d, kTwoPages, 1, 1);
+    d.CommitEdit();
+    WriteOutputItem(d, kThreePages, 1, 1);
+    d.CommitEdit();
+    testing::Tick(panel);
+    Print_Form& form = Open();
+    if (c.choose) c.choose(form);
+    for (auto [box, text] : {std::pair{&form.Text1, c.first}, {&form.Text2, c.last}}) {
+      box->UserFocus();  // which selects the whole text: the typing replaces it
+      box->UserType(text);
+      ASSERT_EQ(box->Text(), text);
+    }
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.what);
+      step.change(d, form);
+      if (step.then == Then::kTick) testing::Tick(panel);
+      if (step.then == Then::kPrintButton) {
+        form.Command10.UserClick();
+        ASSERT_TRUE(front_end.prints.empty());
+        ASSERT_TRUE(IsOpen());
+      }
+      EXPECT_EQ(form.Text1.Text(), step.first);
+      EXPECT_EQ(form.Text2.Text(), step.last);
+    }
+    for (int i = 0; i < c.questions; ++i) {
+      boxes.Expect("印刷確認", kNextPageQuestion, ui::Answer::kYes);
+    }
+    form.Command10.UserClick();
+    EXPECT_EQ(PrintedX(), c.printed);
+    EXPECT_FALSE(IsOpen());
+  }
+}
+
 // With every drawing closed, the panel's tick takes the closed drawing's sheets out of the
 // dialog, and what the user chose there is not looked for in the next drawing.
 TEST_F(PrintFormTest, NothingOfAClosedDrawingStays) {

@@ -538,8 +538,8 @@ void EngineApp::ReportSaveFailure(const std::string& path, const std::string& er
 }
 
 ExecStatus EngineApp::SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
-                                    std::string& error) {
-  return SaveCopy(doc, path, type, nullptr, 1.0, error);
+                                    std::string& error, const EngineRect* region, double scale) {
+  return SaveCopy(doc, path, type, region, scale, error);
 }
 
 ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int type,

@@ -164,10 +164,11 @@ class EngineApp {
   // warning names how many.
   ExecStatus SaveAs(EngineDocument& doc, const std::string& path, int type = 0,
                     const EngineRect* region = nullptr, double unused = 0.0, double scale = 1.0);
-  // As SaveAs(path, type) without a box: a failure is handed back in `error` (a run of many
-  // saves names its failures once).
+  // As SaveAs(path, type, region, 0.0, scale) without a box: a failure is handed back in
+  // `error` (a run of many saves names its failures once).
   ExecStatus SaveAsQuietly(EngineDocument& doc, const std::string& path, int type,
-                           std::string& error);
+                           std::string& error, const EngineRect* region = nullptr,
+                           double scale = 1.0);
   // The box SaveAs shows when the write of `path` failed with `error` (the write's message), for
   // a write found failed later (one a platform::WriteBatch staged and could not put in place).
   void ReportSaveFailure(const std::string& path, const std::string& error);

@@ -8,6 +8,7 @@
 #include <span>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/constants.h"
@@ -44,6 +45,22 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::string Trimmed(const std::string& s) { return platform::Trim(s); }
+
+// Rows in order, each run of consecutive ones as "first～last": "29, 31～33".
+std::string RowRuns(std::vector<std::int32_t> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::string text;
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(rows[i]);
+    if (j > i) text += "～" + std::to_string(rows[j]);
+    i = j + 1;
+  }
+  return text;
+}
 
 RowOrder RowsWithPrefix(const TallyResult& tally, const SheetSettings& settings,
                         const engine::EngineDocument& doc) {
@@ -257,10 +274,13 @@ class OrderSheetRunner {
   // The length of `text` drawn in `font` at the anchor's height and the width factor given.
   double TextLength(const std::string& text, const ColumnAnchor& a, double width,
                     std::string_view font) const;
+  // Stages the row's picture and names it in the row's cell; a picture refused at once is
+  // noted, its row names none, and the run goes on with the next.
   void ExportRowPicture(const Transform& t);
-  // Puts the row pictures staged in place; the first that could not be is reported, unless a
-  // picture's failure was reported already.
+  // Puts the row pictures staged in place; the rows of those that could not be no longer name
+  // them. One box reports the first failure and every row left without its picture.
   void CommitRowPictures();
+  void NoPicture(std::int32_t row, const std::string& path, const std::string& error);
 
   const OrderSheetStyle& style_;
   const OrderSheetHooks& hooks_;
@@ -288,8 +308,10 @@ class OrderSheetRunner {
   double total_x_ = 0, total_y_ = 0;
   std::vector<engine::Vec2> origins_;
   std::optional<CsvTableBuilder> csv_;
-  bool picture_failed_ = false;
   bool pictures_ = false;  // the target holds "ｴｸｾﾙ": row pictures are written
+  std::unordered_map<std::string, std::int32_t> picture_rows_;  // staged picture -> its row
+  std::vector<std::int32_t> rows_without_picture_;
+  std::string picture_failure_path_, picture_failure_;  // the first picture that failed, why
   // The row pictures reach the disk together once the rows are drawn: one flush for the run
   // instead of two a picture. An old picture is still replaced only by a new one on disk whole.
   platform::WriteBatch picture_batch_;
@@ -882,33 +904,64 @@ void OrderSheetRunner::DrawFurtherNotes(const std::vector<std::string>& further,
 }
 
 void OrderSheetRunner::ExportRowPicture(const Transform& t) {
+  if (!pictures_) return;
   const std::int32_t row = SpreadsheetRow();
   const std::string path =
       platform::JoinPath(AppFolder(), "frm", "d" + std::to_string(row) + ".EMF");
-  if (!picture_failed_ && pictures_) {
-    engine::EngineDocument& drawing = picture_drawing_ ? *picture_drawing_ : doc_;
-    const engine::EngineLayerGroup group = drawing.GetLayerGroup(0);
-    const double left0 = t.cell_cx - 34.5 / 2 * s_;
-    const double bottom0 = t.cell_cy - params_.RowHeight() / 2 * s_;
-    const engine::EngineRect region =
-        engine_.MakeRect(left0 / s_ + 0.5 + group.OffsetX(), bottom0 / s_ + 0.5 + group.OffsetY(),
-                         (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
-                         (bottom0 + params_.RowHeight() * s_) / s_ - 0.5 + group.OffsetY());
-    // A save refused at once is reported by the engine once; the run goes on without further
-    // pictures.
+  engine::EngineDocument& drawing = picture_drawing_ ? *picture_drawing_ : doc_;
+  const engine::EngineLayerGroup group = drawing.GetLayerGroup(0);
+  const double left0 = t.cell_cx - 34.5 / 2 * s_;
+  const double bottom0 = t.cell_cy - params_.RowHeight() / 2 * s_;
+  const engine::EngineRect region =
+      engine_.MakeRect(left0 / s_ + 0.5 + group.OffsetX(), bottom0 / s_ + 0.5 + group.OffsetY(),
+                       (left0 + 34.5 * s_) / s_ - 0.5 + group.OffsetX(),
+                       (bottom0 + params_.RowHeight() * s_) / s_ - 0.5 + group.OffsetY());
+  std::string error;
+  engine::ExecStatus status = engine::ExecStatus::kFailed;
+  {
     const platform::WriteBatch::Scope staged(picture_batch_);
-    if (engine_.SaveAs(drawing, path, 6, &region, 0.0, 100.0) != engine::ExecStatus::kOk) {
-      picture_failed_ = true;
-    }
+    status = engine_.SaveAsQuietly(drawing, path, 6, error, &region, 100.0);
   }
+  if (status != engine::ExecStatus::kOk) {
+    NoPicture(row, path, error);
+    return;
+  }
+  picture_rows_[path] = row;
   cells_.AppendCell(row, 17, path);
+}
+
+void OrderSheetRunner::NoPicture(std::int32_t row, const std::string& path,
+                                 const std::string& error) {
+  if (rows_without_picture_.empty()) {
+    picture_failure_path_ = path;
+    picture_failure_ = error;
+  }
+  rows_without_picture_.push_back(row);
 }
 
 void OrderSheetRunner::CommitRowPictures() {
   const std::vector<platform::WriteBatch::Failure> failures = picture_batch_.Commit();
-  if (failures.empty() || picture_failed_) return;
-  picture_failed_ = true;
-  engine_.ReportSaveFailure(failures.front().path, failures.front().error);
+  std::unordered_set<std::int32_t> unwritten;  // rows staged, named, and not put in place
+  for (const platform::WriteBatch::Failure& f : failures) {
+    const auto staged = picture_rows_.find(f.path);
+    if (staged == picture_rows_.end()) continue;
+    NoPicture(staged->second, f.path, f.error);
+    unwritten.insert(staged->second);
+  }
+  picture_rows_.clear();
+  if (!unwritten.empty()) {
+    // A picture not written is named by no row: an older one under its name is another run's.
+    const std::vector<Cell> named = cells_.Cells();
+    cells_.Clear();
+    for (const Cell& c : named) {
+      if (c.column != 17 || !unwritten.contains(c.row)) cells_.AppendCell(c.row, c.column, c.text);
+    }
+  }
+  if (rows_without_picture_.empty()) return;
+  std::string why = picture_failure_;
+  if (!why.empty()) why += "\n";
+  engine_.ReportSaveFailure(picture_failure_path_,
+                            why + kRowsWithoutPictureMessage + RowRuns(rows_without_picture_));
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ inline constexpr char kSpreadsheetRowsMessage[] =
 inline constexpr char kSecondStandardFontName[] = "標準ﾌｫﾝﾄ2";
 inline constexpr char kGothicFontName[] = "ＭＳ ゴシック";
 inline constexpr char kRunningNumberMessage[] = "通し番号が不正です!!";
+// Ends the box of a run's row pictures that could not be written, before the rows (spreadsheet
+// rows, a run of them as "30～40"): the data file names no picture for them.
+inline constexpr char kRowsWithoutPictureMessage[] = "図を書き込めなかったｴｸｾﾙの行: ";
 
 // The header values of a run (trimmed panel fields).
 enum class HeaderField {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/io/emf_writer.h"
@@ -251,7 +252,7 @@ TEST_F(OrderSheetTest, Layout1PagesRowsCellsAndItems) {
   EXPECT_EQ(row29[10], "2枚");
   EXPECT_EQ(row29[11], " red note");
   EXPECT_EQ(row29[12], "0.9");
-  EXPECT_TRUE(row29[17].ends_with("d29.EMF"));
+  EXPECT_EQ(row29.count(17), 0u);  // no row picture without ｴｸｾﾙ in the target: none named
   const auto second_page = std::find(c.begin(), c.end(), Cell{49, 2, "工事A"});
   EXPECT_NE(second_page, c.end());
   // Every row has its figure: the outline of each plate (4 lines in the outline colour).
@@ -327,7 +328,8 @@ TEST_F(OrderSheetTest, Layout3CombinedColumnsMarksAndColours) {
 }
 
 // Without the drawing target nothing is drawn, but the cells, the block number and the file
-// message come all the same; a row picture the engine cannot write is reported once.
+// message come all the same; row pictures the engine cannot write are reported once, and their
+// rows name none.
 TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce) {
   AddRect(0, 0, 100, 50, {"G1", "SS400", 12, "PL12", 1});
   AddRect(200, 0, 100, 50, {"G2", "SS400", 12, "PL12", 1});
@@ -342,8 +344,10 @@ TEST_F(OrderSheetTest, SpreadsheetOnlyRunFillsCellsAndReportsAPictureFailureOnce
   EXPECT_EQ(Globals().OutputBlockCounter, 2);
   int pictures = 0;
   for (const Cell& c : cells.Cells()) pictures += c.column == 17;
-  EXPECT_EQ(pictures, 2);
-  EXPECT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
+  EXPECT_EQ(pictures, 0);
+  ASSERT_EQ(front_end.errors.size(), 1u);  // the folder "frm" does not exist here
+  EXPECT_TRUE(front_end.errors[0].ends_with(std::string(kRowsWithoutPictureMessage) + "29～30"))
+      << front_end.errors[0];
 }
 
 // Layout 2 draws the plate's own texts into the figure cell, turned and scaled with the plate;
@@ -760,38 +764,72 @@ TEST_F(RowPicturesTest, AreAllWrittenBeforeTheFirstIsPutInPlace) {
   EXPECT_TRUE(front_end.errors.empty());
 }
 
-// A picture that cannot be written is reported once, naming it, and leaves nothing half written:
-// no temporary file beside it, and an old picture under its name stays whole. Pictures that can be
-// written still are.
-TEST_F(RowPicturesTest, AFailedPictureIsReportedOnceAndLeavesNothingHalfWritten) {
+// Every picture that can be written is, whatever became of another; a row whose picture could
+// not be written names none, so an older picture under its name (another run's) is never taken
+// for this run's. One box names the first failure and every row left without its picture. Nothing
+// is left half written: no temporary file beside a picture, and an old picture stays whole.
+TEST_F(RowPicturesTest, APictureThatFailsLeavesItsRowUnnamedAndTheOthersWritten) {
   const std::vector<std::string> paths = Run();
   ASSERT_EQ(paths.size(), 3u);
-  const std::string picture = platform::ReadFile(paths[0]).value_or("");
-  ASSERT_FALSE(picture.empty());
-  for (const std::string& p : paths) ASSERT_TRUE(platform::WriteFileKeepingOldBytes(p, "old"));
-  {
-    // Every picture fails as it is written out, after the run staged it.
-    const testing::FileSizeLimit limit(16);
-    EXPECT_EQ(Run(), paths);
+  std::vector<std::string> fresh;
+  for (const std::string& p : paths) fresh.push_back(platform::ReadFile(p).value_or(""));
+  ASSERT_FALSE(fresh[0].empty());
+  struct Case {
+    const char* what;
+    std::function<void()> block;  // makes the pictures fail
+    std::optional<std::size_t> size_limit;
+    std::vector<bool> written;  // each picture, new; else as it was
+    std::size_t reported;       // the picture the box names
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"every picture failing as it is written out (a size limit)",
+       {},
+       16,
+       {false, false, false},
+       0,
+       "29～31"},
+      {"a folder in the second's place, refused as it is staged",
+       [&] {
+         ASSERT_TRUE(platform::DeleteFile(paths[1]));
+         ASSERT_TRUE(platform::CreateFolders(paths[1]));
+       },
+       std::nullopt,
+       {true, false, true},
+       1,
+       "30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front_end.errors.clear();
+    for (const std::string& p : paths) {
+      if (!platform::FolderExists(p)) {
+        ASSERT_TRUE(platform::WriteFileKeepingOldBytes(p, "old"));
+      }
+    }
+    if (c.block) c.block();
+    std::vector<std::string> named;
+    {
+      std::optional<testing::FileSizeLimit> limit;
+      if (c.size_limit) limit.emplace(*c.size_limit);
+      named = Run();
+    }
+    std::vector<std::string> expected_named;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (c.written[i]) expected_named.push_back(paths[i]);
+    }
+    EXPECT_EQ(named, expected_named);
+    ASSERT_EQ(front_end.errors.size(), 1u);
+    const std::string& box = front_end.errors[0];
+    EXPECT_NE(box.find("保存できませんでした: " + paths[c.reported] + "\n"), std::string::npos)
+        << box;
+    EXPECT_TRUE(box.ends_with(std::string("\n") + kRowsWithoutPictureMessage + c.rows)) << box;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (platform::FolderExists(paths[i])) continue;
+      EXPECT_EQ(platform::ReadFile(paths[i]), c.written[i] ? fresh[i] : "old") << paths[i];
+    }
   }
-  ASSERT_EQ(front_end.errors.size(), 1u);
-  EXPECT_NE(front_end.errors[0].find("保存できませんでした: " + paths[0] + "\n"), std::string::npos)
-      << front_end.errors[0];
-  EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
-  for (const std::string& p : paths) EXPECT_EQ(platform::ReadFile(p), "old") << p;
-
-  // A folder in the second picture's place: refused as it is staged.
-  front_end.errors.clear();
-  ASSERT_TRUE(platform::DeleteFile(paths[1]));
-  ASSERT_TRUE(platform::CreateFolders(paths[1]));
-  EXPECT_EQ(Run(), paths);
-  ASSERT_EQ(front_end.errors.size(), 1u);
-  EXPECT_NE(front_end.errors[0].find("保存できませんでした: " + paths[1] + "\n"), std::string::npos)
-      << front_end.errors[0];
-  EXPECT_EQ(Names(), (std::vector<std::string>{"d29.EMF", "d30.EMF", "d31.EMF"}));
-  EXPECT_EQ(platform::ReadFile(paths[0]), picture);
-  EXPECT_TRUE(platform::FolderExists(paths[1]));
-  EXPECT_EQ(platform::ReadFile(paths[2]), "old");  // the run wrote no picture after the failure
 }
 
 // Templates with odd texts still give whole sheets: without a figure cell the rows have no
