@@ -708,8 +708,8 @@ TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
 std::string DxfOfLines(int lines) {
   std::string text = "0\nSECTION\n2\nENTITIES\n";
   for (int i = 0; i < lines; ++i) {
-    text += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n11\n5\n21\n" +
-            std::to_string(i) + "\n";
+    text += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n11\n5\n21\n" + std::to_string(i) +
+            "\n";
   }
   return text + "0\nENDSEC\n0\nEOF\n";
 }
@@ -760,13 +760,13 @@ TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
     }
     ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir + "/real/D.dxf", DxfOfLines(2)));
     ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir + "/real/F.dxf", DxfOfLines(4)));
-    for (const auto& [name, to] : std::vector<std::pair<std::string, std::string>>{
-             {"lnk", "real/sub"},
-             {"c1", "c2"},
-             {"c2", "lnk"},
-             {"flink.dxf", "real/F.dxf"},
-             {"dang.dxf", "real/none.dxf"},
-             {"real/S.zrw", "../plan.dxf"}}) {
+    for (const auto& [name, to] :
+         std::vector<std::pair<std::string, std::string>>{{"lnk", "real/sub"},
+                                                          {"c1", "c2"},
+                                                          {"c2", "lnk"},
+                                                          {"flink.dxf", "real/F.dxf"},
+                                                          {"dang.dxf", "real/none.dxf"},
+                                                          {"real/S.zrw", "../plan.dxf"}}) {
       std::filesystem::create_symlink(to, dir + "/" + name);
     }
     engine::EngineDocument* saved = nullptr;
@@ -808,9 +808,9 @@ TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
       const bool written =
           c.door == kCopy
               ? WriteDrawing(engine, *saved, given, DrawingWrite::kCopy) == WriteOutcome::kWritten
-              : SaveDrawingAs(engine, *saved, given,
-                              c.door == kSaveAsZrw ? DrawingFileType::kNative
-                                                   : DrawingFileType::kDxf);
+              : SaveDrawingAs(
+                    engine, *saved, given,
+                    c.door == kSaveAsZrw ? DrawingFileType::kNative : DrawingFileType::kDxf);
       EXPECT_EQ(written, !file.empty()) << (front_end.errors.empty() ? "" : front_end.errors[0]);
       EXPECT_EQ(written, front_end.errors.empty());
       EXPECT_EQ(saved->FilePath(), kept);

@@ -664,13 +664,13 @@ TEST(Paths, ResolvedPathReadsANameAsTheSystemDoes) {
   std::filesystem::create_directories(dir.File("real/sub"));
   dir.Put("real/F.dxf", "x");
   dir.Put("plain.dxf", "x");
-  for (const auto& [name, to] : std::vector<std::pair<std::string, std::string>>{
-           {"lnk", "real/sub"},
-           {"c1", "c2"},
-           {"c2", "lnk"},
-           {"flink.dxf", "real/F.dxf"},
-           {"dang.dxf", "real/none.dxf"},
-           {"dfold", "nowhere/sub"}}) {
+  for (const auto& [name, to] :
+       std::vector<std::pair<std::string, std::string>>{{"lnk", "real/sub"},
+                                                        {"c1", "c2"},
+                                                        {"c2", "lnk"},
+                                                        {"flink.dxf", "real/F.dxf"},
+                                                        {"dang.dxf", "real/none.dxf"},
+                                                        {"dfold", "nowhere/sub"}}) {
     ASSERT_EQ(::symlink(to.c_str(), dir.File(name).c_str()), 0) << name;
   }
   const std::string d = ResolvedPath(dir.path());
