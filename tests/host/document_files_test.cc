@@ -745,6 +745,7 @@ TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
       {kSaveAsZrw, "lnk/../T.zrw", "real/T.zrw", "real/T.zrw", 2},
       {kCopy, "lnk/../Q3.dxf", "real/Q3.dxf", "", 2},
       {kCopy, "c1/../Q3.dxf", "real/Q3.dxf", "", 2},
+      {kCopy, "nosuch/../Q3.dxf", "", "", 0},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -793,8 +794,9 @@ TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
       const OpenOutcome outcome = OpenDrawingFile(engine, given);
       EXPECT_EQ(outcome, file.empty() ? OpenOutcome::kUnreadable : OpenOutcome::kOpened);
       const engine::EngineDocument* doc = engine.ActiveDocument();
-      if (!file.empty()) {
-        ASSERT_NE(doc, nullptr);
+      if (!file.empty() && doc == nullptr) {
+        ADD_FAILURE() << "nothing was opened";
+      } else if (!file.empty()) {
         EXPECT_EQ(doc->FilePath(), kept);
         EXPECT_EQ(Globals().CurrentDrawingPath, kept);
         EXPECT_EQ(doc->LiveElementCount(), c.lines);
@@ -816,15 +818,20 @@ TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
       EXPECT_EQ(saved->FilePath(), kept);
       if (written) {
         engine::io::OpenDrawingResult read = engine::io::OpenDrawing(file);
-        ASSERT_TRUE(read.ok()) << read.error;
-        EXPECT_EQ(read.document->LiveElementCount(), c.lines);
+        EXPECT_TRUE(read.ok()) << read.error;
+        if (read.ok()) {
+          EXPECT_EQ(read.document->LiveElementCount(), c.lines);
+        }
       }
     }
     // No other file was touched, and none was made.
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
       const std::string path = e.path().string();
       if (!e.is_regular_file() || e.is_symlink() || path == file) continue;
-      ASSERT_TRUE(before.count(path)) << path << " was made";
+      if (before.count(path) == 0) {
+        ADD_FAILURE() << path << " was made";
+        continue;
+      }
       EXPECT_EQ(zelvart::testing::TempDir::Get(path), before[path]) << path;
     }
     for (engine::EngineDocument* doc : engine.Documents()) {
