@@ -70,9 +70,11 @@ void cmdNewZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*
 void cmdOpnZRW_Proc(engine::EngineApp& engine, engine::EngineCommand& /*command*/,
                     std::int16_t& state, const engine::EngineInput& /*input*/) {
   if (state == kStateRelease) return;
-  // A drawing named relative to the working folder is held by its absolute path from here on,
-  // so what is written beside it (exports, saved inputs) finds its folder.
-  Globals().CurrentDrawingPath = platform::AbsolutePath(Globals().CurrentDrawingPath);
+  // The drawing is held by its name as the system reads it from here on (absolute, links on the
+  // way followed, ".." after them), so what is written beside it (exports, saved inputs) finds
+  // its folder, and every check and write of it reaches the file that was read.
+  Globals().CurrentDrawingPath =
+      platform::ResolvedPath(Globals().CurrentDrawingPath, /*follow_link=*/false);
   engine::EngineArgList args;
   args.Clear();
   args.SetItem(0, Globals().CurrentDrawingPath);

@@ -53,11 +53,12 @@ std::string PathForType(const std::string& chosen, DrawingFileType type) {
 
 namespace {
 
-// Whether `path` is the drawing's own file by its name (a relative name taken from the working
-// folder).
+// Whether `path` is the drawing's own file by its name (both read as the system reads them,
+// their last parts as named).
 bool NamesOwnFile(const engine::EngineDocument& doc, const std::string& path) {
   return !doc.FilePath().empty() && !path.empty() &&
-         platform::AbsolutePath(path) == platform::AbsolutePath(doc.FilePath());
+         platform::ResolvedPath(path, /*follow_link=*/false) ==
+             platform::ResolvedPath(doc.FilePath(), /*follow_link=*/false);
 }
 
 // Asks "確認" with `text`, いいえ the default button: true when the user answers yes; false
@@ -227,8 +228,10 @@ bool WritesOverOpenDrawing(const std::string& path, std::string* error) {
 
 bool SaveDrawingAs(engine::EngineApp& engine, engine::EngineDocument& doc,
                    const std::string& chosen, DrawingFileType type) {
-  // The drawing takes the name from now on: held as an absolute path, as an opened one is.
-  return WriteDrawing(engine, doc, platform::AbsolutePath(PathForType(chosen, type)),
+  // The drawing takes the name from now on, read once as an opened one is: its folder as the
+  // system reaches it (links followed, ".." after them), its own name as chosen.
+  return WriteDrawing(engine, doc,
+                      platform::ResolvedPath(PathForType(chosen, type), /*follow_link=*/false),
                       DrawingWrite::kOwnFile) == WriteOutcome::kWritten;
 }
 
@@ -262,14 +265,16 @@ bool CloseDrawing(engine::EngineApp& engine, engine::EngineDocument* doc) {
   return true;
 }
 
-OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) {
-  if (path.empty()) return OpenOutcome::kNotOpened;
+OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& given) {
+  if (given.empty()) return OpenOutcome::kNotOpened;
+  // The name is read once, as the system reads it: the check for a stopped save, the reading,
+  // the drawing's name and every later save and guard of it take this reading.
+  const std::string path = platform::ResolvedPath(given, /*follow_link=*/false);
   // A save of the file stopped half way (the program ended, the power went) left its old bytes
   // in a copy beside it: said before anything else, also when the file no longer reads.
   if (const platform::StoppedSave stopped = platform::StoppedSaveOf(path);
       !stopped.old_bytes.empty()) {
-    engine.front_end().ReportError(kStoppedSaveTitle,
-                                   StoppedSaveText(platform::AbsolutePath(path), stopped));
+    engine.front_end().ReportError(kStoppedSaveTitle, StoppedSaveText(path, stopped));
   }
   engine::EngineDocument* shown = engine.ActiveDocument();
   // A drawing open in the background under that path is only brought forward: nothing to read.
@@ -286,7 +291,6 @@ OpenOutcome OpenDrawingFile(engine::EngineApp& engine, const std::string& path) 
   ProgramGlobals& g = Globals();
   g.CurrentDrawingPath = path;
   if (engine.ExecCommand("@OPNZRW") == engine::ExecStatus::kUnknownCommand) {
-    g.CurrentDrawingPath = platform::AbsolutePath(path);
     engine::EngineArgList args;
     args.SetItem(0, g.CurrentDrawingPath);
     engine.ExecCommand("%CreateZRW_", &args);

@@ -32,7 +32,7 @@ std::vector<std::string> CommandLinePaths(std::string_view command_line) {
 
 std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line) {
   for (const std::string& path : CommandLinePaths(command_line)) {
-    if (platform::FileExists(path)) return path;
+    if (platform::FileExists(path)) return platform::ResolvedPath(path, /*follow_link=*/false);
   }
   return std::nullopt;
 }
@@ -111,7 +111,9 @@ Draxon_Form::LoadOutcome Draxon_Form::Form_Load(std::string_view command_line) {
     OpenDrawingFile(*engine_,
                     ShowOpenFileDialog(app(), ui::WindowRef::Of(*this), kDrawingFileFilter, ""));
   } else {
-    std::optional<std::string> path = ResolveCommandLineDrawing(text);
+    // The name as it was read for the guard, so the drawing opened is the file kept from writes.
+    std::optional<std::string> path =
+        drawing_to_open_ ? drawing_to_open_->path() : ResolveCommandLineDrawing(text);
     if (!path) {
       // A folder exists, so "no such file" would send the user looking for the wrong fault.
       app().MsgBox((CommandLineNamesFolder(text) ? "ﾌｫﾙﾀﾞは図面として開けません <"

@@ -36,8 +36,9 @@ struct StartupHooks {
 
 // The drawing a command-line text names: the text unchanged when it is an existing file;
 // otherwise the text without enclosing blanks and double quotes when that is an existing file
-// (desktops quote paths with blanks); nullopt when neither exists. The caller has checked that
-// the trimmed text is not empty.
+// (desktops quote paths with blanks); nullopt when neither exists. The name comes back read as
+// the system reads it (platform::ResolvedPath, its last part as named), as every later check and
+// write of the drawing takes it. The caller has checked that the trimmed text is not empty.
 std::optional<std::string> ResolveCommandLineDrawing(std::string_view command_line);
 // Whether the text names a folder (as given, or without enclosing blanks and quotes).
 bool CommandLineNamesFolder(std::string_view command_line);

@@ -200,9 +200,10 @@ PlateDxfReport ExportPlatesAsDxf(engine::EngineDocument& source, const TallyResu
     report.refused = true;
     return report;
   }
-  // Absolute as the open drawings' paths are, so the user's drawing is found under a file name
-  // of the run however the folder was typed.
-  folder = platform::AbsolutePath(folder);
+  // Read as the open drawings' names are (as the system reads it, the folder a link leads to),
+  // so the user's drawing is found under a file name of the run however the folder was typed,
+  // and the files go to the folder that was checked above.
+  folder = platform::ResolvedPath(folder);
   const int outline_colour = settings.use_outline_colour ? settings.outline_colour : 0;
   const int cutout_colour = settings.use_cutout_colour ? settings.cutout_colour : 0;
   const std::vector<LoopStart> candidates =

@@ -511,15 +511,18 @@ std::optional<WriteTarget> Resolve(const std::string& path, bool follow_last, st
       continue;
     }
     const std::string next = JoinPath(reached, part);
-    if (::lstat(next.c_str(), &st) != 0) {
-      if (errno != ENOENT) {
-        SetError(error, WriteError(path, errno));
-        return std::nullopt;
-      }
-      // Made by the write (or its folder is missing): the rest read as text.
+    const bool missing = ::lstat(next.c_str(), &st) != 0;
+    if (missing && errno != ENOENT) {
+      SetError(error, WriteError(path, errno));
+      return std::nullopt;
+    }
+    if (missing || (!left.empty() && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))) {
+      // Made by the write, or no folder to go on through (missing, or a file where a folder must
+      // be): the rest is joined as text with its ".." kept, for the system goes no further
+      // either, and whatever is done with the name fails as it fails there.
       reached = next;
       while (!left.empty()) {
-        reached = left.back() == ".." ? FolderOf(reached) : JoinPath(reached, left.back());
+        reached = JoinPath(reached, left.back());
         left.pop_back();
       }
       target.path = reached;
@@ -1039,10 +1042,20 @@ std::string FolderOf(std::string_view path) {
 
 std::string AbsolutePath(std::string_view path) {
   if (path.empty()) return "";
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-  if (ec) return std::string(path);
-  return absolute.lexically_normal().string();
+  std::vector<std::string> parts;  // the next one last
+  PushParts(path, parts);
+  std::string out = "/";
+  if (path.front() != '/') {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return std::string(path);
+    PushParts(cwd.string(), parts);
+  }
+  while (!parts.empty()) {
+    out = JoinPath(out, parts.back());
+    parts.pop_back();
+  }
+  return out;
 }
 
 std::string Extension(std::string_view path) {

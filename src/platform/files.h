@@ -37,7 +37,8 @@ struct FileStamp {
 // folder when relative, each symbolic link on the way followed, a relative one from the folder it
 // stands in, ".." taken after the links before it), whether the file exists yet or not.
 struct WriteTarget {
-  std::string path;  // absolute, with no link in it: the file written
+  std::string path;  // absolute, with no link in it: the file written (past a missing folder,
+                     // or a file where a folder must be, the rest as given, ".." kept)
   bool exists = false;
   std::uint64_t device = 0, inode = 0;     // when it exists
   std::uint32_t mode = 0;                  // type and permissions, when it exists
@@ -228,6 +229,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // `path` read as TargetOfWrite reads it, so names of one place compare equal; its last part is
 // followed too when `follow_link` and it is a symbolic link: the file a write of `path` reaches,
 // as the link stands now. A name that cannot be read so (a link loop) is AbsolutePath(path).
+// Every name the program is given (command line, script, dialog, a typed folder) is read so once,
+// where it comes in, its last part not followed: a link to a file keeps its name, a file not made
+// yet is its folder's reading and its own name, and every check and write of it takes that name.
 std::string ResolvedPath(const std::string& path, bool follow_link = true);
 // Modification time in seconds since the epoch; nullopt when the file does not exist.
 std::optional<std::int64_t> ModificationTime(const std::string& path);
@@ -248,9 +252,11 @@ std::string ReplaceExtension(std::string_view path, std::string_view ext);  // e
 // The path with "." and `ext` added unless it ends with them (any case): "a" and "a." -> "a.pdf",
 // "a.PDF" stays, "a.zrw" -> "a.zrw.pdf".
 std::string WithExtension(std::string_view path, std::string_view ext);
-// The path as an absolute one: a relative path is taken from the working folder, and "." and
-// ".." components are worked out as text (as a shell's "cd" does), so one file has one such
-// path. "" stays "", and so does a path when the working folder cannot be found.
+// The path as an absolute one, as text: a relative path is joined to the working folder, "."
+// parts and repeated "/" are left out (the system reads them alike); ".." is kept, for only the
+// system can tell where it leads (after a link it is not the folder the text before it names):
+// a name is read as ResolvedPath reads it. "" stays "", and so does a path when the working
+// folder cannot be found.
 std::string AbsolutePath(std::string_view path);
 
 std::string HomeFolder();     // $HOME, else the password entry, else "/"

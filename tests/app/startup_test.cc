@@ -192,5 +192,37 @@ TEST_F(StartupTest, TheSettingsFileThroughALinkToTheDrawingOnTheCommandLineIsRef
   EXPECT_EQ(TempDir::Get(drawing), bytes);
 }
 
+// The drawing named through a link to a folder and ".." is the file the system reads, from the
+// first write at start-up on: the settings file hard-linked to it is refused, it is the drawing
+// opened, and it stays kept from writes once open; the file the text of the name leads to is
+// another drawing, left as it was.
+TEST_F(StartupTest, TheDrawingNamedThroughALinkAndDotDotIsTheFileKeptFromWritesAndOpened) {
+  std::filesystem::create_directories(folder.path() + "/real/sub");
+  std::filesystem::create_directory_symlink("real/sub", folder.path() + "/lnk");
+  const std::string other = folder.path() + "/plan.dxf";
+  const std::string drawing = folder.path() + "/real/plan.dxf";
+  ASSERT_TRUE(platform::CopyFile(Data("dxf/r12_polyline_plate.dxf"), drawing));
+  ASSERT_TRUE(platform::WriteFileKeepingOldBytes(other, "0\nEOF\n"));
+  const std::string bytes = TempDir::Get(drawing);
+  const std::string ini = SettingsFilePath();
+  ASSERT_TRUE(platform::DeleteFile(ini));
+  std::filesystem::create_hard_link(drawing, ini);
+  const std::string named = folder.path() + "/lnk/../plan.dxf";
+  boxes.Expect("ｴﾗｰ報告", "開いている図面のﾌｧｲﾙです", ui::Answer::kOk);
+  form.Form_Initialize(named);
+  EXPECT_TRUE(boxes.Pending().empty());
+  EXPECT_EQ(TempDir::Get(drawing), bytes);
+  ForgetReportedWriteFailures();
+  ASSERT_EQ(form.Form_Load(named), Draxon_Form::LoadOutcome::kRunning);
+  ASSERT_NE(Active(), nullptr);
+  EXPECT_EQ(Active()->FilePath(), drawing);
+  EXPECT_GT(Active()->LiveElementCount(), 0);
+  std::string error;
+  EXPECT_FALSE(WriteIniValue("InputData", "SaveHolderName", folder.path(), &error));
+  EXPECT_NE(error.find("開いている図面のﾌｧｲﾙです"), std::string::npos) << error;
+  EXPECT_EQ(TempDir::Get(drawing), bytes);
+  EXPECT_EQ(TempDir::Get(other), "0\nEOF\n");
+}
+
 }  // namespace
 }  // namespace zelvart

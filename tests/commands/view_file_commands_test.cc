@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/class_user_cad.h"
 #include "engine/headless/input_driver.h"
 #include "host/host_test_env.h"
+#include "platform/files.h"
 #include "platform/temp_dir.h"
 
 namespace zelvart {
@@ -196,6 +201,48 @@ TEST_F(ViewFileCommandsTest, OpenOpensTheCurrentPathOnceAndFinishes) {
   ASSERT_EQ(front_end.errors.size(), 1u);
   EXPECT_NE(front_end.errors[0].find("missing.dxf"), std::string::npos);
   EXPECT_EQ(driver.Running(), "");
+}
+
+// The path it is given is read as the system reads it, and the drawing holds that reading: ".."
+// after a link to a folder (alone, or at the end of a chain) goes up from where the link leads;
+// a link to a file keeps its name; a name through a missing folder opens nothing.
+TEST_F(ViewFileCommandsTest, OpenReadsThePathAsTheSystemDoes) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.File("real/sub"));
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n";
+  const std::string head = "0\nSECTION\n2\nENTITIES\n", tail = "0\nENDSEC\n0\nEOF\n";
+  dir.Put("D.dxf", head + line + tail);
+  dir.Put("real/D.dxf", head + line + line + tail);
+  for (const auto& [name, to] : std::vector<std::pair<std::string, std::string>>{
+           {"lnk", "real/sub"}, {"c1", "lnk"}, {"flink.dxf", "real/D.dxf"}}) {
+    std::filesystem::create_symlink(to, dir.File(name));
+  }
+  const std::string d = platform::ResolvedPath(dir.path());
+  const struct {
+    const char* name;
+    std::string opened;  // "" when nothing is
+  } cases[] = {
+      {"lnk/../D.dxf", d + "/real/D.dxf"},
+      {"c1/../D.dxf", d + "/real/D.dxf"},
+      {"flink.dxf", d + "/flink.dxf"},
+      {"nosuch/../D.dxf", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    front_end.errors.clear();
+    Globals().CurrentDrawingPath = dir.File(c.name);
+    driver.Exec("@OPNZRW");
+    if (c.opened.empty()) {
+      EXPECT_EQ(engine.Documents().size(), 0u);
+      EXPECT_EQ(front_end.errors.size(), 1u);
+    } else {
+      EXPECT_EQ(Globals().CurrentDrawingPath, c.opened);
+      ASSERT_NE(engine.ActiveDocument(), nullptr);
+      EXPECT_EQ(engine.ActiveDocument()->FilePath(), c.opened);
+      EXPECT_EQ(engine.ActiveDocument()->LiveElementCount(), 2);
+    }
+    for (engine::EngineDocument* doc : engine.Documents()) engine.CloseDocument(doc, false);
+  }
 }
 
 TEST_F(ViewFileCommandsTest, NewDrawingTakesKeySevenAsTheGlobalHoldsIt) {

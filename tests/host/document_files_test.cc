@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -759,6 +760,142 @@ TEST_F(ReadDrawingTest, TheEnginesOwnCloseSaveRefusesWhereAQuestionIsDue) {
     ASSERT_EQ(front_end.errors.size(), 1u);
     EXPECT_NE(front_end.errors[0].find(path), std::string::npos) << front_end.errors[0];
     engine.CloseDocument(&doc, /*ask=*/false);
+  }
+}
+
+// A DXF drawing of `lines` lines, so which file was read shows in the drawing.
+std::string DxfOfLines(int lines) {
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < lines; ++i) {
+    text += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n11\n5\n21\n" + std::to_string(i) +
+            "\n";
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Every door a name comes in by reads it once as the system reads it, and the file read,
+// written or refused is the one the system reaches: ".." after a link to a folder (alone, or at
+// the end of a chain of links) goes up from where the link leads, not from the link's own folder;
+// a link to a file keeps its name as the drawing's and the file it leads to is read or written;
+// a dangling link is followed to the file it names; a name through a missing folder reaches no
+// file. The name the drawing takes is the one read, and every check of it takes that too.
+TEST_F(WriteDrawingTest, EveryDoorReadsANameAsTheSystemDoes) {
+  enum Door { kOpen, kSaveAsDxf, kSaveAsZrw, kCopy };
+  struct Case {
+    Door door;
+    const char* name;  // given, in the case's folder
+    const char* file;  // read or written there; "" when nothing is
+    const char* kept;  // the drawing's name afterwards ("" when it keeps plan.dxf)
+    int lines;         // in the drawing read, or in the file written
+  } cases[] = {
+      {kOpen, "lnk/../D.dxf", "real/D.dxf", "real/D.dxf", 2},
+      {kOpen, "c1/../D.dxf", "real/D.dxf", "real/D.dxf", 2},
+      {kOpen, "flink.dxf", "real/F.dxf", "flink.dxf", 4},
+      {kOpen, "dang.dxf", "", "", 0},
+      {kOpen, "nosuch/../D.dxf", "", "", 0},
+      {kSaveAsDxf, "lnk/../W.dxf", "real/W.dxf", "real/W.dxf", 2},
+      {kSaveAsDxf, "c1/../W.dxf", "real/W.dxf", "real/W.dxf", 2},
+      {kSaveAsDxf, "flink.dxf", "real/F.dxf", "flink.dxf", 2},
+      {kSaveAsDxf, "dang.dxf", "real/none.dxf", "dang.dxf", 2},
+      {kSaveAsDxf, "nosuch/../W.dxf", "", "", 0},
+      {kSaveAsDxf, "D.dxf/../W.dxf", "", "", 0},
+      // real/S.zrw is a link to the drawing's own file: refused as another type of it.
+      {kSaveAsZrw, "lnk/../S.zrw", "", "", 0},
+      {kSaveAsZrw, "lnk/../T.zrw", "real/T.zrw", "real/T.zrw", 2},
+      {kCopy, "lnk/../Q3.dxf", "real/Q3.dxf", "", 2},
+      {kCopy, "c1/../Q3.dxf", "real/Q3.dxf", "", 2},
+      {kCopy, "nosuch/../Q3.dxf", "", "", 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = folder.File("door" + std::to_string(n++));
+    std::filesystem::create_directories(dir + "/real/sub");
+    // plan.dxf is the drawing saved; the files beside the links are other drawings, which the
+    // text of the names leads to.
+    const std::string plan = dir + "/plan.dxf";
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(plan, DxfOfLines(1)));
+    for (const char* other : {"D.dxf", "W.dxf", "S.zrw", "T.zrw", "Q3.dxf"}) {
+      ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir + "/" + other, DxfOfLines(3)));
+    }
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir + "/real/D.dxf", DxfOfLines(2)));
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(dir + "/real/F.dxf", DxfOfLines(4)));
+    for (const auto& [name, to] :
+         std::vector<std::pair<std::string, std::string>>{{"lnk", "real/sub"},
+                                                          {"c1", "c2"},
+                                                          {"c2", "lnk"},
+                                                          {"flink.dxf", "real/F.dxf"},
+                                                          {"dang.dxf", "real/none.dxf"},
+                                                          {"real/S.zrw", "../plan.dxf"}}) {
+      std::filesystem::create_symlink(to, dir + "/" + name);
+    }
+    engine::EngineDocument* saved = nullptr;
+    if (c.door != kOpen) {
+      engine::EngineArgList args;
+      args.SetItem(0, plan);
+      ASSERT_EQ(engine.ExecCommand("%CreateZRW_", &args), engine::ExecStatus::kOk);
+      saved = engine.ActiveDocument();
+      engine::EngineElement line;
+      line.Define(0, 0, 10, 10);
+      saved->AddElement(line, {});
+    }
+    std::map<std::string, std::string> before;  // every file's bytes
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+      if (e.is_regular_file() && !e.is_symlink()) {
+        before[e.path().string()] = zelvart::testing::TempDir::Get(e.path().string());
+      }
+    }
+    const std::string given = dir + "/" + c.name;
+    const std::string file = *c.file ? dir + "/" + c.file : "";
+    const std::string kept = dir + "/" + (*c.kept ? c.kept : "plan.dxf");
+    front_end.errors.clear();
+    if (c.door == kOpen) {
+      const OpenOutcome outcome = OpenDrawingFile(engine, given);
+      EXPECT_EQ(outcome, file.empty() ? OpenOutcome::kUnreadable : OpenOutcome::kOpened);
+      const engine::EngineDocument* doc = engine.ActiveDocument();
+      if (!file.empty() && doc == nullptr) {
+        ADD_FAILURE() << "nothing was opened";
+      } else if (!file.empty()) {
+        EXPECT_EQ(doc->FilePath(), kept);
+        EXPECT_EQ(Globals().CurrentDrawingPath, kept);
+        EXPECT_EQ(doc->LiveElementCount(), c.lines);
+        // The guard keeps the file read, not the one the name's text leads to.
+        EXPECT_TRUE(WritesOverOpenDrawing(file));
+        EXPECT_FALSE(WritesOverOpenDrawing(dir + "/D.dxf"));
+      } else {
+        EXPECT_EQ(doc, nullptr);
+      }
+    } else {
+      const bool written =
+          c.door == kCopy
+              ? WriteDrawing(engine, *saved, given, DrawingWrite::kCopy) == WriteOutcome::kWritten
+              : SaveDrawingAs(
+                    engine, *saved, given,
+                    c.door == kSaveAsZrw ? DrawingFileType::kNative : DrawingFileType::kDxf);
+      EXPECT_EQ(written, !file.empty()) << (front_end.errors.empty() ? "" : front_end.errors[0]);
+      EXPECT_EQ(written, front_end.errors.empty());
+      EXPECT_EQ(saved->FilePath(), kept);
+      if (written) {
+        engine::io::OpenDrawingResult read = engine::io::OpenDrawing(file);
+        EXPECT_TRUE(read.ok()) << read.error;
+        if (read.ok()) {
+          EXPECT_EQ(read.document->LiveElementCount(), c.lines);
+        }
+      }
+    }
+    // No other file was touched, and none was made.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+      const std::string path = e.path().string();
+      if (!e.is_regular_file() || e.is_symlink() || path == file) continue;
+      if (before.count(path) == 0) {
+        ADD_FAILURE() << path << " was made";
+        continue;
+      }
+      EXPECT_EQ(zelvart::testing::TempDir::Get(path), before[path]) << path;
+    }
+    for (engine::EngineDocument* doc : engine.Documents()) {
+      engine.CloseDocument(doc, /*ask=*/false);
+    }
   }
 }
 

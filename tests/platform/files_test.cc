@@ -733,25 +733,64 @@ TEST(PathTest, JoinAndSplitPaths) {
   EXPECT_EQ(ReplaceExtension("a.b.c", ""), "a.b");
 }
 
+// A name is made absolute as text only by joining it to the working folder: ".." stays, for only
+// the system knows where it leads. Read as the system reads it, ".." goes after the folder before
+// it (the working folder has no link in it).
 TEST(Paths, AbsolutePathTakesARelativePathFromTheWorkingFolder) {
   const std::filesystem::path cwd = std::filesystem::current_path();
   const std::string here = cwd.string(), parent = cwd.parent_path().string();
   const struct {
     const char* path;
-    std::string absolute;
-  } cases[] = {{"plan.zrw", here + "/plan.zrw"},
-               {"./図面 3F/./plan.zrw", here + "/図面 3F/plan.zrw"},
-               {"../plan.zrw", (parent == "/" ? "" : parent) + "/plan.zrw"},
-               {"/data/./plan.zrw", "/data/plan.zrw"},
-               {"/data/x/../plan.zrw", "/data/plan.zrw"},
-               {" plan.zrw", here + "/ plan.zrw"},
-               {"", ""}};
+    std::string absolute, read;
+  } cases[] = {{"plan.zrw", here + "/plan.zrw", here + "/plan.zrw"},
+               {"./図面 3F/./plan.zrw", here + "/図面 3F/plan.zrw", here + "/図面 3F/plan.zrw"},
+               {"../plan.zrw", here + "/../plan.zrw", (parent == "/" ? "" : parent) + "/plan.zrw"},
+               {"/data/./plan.zrw", "/data/plan.zrw", "/data/plan.zrw"},
+               // No such folder: the system goes no further, nor does the reading.
+               {"/data/x/../plan.zrw", "/data/x/../plan.zrw", "/data/x/../plan.zrw"},
+               {" plan.zrw", here + "/ plan.zrw", here + "/ plan.zrw"},
+               {"", "", ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
-    // A write reads them alike (no link on their way, none of them exists).
-    if (*c.path != '\0') {
-      EXPECT_EQ(ResolvedPath(c.path), c.absolute) << c.path;
-    }
+    EXPECT_EQ(ResolvedPath(c.path), c.read) << c.path;
+  }
+}
+
+// A name is read part by part as the system reads it: ".." after a link to a folder goes up
+// from the folder the link leads to, along a chain of links too; a link to a file keeps its name
+// unless followed; a name that goes through a missing folder or a file stays as given past it.
+TEST(Paths, ResolvedPathReadsANameAsTheSystemDoes) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("real/sub"));
+  dir.Put("real/F.dxf", "x");
+  dir.Put("plain.dxf", "x");
+  for (const auto& [name, to] :
+       std::vector<std::pair<std::string, std::string>>{{"lnk", "real/sub"},
+                                                        {"c1", "c2"},
+                                                        {"c2", "lnk"},
+                                                        {"flink.dxf", "real/F.dxf"},
+                                                        {"dang.dxf", "real/none.dxf"},
+                                                        {"dfold", "nowhere/sub"}}) {
+    ASSERT_EQ(::symlink(to.c_str(), dir.File(name).c_str()), 0) << name;
+  }
+  const std::string d = ResolvedPath(dir.path());
+  const struct {
+    const char* name;
+    std::string as_named, followed;  // last part kept; last part followed
+  } cases[] = {
+      {"lnk/../D.dxf", d + "/real/D.dxf", d + "/real/D.dxf"},
+      {"lnk/../../D.dxf", d + "/D.dxf", d + "/D.dxf"},
+      {"c1/../W.dxf", d + "/real/W.dxf", d + "/real/W.dxf"},
+      {"c1/x/../../W.dxf", d + "/real/sub/x/../../W.dxf", d + "/real/sub/x/../../W.dxf"},
+      {"flink.dxf", d + "/flink.dxf", d + "/real/F.dxf"},
+      {"lnk/../../flink.dxf", d + "/flink.dxf", d + "/real/F.dxf"},
+      {"dang.dxf", d + "/dang.dxf", d + "/real/none.dxf"},
+      {"dfold/../W.dxf", d + "/nowhere/sub/../W.dxf", d + "/nowhere/sub/../W.dxf"},
+      {"plain.dxf/../W.dxf", d + "/plain.dxf/../W.dxf", d + "/plain.dxf/../W.dxf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolvedPath(dir.File(c.name), /*follow_link=*/false), c.as_named) << c.name;
+    EXPECT_EQ(ResolvedPath(dir.File(c.name)), c.followed) << c.name;
   }
 }
 

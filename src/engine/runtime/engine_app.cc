@@ -384,6 +384,8 @@ EngineApp::Doc::Identity& EngineApp::IdentityOf(const Doc& d, bool again) {
   id.path = d.doc->FilePath();
   if (id.path.empty()) return id;
   const std::optional<platform::WriteTarget> target = platform::TargetOfWrite(id.path);
+  // A name that cannot be read (a link loop) reaches no file: kept as its text, which no
+  // readable name comes to.
   id.target = target ? *target : platform::WriteTarget{platform::AbsolutePath(id.path)};
   return id;
 }
@@ -567,7 +569,7 @@ ExecStatus EngineApp::SaveCopy(EngineDocument& doc, const std::string& path, int
   }
   // A drawing read ahead from this file is out of date (the shown drawing saved over the file
   // it is about to be opened from again).
-  if (read_ahead_ && read_ahead_->path == platform::AbsolutePath(path)) read_ahead_.reset();
+  if (read_ahead_ && read_ahead_->path == platform::ResolvedPath(path)) read_ahead_.reset();
   return ExecStatus::kOk;
 }
 
@@ -850,7 +852,7 @@ ExecStatus EngineApp::CreateDrawing(const EngineArgList* args) {
   // The file as it was read: taken before the reading, so a write while it reads counts as a
   // change.
   std::optional<platform::FileStamp> read = platform::StampOf(path);
-  if (ahead && ahead->path == platform::AbsolutePath(path) && ahead->written == read) {
+  if (ahead && ahead->path == platform::ResolvedPath(path) && ahead->written == read) {
     doc = std::move(ahead->doc);
     warning = std::move(ahead->warning);
   } else {
@@ -882,7 +884,7 @@ ExecStatus EngineApp::ReadAhead(const std::string& path) {
   read_ahead_.reset();  // one drawing read ahead at most: the memory of a large one is freed
   if (shut_down_) return ExecStatus::kRefused;
   ReadAheadDrawing ahead;
-  ahead.path = platform::AbsolutePath(path);
+  ahead.path = platform::ResolvedPath(path);  // the file read, as a write of a name reaches it
   // Taken before the reading: a write while it reads makes the drawing count as out of date.
   ahead.written = platform::StampOf(path);
   ahead.doc = ReadDrawingFile(path, &ahead.warning);

@@ -94,6 +94,7 @@ class DrawingToOpen {
   ~DrawingToOpen();
   DrawingToOpen(const DrawingToOpen&) = delete;
   DrawingToOpen& operator=(const DrawingToOpen&) = delete;
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
@@ -507,7 +508,7 @@ class EngineApp {
   std::vector<Doc> closed_docs_;  // closed under a running handler call (CloseDocument)
   // A drawing read ahead of its opening (ReadAhead).
   struct ReadAheadDrawing {
-    std::string path;                            // absolute
+    std::string path;                            // ResolvedPath of the name read
     std::optional<platform::FileStamp> written;  // the file's size and time when it was read
     std::unique_ptr<EngineDocument> doc;
     std::string warning;
