@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/text_decoder.h"
@@ -141,6 +142,66 @@ bool TryCommonEscape(std::string_view s, std::size_t& i, std::string& out) {
     }
   }
   return false;
+}
+
+// Reads the stack whose text starts at s[i] (after its "\S") into `plain` and returns where the
+// text after it starts. The first "/", "#" or "^" parts the upper text from the lower (later
+// ones are characters of the lower); "\;", "\/", "\#", "\^" and "\\" are those characters, and
+// the escapes of TEXT are resolved. A fraction ("/", "#") reads "upper/lower". A stack without a
+// bar ("^": a tolerance's two deviations, a limit's upper and lower size, an index above or
+// below) is no fraction, "1^2" no half: it reads "upper lower", or the one part it has. The
+// blank a writer sets after "^", lest "^" and the next character read as a control character,
+// belongs to the "^". Without its ";" a stack ends at its group's brace or at the next code, its
+// characters kept.
+std::size_t ReadStack(std::string_view s, std::size_t i, std::string& plain) {
+  std::string upper, lower;
+  std::string* part = &upper;
+  char bar = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] != ';' && s[i] != '{' && s[i] != '}') {
+    const char d = s[i];
+    if (d == '\\' && i + 1 < n && IsStackEscape(s[i + 1])) {
+      *part += s[i + 1];
+      i += 2;
+      continue;
+    }
+    if ((d == '\\' || d == '%') && TryCommonEscape(s, i, *part)) continue;
+    if (d == '\\') break;
+    ++i;
+    if (bar == 0 && (d == '/' || d == '#' || d == '^')) {
+      bar = d;
+      part = &lower;
+      if (d == '^' && i < n && s[i] == ' ') ++i;
+      continue;
+    }
+    *part += d;
+  }
+  plain = std::move(upper);
+  if (bar == '/' || bar == '#') {
+    plain += '/';
+  } else if (!plain.empty() && !lower.empty()) {
+    plain += ' ';
+  }
+  plain += lower;
+  return i < n && s[i] == ';' ? i + 1 : i;
+}
+
+// True when the UTF-8 text has a full-width digit (U+FF10 .. U+FF19: EF BC 90 .. EF BC 99) at
+// byte `at`.
+bool FullWidthDigitAt(std::string_view text, std::size_t at) {
+  return at + 3 <= text.size() && text[at] == '\xEF' && text[at + 1] == '\xBC' &&
+         static_cast<unsigned char>(text[at + 2]) >= 0x90 &&
+         static_cast<unsigned char>(text[at + 2]) <= 0x99;
+}
+
+// True when the text has a digit, half or full width, at byte `at`.
+bool DigitAt(std::string_view text, std::size_t at) {
+  return (at < text.size() && text[at] >= '0' && text[at] <= '9') || FullWidthDigitAt(text, at);
+}
+
+bool EndsWithDigit(std::string_view text) {
+  return (!text.empty() && text.back() >= '0' && text.back() <= '9') ||
+         (text.size() >= 3 && FullWidthDigitAt(text, text.size() - 3));
 }
 
 // Bytes 0x80 .. 0xFF of the single-byte pages, in the order of DxfCodepage from kAnsi874 (U+FFFD
@@ -495,6 +556,8 @@ std::string DxfPlainText(std::string_view s) {
 
 std::vector<std::string> MtextParagraphs(std::string_view s, std::int64_t* unterminated) {
   std::vector<std::string> paragraphs(1);
+  // Where a stack's text ends: (paragraph, byte).
+  std::vector<std::pair<std::size_t, std::size_t>> stack_ends;
   auto new_paragraph = [&paragraphs] { paragraphs.emplace_back(); };
   std::size_t i = 0;
   const std::size_t n = s.size();
@@ -556,20 +619,14 @@ std::vector<std::string> MtextParagraphs(std::string_view s, std::int64_t* unter
         i += 2;
         break;
       case 'S': {
-        // Stacked text "\Snum^den;" / "num/den" / "num#den" -> "num/den"; "\;" and the like
-        // are characters of the stack. Without its ";" the stack ends at its group's brace or
-        // at the next code, the characters of the stack kept.
-        std::size_t k2 = i + 2;
-        for (; k2 < n && s[k2] != ';' && s[k2] != '{' && s[k2] != '}'; ++k2) {
-          char d = s[k2];
-          if (d == '\\') {
-            if (k2 + 1 >= n || !IsStackEscape(s[k2 + 1])) break;
-            out += s[++k2];
-            continue;
-          }
-          out += d == '^' || d == '#' ? '/' : d;
-        }
-        i = k2 < n && s[k2] == ';' ? k2 + 1 : k2;
+        std::string stack;
+        i = ReadStack(s, i + 2, stack);
+        if (stack.empty()) break;
+        // Set apart from a digit on either side, so that 2 and 1/2 do not read as 21/2; the
+        // digit after it is looked at once the paragraph is whole.
+        if (stack.front() != ' ' && EndsWithDigit(out)) out += ' ';
+        out += stack;
+        if (stack.back() != ' ') stack_ends.push_back({paragraphs.size() - 1, out.size()});
         break;
       }
       case 'A':
@@ -612,6 +669,10 @@ std::vector<std::string> MtextParagraphs(std::string_view s, std::int64_t* unter
         i += 2;
         break;
     }
+  }
+  for (auto end = stack_ends.rbegin(); end != stack_ends.rend(); ++end) {
+    std::string& text = paragraphs[end->first];
+    if (DigitAt(text, end->second)) text.insert(end->second, 1, ' ');
   }
   return paragraphs;
 }

@@ -82,7 +82,10 @@ std::string DxfPlainText(std::string_view utf8);
 // (\P, \N, \X and ^J end a paragraph). Escapes are resolved as in DxfPlainText. A value code
 // (\A, \C, \c, \H, \Q, \T, \W) ends with its number, ";" or not; a font or paragraph code
 // (\f, \F, \p) runs to its ";", and one cut off before it (by a brace, the next code or the end)
-// is added to `unterminated`, when given: the text it ran over is lost.
+// is added to `unterminated`, when given: the text it ran over is lost. A stack (\S) reads as the
+// number it shows: "upper/lower" for a fraction ("/", "#"), "upper lower" for a stack without a
+// bar ("^"), set apart by a blank from a digit before or after it: 2{\S1#2;}" reads 2 1/2",
+// 12{\S+0.1^ -0.2;} reads 12 +0.1 -0.2.
 std::vector<std::string> MtextParagraphs(std::string_view utf8,
                                          std::int64_t* unterminated = nullptr);
 

@@ -185,7 +185,8 @@ TEST(DxfOtherPrograms, FormattedTextsKeepTheirWords) {
        "invidunt ut labore et dolore; magna\naliquyam"},
       {R"({\\C1;red} \\H2.5x;big \\H0.5xsmall \\W0.8;narrow \\T1.2tracked)",
        "red big small narrow tracked"},
-      {R"(\\Q15slanted \\A1;middle \\c255;blue \\S1^2; in)", "slanted middle blue 1/2 in"},
+      {R"(\\Q15slanted \\A1;middle \\c255;blue \\S1^2; in)", "slanted middle blue 1 2 in"},
+      {R"(2{\\S1#2;} in, \\S3/4;2 pieces)", "2 1/2 in, 3/4 2 pieces"},
       {R"({\\fArial|b1|i0;Bold} \\pxqc;centred; done)", "Bold centred; done"},
       {R"({\\fArial lost}kept)", "kept"},
   };

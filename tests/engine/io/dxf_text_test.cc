@@ -135,7 +135,6 @@ TEST(DxfText, MtextFormattingIsRemovedOneTextPerParagraph) {
       {"{\\fArial|b1|i0;Bold} and {\\H2.5x;big}", {"Bold and big"}},
       {"\\A1;\\C1;red\\~text", {"red text"}},
       {"\\LUnder\\l \\OOver\\o", {"Under Over"}},
-      {"1\\S1^2;\"", {"11/2\""}},
       {"a\\\\b\\{c\\}", {"a\\b{c}"}},
       {"x^Jy^Iz", {"x", "y z"}},
       {"\\pxqc;centred\\P\\P", {"centred", "", ""}},
@@ -170,12 +169,64 @@ TEST(DxfText, MtextCodesEndWhereTheirValueEnds) {
       {"{\\fArial lost}kept", {"kept"}, 1},
       {"\\pxqc\\Pnext\\fcut", {"", "next"}, 2},
       {"\\S1\\;2#3;x", {"1;2/3x"}, 0},
-      {"{\\S1/2}x \\S3^4 in\\Pnext", {"1/2x 3/4 in", "next"}, 0},
+      {"{\\S1/2}x \\S3#4 in\\Pnext", {"1/2x 3/4 in", "next"}, 0},
+      {"2\\S1/2\\Pnext", {"2 1/2", "next"}, 0},
   };
   for (const Case& c : cases) {
     std::int64_t unterminated = 0;
     EXPECT_EQ(MtextParagraphs(c.raw, &unterminated), c.want) << c.raw;
     EXPECT_EQ(unterminated, c.unterminated) << c.raw;
+  }
+}
+
+// A stack reads as the number it shows: a fraction as upper/lower, a stack without a bar as its
+// two parts apart, never run into a digit before or after it, whatever codes and braces lie
+// between.
+TEST(DxfText, StackedTextReadsAsTheNumberDrawn) {
+  struct Case {
+    const char* raw;
+    const char* want;
+  };
+  const Case cases[] = {
+      // After a digit, in braces and not, each form of fraction.
+      {"2{\\S1#2;}\"", "2 1/2\""},
+      {"7'-0{\\S3#4;}\"", "7'-0 3/4\""},
+      {"2\\S1/2;\"", "2 1/2\""},
+      {"12{\\H0.7x;\\S1/2;}", "12 1/2"},
+      {"２\\S1/2;", "２ 1/2"},  // a full-width digit
+      // After a letter, a blank, at the start, before a digit and a count.
+      {"PL\\S1/2;", "PL1/2"},
+      {"R \\S3/8;", "R 3/8"},
+      {"\\S1/2;\"", "1/2\""},
+      {"{\\S1/2;}2枚", "1/2 2枚"},
+      {"2 \\S1/2; 3", "2 1/2 3"},
+      // Two stacks in a row.
+      {"\\S1/2;\\S3/4;", "1/2 3/4"},
+      {"{\\S1/2;}{\\S3/4;}x", "1/2 3/4x"},
+      // Without a bar: upper and lower apart (the blank after "^" is part of it), or one alone.
+      {"12{\\H0.7x;\\S+0.1^ -0.2;}", "12 +0.1 -0.2"},
+      {"\\S12.1^ 11.9;", "12.1 11.9"},
+      {"\\S1^2;", "1 2"},
+      {"m\\S2^ ;", "m2"},
+      {"H\\S^ 2;O", "H2O"},
+      {"10\\S3^;", "10 3"},
+      // Escapes inside the stack.
+      {"\\S1\\/2/3;", "1/2/3"},
+      {"\\S1\\^2^3;", "1^2 3"},
+      {"5\\S%%p0.1^ 0;",
+       "5 \xC2\xB1"
+       "0.1 0"},
+      {"\\S\\U+0061/b;", "a/b"},
+      // The first bar parts the stack; later ones are characters of the lower part.
+      {"\\S1/2#3;", "1/2#3"},
+      // Without its ";": the characters kept, up to the brace or the next code.
+      {"3{\\S1/4}5", "3 1/4 5"},
+      {"3\\S1/4\\H2x;5", "3 1/4 5"},
+      // An empty stack leaves nothing to set apart.
+      {"1\\S;2", "12"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MtextParagraphs(c.raw), std::vector<std::string>{c.want}) << c.raw;
   }
 }
 
