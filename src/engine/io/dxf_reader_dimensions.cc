@@ -1,0 +1,163 @@
+// DXF reader: dimensions (DIMENSION), with what their drawn blocks show, and the filled areas
+// (SOLID) of those blocks.
+#include "engine/io/dxf_reader_internal.h"
+
+#include "platform/text.h"
+
+namespace zelvart::engine::io::dxf_read {
+
+void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
+  Props props;
+  EngineDimensionData data;
+  DrawnBlock drawn;
+  std::string_view raw_text;
+  bool has_measurement = false;
+  Vec2 pts[7];
+  bool has_pt[7] = {};
+  for (const DxfPair& p : pairs_) {
+    int c = p.code;
+    if ((c >= 10 && c <= 16) || (c >= 20 && c <= 26)) {
+      int k = c % 10;
+      (c < 20 ? pts[k].x : pts[k].y) = Number(p);
+      has_pt[k] = true;
+      continue;
+    }
+    switch (c) {
+      case 2:
+        drawn.name = TrimDxf(p.value);
+        break;
+      case 1:
+        raw_text = p.value;
+        break;
+      case 40:
+        data.leader_length = Number(p);
+        break;
+      case 42:
+        data.measurement = Number(p);
+        has_measurement = true;
+        break;
+      case 50:
+        data.angle = Number(p) * kDegree;
+        break;
+      case 53:
+        data.text_angle = Number(p) * kDegree;
+        break;
+      case 70:
+        data.type = static_cast<int>(Integer(p) & 0xFF);
+        break;
+      default:
+        CommonField(p, props);
+        break;
+    }
+  }
+  if (Drop("DIMENSION", in_block)) return;
+  // The defining points by their groups 10, 13, 14, 15 and 16.
+  static constexpr int kPointGroups[5] = {0, 3, 4, 5, 6};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (has_pt[kPointGroups[i]]) count = i + 1;
+  }
+  for (std::size_t i = 0; i < count; ++i) data.points.push_back(pts[kPointGroups[i]]);
+  data.text_point = has_pt[1] ? pts[1] : pts[0];
+  drawn.at = pts[2];
+  // The text: the user's own, or the measurement; what the drawn block shows takes the place of
+  // the measurement once the block is found.
+  std::string text = DecodeKept(raw_text, in_block ? &into : nullptr);
+  if (!text.empty() && text != "<>" && text != " ") {
+    data.sub_kind = 2;
+    std::size_t at = text.find("<>");
+    if (at != std::string::npos) {
+      if (has_measurement) {
+        text.replace(at, 2, platform::FormatNumber(data.measurement));
+      } else {
+        drawn.text = DrawnBlock::Text::kInPlace;
+      }
+    }
+    std::vector<std::string> parts = MtextParagraphs(text);
+    text = platform::Join(parts, " ");
+  } else {
+    data.sub_kind = 1;
+    text = has_measurement ? platform::FormatNumber(data.measurement) : std::string();
+    drawn.text = DrawnBlock::Text::kWhole;
+  }
+  data.text = text;
+  data.text_height = text_size_;
+  EngineElement e;
+  if (!e.DefineDimension(std::move(data)))
+    return SkipEntity("DIMENSION", line, "ﾃﾞｰﾀが正しくありません");
+  AddShape(into, std::move(e), props, line, handle_, drawn);
+}
+
+// A filled area of a block: a dimension's arrowhead where the block is its drawn block; an insert
+// leaves it out, so it counts with the kinds left out.
+void Reader::ReadSolid(Container& into) {
+  ++into.unsupported["SOLID"];
+  Props props;
+  Vec2 corners[4];
+  bool has[4] = {};
+  std::string_view elevation;
+  for (const DxfPair& p : pairs_) {
+    const int c = p.code;
+    if ((c >= 10 && c <= 13) || (c >= 20 && c <= 23)) {
+      const int k = c % 10;
+      (c < 20 ? corners[k].x : corners[k].y) = Number(p);
+      has[k] = true;
+    } else if (c == 30) {
+      elevation = p.value;
+    } else {
+      CommonField(p, props);
+    }
+  }
+  if (bad_) return;
+  if (!has[3]) corners[3] = corners[2];  // a triangle
+  // The corners lie in the SOLID's own plane, at the height of its first corner.
+  if (const std::optional<EngineMatrix> ocs = Ocs(elevation)) {
+    for (Vec2& c : corners) c = ocs->Apply(c);
+  }
+  // The file's corners go 1, 2, 4, 3 round the area.
+  into.solids.push_back({{corners[0], corners[1], corners[3], corners[2]}});
+}
+
+EngineElement Reader::WithDrawnBlock(const Shape& s, const EngineMatrix& m, const Resolved& self,
+                                     std::vector<std::string_view>& stack) {
+  EngineElement placed = m == EngineMatrix::Identity() ? s.element : Place(s.element, m);
+  if (placed.IsEmpty() || drawing_ != nullptr) return placed;
+  EngineDimensionData d = *placed.Dimension();
+  const std::string key = Upper(s.drawn.name);
+  auto it = s.drawn.name.empty() ? blocks_.end() : blocks_.find(key);
+  if (it != blocks_.end() && std::none_of(stack.begin(), stack.end(),
+                                          [&](std::string_view n) { return Upper(n) == key; })) {
+    Block& block = it->second;
+    block.drawn = true;
+    // The block is drawn moved to the dimension's group-12 point, its base point not taken off,
+    // as other programs draw it.
+    drawing_ = &d;
+    stack.push_back(s.drawn.name);
+    ++expanding_;
+    EmitContainer(block.content, m * EngineMatrix::Translation(s.drawn.at.x, s.drawn.at.y), self,
+                  stack);
+    --expanding_;
+    stack.pop_back();
+    drawing_ = nullptr;
+  }
+  // The texts it shows stand in for the measurement.
+  std::string shown;
+  double shown_height = 0.0;
+  for (const EngineElement& part : d.parts) {
+    if (part.Kind() != kKindText) continue;
+    if (!shown.empty()) shown += ' ';
+    shown += part.TextString();
+    shown_height = part.TextAttributes().Height();
+  }
+  if (s.drawn.text == DrawnBlock::Text::kWhole && !shown.empty()) {
+    d.text = shown;
+  } else if (s.drawn.text == DrawnBlock::Text::kInPlace) {
+    if (std::size_t at = d.text.find("<>"); at != std::string::npos) d.text.replace(at, 2, shown);
+  }
+  if (shown_height > 0) d.text_height = shown_height;
+  EngineElement out;
+  if (!out.DefineDimension(std::move(d))) return placed;
+  return out;
+}
+
+}  // namespace zelvart::engine::io::dxf_read
