@@ -69,4 +69,29 @@ void Reader::EmitContainer(const Container& c, const EngineMatrix& m, const Reso
   }
 }
 
+Block* Reader::BlockToPlace(std::string_view name, std::int64_t line, std::string_view kind,
+                            const std::vector<std::string_view>& stack) {
+  // An insert that cannot be placed is left out; a dimension is kept without its drawing.
+  const bool insert = kind == "INSERT";
+  const std::string outcome =
+      std::string(kind) + (insert ? " を飛ばしました" : " を描けませんでした");
+  const std::string key = Upper(name);
+  auto it = blocks_.find(key);
+  std::string why;
+  if (it == blocks_.end()) {
+    why = "定義のないﾌﾞﾛｯｸ \"" + DecodeText(name) + "\" の " + outcome;
+  } else if (std::any_of(stack.begin(), stack.end(),
+                         [&](std::string_view s) { return Upper(s) == key; })) {
+    why = "ﾌﾞﾛｯｸ \"" + DecodeText(name) +
+          "\" が自分自身を挿入しています (直接または他のﾌﾞﾛｯｸ経由)。その " + outcome;
+  } else if (static_cast<int>(stack.size()) >= kMaxNesting) {
+    why = "ﾌﾞﾛｯｸの入れ子が " + std::to_string(kMaxNesting) + " 段を超えたため、" + outcome;
+  } else {
+    return &it->second;
+  }
+  if (insert) ++report_.skipped_entities;
+  Warn(Line(line) + ": " + why);
+  return nullptr;
+}
+
 }  // namespace zelvart::engine::io::dxf_read

@@ -11,6 +11,9 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
   EngineDimensionData data;
   DrawnBlock drawn;
   std::string_view raw_text;
+  std::string_view text_z, at_z;  // groups 31 and 32: the heights of the points in its plane
+  std::optional<std::int64_t> kind;
+  std::string_view kind_text;
   bool has_measurement = false;
   Vec2 pts[7];
   bool has_pt[7] = {};
@@ -42,8 +45,15 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
       case 53:
         data.text_angle = Number(p) * kDegree;
         break;
+      case 31:
+        text_z = p.value;
+        break;
+      case 32:
+        at_z = p.value;
+        break;
       case 70:
-        data.type = static_cast<int>(Integer(p) & 0xFF);
+        kind = Integer(p);
+        kind_text = p.value;
         break;
       default:
         CommonField(p, props);
@@ -51,6 +61,16 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
     }
   }
   if (Drop("DIMENSION", in_block)) return;
+  // Kinds 0 to 6 with the flags 32, 64 and 128 (8 and 16 are kept as read); any other value is
+  // no dimension this reader knows, read as an aligned one and said so.
+  if (kind) {
+    if (*kind >= 0 && *kind <= 255 && (*kind & 7) != 7) {
+      data.type = static_cast<int>(*kind);
+    } else {
+      Warn(Line(line) + ": DIMENSION の種類 " + ShortValue(kind_text) +
+           " が範囲外のため、平行寸法として読み込みました");
+    }
+  }
   // The defining points by their groups 10, 13, 14, 15 and 16.
   static constexpr int kPointGroups[5] = {0, 3, 4, 5, 6};
   std::size_t count = 0;
@@ -58,20 +78,32 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
     if (has_pt[kPointGroups[i]]) count = i + 1;
   }
   for (std::size_t i = 0; i < count; ++i) data.points.push_back(pts[kPointGroups[i]]);
+  // The text's middle (11), the drawn block's place (12) and the directions (50, 53) lie in the
+  // dimension's own plane; the defining points are world points.
   data.text_point = has_pt[1] ? pts[1] : pts[0];
   drawn.at = pts[2];
-  // The text: the user's own, or the measurement; what the drawn block shows takes the place of
-  // the measurement once the block is found.
+  if (!extrusion_.IsWorld()) {
+    if (has_pt[1]) data.text_point = Ocs(text_z)->Apply(pts[1]);
+    drawn.at = Ocs(at_z)->Apply(pts[2]);
+    const EngineMatrix plane = *Ocs("");
+    const auto direction = [&](double a) {
+      const Vec2 along = plane.ApplyLinear({std::cos(a), std::sin(a)});
+      return Norm(along) > 0 ? std::atan2(along.y, along.x) : a;
+    };
+    data.angle = direction(data.angle);
+    if (data.text_angle != 0) data.text_angle = direction(data.text_angle);  // 0: none given
+  }
+  // The text: the user's own, or the measurement. The file's own text is kept as it stands
+  // ("<> mm") to be written back; what the drawn block shows stands for it once the block is
+  // found: the block draws the whole words, "<>" and what surrounds it.
   std::string text = DecodeKept(raw_text, in_block ? &into : nullptr);
+  if (text != "<>") data.own_text = text;  // "<>" alone is the measurement, as no text is
   if (!text.empty() && text != "<>" && text != " ") {
     data.sub_kind = 2;
     std::size_t at = text.find("<>");
     if (at != std::string::npos) {
-      if (has_measurement) {
-        text.replace(at, 2, platform::FormatNumber(data.measurement));
-      } else {
-        drawn.text = DrawnBlock::Text::kInPlace;
-      }
+      if (has_measurement) text.replace(at, 2, platform::FormatNumber(data.measurement));
+      drawn.text = DrawnBlock::Text::kInPlace;
     }
     std::vector<std::string> parts = MtextParagraphs(text);
     text = platform::Join(parts, " ");
@@ -121,20 +153,21 @@ void Reader::ReadSolid(Container& into) {
 EngineElement Reader::WithDrawnBlock(const Shape& s, const EngineMatrix& m, const Resolved& self,
                                      std::vector<std::string_view>& stack) {
   EngineElement placed = m == EngineMatrix::Identity() ? s.element : Place(s.element, m);
-  if (placed.IsEmpty() || drawing_ != nullptr) return placed;
+  if (placed.IsEmpty()) return placed;
+  // A dimension names the block it cannot draw; one inside a drawn block has nothing of its own
+  // to show, though its block may still be a fault of the file (one that holds itself).
+  Block* block =
+      s.drawn.name.empty() ? nullptr : BlockToPlace(s.drawn.name, s.line, "DIMENSION", stack);
+  if (drawing_ != nullptr) return placed;
   EngineDimensionData d = *placed.Dimension();
-  const std::string key = Upper(s.drawn.name);
-  auto it = s.drawn.name.empty() ? blocks_.end() : blocks_.find(key);
-  if (it != blocks_.end() && std::none_of(stack.begin(), stack.end(),
-                                          [&](std::string_view n) { return Upper(n) == key; })) {
-    Block& block = it->second;
-    block.drawn = true;
+  if (block != nullptr) {
+    block->drawn = true;
     // The block is drawn moved to the dimension's group-12 point, its base point not taken off,
     // as other programs draw it.
     drawing_ = &d;
     stack.push_back(s.drawn.name);
     ++expanding_;
-    EmitContainer(block.content, m * EngineMatrix::Translation(s.drawn.at.x, s.drawn.at.y), self,
+    EmitContainer(block->content, m * EngineMatrix::Translation(s.drawn.at.x, s.drawn.at.y), self,
                   stack);
     --expanding_;
     stack.pop_back();
@@ -149,7 +182,7 @@ EngineElement Reader::WithDrawnBlock(const Shape& s, const EngineMatrix& m, cons
     shown += part.TextString();
     shown_height = part.TextAttributes().Height();
   }
-  if (s.drawn.text == DrawnBlock::Text::kWhole && !shown.empty()) {
+  if (s.drawn.text != DrawnBlock::Text::kOwn && !shown.empty()) {
     d.text = shown;
   } else if (s.drawn.text == DrawnBlock::Text::kInPlace) {
     if (std::size_t at = d.text.find("<>"); at != std::string::npos) d.text.replace(at, 2, shown);

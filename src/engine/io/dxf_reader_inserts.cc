@@ -94,23 +94,8 @@ void Reader::ReadInsert(Container& into, std::int64_t line, bool in_block) {
 void Reader::ExpandInsert(const Insert& ins, const EngineMatrix& outer, const Resolved& self,
                           std::vector<std::string_view>& stack) {
   ++expanding_;
-  std::string key = Upper(ins.block);
-  auto it = blocks_.find(key);
-  if (it == blocks_.end()) {
-    ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": 定義のないﾌﾞﾛｯｸ \"" + DecodeText(ins.block) +
-         "\" の INSERT を飛ばしました");
-  } else if (std::find_if(stack.begin(), stack.end(),
-                          [&](std::string_view s) { return Upper(s) == key; }) != stack.end()) {
-    ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": ﾌﾞﾛｯｸ \"" + DecodeText(ins.block) +
-         "\" が自分自身を挿入しています (直接または他のﾌﾞﾛｯｸ経由)。その INSERT を飛ばしました");
-  } else if (static_cast<int>(stack.size()) >= kMaxNesting) {
-    ++report_.skipped_entities;
-    Warn(Line(ins.line) + ": ﾌﾞﾛｯｸの入れ子が " + std::to_string(kMaxNesting) +
-         " 段を超えたため、INSERT を飛ばしました");
-  } else {
-    Block& block = it->second;
+  if (Block* found = BlockToPlace(ins.block, ins.line, "INSERT", stack)) {
+    Block& block = *found;
     (drawing_ != nullptr ? block.drawn : block.inserted) = true;
     EngineMatrix place = EngineMatrix::Translation(ins.position.x, ins.position.y) *
                          EngineMatrix::Rotation(ins.rotation);

@@ -80,7 +80,7 @@ struct DrawnBlock {
   enum class Text {
     kOwn,      // the text is the file's own
     kWhole,    // the block's texts are the text, when it shows any
-    kInPlace,  // the block's texts stand in for the "<>" of the user's text
+    kInPlace,  // the block's texts are the words of the user's text with its "<>"
   };
   std::string_view name;  // none when empty
   Vec2 at;                // where the block is drawn (group 12)
@@ -310,6 +310,11 @@ class Reader {
                                std::vector<std::string_view>& stack);
   // Puts a top-level shape or insert into the output now, noting its handle for the groups.
   void EmitTopLevel(const Container::Item& item, Container& c);
+  // The block `name` that an INSERT or a DIMENSION (`kind`, read at `line`) draws from within the
+  // blocks of `stack`; null, after naming why, when it is not defined, holds itself or lies too
+  // deep. The insert is then left out, the dimension kept without what its block shows.
+  Block* BlockToPlace(std::string_view name, std::int64_t line, std::string_view kind,
+                      const std::vector<std::string_view>& stack);
   void ExpandInsert(const Insert& insert, const EngineMatrix& outer, const Resolved& parent,
                     std::vector<std::string_view>& stack);
   void EmitContainer(const Container& c, const EngineMatrix& m, const Resolved& parent,
