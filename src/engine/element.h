@@ -241,8 +241,9 @@ struct EngineDimensionData {
   // own), 64 (ordinate along x) and 128 (text placed by the user).
   int type = 1 | 32;
   std::string text;  // the words it shows, as drawn ("<>" stands in for nothing here)
-  // Its own text as the file holds it (DXF group 1: "<> mm", "L=<>", " " for none shown), written
-  // back as read; empty when the file gave none (a writer then takes `text` for sub-kind 2).
+  // Its own text as the file holds it where that says more than `text` (DXF group 1: "<> mm",
+  // "L=<>", MTEXT codes, " " for none shown), written back as read; empty otherwise, and a
+  // writer takes `text` for sub-kind 2.
   std::string own_text;
   Vec2 text_point;  // middle of the text (Vertex(10))
   double text_height = 0.0;

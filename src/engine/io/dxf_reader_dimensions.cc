@@ -96,17 +96,18 @@ void Reader::ReadDimension(Container& into, std::int64_t line, bool in_block) {
   // The text: the user's own, or the measurement. The file's own text is kept as it stands
   // ("<> mm") to be written back; what the drawn block shows stands for it once the block is
   // found: the block draws the whole words, "<>" and what surrounds it.
-  std::string text = DecodeKept(raw_text, in_block ? &into : nullptr);
-  if (text != "<>") data.own_text = text;  // "<>" alone is the measurement, as no text is
+  const std::string own = DecodeKept(raw_text, in_block ? &into : nullptr);
+  std::string text = own;
   if (!text.empty() && text != "<>" && text != " ") {
     data.sub_kind = 2;
-    std::size_t at = text.find("<>");
-    if (at != std::string::npos) {
-      if (has_measurement) text.replace(at, 2, platform::FormatNumber(data.measurement));
-      drawn.text = DrawnBlock::Text::kInPlace;
-    }
+    if (text.find("<>") != std::string::npos) drawn.text = DrawnBlock::Text::kInPlace;
     std::vector<std::string> parts = MtextParagraphs(text);
     text = platform::Join(parts, " ");
+    if (text != own || drawn.text == DrawnBlock::Text::kInPlace) data.own_text = own;
+  } else if (text == " ") {
+    data.sub_kind = 1;  // no text shown
+    data.own_text = own;
+    text.clear();
   } else {
     data.sub_kind = 1;
     text = has_measurement ? platform::FormatNumber(data.measurement) : std::string();
@@ -182,10 +183,23 @@ EngineElement Reader::WithDrawnBlock(const Shape& s, const EngineMatrix& m, cons
     shown += part.TextString();
     shown_height = part.TextAttributes().Height();
   }
-  if (s.drawn.text != DrawnBlock::Text::kOwn && !shown.empty()) {
+  if (s.drawn.text == DrawnBlock::Text::kWhole && !shown.empty()) {
     d.text = shown;
-  } else if (s.drawn.text == DrawnBlock::Text::kInPlace) {
-    if (std::size_t at = d.text.find("<>"); at != std::string::npos) d.text.replace(at, 2, shown);
+  } else if (std::size_t at = d.text.find("<>");
+             s.drawn.text == DrawnBlock::Text::kInPlace && at != std::string::npos) {
+    // The words the block draws are the text, where they are the user's around a value;
+    // where it draws the value alone that takes the place of "<>", and where it draws no value
+    // (its text still holds "<>"), the measurement the file gives does.
+    const std::string before = d.text.substr(0, at), after = d.text.substr(at + 2);
+    const bool value = !shown.empty() && shown.find("<>") == std::string::npos;
+    if (value && shown.size() > before.size() + after.size() && shown.starts_with(before) &&
+        shown.ends_with(after)) {
+      d.text = shown;
+    } else if (value) {
+      d.text = before + shown + after;
+    } else {
+      d.text = before + (d.measurement != 0 ? platform::FormatNumber(d.measurement) : "") + after;
+    }
   }
   if (shown_height > 0) d.text_height = shown_height;
   EngineElement out;

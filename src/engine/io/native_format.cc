@@ -102,12 +102,6 @@ std::string_view LetterOf(int kind) {
   return kElementLetters.substr(static_cast<std::size_t>(kind) - 1, 1);
 }
 
-// True when a dimension's own text is not what a DXF save takes without it (its text, for a text
-// of the user's own): only version 3 keeps it.
-bool OwnTextNeedsRecord(const EngineDimensionData& d) {
-  return d.own_text != (d.sub_kind == 2 ? d.text : std::string());
-}
-
 // The fields of an element after its group stack (a dimension's parts each with their letter);
 // `font_number` gives the file number of a text's font, which the caller has written before.
 template <typename FontNumber>
@@ -180,7 +174,8 @@ std::string WriteNative(const EngineDocument& doc) {
   for (std::int32_t id = doc.FirstElementId(); id != 0 && version < 3; id = doc.NextElementId(id)) {
     const EngineElement* e = doc.PeekElement(id);
     if (e == nullptr || e->Kind() != kKindDimension) continue;
-    version = std::max(version, OwnTextNeedsRecord(*e->Dimension()) ? 3 : 2);
+    // Only version 3 keeps a dimension's own text ("<> mm").
+    version = std::max(version, e->Dimension()->own_text.empty() ? 2 : 3);
   }
   o.Word("ZRW").Int(version).End();
   for (const auto& [key, value] : doc.Info()) o.Word("info").Str(key).Str(value).End();
@@ -720,11 +715,7 @@ bool NativeReader::DimensionFields(Fields& f, EngineElement& e) {
   if (version_ >= 2 && (!f.Num(d.angle) || !f.Num(d.leader_length) || !f.Num(d.measurement))) {
     return false;
   }
-  if (version_ >= 3) {
-    if (!f.Str(d.own_text)) return false;
-  } else if (d.sub_kind == 2) {
-    d.own_text = d.text;  // what a DXF save wrote for it before own texts were kept
-  }
+  if (version_ >= 3 && !f.Str(d.own_text)) return false;
   if (!f.Count(n, 4)) return false;
   d.points.resize(n);
   for (Vec2& p : d.points) {

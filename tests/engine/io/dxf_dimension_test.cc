@@ -324,7 +324,8 @@ TEST(DxfDimensions, OwnTextWithWordsAroundTheMeasurementIsWrittenBackAsRead) {
   const Row rows[] = {{"<> mm", "120 mm"},
                       {"L=<>", "L=120"},
                       {"<> x2", "120 x2"},
-                      {"<> typ.\\PPL-9", "120 typ. PL-9"}};
+                      {"<> typ.\\PPL-9", "120 typ. PL-9"},
+                      {" ", ""}};  // no text shown
   for (const Row& row : rows) {
     for (const bool measurement : {true, false}) {
       SCOPED_TRACE(row.own + (measurement ? " with" : " without") + " group 42");
@@ -341,7 +342,7 @@ TEST(DxfDimensions, OwnTextWithWordsAroundTheMeasurementIsWrittenBackAsRead) {
       EXPECT_EQ(iotest::JoinWarnings(report), "");
       const EngineDimensionData* d = FirstDimension(doc);
       ASSERT_NE(d, nullptr);
-      EXPECT_EQ(d->sub_kind, 2);
+      EXPECT_EQ(d->sub_kind, row.own == " " ? 1 : 2);
       EXPECT_EQ(d->text, row.words);
 
       // Three saves, each of the drawing the last one reads back.
