@@ -354,8 +354,10 @@ TEST(DxfDimensions, OwnTextWithWordsAroundTheMeasurementIsWrittenBackAsRead) {
         last = WriteDxf(again);
         EXPECT_TRUE(last == first) << "save " << save << " differs from the first";
       }
+      const std::string native = WriteNative(doc);
+      EXPECT_EQ(native.substr(0, 6), "ZRW 3\n");  // the version that keeps an own text
       EngineDocument kept;
-      ASSERT_TRUE(ReadNative(WriteNative(doc), kept).ok);
+      ASSERT_TRUE(ReadNative(native, kept).ok);
       EXPECT_TRUE(WriteDxf(kept) == first) << "the .zrw loses the dimension's own text";
 
       ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, first));
