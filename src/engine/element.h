@@ -240,7 +240,11 @@ struct EngineDimensionData {
   // 4 radius, 5 angular by three points, 6 ordinate, with the flags 32 (a drawn block of its
   // own), 64 (ordinate along x) and 128 (text placed by the user).
   int type = 1 | 32;
-  std::string text;
+  std::string text;  // the words it shows, as drawn ("<>" stands in for nothing here)
+  // Its own text as the file holds it where that says more than `text` (DXF group 1: "<> mm",
+  // "L=<>", MTEXT codes, " " for none shown), written back as read; empty otherwise, and a
+  // writer takes `text` for sub-kind 2.
+  std::string own_text;
   Vec2 text_point;  // middle of the text (Vertex(10))
   double text_height = 0.0;
   double text_angle = 0.0;

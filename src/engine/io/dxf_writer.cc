@@ -445,7 +445,11 @@ void Writer::WriteElement(DxfOut& o, const EngineElement& e, const EngineAttribu
       o.Point(10, def);
       o.Point(11, d.text_point);
       o.Int(70, type);
-      o.Str(1, d.sub_kind == 2 ? EncodeDxfCp932(d.text) : std::string());
+      // Its own text as read ("<> mm" keeps its "<>": the drawn block shows the words).
+      const std::string& own = !d.own_text.empty() ? d.own_text
+                               : d.sub_kind == 2   ? d.text
+                                                   : std::string();
+      o.Str(1, EncodeDxfCp932(own));
       o.Str(3, "Standard");
       if (d.measurement != 0) o.Num(42, d.measurement);
       if (d.text_angle != 0) o.Num(53, d.text_angle * kRadToDeg);

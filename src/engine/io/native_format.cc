@@ -106,7 +106,7 @@ std::string_view LetterOf(int kind) {
 // The fields of an element after its group stack (a dimension's parts each with their letter);
 // `font_number` gives the file number of a text's font, which the caller has written before.
 template <typename FontNumber>
-void WriteFields(Out& o, const EngineElement& e, FontNumber& font_number) {
+void WriteFields(Out& o, const EngineElement& e, int version, FontNumber& font_number) {
   switch (e.Kind()) {
     case kKindPoint:
       o.Num(e.X()).Num(e.Y());
@@ -145,12 +145,13 @@ void WriteFields(Out& o, const EngineElement& e, FontNumber& font_number) {
       const EngineDimensionData& d = *e.Dimension();
       o.Int(d.sub_kind).Int(d.type).Pt(d.text_point).Num(d.text_height).Num(d.text_angle);
       o.Str(d.text).Num(d.angle).Num(d.leader_length).Num(d.measurement);
+      if (version >= 3) o.Str(d.own_text);
       o.Int(static_cast<std::int64_t>(d.points.size()));
       for (Vec2 p : d.points) o.Pt(p);
       o.Int(static_cast<std::int64_t>(d.parts.size()));
       for (const EngineElement& part : d.parts) {
         o.Word(LetterOf(part.Kind()));
-        WriteFields(o, part, font_number);
+        WriteFields(o, part, version, font_number);
       }
       o.Int(static_cast<std::int64_t>(d.solids.size()));
       for (const EngineDimensionSolid& solid : d.solids) {
@@ -171,9 +172,11 @@ std::string WriteNative(const EngineDocument& doc) {
   Out o(text);
   // The lowest version that holds the drawing, so that older programs open what they can read.
   int version = 1;
-  for (std::int32_t id = doc.FirstElementId(); id != 0 && version < 2; id = doc.NextElementId(id)) {
+  for (std::int32_t id = doc.FirstElementId(); id != 0 && version < 3; id = doc.NextElementId(id)) {
     const EngineElement* e = doc.PeekElement(id);
-    if (e != nullptr && e->Kind() == kKindDimension) version = 2;
+    if (e == nullptr || e->Kind() != kKindDimension) continue;
+    // Only version 3 keeps a dimension's own text ("<> mm").
+    version = std::max(version, e->Dimension()->own_text.empty() ? 2 : 3);
   }
   o.Word("ZRW").Int(version).End();
   for (const auto& [key, value] : doc.Info()) o.Word("info").Str(key).Str(value).End();
@@ -231,7 +234,7 @@ std::string WriteNative(const EngineDocument& doc) {
     int stack = stack_number(id);
     o.Word(LetterOf(e->Kind())).Int(id).Int(a->Layer()).Int(a->Colour()).Int(a->LineType());
     o.Int(attr_font).Int(stack);
-    WriteFields(o, *e, font_number);
+    WriteFields(o, *e, version, font_number);
     o.End();
   }
   o.Word("end").End();
@@ -716,6 +719,7 @@ bool NativeReader::DimensionFields(Fields& f, EngineElement& e) {
   if (version_ >= 2 && (!f.Num(d.angle) || !f.Num(d.leader_length) || !f.Num(d.measurement))) {
     return false;
   }
+  if (version_ >= 3 && !f.Str(d.own_text)) return false;
   if (!f.Count(n, 4)) return false;
   d.points.resize(n);
   for (Vec2& p : d.points) {

@@ -11,9 +11,9 @@
 namespace zelvart::engine::io {
 
 // The newest version; ReadNative reads it and every earlier one. WriteNative writes the lowest
-// version that holds the drawing: 2 (a dimension's kind and drawn parts) when it has a
-// dimension, else 1.
-inline constexpr int kNativeFormatVersion = 2;
+// version that holds the drawing: 3 when a dimension's own text says more than its words ("<> mm"),
+// 2 (a dimension's kind and drawn parts) when it has a dimension, else 1.
+inline constexpr int kNativeFormatVersion = 3;
 
 // The file text of a drawing: info, layer groups, layers, current layer and group, fonts, group
 // names, and every element id (dead ids stay dead) with its geometry and attributes.

@@ -2,9 +2,12 @@
 // a .zrw, saved, and read back by ezdxf, which must see the same drawn geometry, kinds and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
+#include "engine/io/drawing_builder.h"
 #include "engine/io/dxf_import.h"
 #include "engine/io/dxf_writer.h"
 #include "engine/io/ezdxf_runner.h"
@@ -206,6 +209,16 @@ msp.add_blockref("OUTER", (-300, 0))
        4,
        "LINE 12 ARC 2 SOLID 4 POINT 14",
        {}},
+      {"mirrored in its own plane (extrusion 0, 0, -1)",
+       R"(
+from ezdxf.math import Matrix44
+d = msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(100, 0), angle=30, override={"dimblk": ""})
+d.render()
+d.dimension.transform(Matrix44.scale(-1, 1, 1) @ Matrix44.translate(300, 100, 0))
+)",
+       1,
+       "LINE 3 ARC 0 SOLID 2 POINT 3",
+       {}},
       {"a hatch in its drawn block is left out and counted",
        R"(
 d = msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(100, 0), override={"dimblk": ""})
@@ -259,6 +272,216 @@ TEST(DxfDimensions, EveryKindComesBackWithWhatItsDrawnBlockShows) {
     EXPECT_NE(output.find("shows " + c.shows + "\n"), std::string::npos) << output;
     platform::DeleteFile(path);
     platform::DeleteFile(ours);
+  }
+}
+
+// The first dimension of a drawing.
+const EngineDimensionData* FirstDimension(const EngineDocument& doc) {
+  for (std::int32_t id = doc.FirstElementId(); id != 0; id = doc.NextElementId(id)) {
+    if (const EngineDimensionData* d = doc.PeekElement(id)->Dimension()) return d;
+  }
+  return nullptr;
+}
+
+// Prints what ezdxf reads of the first dimension of argv[1]: its own text (group 1), its text's
+// middle in the world and its kind; the file must pass ezdxf's auditor.
+constexpr char kOwnText[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+for error in auditor.errors:
+    print("audit", error.message)
+d = doc.modelspace().query("DIMENSION")[0]
+middle = d.ocs().to_wcs(d.dxf.text_midpoint)
+print("text [%s]" % d.dxf.text)
+print("middle %.3f %.3f" % (middle.x, middle.y))
+print("kind", d.dxf.dimtype, "angle %.3f" % d.dxf.get("angle", 0))
+sys.exit(1 if auditor.has_errors else 0)
+)";
+
+std::string Ezdxf(const std::string& script, const std::string& path) {
+  std::string output;
+  EXPECT_EQ(RunPython(script, path, &output), 0) << output;
+  return output;
+}
+
+// The drawn block's text with the measured value where the own text has "<>", as CAD programs
+// draw it (ezdxf leaves the "<>").
+constexpr char kMeasuredWords[] = R"(
+for text in doc.blocks[d.dimension.dxf.geometry].query("MTEXT"):
+    text.text = text.text.replace("<>", "120")
+)";
+
+// A dimension's own text with words around its "<>" is written back as read, with or without
+// the measurement (group 42): the drawing shows and the tally reads the words its drawn block
+// draws, and the DXF is a fixed point from its first save on, also through the .zrw.
+TEST(DxfDimensions, OwnTextWithWordsAroundTheMeasurementIsWrittenBackAsRead) {
+  ZELVART_REQUIRE_EZDXF();
+  struct Row {
+    std::string own;    // group 1
+    std::string words;  // what the drawn block shows
+  };
+  const Row rows[] = {{"<> mm", "120 mm"},
+                      {"L=<>", "L=120"},
+                      {"<> x2", "120 x2"},
+                      {"<> typ.\\PPL-9", "120 typ. PL-9"},
+                      {" ", ""}};  // no text shown
+  for (const Row& row : rows) {
+    for (const bool measurement : {true, false}) {
+      SCOPED_TRACE(row.own + (measurement ? " with" : " without") + " group 42");
+      const std::string path = iotest::EzdxfTempPath("zelvart-dim-", "own.dxf");
+      EngineDocument doc;
+      const DxfReadReport report = iotest::ImportEzdxfDrawing(
+          std::string(kMakeHead) + "d = msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(120, 0), " +
+              "text=\"" + row.own + "\")\nd.render()\n" + kMeasuredWords +
+              (measurement ? "d.dimension.dxf.actual_measurement = 120\n"
+                           : "d.dimension.dxf.discard('actual_measurement')\n") +
+              "doc.saveas(sys.argv[1])\n",
+          path, doc);
+      ASSERT_TRUE(report.ok) << report.error;
+      EXPECT_EQ(iotest::JoinWarnings(report), "");
+      const EngineDimensionData* d = FirstDimension(doc);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->sub_kind, row.own == " " ? 1 : 2);
+      EXPECT_EQ(d->text, row.words);
+
+      // Three saves, each of the drawing the last one reads back.
+      const std::string first = WriteDxf(doc);
+      std::string last = first;
+      for (int save = 2; save <= 3; ++save) {
+        EngineDocument again;
+        ASSERT_TRUE(ImportDxf(last, again).ok);
+        last = WriteDxf(again);
+        EXPECT_TRUE(last == first) << "save " << save << " differs from the first";
+      }
+      const std::string native = WriteNative(doc);
+      EXPECT_EQ(native.substr(0, 6), "ZRW 3\n");  // the version that keeps an own text
+      EngineDocument kept;
+      ASSERT_TRUE(ReadNative(native, kept).ok);
+      EXPECT_TRUE(WriteDxf(kept) == first) << "the .zrw loses the dimension's own text";
+
+      ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, first));
+      const std::string seen = Ezdxf(kOwnText, path);
+      EXPECT_NE(seen.find("text [" + row.own + "]\n"), std::string::npos) << seen;
+      platform::DeleteFile(path);
+    }
+  }
+}
+
+// The text's middle of a dimension in a plane of its own, mirrored or tilted, is read where it
+// lies in the world, and a save keeps it there for a program that draws the dimension anew.
+TEST(DxfDimensions, TextMiddleInItsOwnPlaneStaysWhereItWas) {
+  ZELVART_REQUIRE_EZDXF();
+  const std::string planes[] = {"Matrix44.scale(-1, 1, 1) @ Matrix44.translate(300, 100, 0)",
+                                "Matrix44.x_rotate(0.6) @ Matrix44.z_rotate(0.3)",
+                                "Matrix44.y_rotate(2.5) @ Matrix44.translate(-40, 10, 5)"};
+  for (const std::string& plane : planes) {
+    SCOPED_TRACE(plane);
+    const std::string path = iotest::EzdxfTempPath("zelvart-dim-", "plane.dxf");
+    EngineDocument doc;
+    const DxfReadReport report = iotest::ImportEzdxfDrawing(
+        std::string(kMakeHead) + "from ezdxf.math import Matrix44\n" +
+            "d = msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(100, 0), angle=30)\n" +
+            "d.render()\nd.dimension.transform(" + plane + ")\n" +
+            "assert d.dimension.dxf.extrusion.z < 0.99\ndoc.saveas(sys.argv[1])\n",
+        path, doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    const std::string theirs = Ezdxf(kOwnText, path);
+    const std::size_t at = theirs.find("middle ");
+    ASSERT_NE(at, std::string::npos) << theirs;
+    const std::string middle = theirs.substr(at, theirs.find('\n', at) - at);
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(middle.c_str(), "middle %lf %lf", &x, &y), 2) << middle;
+    const EngineDimensionData* d = FirstDimension(doc);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->text_point.x, x, 1e-3);
+    EXPECT_NEAR(d->text_point.y, y, 1e-3);
+
+    ASSERT_TRUE(platform::WriteFileKeepingOldBytes(path, WriteDxf(doc)));
+    const std::string ours = Ezdxf(kOwnText, path);
+    EXPECT_NE(ours.find(middle + "\n"), std::string::npos) << ours << "instead of " << middle;
+    platform::DeleteFile(path);
+  }
+}
+
+// A dimension whose drawn block is missing or holds the dimension itself (directly or through
+// an insert) is named at the opening, as an insert is, and kept with its kind and angle; a kind
+// no file has is named and read as an aligned one.
+TEST(DxfDimensions, OneThatCannotBeDrawnOrHasNoKindIsNamed) {
+  using iotest::Pairs;
+  const auto dimension = [](const std::string& block, const std::string& kind) {
+    return Pairs({{0, "DIMENSION"},
+                  {8, "0"},
+                  {2, block},
+                  {10, "0"},
+                  {20, "20"},
+                  {11, "50"},
+                  {21, "25"},
+                  {70, kind},
+                  {1, "<> mm"},
+                  {13, "0"},
+                  {23, "0"},
+                  {14, "100"},
+                  {24, "0"},
+                  {50, "30"}});
+  };
+  const auto block = [](const std::string& name, const std::string& body) {
+    return Pairs({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}}) + body + Pairs({{0, "ENDBLK"}});
+  };
+  const std::string line =
+      Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"}});
+  struct Case {
+    std::string name;
+    std::string file;
+    std::string warning;
+    int type;  // as read and written back
+  };
+  const Case cases[] = {
+      {"its drawn block missing", iotest::DxfFile(dimension("*D9", "0")),
+       "行目: 定義のないﾌﾞﾛｯｸ \"*D9\" の DIMENSION を描けませんでした", 0},
+      {"its drawn block holding it",
+       iotest::DxfFile(dimension("*D1", "32"), block("*D1", line + dimension("*D1", "32"))),
+       "行目: ﾌﾞﾛｯｸ \"*D1\" が自分自身を挿入しています (直接または他のﾌﾞﾛｯｸ経由)。その DIMENSION "
+       "を描けませんでした",
+       32},
+      {"its drawn block holding it through an insert",
+       iotest::DxfFile(
+           dimension("*D1", "32"),
+           block("*D1", line + Pairs({{0, "INSERT"}, {2, "INNER"}, {10, "0"}, {20, "0"}})) +
+               block("INNER", dimension("*D1", "32"))),
+       "行目: ﾌﾞﾛｯｸ \"*D1\" が自分自身を挿入しています (直接または他のﾌﾞﾛｯｸ経由)。その DIMENSION "
+       "を描けませんでした",
+       32},
+      {"kind -1", iotest::DxfFile(dimension("", "-1")),
+       "行目: DIMENSION の種類 -1 が範囲外のため、平行寸法として読み込みました", 33},
+      {"kind 2^31", iotest::DxfFile(dimension("", "2147483648")),
+       "行目: DIMENSION の種類 2147483648 が範囲外のため、平行寸法として読み込みました", 33},
+      {"kind 7", iotest::DxfFile(dimension("", "39")),
+       "行目: DIMENSION の種類 39 が範囲外のため、平行寸法として読み込みました", 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineDocument doc;
+    const DxfReadReport report = ImportDxf(c.file, doc);
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(report.skipped_entities, 0);
+    const std::string warnings = iotest::JoinWarnings(report);
+    EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    const EngineDimensionData* d = FirstDimension(doc);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->type, c.type);
+    EXPECT_NEAR(d->angle, 30 * std::numbers::pi / 180, 1e-12);
+    // Written back with that kind and angle, and read so again.
+    EngineDocument again;
+    const DxfReadReport reread = ImportDxf(WriteDxf(doc), again);
+    ASSERT_TRUE(reread.ok);
+    const EngineDimensionData* back = FirstDimension(again);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->type, c.type);
+    if ((c.type & 7) == 0) {
+      EXPECT_NEAR(back->angle, d->angle, 1e-9);  // a rotated one's direction
+    }
+    EXPECT_EQ(back->own_text, "<> mm");
   }
 }
 
