@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/area.h"
 #include "engine/dimension_parts.h"
 #include "engine/io/coordinate_range.h"
 #include "engine/io/drawing_files.h"
@@ -89,17 +90,12 @@ double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 
 // Distance from p to a filled area: 0 inside it.
 double SolidDistance(Vec2 p, const EngineDimensionSolid& s) {
+  if (PointInPolygon(p, s.corners)) return 0.0;
   double d = std::numeric_limits<double>::infinity();
-  bool inside = false;
   for (std::size_t i = 0, j = s.corners.size() - 1; i < s.corners.size(); j = i++) {
-    const Vec2 a = s.corners[i];
-    const Vec2 b = s.corners[j];
-    d = std::min(d, SegmentDistance(p, a, b));
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) {
-      inside = !inside;
-    }
+    d = std::min(d, SegmentDistance(p, s.corners[i], s.corners[j]));
   }
-  return inside ? 0.0 : d;
+  return d;
 }
 
 // Distance from p to an element of any kind but a dimension.
