@@ -195,12 +195,12 @@ void EngineElement::CountData() {
   };
   auto items = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
   const Extra& e = *extra_;
-  std::size_t bytes = sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) +
-                      items(e.spline.control_points) + items(e.spline.knots) +
-                      items(e.spline.weights) + items(e.spline.fit_points) +
-                      (e.path ? sizeof(SplinePath) + 2 * sizeof(void*) + e.path->HeapBytes() : 0) +
-                      heap(e.dimension.text) + items(e.dimension.points) +
-                      items(e.dimension.parts) + items(e.dimension.solids);
+  std::size_t bytes =
+      sizeof(Extra) + 2 * sizeof(void*) + heap(e.text.Text()) + items(e.spline.control_points) +
+      items(e.spline.knots) + items(e.spline.weights) + items(e.spline.fit_points) +
+      (e.path ? sizeof(SplinePath) + 2 * sizeof(void*) + e.path->HeapBytes() : 0) +
+      heap(e.dimension.text) + heap(e.dimension.own_text) + items(e.dimension.points) +
+      items(e.dimension.parts) + items(e.dimension.solids);
   for (const EngineElement& part : e.dimension.parts) bytes += part.DataBytes();
   data_bytes_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
 }
